@@ -1,0 +1,51 @@
+#include "core/TarnwickError.h"
+
+#include <utility>
+
+namespace tarnwick {
+
+namespace {
+std::string quoted(const std::string& text) { return "\"" + text + "\""; }
+}  // namespace
+
+TarnwickError::TarnwickError(Case kind, std::string value)
+    : std::runtime_error(render(kind, value)), kind_(kind), value_(std::move(value)) {}
+
+TarnwickError TarnwickError::projectNotFound(std::string token) {
+  return TarnwickError(Case::projectNotFound, std::move(token));
+}
+TarnwickError TarnwickError::noProjectForFolder(std::string existingList) {
+  return TarnwickError(Case::noProjectForFolder, std::move(existingList));
+}
+TarnwickError TarnwickError::invalidKey(std::string key) {
+  return TarnwickError(Case::invalidKey, std::move(key));
+}
+TarnwickError TarnwickError::taskNotFound(std::string key) {
+  return TarnwickError(Case::taskNotFound, std::move(key));
+}
+TarnwickError TarnwickError::invalidArgument(std::string sentence) {
+  return TarnwickError(Case::invalidArgument, std::move(sentence));
+}
+
+std::string TarnwickError::render(Case kind, const std::string& value) {
+  switch (kind) {
+    case Case::projectNotFound:
+      return "No Tarnwick project matches " + quoted(value) +
+             ". Call list_projects to see the keys, or create_project.";
+    case Case::noProjectForFolder: {
+      std::string text =
+          "No Tarnwick project matches this folder. Call create_project, or pass project explicitly. ";
+      if (value.empty()) return text + "There are no projects yet.";
+      return text + "Existing projects: " + value + ".";
+    }
+    case Case::invalidKey:
+      return quoted(value) + " isn't a valid task key. Keys look like TW-45.";
+    case Case::taskNotFound:
+      return "No task " + value + " in this project. Check the key with list_tasks.";
+    case Case::invalidArgument:
+      return value;
+  }
+  return value;
+}
+
+}  // namespace tarnwick
