@@ -1,0 +1,49 @@
+#pragma once
+// The full-text rows (FTS5 table `search`) of tasks, bugs, plans and notes,
+// and the rule that turns free text into a safe FTS5 query.
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include <SQLiteCpp/SQLiteCpp.h>
+
+#include "data/Enums.h"
+
+namespace tarnwick::SearchIndex {
+
+// The kind of a row, stored as its text; toText / fromText<Kind> of
+// data/Enums.h convert it ("task", "bug", "plan", "note").
+enum class Kind { task, bug, plan, note };
+
+}  // namespace tarnwick::SearchIndex
+
+namespace tarnwick {
+template <>
+struct EnumTexts<SearchIndex::Kind> {
+  static constexpr std::array<std::pair<SearchIndex::Kind, std::string_view>, 4> entries{{
+      {SearchIndex::Kind::task, "task"},
+      {SearchIndex::Kind::bug, "bug"},
+      {SearchIndex::Kind::plan, "plan"},
+      {SearchIndex::Kind::note, "note"},
+  }};
+};
+}  // namespace tarnwick
+
+namespace tarnwick::SearchIndex {
+
+// Replaces the row of `refId` (whatever its kind) with a new one. Runs on the
+// connection of the caller's write transaction; errors pass to the caller.
+void upsert(SQLite::Database& db, Kind kind, const std::string& refId, const std::string& projectId,
+            const std::string& title, const std::string& body);
+
+// Deletes the row of `refId`, if any. Same transaction rule as upsert.
+void remove(SQLite::Database& db, const std::string& refId);
+
+// Lower-cases the text (locale-independent), splits it at every character
+// that is not a letter, mark or number, and writes each piece as a prefix
+// phrase ("piece"*), joined by single spaces. Empty text when no piece is
+// left. The result can hold no FTS5 operator, column filter or stray quote.
+std::string sanitize(std::string_view text);
+
+}  // namespace tarnwick::SearchIndex
