@@ -1,0 +1,156 @@
+#include "core/process/ProcessRunner.h"
+
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace tarnwick::ProcessRunner {
+
+namespace {
+
+// Owns a file descriptor and closes it once.
+class Fd {
+ public:
+  explicit Fd(int fd = -1) : fd_(fd) {}
+  ~Fd() { reset(); }
+  Fd(const Fd&) = delete;
+  Fd& operator=(const Fd&) = delete;
+  int get() const { return fd_; }
+  void reset() {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+  }
+
+ private:
+  int fd_;
+};
+
+// posix_spawn's attribute and file-action objects, destroyed on every path.
+struct SpawnSetup {
+  posix_spawn_file_actions_t actions;
+  posix_spawnattr_t attributes;
+  bool actionsReady = false;
+  bool attributesReady = false;
+  ~SpawnSetup() {
+    if (actionsReady) posix_spawn_file_actions_destroy(&actions);
+    if (attributesReady) posix_spawnattr_destroy(&attributes);
+  }
+};
+
+// The child's environment: ours, with the overrides replacing or adding entries.
+std::vector<std::string> childEnvironment(const std::map<std::string, std::string>& overrides) {
+  std::vector<std::string> entries;
+  for (char** e = environ; e && *e; ++e) {
+    std::string_view entry(*e);
+    auto eq = entry.find('=');
+    std::string_view name = entry.substr(0, eq);
+    if (overrides.count(std::string(name))) continue;
+    entries.emplace_back(entry);
+  }
+  for (const auto& [name, value] : overrides) entries.push_back(name + "=" + value);
+  return entries;
+}
+
+std::vector<char*> pointers(std::vector<std::string>& texts) {
+  std::vector<char*> result;
+  result.reserve(texts.size() + 1);
+  for (auto& t : texts) result.push_back(t.data());
+  result.push_back(nullptr);
+  return result;
+}
+
+bool prepare(SpawnSetup& setup, int outputFd) {
+  if (posix_spawn_file_actions_init(&setup.actions) != 0) return false;
+  setup.actionsReady = true;
+  if (posix_spawnattr_init(&setup.attributes) != 0) return false;
+  setup.attributesReady = true;
+
+  auto* a = &setup.actions;
+  if (posix_spawn_file_actions_addopen(a, STDIN_FILENO, "/dev/null", O_RDONLY, 0) != 0) return false;
+  if (posix_spawn_file_actions_adddup2(a, outputFd, STDOUT_FILENO) != 0) return false;
+  if (posix_spawn_file_actions_addopen(a, STDERR_FILENO, "/dev/null", O_WRONLY, 0) != 0) return false;
+  // Nothing of ours (database files, sockets, other children's pipes) leaks
+  // into a program we do not control.
+  if (posix_spawn_file_actions_addclosefrom_np(a, STDERR_FILENO + 1) != 0) return false;
+
+  // The helper ignores SIGPIPE; an ignored signal survives exec, and a child
+  // such as git expects the default behaviour. The mask is reset for the same
+  // reason.
+  sigset_t all, none;
+  sigfillset(&all);
+  sigemptyset(&none);
+  if (posix_spawnattr_setsigdefault(&setup.attributes, &all) != 0) return false;
+  if (posix_spawnattr_setsigmask(&setup.attributes, &none) != 0) return false;
+  short flags = POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK;
+  return posix_spawnattr_setflags(&setup.attributes, flags) == 0;
+}
+
+void readToEnd(int fd, std::string& out) {
+  char buffer[65536];
+  for (;;) {
+    ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n > 0) {
+      out.append(buffer, static_cast<size_t>(n));
+    } else if (n == 0) {
+      return;
+    } else if (errno != EINTR) {
+      return;
+    }
+  }
+}
+
+int waitForExit(pid_t pid) {
+  int status = 0;
+  for (;;) {
+    pid_t r = ::waitpid(pid, &status, 0);
+    if (r == pid) break;
+    if (r < 0 && errno != EINTR) return -1;
+  }
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+}  // namespace
+
+std::optional<ProcessResult> run(const std::filesystem::path& executable,
+                                 const std::vector<std::string>& arguments,
+                                 const std::map<std::string, std::string>& environmentOverrides) {
+  if (executable.empty() || !executable.is_absolute()) return std::nullopt;
+
+  int ends[2];
+  if (::pipe2(ends, O_CLOEXEC) != 0) return std::nullopt;
+  Fd readEnd(ends[0]);
+  Fd writeEnd(ends[1]);
+
+  SpawnSetup setup;
+  if (!prepare(setup, writeEnd.get())) return std::nullopt;
+
+  std::vector<std::string> argv;
+  argv.reserve(arguments.size() + 1);
+  argv.push_back(executable.string());
+  argv.insert(argv.end(), arguments.begin(), arguments.end());
+  std::vector<std::string> env = childEnvironment(environmentOverrides);
+  std::vector<char*> argvPointers = pointers(argv);
+  std::vector<char*> envPointers = pointers(env);
+
+  pid_t pid = 0;
+  int rc = ::posix_spawn(&pid, argvPointers[0], &setup.actions, &setup.attributes, argvPointers.data(),
+                         envPointers.data());
+  if (rc != 0) return std::nullopt;
+
+  // Our copy of the write end must go, or the read below never sees the end.
+  writeEnd.reset();
+  ProcessResult result;
+  readToEnd(readEnd.get(), result.standardOutput);
+  readEnd.reset();
+  result.exitStatus = waitForExit(pid);
+  return result;
+}
+
+}  // namespace tarnwick::ProcessRunner
