@@ -74,6 +74,13 @@ std::optional<E> optionalEnumeration(const SQLite::Statement& row, const char* c
   throwUnknownValue(column, *stored);
 }
 
+// The stored text of an optional enumeration, absent when it is absent.
+template <class E>
+std::optional<std::string_view> optionalEnumText(const std::optional<E>& value) {
+  if (!value) return std::nullopt;
+  return toText(*value);
+}
+
 // --- Binding ------------------------------------------------------------------
 // Binds one value to the 1-based marker `index`; an absent optional binds NULL,
 // a bool binds 0 or 1, an enumeration is bound by its caller as its text.

@@ -61,6 +61,9 @@ struct Task {
   // Parses the stored form; throws RecordDecodingError when it is not a JSON
   // array of strings.
   static std::vector<std::string> decodeTags(std::string_view stored);
+  // One tag as it appears inside the stored array: a JSON string, quotes
+  // included, solidus escaped. The tag filter builds its pattern from it.
+  static std::string encodeTagElement(const std::string& tag);
 
   bool operator==(const Task&) const = default;
 };

@@ -1,0 +1,153 @@
+// Named reads of single tasks and task lists.
+#include <string>
+
+#include "data/Queries.h"
+#include "data/RecordFetch.h"
+
+namespace tarnwick::Queries {
+namespace {
+
+using RecordFetch::BindValue;
+using RecordFetch::fetchAll;
+using RecordFetch::fetchOne;
+
+// Orders statuses along the board; unknown texts sort last.
+constexpr const char* kStatusRank =
+    "CASE status\n"
+    "  WHEN 'backlog' THEN 0 WHEN 'todo' THEN 1 WHEN 'in_progress' THEN 2\n"
+    "  WHEN 'in_review' THEN 3 WHEN 'done' THEN 4 WHEN 'cancelled' THEN 5 ELSE 6\n"
+    "END";
+
+// Makes `text` match itself inside a LIKE pattern that declares ESCAPE '\'.
+std::string escapeLike(const std::string& text) {
+  std::string out;
+  out.reserve(text.size() + 4);
+  for (char c : text) {
+    if (c == '%' || c == '_' || c == '\\') out += '\\';
+    out += c;
+  }
+  return out;
+}
+
+}  // namespace
+
+std::optional<Task> task(SQLite::Database& db, const std::string& id) {
+  return fetchOne<Task>(db, "SELECT * FROM tasks WHERE id = ?", id);
+}
+
+std::optional<Task> task(SQLite::Database& db, const std::string& projectId, std::int64_t number) {
+  return fetchOne<Task>(db, "SELECT * FROM tasks WHERE project_id = ? AND number = ?", projectId, number);
+}
+
+std::vector<Task> openTasks(SQLite::Database& db, const std::string& projectId) {
+  static const std::string sql = std::string(
+                                     "SELECT * FROM tasks\n"
+                                     "WHERE project_id = ? AND archived = 0 AND deleted_at IS NULL\n"
+                                     "  AND status IN ('backlog','todo','in_progress','in_review')\n"
+                                     "ORDER BY ") +
+                                 kStatusRank + " ASC, priority ASC, sort_order ASC, created_at ASC";
+  return fetchAll<Task>(db, sql, projectId);
+}
+
+std::vector<Task> recentDoneTasks(SQLite::Database& db, const std::string& projectId, std::int64_t limit) {
+  return fetchAll<Task>(db,
+                        "SELECT * FROM tasks\n"
+                        "WHERE project_id = ? AND archived = 0 AND deleted_at IS NULL AND status = 'done'\n"
+                        "ORDER BY completed_at DESC, updated_at DESC\n"
+                        "LIMIT ?",
+                        projectId, limit);
+}
+
+std::vector<Task> openBugs(SQLite::Database& db, const std::string& projectId) {
+  return fetchAll<Task>(db,
+                        "SELECT * FROM tasks\n"
+                        "WHERE project_id = ? AND kind = 'bug' AND archived = 0 AND deleted_at IS NULL\n"
+                        "  AND status NOT IN ('done','cancelled')\n"
+                        "ORDER BY priority ASC, created_at ASC",
+                        projectId);
+}
+
+std::vector<Task> inProgressAcrossProjects(SQLite::Database& db, std::int64_t limit) {
+  return fetchAll<Task>(db,
+                        "SELECT * FROM tasks WHERE status = 'in_progress' AND archived = 0 AND deleted_at IS NULL\n"
+                        "ORDER BY updated_at DESC LIMIT ?",
+                        limit);
+}
+
+std::vector<Task> listTasks(SQLite::Database& db, const std::string& projectId,
+                            const std::optional<std::vector<TaskStatus>>& statuses,
+                            std::optional<TaskKind> kind, std::optional<std::int64_t> priorityMax,
+                            const std::optional<std::string>& assignee, const std::optional<std::string>& tag,
+                            const std::optional<std::string>& milestoneId, const std::optional<std::string>& text,
+                            bool includeArchived, std::int64_t limit) {
+  // The statement is joined from fixed pieces only; every value, LIKE
+  // patterns included, goes in as an argument.
+  std::string sql = "SELECT * FROM tasks WHERE project_id = ?";
+  std::vector<BindValue> args{projectId};
+  if (!includeArchived) sql += " AND archived = 0 AND deleted_at IS NULL";
+  if (statuses && !statuses->empty()) {
+    sql += " AND status IN (";
+    for (size_t i = 0; i < statuses->size(); ++i) {
+      if (i > 0) sql += ',';
+      sql += '?';
+      args.emplace_back(std::string(toText((*statuses)[i])));
+    }
+    sql += ')';
+  }
+  if (kind) {
+    sql += " AND kind = ?";
+    args.emplace_back(std::string(toText(*kind)));
+  }
+  if (priorityMax) {
+    sql += " AND priority <= ?";
+    args.emplace_back(*priorityMax);
+  }
+  if (assignee) {
+    sql += " AND assignee = ?";
+    args.emplace_back(*assignee);
+  }
+  if (tag) {
+    // Built from the stored encoding of one element (quotes included, solidus
+    // escaped), so the pattern only matches a whole element.
+    sql += " AND tags LIKE ? ESCAPE '\\'";
+    args.emplace_back("%" + escapeLike(Task::encodeTagElement(*tag)) + "%");
+  }
+  if (milestoneId) {
+    sql += " AND milestone_id = ?";
+    args.emplace_back(*milestoneId);
+  }
+  if (text && !text->empty()) {
+    sql += " AND (title LIKE ? ESCAPE '\\' OR description LIKE ? ESCAPE '\\')";
+    std::string pattern = "%" + escapeLike(*text) + "%";
+    args.emplace_back(pattern);
+    args.emplace_back(std::move(pattern));
+  }
+  sql += " ORDER BY ";
+  sql += kStatusRank;
+  sql += " ASC, priority ASC, sort_order ASC, created_at ASC LIMIT ?";
+  args.emplace_back(limit);
+
+  SQLite::Statement statement(db, sql);
+  RecordFetch::bindList(statement, args);
+  std::vector<Task> rows;
+  while (statement.executeStep()) rows.push_back(Task::fromRow(statement));
+  return rows;
+}
+
+std::vector<Task> deletedTasks(SQLite::Database& db, const std::string& projectId) {
+  return fetchAll<Task>(db,
+                        "SELECT * FROM tasks WHERE project_id = ? AND deleted_at IS NOT NULL\n"
+                        "ORDER BY deleted_at DESC",
+                        projectId);
+}
+
+double maxSortOrder(SQLite::Database& db, const std::string& projectId, TaskStatus status) {
+  SQLite::Statement statement(db,
+                              "SELECT COALESCE(MAX(sort_order), 0) FROM tasks WHERE project_id = ? AND status = ?");
+  RecordFetch::bindAll(statement, projectId, toText(status));
+  if (!statement.executeStep()) return 0;
+  const SQLite::Column value = statement.getColumn(0);
+  return value.isNull() ? 0 : value.getDouble();
+}
+
+}  // namespace tarnwick::Queries

@@ -1,0 +1,106 @@
+#include "data/RecordFetch.h"
+
+#include <cmath>
+#include <string>
+
+namespace tarnwick::RecordFetch {
+namespace {
+
+// Looks the column up by name and turns SQLiteCpp's "Unknown column name."
+// into a decoding error that says which column the record wanted.
+SQLite::Column column(const SQLite::Statement& row, const char* name) {
+  int index = -1;
+  try {
+    index = row.getColumnIndex(name);
+  } catch (const SQLite::Exception&) {
+    throw RecordDecodingError(std::string("missing column ") + name);
+  }
+  return row.getColumn(index);
+}
+
+[[noreturn]] void throwNull(const char* name) {
+  throw RecordDecodingError(std::string("NULL in required column ") + name);
+}
+
+[[noreturn]] void throwType(const char* name, const char* wanted) {
+  throw RecordDecodingError(std::string("column ") + name + " does not hold " + wanted);
+}
+
+std::string textOf(const SQLite::Column& value, const char* name) {
+  if (!value.isText()) throwType(name, "text");
+  return std::string(static_cast<const char*>(value.getBlob()), static_cast<size_t>(value.getBytes()));
+}
+
+std::int64_t integerOf(const SQLite::Column& value, const char* name) {
+  if (value.isInteger()) return value.getInt64();
+  if (value.isFloat()) {
+    const double number = value.getDouble();
+    // Only whole numbers that survive the round trip count as integers.
+    if (std::isfinite(number) && number == std::trunc(number) && number >= -9223372036854775808.0 &&
+        number < 9223372036854775808.0) {
+      return static_cast<std::int64_t>(number);
+    }
+  }
+  throwType(name, "an integer");
+}
+
+}  // namespace
+
+std::string text(const SQLite::Statement& row, const char* name) {
+  const SQLite::Column value = column(row, name);
+  if (value.isNull()) throwNull(name);
+  return textOf(value, name);
+}
+
+std::optional<std::string> optionalText(const SQLite::Statement& row, const char* name) {
+  const SQLite::Column value = column(row, name);
+  if (value.isNull()) return std::nullopt;
+  return textOf(value, name);
+}
+
+std::int64_t integer(const SQLite::Statement& row, const char* name) {
+  const SQLite::Column value = column(row, name);
+  if (value.isNull()) throwNull(name);
+  return integerOf(value, name);
+}
+
+std::optional<std::int64_t> optionalInteger(const SQLite::Statement& row, const char* name) {
+  const SQLite::Column value = column(row, name);
+  if (value.isNull()) return std::nullopt;
+  return integerOf(value, name);
+}
+
+double real(const SQLite::Statement& row, const char* name) {
+  const SQLite::Column value = column(row, name);
+  if (value.isNull()) throwNull(name);
+  if (value.isInteger()) return static_cast<double>(value.getInt64());
+  if (value.isFloat()) return value.getDouble();
+  throwType(name, "a number");
+}
+
+bool flag(const SQLite::Statement& row, const char* name) {
+  const SQLite::Column value = column(row, name);
+  if (value.isNull()) throwNull(name);
+  if (value.isInteger()) return value.getInt64() != 0;
+  if (value.isFloat()) return value.getDouble() != 0.0;
+  throwType(name, "a number");
+}
+
+void throwUnknownValue(const char* name, std::string_view value) {
+  throw RecordDecodingError(std::string("unknown value \"") + std::string(value) + "\" in column " + name);
+}
+
+void bindValue(SQLite::Statement& statement, int index, const BindValue& value) {
+  std::visit([&](const auto& v) { bindValue(statement, index, v); }, value);
+}
+
+void bindList(SQLite::Statement& statement, const std::vector<BindValue>& args) {
+  int index = 1;
+  for (const auto& arg : args) bindValue(statement, index++, arg);
+}
+
+void requireUpdated(int changes, std::string_view table) {
+  if (changes < 1) throw RecordNotFoundError("no row to update in " + std::string(table));
+}
+
+}  // namespace tarnwick::RecordFetch
