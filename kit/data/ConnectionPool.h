@@ -1,0 +1,152 @@
+#pragma once
+// The connections a process holds on the database file: one writer, used by one
+// write transaction at a time, and a small set of read-only readers, each used
+// by one read transaction at a time. WAL mode lets the readers run beside the
+// writer and beside each other.
+
+#include <atomic>
+#include <condition_variable>
+#include <cstddef>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+#include <SQLiteCpp/SQLiteCpp.h>
+
+namespace tarnwick {
+
+// How every connection on the database file is set up: foreign keys enforced,
+// a 5 s wait for a locked file before failing with SQLITE_BUSY, read-write.
+struct ConnectionConfiguration {
+  bool foreignKeysEnabled = true;
+  int busyTimeoutMilliseconds = 5000;
+
+  // Opens a connection on `file` (creating the file when missing) and applies
+  // the configuration. Throws SQLite::Exception.
+  SQLite::Database open(const std::filesystem::path& file) const;
+};
+
+class ConnectionPool {
+ public:
+  // Readers are opened on demand up to this many; further reads wait for one.
+  static constexpr std::size_t maximumReaderCount = 5;
+
+  // Opens the writer on `file` and puts the file into WAL mode with
+  // synchronous NORMAL. Throws SQLite::Exception.
+  ConnectionPool(const std::filesystem::path& file, ConnectionConfiguration configuration);
+  ~ConnectionPool();
+  ConnectionPool(const ConnectionPool&) = delete;
+  ConnectionPool& operator=(const ConnectionPool&) = delete;
+
+  const std::filesystem::path& path() const { return path_; }
+
+  // Runs fn(SQLite::Database&) in one read transaction on a read-only reader
+  // connection, so all its statements see the same committed snapshot. Returns
+  // fn's result; an exception from fn or SQLite ends the transaction and passes
+  // through. Thread-safe; reads run in parallel with each other and with writes.
+  template <class F>
+  auto read(F&& fn) -> std::invoke_result_t<F&, SQLite::Database&> {
+    using Result = std::invoke_result_t<F&, SQLite::Database&>;
+    ReadLease lease(*this);
+    if constexpr (std::is_void_v<Result>) {
+      std::invoke(fn, lease.database());
+      lease.finish();
+    } else {
+      Result result = std::invoke(fn, lease.database());
+      lease.finish();
+      return result;
+    }
+  }
+
+  // Runs fn(SQLite::Database&) inside BEGIN IMMEDIATE on the writer connection.
+  // Commits when fn returns; rolls back and rethrows when fn (or the commit)
+  // throws. Writes are serialised within the process by a mutex and across
+  // processes by SQLite's file lock (5 s busy timeout). Calling write() from
+  // inside a write on the same thread throws std::logic_error instead of
+  // deadlocking.
+  template <class F>
+  auto write(F&& fn) -> std::invoke_result_t<F&, SQLite::Database&> {
+    using Result = std::invoke_result_t<F&, SQLite::Database&>;
+    WriteLease lease(*this, true);
+    if constexpr (std::is_void_v<Result>) {
+      std::invoke(fn, lease.database());
+      lease.commit();
+    } else {
+      Result result = std::invoke(fn, lease.database());
+      lease.commit();
+      return result;
+    }
+  }
+
+  // Holds the writer for the whole call of fn(SQLite::Database&) without
+  // opening a transaction: for work that manages its own transactions and
+  // connection state (the migrator). Same reentrancy rule as write().
+  template <class F>
+  auto withWriter(F&& fn) -> std::invoke_result_t<F&, SQLite::Database&> {
+    WriteLease lease(*this, false);
+    return std::invoke(fn, lease.database());
+  }
+
+  // Holds one reader, outside any transaction, for the call of fn (used for
+  // the online backup, which manages its own locks).
+  template <class F>
+  auto withReader(F&& fn) -> std::invoke_result_t<F&, SQLite::Database&> {
+    ReadLease lease(*this, false);
+    return std::invoke(fn, lease.database());
+  }
+
+ private:
+  class ReadLease {
+   public:
+    explicit ReadLease(ConnectionPool& pool, bool transaction = true);
+    ~ReadLease();
+    ReadLease(const ReadLease&) = delete;
+    ReadLease& operator=(const ReadLease&) = delete;
+    SQLite::Database& database() { return *connection_; }
+    // Ends the read transaction; throws when SQLite refuses.
+    void finish();
+
+   private:
+    ConnectionPool& pool_;
+    std::unique_ptr<SQLite::Database> connection_;
+    bool open_ = false;
+  };
+
+  class WriteLease {
+   public:
+    WriteLease(ConnectionPool& pool, bool transaction);
+    ~WriteLease();
+    WriteLease(const WriteLease&) = delete;
+    WriteLease& operator=(const WriteLease&) = delete;
+    SQLite::Database& database() { return *pool_.writer_; }
+    // Commits; on failure rolls back and throws.
+    void commit();
+
+   private:
+    ConnectionPool& pool_;
+    std::unique_lock<std::mutex> lock_;
+    bool open_ = false;
+  };
+
+  std::unique_ptr<SQLite::Database> takeReader();
+  void returnReader(std::unique_ptr<SQLite::Database> reader);
+
+  std::filesystem::path path_;
+  ConnectionConfiguration configuration_;
+
+  std::mutex writerMutex_;
+  std::atomic<std::thread::id> writerOwner_{};
+  std::unique_ptr<SQLite::Database> writer_;
+
+  std::mutex readersMutex_;
+  std::condition_variable readerReturned_;
+  std::vector<std::unique_ptr<SQLite::Database>> idleReaders_;
+  std::size_t openReaderCount_ = 0;
+};
+
+}  // namespace tarnwick

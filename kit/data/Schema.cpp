@@ -1,0 +1,291 @@
+#include "data/Schema.h"
+
+#include <string>
+
+#include "data/Timestamp.h"
+
+namespace tarnwick::Schema {
+
+namespace {
+
+// The statements below are the schema's stored text (sqlite_master keeps them
+// verbatim): change none of them, add a migration instead.
+
+constexpr const char* tableStatements[] = {
+    "CREATE TABLE projects (\n"
+    "  id TEXT PRIMARY KEY,\n"
+    "  name TEXT NOT NULL,\n"
+    "  key_prefix TEXT NOT NULL UNIQUE,\n"
+    "  next_number INTEGER NOT NULL DEFAULT 1,\n"
+    "  repo_path TEXT UNIQUE,\n"
+    "  status TEXT NOT NULL DEFAULT 'active',\n"
+    "  created_at TEXT NOT NULL, created_by TEXT NOT NULL,\n"
+    "  updated_at TEXT NOT NULL, updated_by TEXT NOT NULL\n"
+    ");",
+    "CREATE TABLE key_aliases (\n"
+    "  project_id TEXT NOT NULL REFERENCES projects(id) ON DELETE CASCADE,\n"
+    "  old_prefix TEXT NOT NULL UNIQUE\n"
+    ");",
+    "CREATE TABLE plans (\n"
+    "  id TEXT PRIMARY KEY,\n"
+    "  project_id TEXT NOT NULL REFERENCES projects(id) ON DELETE CASCADE,\n"
+    "  title TEXT NOT NULL,\n"
+    "  body TEXT NOT NULL DEFAULT '',\n"
+    "  status TEXT NOT NULL DEFAULT 'active',\n"
+    "  created_at TEXT NOT NULL, created_by TEXT NOT NULL,\n"
+    "  updated_at TEXT NOT NULL, updated_by TEXT NOT NULL\n"
+    ");",
+    "CREATE TABLE milestones (\n"
+    "  id TEXT PRIMARY KEY,\n"
+    "  project_id TEXT NOT NULL REFERENCES projects(id) ON DELETE CASCADE,\n"
+    "  name TEXT NOT NULL,\n"
+    "  target_date TEXT,\n"
+    "  created_at TEXT NOT NULL\n"
+    ");",
+    "CREATE TABLE tasks (\n"
+    "  id TEXT PRIMARY KEY,\n"
+    "  project_id TEXT NOT NULL REFERENCES projects(id) ON DELETE CASCADE,\n"
+    "  number INTEGER NOT NULL,\n"
+    "  kind TEXT NOT NULL DEFAULT 'task',\n"
+    "  type TEXT NOT NULL DEFAULT 'feature',\n"
+    "  title TEXT NOT NULL,\n"
+    "  description TEXT NOT NULL DEFAULT '',\n"
+    "  status TEXT NOT NULL DEFAULT 'todo',\n"
+    "  blocked INTEGER NOT NULL DEFAULT 0,\n"
+    "  priority INTEGER NOT NULL DEFAULT 2,\n"
+    "  sort_order REAL NOT NULL,\n"
+    "  plan_id TEXT REFERENCES plans(id) ON DELETE SET NULL,\n"
+    "  milestone_id TEXT REFERENCES milestones(id) ON DELETE SET NULL,\n"
+    "  assignee TEXT,\n"
+    "  branch TEXT,\n"
+    "  severity TEXT,\n"
+    "  repro_steps TEXT, expected TEXT, actual TEXT, environment TEXT,\n"
+    "  tags TEXT NOT NULL DEFAULT '[]',\n"
+    "  started_at TEXT, completed_at TEXT,\n"
+    "  archived INTEGER NOT NULL DEFAULT 0,\n"
+    "  created_at TEXT NOT NULL, created_by TEXT NOT NULL,\n"
+    "  updated_at TEXT NOT NULL, updated_by TEXT NOT NULL,\n"
+    "  UNIQUE(project_id, number)\n"
+    ");",
+    "CREATE TABLE task_criteria (\n"
+    "  id TEXT PRIMARY KEY,\n"
+    "  task_id TEXT NOT NULL REFERENCES tasks(id) ON DELETE CASCADE,\n"
+    "  text TEXT NOT NULL,\n"
+    "  done INTEGER NOT NULL DEFAULT 0,\n"
+    "  done_by TEXT, done_at TEXT,\n"
+    "  position INTEGER NOT NULL\n"
+    ");",
+    "CREATE TABLE task_files (\n"
+    "  task_id TEXT NOT NULL REFERENCES tasks(id) ON DELETE CASCADE,\n"
+    "  path TEXT NOT NULL,\n"
+    "  added_by TEXT NOT NULL, added_at TEXT NOT NULL,\n"
+    "  PRIMARY KEY (task_id, path)\n"
+    ");",
+    "CREATE TABLE task_commits (\n"
+    "  task_id TEXT NOT NULL REFERENCES tasks(id) ON DELETE CASCADE,\n"
+    "  hash TEXT NOT NULL, subject TEXT, authored_at TEXT,\n"
+    "  source TEXT NOT NULL,\n"
+    "  PRIMARY KEY (task_id, hash)\n"
+    ");",
+    "CREATE TABLE attachments (\n"
+    "  id TEXT PRIMARY KEY,\n"
+    "  task_id TEXT NOT NULL REFERENCES tasks(id) ON DELETE CASCADE,\n"
+    "  file_name TEXT NOT NULL,\n"
+    "  created_at TEXT NOT NULL\n"
+    ");",
+    "CREATE TABLE notes (\n"
+    "  id TEXT PRIMARY KEY,\n"
+    "  project_id TEXT NOT NULL REFERENCES projects(id) ON DELETE CASCADE,\n"
+    "  task_id TEXT REFERENCES tasks(id) ON DELETE CASCADE,\n"
+    "  body TEXT NOT NULL,\n"
+    "  created_at TEXT NOT NULL, created_by TEXT NOT NULL\n"
+    ");",
+    "CREATE TABLE agents (\n"
+    "  id TEXT PRIMARY KEY,\n"
+    "  display_name TEXT NOT NULL,\n"
+    "  initials TEXT NOT NULL,\n"
+    "  hue TEXT NOT NULL,\n"
+    "  client_name_pattern TEXT,\n"
+    "  created_at TEXT NOT NULL\n"
+    ");",
+    "CREATE TABLE agent_sessions (\n"
+    "  id TEXT PRIMARY KEY,\n"
+    "  agent_id TEXT NOT NULL REFERENCES agents(id),\n"
+    "  client_name TEXT, client_version TEXT,\n"
+    "  pid INTEGER, cwd TEXT,\n"
+    "  project_id TEXT REFERENCES projects(id) ON DELETE SET NULL,\n"
+    "  started_at TEXT NOT NULL, last_seen_at TEXT NOT NULL,\n"
+    "  current_task_id TEXT REFERENCES tasks(id) ON DELETE SET NULL\n"
+    ");",
+    "CREATE TABLE activity (\n"
+    "  id INTEGER PRIMARY KEY AUTOINCREMENT,\n"
+    "  project_id TEXT NOT NULL,\n"
+    "  entity TEXT NOT NULL,\n"
+    "  entity_id TEXT NOT NULL,\n"
+    "  action TEXT NOT NULL,\n"
+    "  actor TEXT NOT NULL,\n"
+    "  summary TEXT NOT NULL,\n"
+    "  detail TEXT,\n"
+    "  created_at TEXT NOT NULL\n"
+    ");",
+    "CREATE VIRTUAL TABLE search USING fts5(\n"
+    "  kind, ref_id UNINDEXED, project_id UNINDEXED, title, body\n"
+    ");",
+    "CREATE TABLE settings (key TEXT PRIMARY KEY, value TEXT NOT NULL);",
+};
+
+constexpr const char* versionStep =
+    "INSERT INTO settings (key, value) VALUES ('schema_version', ?) ON CONFLICT(key) DO UPDATE SET value = excluded.value";
+
+constexpr const char* insertAgent =
+    "INSERT INTO agents (id, display_name, initials, hue, client_name_pattern, created_at)\n"
+    "VALUES (?, ?, ?, ?, ?, ?)";
+
+struct SeededAgent {
+  const char* id;
+  const char* displayName;
+  const char* initials;
+  const char* hue;
+  const char* clientNamePattern;  // nullptr stores NULL
+};
+
+constexpr SeededAgent seededAgents[] = {
+    {"claude_code", "Claude Code", "CC", "#6E52CC", "claude-code"},
+    {"cursor", "Cursor", "CU", "#2F6FC0", "cursor"},
+    {"codex", "Codex", "CX", "#0E7A6B", "codex"},
+    {"claude_desktop", "Claude Desktop", "CD", "#B5476B", "claude"},
+    {"human", "You", "Y", "#4A505C", nullptr},
+};
+
+void writeVersion(SQLite::Database& db, int version) {
+  SQLite::Statement statement(db, versionStep);
+  statement.bind(1, std::to_string(version));
+  statement.exec();
+}
+
+void v1(SQLite::Database& db) {
+  createTables(db);
+  db.exec("CREATE INDEX activity_project_time ON activity(project_id, created_at DESC);");
+  db.exec("CREATE INDEX tasks_project_status ON tasks(project_id, status);");
+  seed(db);
+  writeVersion(db, 1);
+}
+
+void v2ReserveClaudeDesktopHue(SQLite::Database& db) {
+  db.exec(
+      "UPDATE agents SET hue = '#8A6A12'\n"
+      "WHERE hue = '#B5476B'\n"
+      "  AND id NOT IN ('claude_code','cursor','codex','claude_desktop','human')");
+  writeVersion(db, 2);
+}
+
+void v3TokenUsage(SQLite::Database& db) {
+  db.exec(
+      "CREATE TABLE token_usage (\n"
+      "  message_key TEXT PRIMARY KEY,\n"
+      "  project_id TEXT NOT NULL REFERENCES projects(id) ON DELETE CASCADE,\n"
+      "  task_id TEXT REFERENCES tasks(id) ON DELETE SET NULL,\n"
+      "  agent_id TEXT NOT NULL,\n"
+      "  session_id TEXT NOT NULL,\n"
+      "  model TEXT NOT NULL,\n"
+      "  input INTEGER NOT NULL, output INTEGER NOT NULL,\n"
+      "  cache_write INTEGER NOT NULL, cache_read INTEGER NOT NULL,\n"
+      "  at TEXT NOT NULL\n"
+      ");");
+  db.exec("CREATE INDEX token_usage_task ON token_usage(task_id);");
+  db.exec(
+      "CREATE TABLE usage_scan_state (\n"
+      "  file TEXT PRIMARY KEY,\n"
+      "  byte_offset INTEGER NOT NULL,\n"
+      "  mtime TEXT NOT NULL\n"
+      ");");
+  writeVersion(db, 3);
+}
+
+void v4GitActor(SQLite::Database& db) {
+  SQLite::Statement gitAgent(
+      db,
+      "INSERT OR IGNORE INTO agents (id, display_name, initials, hue, client_name_pattern, created_at)\n"
+      "VALUES ('git', 'Git', 'GIT', '#6A717C', NULL, ?)");
+  gitAgent.bind(1, Timestamp::now());
+  gitAgent.exec();
+  db.exec(
+      "UPDATE activity SET actor = 'git'\n"
+      "WHERE actor = 'human'\n"
+      "  AND (action = 'commit_linked'\n"
+      "       OR (action = 'completed' AND summary LIKE '%from commit %'))");
+  writeVersion(db, 4);
+}
+
+void v5AgentHidden(SQLite::Database& db) {
+  db.exec("ALTER TABLE agents ADD COLUMN hidden INTEGER NOT NULL DEFAULT 0");
+  writeVersion(db, 5);
+}
+
+void v6GitActorBackfillSweep(SQLite::Database& db) {
+  db.exec(
+      "UPDATE activity SET actor = 'git'\n"
+      "WHERE actor <> 'git'\n"
+      "  AND (action = 'commit_linked'\n"
+      "       OR (action = 'completed' AND summary LIKE '%from commit %'))");
+  writeVersion(db, 6);
+}
+
+void v7TaskDeletedAt(SQLite::Database& db) {
+  db.exec("ALTER TABLE tasks ADD COLUMN deleted_at TEXT");
+  writeVersion(db, 7);
+}
+
+void v8ProjectDeletedAt(SQLite::Database& db) {
+  db.exec("ALTER TABLE projects ADD COLUMN deleted_at TEXT");
+  writeVersion(db, 8);
+}
+
+void v9TokenUsagePhase(SQLite::Database& db) {
+  db.exec("ALTER TABLE token_usage ADD COLUMN phase TEXT NOT NULL DEFAULT 'unattributed'");
+  db.exec("UPDATE token_usage SET phase = 'in_progress' WHERE task_id IS NOT NULL");
+  db.exec("DELETE FROM usage_scan_state");
+  writeVersion(db, 9);
+}
+
+}  // namespace
+
+void createTables(SQLite::Database& db) {
+  for (const char* statement : tableStatements) db.exec(statement);
+}
+
+void seed(SQLite::Database& db) {
+  const std::string createdAt = Timestamp::now();
+  SQLite::Statement statement(db, insertAgent);
+  for (const auto& agent : seededAgents) {
+    statement.reset();
+    statement.clearBindings();
+    statement.bind(1, agent.id);
+    statement.bind(2, agent.displayName);
+    statement.bind(3, agent.initials);
+    statement.bind(4, agent.hue);
+    if (agent.clientNamePattern) {
+      statement.bind(5, agent.clientNamePattern);
+    } else {
+      statement.bind(5);
+    }
+    statement.bind(6, createdAt);
+    statement.exec();
+  }
+}
+
+Migrator makeMigrator() {
+  Migrator migrator;
+  migrator.registerMigration("v1", v1);
+  migrator.registerMigration("v2-reserve-claude-desktop-hue", v2ReserveClaudeDesktopHue);
+  migrator.registerMigration("v3-token-usage", v3TokenUsage);
+  migrator.registerMigration("v4-git-actor", v4GitActor);
+  migrator.registerMigration("v5-agent-hidden", v5AgentHidden);
+  migrator.registerMigration("v6-git-actor-backfill-sweep", v6GitActorBackfillSweep);
+  migrator.registerMigration("v7-task-deleted-at", v7TaskDeletedAt);
+  migrator.registerMigration("v8-project-deleted-at", v8ProjectDeletedAt);
+  migrator.registerMigration("v9-token-usage-phase", v9TokenUsagePhase);
+  return migrator;
+}
+
+}  // namespace tarnwick::Schema

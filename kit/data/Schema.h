@@ -1,0 +1,31 @@
+#pragma once
+// The shared database's schema: seventeen tables, three indexes and the built-in
+// agents, reached through nine named migrations that each end by writing
+// their number into settings("schema_version").
+
+#include <SQLiteCpp/SQLiteCpp.h>
+
+#include "data/Migrator.h"
+
+namespace tarnwick::Schema {
+
+// The highest schema version this build knows; a file recording a higher
+// "schema_version" was written by a newer build and is refused on open.
+constexpr int currentVersion = 9;
+
+// A migrator with the nine migrations registered in order: "v1",
+// "v2-reserve-claude-desktop-hue", "v3-token-usage", "v4-git-actor",
+// "v5-agent-hidden", "v6-git-actor-backfill-sweep", "v7-task-deleted-at",
+// "v8-project-deleted-at", "v9-token-usage-phase".
+Migrator makeMigrator();
+
+// The fifteen CREATE statements of the first migration. Runs inside the
+// caller's transaction; throws SQLite::Exception at the first failure.
+void createTables(SQLite::Database& db);
+
+// Inserts the five built-in agents (claude_code, cursor, codex,
+// claude_desktop, human) sharing one creation time. Throws at the first
+// failing insert.
+void seed(SQLite::Database& db);
+
+}  // namespace tarnwick::Schema

@@ -1,0 +1,121 @@
+#include "data/TarnwickDatabase.h"
+
+#include <optional>
+#include <string>
+#include <system_error>
+
+#include <SQLiteCpp/Backup.h>
+#include <sqlite3.h>
+
+#include "data/Identifiers.h"
+#include "data/Schema.h"
+
+namespace fs = std::filesystem;
+
+namespace tarnwick {
+
+TarnwickDatabaseError::TarnwickDatabaseError(Kind kind, std::int64_t found, std::int64_t supported,
+                                             const std::string& message)
+    : std::runtime_error(message), kind_(kind), found_(found), supported_(supported) {}
+
+TarnwickDatabaseError TarnwickDatabaseError::schemaTooNew(std::int64_t found, std::int64_t supported) {
+  return TarnwickDatabaseError(Kind::schemaTooNew, found, supported,
+                               "This database needs a newer Tarnwick (schema v" + std::to_string(found) +
+                                   "; this build supports v" + std::to_string(supported) +
+                                   "). Update Tarnwick to keep using it.");
+}
+
+ConnectionConfiguration TarnwickDatabase::makeConfiguration() { return ConnectionConfiguration{}; }
+
+TarnwickDatabase::TarnwickDatabase(std::unique_ptr<ConnectionPool> pool,
+                                   std::unique_ptr<SQLite::Database> pollConnection)
+    : pool_(std::move(pool)), pollConnection_(std::move(pollConnection)) {}
+
+TarnwickDatabase::~TarnwickDatabase() = default;
+
+std::shared_ptr<TarnwickDatabase> TarnwickDatabase::open(const fs::path& file) {
+  if (file.has_parent_path()) fs::create_directories(file.parent_path());
+  auto configuration = makeConfiguration();
+  auto pool = std::make_unique<ConnectionPool>(file, configuration);
+  auto pollConnection = std::make_unique<SQLite::Database>(configuration.open(file));
+  std::shared_ptr<TarnwickDatabase> database(new TarnwickDatabase(std::move(pool), std::move(pollConnection)));
+  database->migrateAndValidate();
+  return database;
+}
+
+std::shared_ptr<TarnwickDatabase> TarnwickDatabase::openDefault(const AppPaths& paths) {
+  paths.ensureSupportDirectory();
+  return open(paths.databaseURL());
+}
+
+void TarnwickDatabase::migrateAndValidate() {
+  const Migrator migrator = Schema::makeMigrator();
+  pool_->withWriter([&](SQLite::Database& db) { migrator.migrate(db); });
+
+  const auto recorded = pool_->read([](SQLite::Database& db) -> std::optional<std::int64_t> {
+    SQLite::Statement statement(db, "SELECT CAST(value AS INTEGER) FROM settings WHERE key = 'schema_version'");
+    if (!statement.executeStep() || statement.getColumn(0).isNull()) return std::nullopt;
+    return statement.getColumn(0).getInt64();
+  });
+  const std::int64_t version = recorded.value_or(Schema::currentVersion);
+  if (version > Schema::currentVersion) {
+    throw TarnwickDatabaseError::schemaTooNew(version, Schema::currentVersion);
+  }
+}
+
+std::int64_t TarnwickDatabase::dataVersion() {
+  std::lock_guard lock(pollMutex_);
+  SQLite::Statement statement(*pollConnection_, "PRAGMA data_version");
+  if (!statement.executeStep()) return 0;
+  return statement.getColumn(0).getInt64();
+}
+
+namespace {
+
+std::string upperCaseUUID() {
+  std::string text = Identifiers::make();
+  // The id is hexadecimal digits and hyphens only, so ASCII is all there is to change.
+  for (char& c : text) {
+    if (c >= 'a' && c <= 'f') c = static_cast<char>(c - 'a' + 'A');
+  }
+  return text;
+}
+
+void copyIfPresent(const fs::path& from, const fs::path& to) {
+  if (!fs::exists(from)) return;
+  fs::copy_file(from, to, fs::copy_options::overwrite_existing);
+}
+
+fs::path withSuffix(const fs::path& file, const char* suffix) {
+  fs::path result = file;
+  result += suffix;
+  return result;
+}
+
+}  // namespace
+
+TarnwickDatabase::ReadonlyCopy TarnwickDatabase::openReadonlyCopy(const fs::path& file) {
+  const fs::path folder = fs::temp_directory_path() / ("tarnwick-evidence-" + upperCaseUUID());
+  fs::create_directories(folder);
+  const fs::path copy = folder / "tarnwick.sqlite";
+  for (const char* suffix : {"", "-wal", "-shm"}) {
+    copyIfPresent(withSuffix(file, suffix), withSuffix(copy, suffix));
+  }
+  return ReadonlyCopy{open(copy), folder};
+}
+
+void TarnwickDatabase::makeBackup(const fs::path& target) {
+  std::error_code ignored;
+  fs::remove(target, ignored);
+  // Companions of the file being replaced would otherwise be taken for the
+  // new file's own journal when it is next opened.
+  for (const char* suffix : {"-wal", "-shm", "-journal"}) fs::remove(withSuffix(target, suffix), ignored);
+
+  SQLite::Database destination(makeConfiguration().open(target));
+  pool_->withReader([&](SQLite::Database& source) {
+    SQLite::Backup backup(destination, source);
+    backup.executeStep(-1);
+  });
+}
+
+}  // namespace tarnwick

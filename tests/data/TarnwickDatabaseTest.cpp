@@ -1,0 +1,276 @@
+// The database handle on real files: reads, writes, the poll counter, the
+// version guard and the two copies.
+
+#include <atomic>
+#include <chrono>
+#include <future>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "data/TarnwickDatabase.h"
+#include "support/TempEnv.h"
+
+namespace fs = std::filesystem;
+
+namespace tarnwick {
+namespace {
+
+std::string settingValue(SQLite::Database& db, const std::string& key) {
+  SQLite::Statement statement(db, "SELECT value FROM settings WHERE key = ?");
+  statement.bind(1, key);
+  return statement.executeStep() ? statement.getColumn(0).getString() : "<none>";
+}
+
+void putSetting(SQLite::Database& db, const std::string& key, const std::string& value) {
+  SQLite::Statement statement(db, "INSERT OR REPLACE INTO settings (key, value) VALUES (?, ?)");
+  statement.bind(1, key);
+  statement.bind(2, value);
+  statement.exec();
+}
+
+void setSchemaVersionRaw(const fs::path& file, const char* sql) {
+  SQLite::Database db(TarnwickDatabase::makeConfiguration().open(file));
+  db.exec(sql);
+}
+
+class TarnwickDatabaseTest : public test::TempEnvTest {
+ protected:
+  fs::path file() const { return root() / "db" / "tarnwick.sqlite"; }
+};
+
+TEST_F(TarnwickDatabaseTest, WriteCommitsAndReturnsTheResult) {
+  auto database = TarnwickDatabase::open(file());
+  int result = database->write([](SQLite::Database& db) {
+    putSetting(db, "k", "v");
+    return 42;
+  });
+  EXPECT_EQ(result, 42);
+  EXPECT_EQ(database->read([](SQLite::Database& db) { return settingValue(db, "k"); }), "v");
+}
+
+TEST_F(TarnwickDatabaseTest, WriteRollsBackWhenTheBodyThrows) {
+  auto database = TarnwickDatabase::open(file());
+  EXPECT_THROW(database->write([](SQLite::Database& db) {
+    putSetting(db, "k", "v");
+    throw std::runtime_error("stop");
+  }),
+               std::runtime_error);
+  EXPECT_EQ(database->read([](SQLite::Database& db) { return settingValue(db, "k"); }), "<none>");
+  // The writer is usable again afterwards.
+  database->write([](SQLite::Database& db) { putSetting(db, "k", "after"); });
+  EXPECT_EQ(database->read([](SQLite::Database& db) { return settingValue(db, "k"); }), "after");
+}
+
+TEST_F(TarnwickDatabaseTest, NestedWriteOnOneThreadIsRefused) {
+  auto database = TarnwickDatabase::open(file());
+  EXPECT_THROW(database->write([&](SQLite::Database&) { database->write([](SQLite::Database&) {}); }),
+               std::logic_error);
+}
+
+TEST_F(TarnwickDatabaseTest, ReadConnectionsCannotWrite) {
+  auto database = TarnwickDatabase::open(file());
+  EXPECT_THROW(database->read([](SQLite::Database& db) { putSetting(db, "k", "v"); }), SQLite::Exception);
+  EXPECT_EQ(database->read([](SQLite::Database& db) { return settingValue(db, "k"); }), "<none>");
+}
+
+TEST_F(TarnwickDatabaseTest, ReadSeesOneSnapshotWhileAWriteCommits) {
+  auto database = TarnwickDatabase::open(file());
+  database->write([](SQLite::Database& db) { putSetting(db, "k", "before"); });
+  auto [first, second] = database->read([&](SQLite::Database& db) {
+    std::string a = settingValue(db, "k");
+    // Another thread commits in the middle of this read.
+    std::async(std::launch::async, [&] {
+      database->write([](SQLite::Database& w) { putSetting(w, "k", "after"); });
+    }).get();
+    return std::pair(a, settingValue(db, "k"));
+  });
+  EXPECT_EQ(first, "before");
+  EXPECT_EQ(second, "before");
+  EXPECT_EQ(database->read([](SQLite::Database& db) { return settingValue(db, "k"); }), "after");
+}
+
+TEST_F(TarnwickDatabaseTest, ReadsRunBesideEachOtherFromManyThreads) {
+  auto database = TarnwickDatabase::open(file());
+  std::atomic<int> inside{0};
+  std::atomic<int> most{0};
+  std::vector<std::thread> threads;
+  for (int i = 0; i < 12; ++i) {
+    threads.emplace_back([&] {
+      database->read([&](SQLite::Database& db) {
+        int now = ++inside;
+        int seen = most.load();
+        while (now > seen && !most.compare_exchange_weak(seen, now)) {
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        settingValue(db, "schema_version");
+        --inside;
+      });
+    });
+  }
+  for (auto& thread : threads) thread.join();
+  EXPECT_GT(most.load(), 1);
+  EXPECT_LE(most.load(), static_cast<int>(ConnectionPool::maximumReaderCount));
+}
+
+TEST_F(TarnwickDatabaseTest, DataVersionChangesOnlyAfterACommit) {
+  auto database = TarnwickDatabase::open(file());
+  const auto start = database->dataVersion();
+  database->read([](SQLite::Database& db) { settingValue(db, "k"); });
+  EXPECT_EQ(database->dataVersion(), start);
+
+  database->write([](SQLite::Database& db) { putSetting(db, "k", "1"); });
+  const auto afterOwnWrite = database->dataVersion();
+  EXPECT_NE(afterOwnWrite, start);
+  EXPECT_EQ(database->dataVersion(), afterOwnWrite);
+
+  {
+    SQLite::Database other(TarnwickDatabase::makeConfiguration().open(file()));
+    putSetting(other, "k", "2");
+  }
+  EXPECT_NE(database->dataVersion(), afterOwnWrite);
+}
+
+TEST_F(TarnwickDatabaseTest, DataVersionIgnoresARolledBackWrite) {
+  auto database = TarnwickDatabase::open(file());
+  const auto start = database->dataVersion();
+  EXPECT_THROW(database->write([](SQLite::Database& db) {
+    putSetting(db, "k", "1");
+    throw std::runtime_error("stop");
+  }),
+               std::runtime_error);
+  EXPECT_EQ(database->dataVersion(), start);
+}
+
+struct VersionCase {
+  const char* name;
+  const char* sql;
+  const char* error;  // nullptr: opens
+};
+
+class SchemaVersionGuardTest : public TarnwickDatabaseTest, public ::testing::WithParamInterface<VersionCase> {};
+
+TEST_P(SchemaVersionGuardTest, OpensOrRefuses) {
+  TarnwickDatabase::open(file());
+  setSchemaVersionRaw(file(), GetParam().sql);
+  if (GetParam().error == nullptr) {
+    EXPECT_NO_THROW(TarnwickDatabase::open(file()));
+    return;
+  }
+  try {
+    TarnwickDatabase::open(file());
+    FAIL() << "opened a file from a newer build";
+  } catch (const TarnwickDatabaseError& error) {
+    EXPECT_STREQ(error.what(), GetParam().error);
+    EXPECT_EQ(error, TarnwickDatabaseError::schemaTooNew(12, 9));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Versions, SchemaVersionGuardTest,
+    ::testing::Values(
+        VersionCase{"twelve", "UPDATE settings SET value = '12' WHERE key = 'schema_version'",
+                    "This database needs a newer Tarnwick (schema v12; this build supports v9). Update Tarnwick to "
+                    "keep using it."},
+        VersionCase{"three", "UPDATE settings SET value = '3' WHERE key = 'schema_version'", nullptr},
+        VersionCase{"missing", "DELETE FROM settings WHERE key = 'schema_version'", nullptr},
+        VersionCase{"notANumber", "UPDATE settings SET value = 'abc' WHERE key = 'schema_version'", nullptr}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(TarnwickDatabaseTest, NewerFileWithUnknownMigrationsIsRefusedUnchanged) {
+  TarnwickDatabase::open(file());
+  {
+    SQLite::Database db(TarnwickDatabase::makeConfiguration().open(file()));
+    db.exec("INSERT INTO tarnwick_migrations VALUES ('v10-something-new')");
+    db.exec("UPDATE settings SET value = '10' WHERE key = 'schema_version'");
+  }
+  EXPECT_THROW(TarnwickDatabase::open(file()), TarnwickDatabaseError);
+  SQLite::Database db(file(), SQLite::OPEN_READONLY);
+  EXPECT_EQ(settingValue(db, "schema_version"), "10");
+}
+
+TEST_F(TarnwickDatabaseTest, OpenDefaultMakesTheSupportFolder) {
+  AppPaths paths{root() / "deep" / "support"};
+  auto database = TarnwickDatabase::openDefault(paths);
+  EXPECT_TRUE(fs::exists(paths.databaseURL()));
+  EXPECT_EQ(database->path(), paths.databaseURL());
+}
+
+TEST_F(TarnwickDatabaseTest, OpenFailsWhenTheFolderCannotBeMade) {
+  test::writeFile(root() / "plainfile", "x");
+  EXPECT_THROW(TarnwickDatabase::open(root() / "plainfile" / "tarnwick.sqlite"), fs::filesystem_error);
+}
+
+TEST_F(TarnwickDatabaseTest, BackupOntoAnExistingFileGivesACompleteDatabase) {
+  auto database = TarnwickDatabase::open(file());
+  database->write([](SQLite::Database& db) { putSetting(db, "k", "kept"); });
+  const fs::path target = root() / "backup.sqlite";
+  test::writeFile(target, "not a database at all");
+  test::writeFile(fs::path(target.string() + "-wal"), "stale companion");
+
+  database->makeBackup(target);
+
+  EXPECT_FALSE(fs::exists(target.string() + "-wal")) << "the replaced file's journal went with it";
+  auto restored = TarnwickDatabase::open(target);
+  EXPECT_EQ(restored->read([](SQLite::Database& db) { return settingValue(db, "k"); }), "kept");
+  EXPECT_EQ(restored->read([](SQLite::Database& db) { return settingValue(db, "schema_version"); }), "9");
+}
+
+TEST_F(TarnwickDatabaseTest, BackupIntoAMissingFolderFails) {
+  auto database = TarnwickDatabase::open(file());
+  EXPECT_THROW(database->makeBackup(root() / "missing" / "b.sqlite"), SQLite::Exception);
+}
+
+class ReadonlyCopyTest : public TarnwickDatabaseTest {
+ protected:
+  void TearDown() override {
+    std::error_code ignored;
+    if (!copyFolder.empty()) fs::remove_all(copyFolder, ignored);
+  }
+  fs::path copyFolder;
+};
+
+TEST_F(ReadonlyCopyTest, CopiesTheFileAndTheCompanionsThatExist) {
+  auto source = TarnwickDatabase::open(file());
+  source->write([](SQLite::Database& db) { putSetting(db, "k", "in wal"); });
+  ASSERT_TRUE(fs::exists(file().string() + "-wal"));
+
+  auto copy = TarnwickDatabase::openReadonlyCopy(file());
+  copyFolder = copy.tempDir;
+  EXPECT_EQ(copy.tempDir.parent_path(), fs::temp_directory_path());
+  const std::string name = copy.tempDir.filename().string();
+  ASSERT_EQ(name.size(), std::string("tarnwick-evidence-").size() + 36);
+  EXPECT_EQ(name.rfind("tarnwick-evidence-", 0), 0u);
+  for (char c : name.substr(18)) EXPECT_TRUE(c == '-' || (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F')) << name;
+  EXPECT_EQ(copy.database->path(), copy.tempDir / "tarnwick.sqlite");
+  EXPECT_EQ(copy.database->read([](SQLite::Database& db) { return settingValue(db, "k"); }), "in wal");
+
+  // Writing to the copy leaves the source alone.
+  copy.database->write([](SQLite::Database& db) { putSetting(db, "k", "changed"); });
+  EXPECT_EQ(source->read([](SQLite::Database& db) { return settingValue(db, "k"); }), "in wal");
+}
+
+TEST_F(ReadonlyCopyTest, SkipsMissingCompanions) {
+  {
+    auto source = TarnwickDatabase::open(file());
+    source->write([](SQLite::Database& db) { putSetting(db, "k", "v"); });
+  }  // closing the last connection folds the WAL back and removes it
+  ASSERT_FALSE(fs::exists(file().string() + "-wal"));
+
+  auto copy = TarnwickDatabase::openReadonlyCopy(file());
+  copyFolder = copy.tempDir;
+  EXPECT_EQ(copy.database->read([](SQLite::Database& db) { return settingValue(db, "k"); }), "v");
+}
+
+TEST_F(ReadonlyCopyTest, MissingSourceGivesAFreshDatabase) {
+  auto copy = TarnwickDatabase::openReadonlyCopy(root() / "nothing.sqlite");
+  copyFolder = copy.tempDir;
+  EXPECT_EQ(copy.database->read([](SQLite::Database& db) { return settingValue(db, "schema_version"); }), "9");
+  EXPECT_FALSE(fs::exists(root() / "nothing.sqlite"));
+}
+
+}  // namespace
+}  // namespace tarnwick
