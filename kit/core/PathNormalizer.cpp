@@ -1,0 +1,77 @@
+#include "core/PathNormalizer.h"
+
+#include <pwd.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <system_error>
+#include <vector>
+
+#include "core/Text.h"
+
+namespace tarnwick::PathNormalizer {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string homeFolder() {
+  if (const char* home = std::getenv("HOME"); home && *home) return home;
+  std::vector<char> buffer(16384);
+  passwd entry{};
+  passwd* result = nullptr;
+  if (getpwuid_r(getuid(), &entry, buffer.data(), buffer.size(), &result) == 0 && result && result->pw_dir) {
+    return result->pw_dir;
+  }
+  return "/";
+}
+
+std::string expandTilde(std::string_view path) {
+  if (path == "~") return homeFolder();
+  if (path.size() >= 2 && path[0] == '~' && path[1] == '/') return homeFolder() + std::string(path.substr(1));
+  return std::string(path);
+}
+
+std::string dropTrailingSlash(std::string text) {
+  if (text.size() >= 2 && text.back() == '/') text.pop_back();
+  return text;
+}
+
+}  // namespace
+
+std::string standardize(std::string_view path) {
+  const std::string expanded = expandTilde(path);
+  if (expanded.empty()) return expanded;
+  std::string text = fs::path(expanded).lexically_normal().string();
+  if (text == ".") return ".";
+  return dropTrailingSlash(std::move(text));
+}
+
+std::string normalize(std::string_view path) {
+  fs::path absolute(expandTilde(path));
+  if (absolute.is_relative()) {
+    std::error_code error;
+    const fs::path cwd = fs::current_path(error);
+    absolute = (error ? fs::path("/") : cwd) / absolute;
+  }
+  fs::path standard = absolute.lexically_normal();
+  std::error_code error;
+  fs::path resolved = fs::weakly_canonical(standard, error);
+  if (error) resolved = standard;
+  return dropTrailingSlash(resolved.string());
+}
+
+bool isDescendant(std::string_view path, std::string_view folder) {
+  const std::string candidate = Text::lowercased(normalize(path));
+  std::string parent = Text::lowercased(normalize(folder));
+  if (candidate == parent) return true;
+  if (parent.empty() || parent.back() != '/') parent.push_back('/');
+  return candidate.starts_with(parent);
+}
+
+bool equal(std::string_view a, std::string_view b) {
+  return Text::lowercased(normalize(a)) == Text::lowercased(normalize(b));
+}
+
+}  // namespace tarnwick::PathNormalizer

@@ -1,0 +1,27 @@
+#pragma once
+// Puts folder paths into one comparable form, so a project's stored folder
+// and the folders an agent reports can be matched.
+
+#include <string>
+#include <string_view>
+
+namespace tarnwick::PathNormalizer {
+
+// A leading "~" expanded to the home folder, made absolute against the
+// current folder, "." and ".." removed, symbolic links resolved in the part
+// that exists, and one trailing "/" dropped (the root stays "/").
+std::string normalize(std::string_view path);
+
+// Whether `path` is `folder` or lies inside it, both normalised and compared
+// ignoring case. /work/app2 is not inside /work/app.
+bool isDescendant(std::string_view path, std::string_view folder);
+
+// Whether the two paths normalise to the same text, ignoring case.
+bool equal(std::string_view a, std::string_view b);
+
+// A leading "~" expanded and the path standardised ("." and ".." removed,
+// repeated separators collapsed), one trailing "/" dropped; symbolic links
+// are left alone and a relative path stays relative.
+std::string standardize(std::string_view path);
+
+}  // namespace tarnwick::PathNormalizer

@@ -1,0 +1,175 @@
+#include "core/TaskKey.h"
+
+#include <limits>
+
+#include <unicode/uchar.h>
+#include <unicode/utf8.h>
+
+#include "core/Text.h"
+
+namespace tarnwick {
+
+namespace {
+
+bool isAsciiUpper(UChar32 c) { return c >= 'A' && c <= 'Z'; }
+bool isAsciiDigit(UChar32 c) { return c >= '0' && c <= '9'; }
+
+// Characters a word boundary ignores: they belong to the character before
+// them (combining marks and other grapheme extenders, format characters).
+bool isExtender(UChar32 c) {
+  return u_hasBinaryProperty(c, UCHAR_GRAPHEME_EXTEND) || u_charType(c) == U_FORMAT_CHAR;
+}
+
+// Letters, marks, decimal digits, connector punctuation (the underscore) and
+// the two joiners count as word characters, as in ICU's regular expressions.
+bool isWordChar(UChar32 c) {
+  if (c < 0) return false;
+  if (c == 0x200C || c == 0x200D) return true;
+  if (u_hasBinaryProperty(c, UCHAR_ALPHABETIC)) return true;
+  const int8_t type = u_charType(c);
+  return type == U_NON_SPACING_MARK || type == U_ENCLOSING_MARK || type == U_COMBINING_SPACING_MARK ||
+         type == U_DECIMAL_DIGIT_NUMBER || type == U_CONNECTOR_PUNCTUATION;
+}
+
+// Reads a signed 64-bit decimal: one optional "+", then ASCII digits only.
+std::optional<int64_t> parseNumber(std::string_view text) {
+  if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+  if (text.empty()) return std::nullopt;
+  int64_t value = 0;
+  for (char ch : text) {
+    if (ch < '0' || ch > '9') return std::nullopt;
+    const int digit = ch - '0';
+    if (value > (std::numeric_limits<int64_t>::max() - digit) / 10) return std::nullopt;
+    value = value * 10 + digit;
+  }
+  return value;
+}
+
+// A UTF-8 text walked code point by code point, with byte offsets. Invalid
+// bytes read as a negative code point, which is no word character.
+class CodePoints {
+ public:
+  explicit CodePoints(std::string_view text)
+      : s_(reinterpret_cast<const uint8_t*>(text.data())), length_(static_cast<int32_t>(text.size())) {}
+  int32_t length() const { return length_; }
+  // The code point at `at`; `next` receives the offset after it.
+  UChar32 at(int32_t at, int32_t& next) const {
+    UChar32 c;
+    next = at;
+    U8_NEXT(s_, next, length_, c);
+    return c;
+  }
+  UChar32 at(int32_t at) const {
+    int32_t next;
+    return this->at(at, next);
+  }
+
+  // Whether there is a word boundary just before offset `at`, with the
+  // boundary rules of ICU's regular expressions: extenders never start a
+  // boundary and are skipped when looking back.
+  bool isBoundary(int32_t at) const {
+    bool currentIsWord = false;
+    if (at < length_) {
+      const UChar32 c = this->at(at);
+      if (c >= 0 && isExtender(c)) return false;
+      currentIsWord = isWordChar(c);
+    }
+    bool previousIsWord = false;
+    int32_t position = at;
+    while (position > 0) {
+      UChar32 c;
+      U8_PREV(s_, 0, position, c);
+      if (c >= 0 && isExtender(c)) continue;
+      previousIsWord = isWordChar(c);
+      break;
+    }
+    return currentIsWord != previousIsWord;
+  }
+
+ private:
+  const uint8_t* s_;
+  int32_t length_;
+};
+
+// The end offset of a key starting at `start`, or -1 when none starts there.
+int32_t keyEnd(const CodePoints& text, int32_t start) {
+  int32_t position = start;
+  int32_t next;
+  if (!isAsciiUpper(text.at(position, next))) return -1;
+  position = next;
+  // [A-Z0-9]{0,3} must run straight into the hyphen: the hyphen is in neither
+  // class, so the greedy run is the only split worth trying.
+  int extra = 0;
+  while (position < text.length()) {
+    const UChar32 c = text.at(position, next);
+    if (!isAsciiUpper(c) && !isAsciiDigit(c)) break;
+    if (++extra > 3) return -1;
+    position = next;
+  }
+  if (position >= text.length() || text.at(position, next) != '-') return -1;
+  position = next;
+  // \d+ then \b: backing off the digit run would leave a digit after the
+  // match, which is never a boundary, so only the whole run can match.
+  const int32_t digitsStart = position;
+  while (position < text.length()) {
+    const UChar32 c = text.at(position, next);
+    if (c < 0 || u_charType(c) != U_DECIMAL_DIGIT_NUMBER) break;
+    position = next;
+  }
+  if (position == digitsStart || !text.isBoundary(position)) return -1;
+  return position;
+}
+
+}  // namespace
+
+TaskKey::TaskKey(std::string_view prefix, int64_t number) : prefix(Text::uppercased(prefix)), number(number) {}
+
+std::string TaskKey::formatted() const { return prefix + "-" + std::to_string(number); }
+
+bool TaskKey::isValidPrefix(std::string_view text) {
+  const std::string upper = Text::uppercased(text);
+  if (upper.empty() || upper.size() > 4) return false;
+  if (upper[0] < 'A' || upper[0] > 'Z') return false;
+  for (size_t i = 1; i < upper.size(); ++i) {
+    const char c = upper[i];
+    if (!((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'))) return false;
+  }
+  return true;
+}
+
+std::optional<TaskKey> TaskKey::parse(std::string_view text) {
+  const std::string trimmed = Text::trimmed(text);
+  const size_t hyphen = trimmed.rfind('-');
+  if (hyphen == std::string::npos) return std::nullopt;
+  const std::string_view prefixPart = std::string_view(trimmed).substr(0, hyphen);
+  const auto number = parseNumber(std::string_view(trimmed).substr(hyphen + 1));
+  if (!number || *number <= 0) return std::nullopt;
+  if (!isValidPrefix(prefixPart)) return std::nullopt;
+  return TaskKey(prefixPart, *number);
+}
+
+std::vector<TaskKey> TaskKey::scan(std::string_view text) {
+  std::vector<TaskKey> keys;
+  const CodePoints points(text);
+  int32_t position = 0;
+  while (position < points.length()) {
+    int32_t next;
+    const UChar32 c = points.at(position, next);
+    if (isAsciiUpper(c) && points.isBoundary(position)) {
+      const int32_t end = keyEnd(points, position);
+      if (end >= 0) {
+        const std::string_view match =
+            text.substr(static_cast<size_t>(position), static_cast<size_t>(end - position));
+        if (auto key = parse(match)) keys.push_back(*key);
+        position = end;
+        continue;
+      }
+    }
+    position = next;
+  }
+  return keys;
+}
+
+std::ostream& operator<<(std::ostream& out, const TaskKey& key) { return out << key.formatted(); }
+
+}  // namespace tarnwick

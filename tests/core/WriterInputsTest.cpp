@@ -1,0 +1,37 @@
+#include "core/WriterInputs.h"
+
+#include <gtest/gtest.h>
+
+namespace tarnwick {
+namespace {
+
+TEST(WriterInputsTest, PriorityIsClampedByTheInitialisers) {
+  EXPECT_EQ(TaskInput("t", "", 7).priority, 3);
+  EXPECT_EQ(TaskInput("t", "", -2).priority, 0);
+  EXPECT_EQ(BugInput("b", BugSeverity::low, {}, {}, {}, {}, {}, {}, 7).priority, 3);
+  EXPECT_EQ(BugInput("b", BugSeverity::low, {}, {}, {}, {}, {}, {}, -2).priority, 0);
+
+  const TaskUpdate high({}, {}, {}, 9, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {});
+  EXPECT_EQ(high.priority, 3);
+  const TaskUpdate none({}, {}, {}, std::nullopt, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {});
+  EXPECT_EQ(none.priority, std::nullopt);
+}
+
+TEST(WriterInputsTest, TriStateKeepsLeaveClearAndSetApart) {
+  const auto leave = TriState<std::string>::absent();
+  const auto clear = TriState<std::string>::cleared();
+  const auto set = TriState<std::string>::set("codex");
+  EXPECT_TRUE(leave.isAbsent());
+  EXPECT_FALSE(leave.isCleared());
+  EXPECT_TRUE(clear.isPresent());
+  EXPECT_TRUE(clear.isCleared());
+  EXPECT_FALSE(clear.hasValue());
+  EXPECT_TRUE(set.hasValue());
+  EXPECT_EQ(set.value(), "codex");
+  EXPECT_FALSE(leave == clear);
+  EXPECT_EQ(TriState<std::string>::fromOptional(std::nullopt), clear);
+  EXPECT_TRUE(TaskUpdate().assignee.isAbsent());
+}
+
+}  // namespace
+}  // namespace tarnwick
