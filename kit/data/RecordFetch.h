@@ -90,8 +90,10 @@ inline void bindValue(SQLite::Statement& statement, int index, std::nullopt_t) {
 inline void bindValue(SQLite::Statement& statement, int index, const std::string& value) {
   statement.bind(index, value);
 }
+// Bound as TEXT: SQLiteCpp's (pointer, size) overload would bind a BLOB, which
+// never equals a text column.
 inline void bindValue(SQLite::Statement& statement, int index, std::string_view value) {
-  statement.bind(index, value.data(), static_cast<int>(value.size()));
+  statement.bind(index, std::string(value));
 }
 inline void bindValue(SQLite::Statement& statement, int index, const char* value) {
   statement.bind(index, std::string(value));
