@@ -1,0 +1,97 @@
+// Writer: agents and their sessions. None of these write activity or search
+// rows.
+
+#include <SQLiteCpp/SQLiteCpp.h>
+
+#include "core/Text.h"
+#include "core/Writer.h"
+#include "data/Queries.h"
+#include "data/RecordFetch.h"
+
+namespace tarnwick {
+
+void Writer::ensureAgent(const std::string& id, const std::string& displayName, const std::string& initials,
+                         const std::string& hue, const std::optional<std::string>& clientNamePattern) const {
+  const std::string now = clock();
+  // Built-in agents go through here too: one the person deleted must come
+  // back when it next connects, and an existing row is never touched.
+  transact([&](SQLite::Database& db) {
+    if (Queries::agent(db, id)) return;
+    Agent agent;
+    agent.id = id;
+    agent.displayName = displayName;
+    agent.initials = initials;
+    agent.hue = hue;
+    agent.clientNamePattern = clientNamePattern;
+    agent.createdAt = now;
+    agent.hidden = false;
+    agent.insert(db);
+  });
+}
+
+void Writer::renameAgent(const std::string& id, const std::string& displayName) const {
+  const std::string name = Text::trimmed(displayName);
+  if (name.empty()) return;
+  transactAndPost([&](SQLite::Database& db) {
+    RecordFetch::execute(db, "UPDATE agents SET display_name = ? WHERE id = ?", name, id);
+  });
+}
+
+void Writer::setAgentHidden(const std::string& id, bool hidden) const {
+  transactAndPost([&](SQLite::Database& db) {
+    RecordFetch::execute(db, "UPDATE agents SET hidden = ? WHERE id = ?", hidden, id);
+  });
+}
+
+void Writer::deleteAgent(const std::string& id) const {
+  transactAndPost([&](SQLite::Database& db) {
+    if (Queries::agentHasHistory(db, id)) throw AgentAdminError::hasHistory();
+    RecordFetch::execute(db, "DELETE FROM agent_sessions WHERE agent_id = ?", id);
+    RecordFetch::execute(db, "DELETE FROM agents WHERE id = ?", id);
+  });
+}
+
+void Writer::startSession(const std::string& id, const std::string& agentId,
+                          const std::optional<std::string>& clientName,
+                          const std::optional<std::string>& clientVersion, const std::optional<int64_t>& pid,
+                          const std::optional<std::string>& cwd, const std::optional<std::string>& projectId) const {
+  const std::string now = clock();
+  transactAndPost([&](SQLite::Database& db) {
+    auto session = Queries::session(db, id);
+    if (!session) {
+      AgentSession fresh;
+      fresh.id = id;
+      fresh.agentId = agentId;
+      fresh.clientName = clientName;
+      fresh.clientVersion = clientVersion;
+      fresh.pid = pid;
+      fresh.cwd = cwd;
+      fresh.projectId = projectId;
+      fresh.startedAt = now;
+      fresh.lastSeenAt = now;
+      fresh.insert(db);
+      return;
+    }
+    // A session keeps who started it, where and when; only what the client
+    // may learn later is refreshed.
+    if (clientName) session->clientName = clientName;
+    if (clientVersion) session->clientVersion = clientVersion;
+    if (projectId) session->projectId = projectId;
+    session->lastSeenAt = now;
+    session->update(db);
+  });
+}
+
+void Writer::touchSession(const std::string& id, const std::optional<std::string>& projectId) const {
+  const std::string now = clock();
+  transact([&](SQLite::Database& db) {
+    if (projectId) {
+      RecordFetch::execute(db, "UPDATE agent_sessions SET last_seen_at = ?, project_id = ? WHERE id = ?", now,
+                           *projectId, id);
+    } else {
+      RecordFetch::execute(db, "UPDATE agent_sessions SET last_seen_at = ? WHERE id = ?", now, id);
+    }
+  });
+}
+
+}  // namespace tarnwick
