@@ -1,5 +1,6 @@
 #include "data/ConnectionPool.h"
 
+#include <chrono>
 #include <stdexcept>
 #include <string>
 
@@ -15,11 +16,28 @@ SQLite::Database ConnectionConfiguration::open(const std::filesystem::path& file
 
 namespace {
 
-void enableWriteAheadLog(SQLite::Database& connection) {
+std::string switchToWriteAheadLog(SQLite::Database& connection) {
   SQLite::Statement statement(connection, "PRAGMA journal_mode = WAL");
   std::string mode;
   if (statement.executeStep()) mode = statement.getColumn(0).getString();
-  statement.reset();
+  return mode;
+}
+
+// Switching the journal mode needs an exclusive lock, and SQLite answers
+// SQLITE_BUSY at once, without the busy handler, while another process is
+// switching the same fresh file. Retry for as long as the busy timeout allows.
+void enableWriteAheadLog(SQLite::Database& connection, int busyTimeoutMilliseconds) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(busyTimeoutMilliseconds);
+  std::string mode;
+  for (;;) {
+    try {
+      mode = switchToWriteAheadLog(connection);
+      break;
+    } catch (const SQLite::Exception& error) {
+      if (error.getErrorCode() != SQLITE_BUSY || std::chrono::steady_clock::now() >= deadline) throw;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
   if (mode != "wal") {
     throw SQLite::Exception("could not switch the database to WAL mode (journal mode is " + mode + ")",
                             SQLITE_ERROR);
@@ -39,7 +57,7 @@ void rollbackQuietly(SQLite::Database& connection) noexcept {
 ConnectionPool::ConnectionPool(const std::filesystem::path& file, ConnectionConfiguration configuration)
     : path_(file), configuration_(configuration) {
   writer_ = std::make_unique<SQLite::Database>(configuration_.open(path_));
-  enableWriteAheadLog(*writer_);
+  enableWriteAheadLog(*writer_, configuration_.busyTimeoutMilliseconds);
 }
 
 ConnectionPool::~ConnectionPool() = default;

@@ -1,0 +1,40 @@
+// A second process on a shared database file, driven by the data tests.
+//   DatabaseProbe open <file>               waits for a line on stdin, then opens
+//   DatabaseProbe put <file> <key> <value>  opens and writes one setting
+// Prints "ok" or "error: <text>" and exits 0 or 1.
+
+#include <cstdio>
+#include <exception>
+#include <iostream>
+#include <string>
+
+#include "data/TarnwickDatabase.h"
+
+int main(int argc, char** argv) {
+  using tarnwick::TarnwickDatabase;
+  const std::string mode = argc > 1 ? argv[1] : "";
+  try {
+    if (mode == "open" && argc == 3) {
+      std::cout << "ready" << std::endl;
+      std::string go;
+      std::getline(std::cin, go);
+      TarnwickDatabase::open(argv[2]);
+    } else if (mode == "put" && argc == 5) {
+      auto database = TarnwickDatabase::open(argv[2]);
+      database->write([&](SQLite::Database& db) {
+        SQLite::Statement statement(db, "INSERT OR REPLACE INTO settings (key, value) VALUES (?, ?)");
+        statement.bind(1, argv[3]);
+        statement.bind(2, argv[4]);
+        statement.exec();
+      });
+    } else {
+      std::cout << "error: usage: DatabaseProbe open <file> | put <file> <key> <value>" << std::endl;
+      return 2;
+    }
+  } catch (const std::exception& error) {
+    std::cout << "error: " << error.what() << std::endl;
+    return 1;
+  }
+  std::cout << "ok" << std::endl;
+  return 0;
+}
