@@ -108,9 +108,14 @@ std::vector<Task> listTasks(SQLite::Database& db, const std::string& projectId,
   }
   if (tag) {
     // Built from the stored encoding of one element (quotes included, solidus
-    // escaped), so the pattern only matches a whole element.
-    sql += " AND tags LIKE ? ESCAPE '\\'";
-    args.emplace_back("%" + escapeLike(Task::encodeTagElement(*tag)) + "%");
+    // escaped) and anchored on the "[" or "," before it: inside an encoded
+    // string every quote is escaped, so ["x" or ,"x" can only be the start of
+    // an element, and the pattern matches whole elements only (the empty tag
+    // does not match the end of a tag that ends in a quote).
+    sql += " AND (tags LIKE ? ESCAPE '\\' OR tags LIKE ? ESCAPE '\\')";
+    const std::string element = escapeLike(Task::encodeTagElement(*tag));
+    args.emplace_back("%[" + element + "%");
+    args.emplace_back("%," + element + "%");
   }
   if (milestoneId) {
     sql += " AND milestone_id = ?";
