@@ -1,0 +1,155 @@
+// The query rule of full-text search, and search over a real FTS5 table.
+
+#include <string>
+#include <vector>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "RecordFixtures.h"
+#include "data/Queries.h"
+#include "data/SearchIndex.h"
+
+namespace tarnwick {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+TEST(SanitizeTest, SplitsOnEverythingButLettersMarksAndNumbers) {
+  struct Case {
+    std::string input;
+    std::string expected;
+  };
+  const std::vector<Case> cases = {
+      {"Fix Login!", R"("fix"* "login"*)"},
+      {"fix, login", R"("fix"* "login"*)"},
+      {"TW-45", R"("tw"* "45"*)"},
+      {"  - -- \t\n", ""},
+      {"", ""},
+      // FTS5 syntax cannot survive: quotes, stars, column filters, operators.
+      {R"(title:"x" OR y* NEAR(a b) ^c)", R"("title"* "x"* "or"* "y"* "near"* "a"* "b"* "c"*)"},
+      {"snake_case/path.cpp", R"("snake"* "case"* "path"* "cpp"*)"},
+      // Unicode letters, combining marks and numbers stay inside a word.
+      {"Caf\u00c9 cafe\u0301 \u00bd \u0661\u0662", "\"caf\u00e9\"* \"cafe\u0301\"* \"\u00bd\"* \"\u0661\u0662\"*"},
+      {"\u65e5\u672c\u8a9e\u3001\u30c6\u30b9\u30c8", "\"\u65e5\u672c\u8a9e\"* \"\u30c6\u30b9\u30c8\"*"},
+      // Lower-casing ignores the locale: a dotted capital I becomes i with a
+      // combining dot (a mark, so it stays in the word).
+      {"\u0130stanbul", "\"i\u0307stanbul\"*"},
+      {"emoji\U0001F600here", R"("emoji"* "here"*)"},
+      // Malformed UTF-8 separates words instead of failing.
+      {"ab\xff" "cd", R"("ab"* "cd"*)"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(SearchIndex::sanitize(c.input), c.expected) << "input: " << c.input;
+  }
+}
+
+TEST(SearchWithoutSqlTest, SeparatorOnlyQueryTouchesNoTable) {
+  // An empty connection has no search table: any statement would throw.
+  SQLite::Database empty(":memory:", SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
+  EXPECT_THAT(Queries::search(empty, " - -- ", std::nullopt, 20), IsEmpty());
+  EXPECT_THROW(Queries::search(empty, "x", std::nullopt, 20), SQLite::Exception);
+}
+
+class SearchTest : public test::StoreTest {
+ protected:
+  void index(SearchIndex::Kind kind, const std::string& refId, const std::string& projectId,
+             const std::string& title, const std::string& body) {
+    write([&](SQLite::Database& db) { SearchIndex::upsert(db, kind, refId, projectId, title, body); });
+  }
+  std::vector<Queries::SearchHit> search(const std::string& query,
+                                         const std::optional<std::string>& current = std::nullopt,
+                                         std::int64_t limit = 20) {
+    return read([&](SQLite::Database& db) { return Queries::search(db, query, current, limit); });
+  }
+  std::vector<std::string> refs(const std::string& query, const std::optional<std::string>& current = std::nullopt,
+                                std::int64_t limit = 20) {
+    std::vector<std::string> out;
+    for (const auto& hit : search(query, current, limit)) out.push_back(hit.refId);
+    return out;
+  }
+};
+
+TEST_F(SearchTest, PrefixMatchesAndTheKindColumnIsIndexed) {
+  index(SearchIndex::Kind::task, "t1", "p1", "Login page", "Show the form");
+  index(SearchIndex::Kind::bug, "t2", "p1", "Crash on save", "Steps");
+  index(SearchIndex::Kind::note, "n1", "p1", "TW-45", "Looked at it");
+  index(SearchIndex::Kind::plan, "pl1", "p1", "Roadmap", "Ship the login flow");
+
+  EXPECT_THAT(refs("log"), ::testing::UnorderedElementsAre("t1", "pl1"));
+  EXPECT_EQ(refs("Fix Login!"), refs("fix, login"));
+  EXPECT_THAT(refs("bu"), ElementsAre("t2"));
+  EXPECT_THAT(refs("note"), ElementsAre("n1"));
+  EXPECT_THAT(refs("tw-45"), ElementsAre("n1"));
+  EXPECT_THAT(refs("login crash"), IsEmpty());
+  EXPECT_THAT(refs("\"login"), ::testing::UnorderedElementsAre("t1", "pl1"));
+
+  const auto hits = search("roadmap");
+  ASSERT_EQ(hits.size(), 1u);
+  EXPECT_EQ(hits[0], (Queries::SearchHit{"plan", "pl1", "p1", "Roadmap", "Ship the login flow"}));
+}
+
+TEST_F(SearchTest, SnippetMarksMatchesAndCutsWithAnEllipsis) {
+  index(SearchIndex::Kind::task, "t1", "p1", "Long",
+        "one two three four five six seven eight nine ten eleven twelve thirteen fourteen fifteen "
+        "sixteen seventeen eighteen nineteen twenty needle after words follow here");
+  const auto hits = search("needle");
+  ASSERT_EQ(hits.size(), 1u);
+  EXPECT_THAT(hits[0].snippet, ::testing::HasSubstr("[needle]"));
+  EXPECT_THAT(hits[0].snippet, ::testing::StartsWith("\u2026"));
+
+  // A hit in the title only still has the body's text as its snippet.
+  index(SearchIndex::Kind::task, "t2", "p1", "Unique heading", "short body");
+  EXPECT_EQ(search("unique").at(0).snippet, "short body");
+}
+
+TEST_F(SearchTest, CurrentProjectComesBeforeBetterHitsElsewhere) {
+  index(SearchIndex::Kind::task, "strong", "other", "parser parser parser", "parser parser");
+  index(SearchIndex::Kind::task, "weak", "mine", "Something", "a long body that mentions the parser only once "
+                                                               "among many other words of little interest");
+  EXPECT_THAT(refs("parser"), ElementsAre("strong", "weak"));
+  EXPECT_THAT(refs("parser", std::string("mine")), ElementsAre("weak", "strong"));
+  EXPECT_THAT(refs("parser", std::string("nobody")), ElementsAre("strong", "weak"));
+}
+
+TEST_F(SearchTest, UpsertReplacesRemoveForgetsAndLimitsFollowSqlite) {
+  index(SearchIndex::Kind::task, "t1", "p1", "Old title", "old body");
+  index(SearchIndex::Kind::bug, "t1", "p1", "New title", "new body");
+  EXPECT_EQ(scalar("SELECT COUNT(*) FROM search WHERE ref_id = 't1'"), "1");
+  EXPECT_THAT(refs("old"), IsEmpty());
+  ASSERT_EQ(search("new").size(), 1u);
+  EXPECT_EQ(search("new")[0].kind, "bug");
+
+  for (int i = 0; i < 5; ++i) {
+    index(SearchIndex::Kind::note, "n" + std::to_string(i), "p1", "", "common word");
+  }
+  EXPECT_THAT(refs("common", std::nullopt, 0), IsEmpty());
+  EXPECT_EQ(refs("common", std::nullopt, 3).size(), 3u);
+  EXPECT_EQ(refs("common", std::nullopt, -1).size(), 5u);
+
+  write([](SQLite::Database& db) { SearchIndex::remove(db, "t1"); });
+  EXPECT_THAT(refs("new"), IsEmpty());
+  write([](SQLite::Database& db) { SearchIndex::remove(db, "never-indexed"); });
+}
+
+TEST_F(SearchTest, AFailedWriteLeavesNoSearchRow) {
+  EXPECT_THROW(write([](SQLite::Database& db) {
+                 SearchIndex::upsert(db, SearchIndex::Kind::task, "t1", "p1", "Rolled back", "body");
+                 throw std::runtime_error("later step failed");
+               }),
+               std::runtime_error);
+  EXPECT_THAT(refs("rolled"), IsEmpty());
+}
+
+TEST(SearchKindTest, TextsRoundTrip) {
+  for (auto kind : {SearchIndex::Kind::task, SearchIndex::Kind::bug, SearchIndex::Kind::plan,
+                    SearchIndex::Kind::note}) {
+    EXPECT_EQ(fromText<SearchIndex::Kind>(toText(kind)), kind);
+  }
+  EXPECT_EQ(fromText<SearchIndex::Kind>("Task"), std::nullopt);
+  EXPECT_EQ(toText(SearchIndex::Kind::bug), "bug");
+}
+
+}  // namespace
+}  // namespace tarnwick
