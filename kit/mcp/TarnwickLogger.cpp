@@ -1,0 +1,83 @@
+#include "mcp/TarnwickLogger.h"
+
+#include <cstdio>
+#include <system_error>
+
+#include "data/Timestamp.h"
+
+namespace tarnwick {
+
+namespace fs = std::filesystem;
+
+TarnwickLogger::TarnwickLogger(fs::path fileURL) : fileURL_(std::move(fileURL)) {
+  std::error_code ignored;
+  fs::create_directories(fileURL_.parent_path(), ignored);
+}
+
+void TarnwickLogger::info(std::string_view message) { write("INFO", message); }
+
+void TarnwickLogger::error(std::string_view message) { write("ERROR", message); }
+
+std::string TarnwickLogger::escapeControls(std::string_view message) {
+  static const char* hex = "0123456789abcdef";
+  std::string out;
+  out.reserve(message.size());
+  auto escapeCode = [&](unsigned code) {
+    out += "\\u00";
+    out.push_back(hex[(code >> 4) & 0xF]);
+    out.push_back(hex[code & 0xF]);
+  };
+  for (size_t i = 0; i < message.size(); ++i) {
+    unsigned char c = static_cast<unsigned char>(message[i]);
+    if (c == '\n') {
+      out += "\\n";
+    } else if (c == '\r') {
+      out += "\\r";
+    } else if (c == '\t') {
+      out += "\\t";
+    } else if (c < 0x20 || c == 0x7F) {
+      escapeCode(c);
+    } else if (c == 0xC2 && i + 1 < message.size() &&
+               static_cast<unsigned char>(message[i + 1]) >= 0x80 &&
+               static_cast<unsigned char>(message[i + 1]) <= 0x9F) {
+      // U+0080..U+009F, the C1 controls, encoded as C2 80..C2 9F.
+      escapeCode(static_cast<unsigned char>(message[i + 1]));
+      ++i;
+    } else {
+      out.push_back(static_cast<char>(c));
+    }
+  }
+  return out;
+}
+
+void TarnwickLogger::rotateIfNeeded() {
+  std::error_code ec;
+  auto size = fs::file_size(fileURL_, ec);
+  if (ec || size <= maxBytes) return;
+  fs::path older = fileURL_;
+  older += ".1";
+  fs::remove(older, ec);
+  fs::rename(fileURL_, older, ec);
+}
+
+void TarnwickLogger::write(std::string_view level, std::string_view message) {
+  try {
+    std::lock_guard guard(lock_);
+    rotateIfNeeded();
+    std::string line = Timestamp::now();
+    line += " [";
+    line += level;
+    line += "] ";
+    line += escapeControls(message);
+    line += '\n';
+    // Append mode creates a missing file too, so a deleted log comes back.
+    if (std::FILE* file = std::fopen(fileURL_.c_str(), "ab")) {
+      std::fwrite(line.data(), 1, line.size(), file);
+      std::fclose(file);
+    }
+  } catch (...) {
+    // Logging never fails its caller.
+  }
+}
+
+}  // namespace tarnwick

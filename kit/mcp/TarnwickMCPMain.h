@@ -1,0 +1,28 @@
+#pragma once
+// Everything between the helper process starting and its MCP server taking
+// over: folders, log, database, and the fallback server when the database
+// cannot be opened.
+
+#include <memory>
+#include <string>
+
+#include "mcp/TarnwickLogger.h"
+
+namespace tarnwick::TarnwickMCPMain {
+
+// The version both kinds of server announce.
+inline constexpr const char* serverVersion = "0.1.0";
+// The answer to every tool call when the database could not be opened for a
+// reason other than a newer schema.
+inline constexpr const char* openFailedMessage =
+    "Tarnwick couldn't open its database. Open Tarnwick and try again.";
+
+// Starts up, serves MCP on standard input and output until the client closes,
+// and returns. Never throws; the process should then exit with status 0.
+void run();
+
+// Serves a server without a database whose every tool call answers `message`
+// as an error. A failure of the run is dropped.
+void serveUnavailable(const std::string& message, const std::shared_ptr<TarnwickLogger>& logger);
+
+}  // namespace tarnwick::TarnwickMCPMain

@@ -1,0 +1,96 @@
+#pragma once
+// The helper's MCP server for its one connection: identity and capabilities,
+// the per-connection session state, and the handlers of tools/list,
+// tools/call, prompts/list, prompts/get and roots/list_changed on top of our
+// JSON-RPC connection.
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+#include "data/TarnwickDatabase.h"
+#include "mcp/SessionState.h"
+#include "mcp/TarnwickLogger.h"
+#include "mcp/ToolRouter.h"
+
+namespace tarnwick {
+
+namespace jsonrpc {
+class Connection;
+}
+
+// Where a server run reads and writes; the default is standard input/output.
+struct StdioTransport {
+  int inputFd = 0;
+  int outputFd = 1;
+};
+
+// What the client said about itself in its initialize request.
+struct ClientInfo {
+  std::string name;
+  std::string version;
+};
+
+class TarnwickServer {
+ public:
+  static constexpr std::string_view connectionTestClientName = "tarnwick-app-test";
+  static constexpr std::string_view serverName = "tarnwick";
+  static constexpr std::string_view promptName = "tarnwick-start";
+
+  // The full server; builds the router on `database`.
+  TarnwickServer(std::shared_ptr<TarnwickDatabase> database, std::shared_ptr<TarnwickLogger> logger,
+                 std::optional<std::string> cwd, std::string version);
+
+  // The unavailable server: no database, no router; every tool call answers
+  // `unavailableMessage` as an error result.
+  static TarnwickServer unavailable(std::string unavailableMessage, std::shared_ptr<TarnwickLogger> logger,
+                                    std::string version);
+
+  // Serves one connection on the transport until the client closes its end
+  // and every request read has been answered. Blocks; call once per process.
+  void run(std::optional<StdioTransport> transport = std::nullopt) const;
+
+  // The initialize hook: identifies the client, registers its agent and
+  // session (unless it is the app's connection probe or there is no
+  // database) and stores them in `state`. Every failure is logged and
+  // swallowed.
+  static void handleInitialize(const ClientInfo& clientInfo, SessionState& state,
+                               const std::shared_ptr<TarnwickDatabase>& database,
+                               const std::optional<std::string>& cwd, TarnwickLogger& logger);
+
+  // The colour for a new agent: otherHues[count % 2], counting the agents
+  // rows that are not built-in agents or "human". Throws database errors.
+  static std::string assignOtherHue(TarnwickDatabase& database);
+
+  // The answers of the handlers, exposed for tests.
+  // The protocol version to answer with: the client's when we speak it,
+  // else the newest we speak.
+  static std::string negotiatedProtocolVersion(const nlohmann::json& requested);
+  static nlohmann::json initializeResult(const std::string& protocolVersion, const std::string& version);
+  static nlohmann::json promptsListResult();
+  // Throws jsonrpc::RpcError (invalid params) for any name but "tarnwick-start".
+  static nlohmann::json promptsGetResult(const std::string& name);
+
+  const std::shared_ptr<TarnwickDatabase>& database() const { return database_; }
+  const std::optional<std::string>& unavailableMessage() const { return unavailableMessage_; }
+
+ private:
+  TarnwickServer() = default;
+
+  // Wires the handlers for one connection (the MCP server object).
+  void makeServer(jsonrpc::Connection& connection, SessionState& state) const;
+  nlohmann::json callTool(jsonrpc::Connection& connection, SessionState& state, bool clientHasRoots,
+                          const nlohmann::json& params) const;
+
+  std::shared_ptr<TarnwickDatabase> database_;
+  std::shared_ptr<ToolRouter> router_;
+  std::shared_ptr<TarnwickLogger> logger_;
+  std::optional<std::string> cwd_;
+  std::optional<std::string> unavailableMessage_;
+  std::string version_;
+};
+
+}  // namespace tarnwick

@@ -1,0 +1,88 @@
+#pragma once
+// The single entry point for tool calls: picks the handler by the tool's
+// exact name and turns the call into reads of the shared database and Writer
+// operations. The router is immutable after construction and remembers
+// nothing between calls, so it may be used from any thread.
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "core/ProjectResolver.h"
+#include "core/Writer.h"
+#include "core/WriterInputs.h"
+#include "data/Project.h"
+#include "data/Task.h"
+#include "data/TarnwickDatabase.h"
+#include "mcp/CallContext.h"
+#include "mcp/ToolArgs.h"
+#include "mcp/ToolOutcome.h"
+
+namespace SQLite {
+class Database;
+}
+
+namespace tarnwick {
+
+class ToolRouter {
+ public:
+  // The writer and the project resolver share `database`.
+  explicit ToolRouter(std::shared_ptr<TarnwickDatabase> database);
+
+  // Runs the tool `name` (compared exactly) with `arguments` (absent means
+  // {}; a value that is not an object counts as {}). Returns its outcome, or
+  // throws ToolError::unknownTool for an unknown name, or the handler's own
+  // error unchanged (TarnwickError, SQLite::Exception, ...).
+  ToolOutcome call(const std::string& name, const std::optional<nlohmann::json>& arguments,
+                   const CallContext& context) const;
+
+  // Absent or empty gives absent; exactly "me" gives the calling agent's id;
+  // anything else is returned unchanged.
+  static std::optional<std::string> resolveActor(const std::optional<std::string>& actor,
+                                                 const CallContext& context);
+
+  // The task as it stands in lists: key, title, status, kind, priority,
+  // blocked, assignee, and severity when it has one.
+  static nlohmann::json compactTask(const Task& task, const std::string& prefix);
+
+  // The task with its criteria, files and ten newest notes (read on `db`,
+  // inside the caller's read transaction); without a connection those three
+  // keys are left out. Database errors pass through.
+  static nlohmann::json fullTaskValue(SQLite::Database* db, const Task& task, const Project& project);
+
+  // One task object of add_tasks / write_plan as a TaskInput. Throws
+  // TarnwickError::invalidArgument "Each task needs a title." when the title
+  // is missing, empty or not a string.
+  static TaskInput parseTaskInput(const nlohmann::json& object);
+
+  // "<prefix>-<number>".
+  static std::string taskKey(const std::string& prefix, int64_t number);
+
+ private:
+  ToolOutcome getContext(const ToolArgs& args, const CallContext& context) const;
+  ToolOutcome listProjects(const ToolArgs& args, const CallContext& context) const;
+  ToolOutcome createProject(const ToolArgs& args, const CallContext& context) const;
+  ToolOutcome writePlan(const ToolArgs& args, const CallContext& context) const;
+  ToolOutcome addTasks(const ToolArgs& args, const CallContext& context) const;
+  ToolOutcome listTasks(const ToolArgs& args, const CallContext& context) const;
+  ToolOutcome nextTask(const ToolArgs& args, const CallContext& context) const;
+  ToolOutcome updateTask(const ToolArgs& args, const CallContext& context) const;
+  ToolOutcome reportBug(const ToolArgs& args, const CallContext& context) const;
+  ToolOutcome addNote(const ToolArgs& args, const CallContext& context) const;
+  ToolOutcome search(const ToolArgs& args, const CallContext& context) const;
+
+  // The project named by the `project` argument (only when it is a JSON
+  // string), else by the client's roots, else by the working directory.
+  Project resolveProject(const ToolArgs& args, const CallContext& context) const;
+
+  std::shared_ptr<TarnwickDatabase> database_;
+  Writer writer_;
+  ProjectResolver resolver_;
+};
+
+// "s" unless count is exactly 1: the plural rule of every summary.
+inline const char* pluralS(int64_t count) { return count == 1 ? "" : "s"; }
+
+}  // namespace tarnwick

@@ -1,0 +1,118 @@
+#pragma once
+// One JSON-RPC 2.0 connection over a pair of file descriptors, one JSON object
+// per line (the stdio framing MCP clients speak).
+//
+// Threads: run() reads the input on a reader thread of its own and handles the
+// peer's requests and notifications one at a time, in arrival order, on the
+// thread that called run(). Answers to our own outbound requests are routed by
+// id to whoever waits in request(), so a handler may wait for the peer while
+// reading goes on. Every write is one line under a mutex, so lines never mix.
+
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <future>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <stdexcept>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+namespace tarnwick::jsonrpc {
+
+using Json = nlohmann::json;
+
+// Standard JSON-RPC error codes.
+namespace ErrorCode {
+constexpr int parseError = -32700;
+constexpr int invalidRequest = -32600;
+constexpr int methodNotFound = -32601;
+constexpr int invalidParams = -32602;
+constexpr int internalError = -32603;
+}  // namespace ErrorCode
+
+// Thrown by a request handler to answer with a JSON-RPC error object.
+class RpcError : public std::runtime_error {
+ public:
+  RpcError(int code, const std::string& message) : std::runtime_error(message), code_(code) {}
+  int code() const { return code_; }
+
+ private:
+  int code_;
+};
+
+// Thrown by request() when the peer answered with an error or when the input
+// ended before an answer came.
+class OutboundRequestFailed : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+class Connection {
+ public:
+  // Returns the result of a request, or throws RpcError (any other exception
+  // becomes an internal error whose message is the exception's text).
+  using RequestHandler = std::function<Json(const std::string& method, const Json& params)>;
+  // Called for notifications; whatever it throws is dropped.
+  using NotificationHandler = std::function<void(const std::string& method, const Json& params)>;
+
+  // Reads from inputFd and writes to outputFd; does not own or close them.
+  Connection(int inputFd, int outputFd);
+  ~Connection();
+  Connection(const Connection&) = delete;
+  Connection& operator=(const Connection&) = delete;
+
+  // Set both before run(); the handlers are called on run()'s thread only.
+  void setRequestHandler(RequestHandler handler);
+  void setNotificationHandler(NotificationHandler handler);
+
+  // Serves until the input ends, then fails the outbound requests still
+  // waiting, answers every request already read and returns. Call once.
+  void run();
+
+  // Sends a request to the peer and blocks until its answer arrives. Returns
+  // the answer's result; throws OutboundRequestFailed on an error answer or
+  // once the input has ended. Safe from any thread, including a handler.
+  Json request(const std::string& method, const Json& params);
+
+  // Sends one message as one line. Thread-safe; a peer that has gone away is
+  // ignored (writes fail quietly).
+  void send(const Json& message);
+
+ private:
+  struct Incoming {
+    std::optional<Json> id;  // absent for notifications
+    std::string method;
+    Json params;
+  };
+
+  void readLoop();
+  void handleLine(const std::string& line);
+  void deliverResponse(const Json& message);
+  void enqueue(Incoming item);
+  void dispatch(const Incoming& item);
+  void sendError(const Json& id, int code, const std::string& message);
+  void inputEnded();
+
+  int inputFd_;
+  int outputFd_;
+  RequestHandler requestHandler_;
+  NotificationHandler notificationHandler_;
+
+  std::mutex writeMutex_;
+
+  std::mutex queueMutex_;
+  std::condition_variable queueReady_;
+  std::deque<Incoming> queue_;
+  bool inputClosed_ = false;
+
+  std::mutex pendingMutex_;
+  int64_t nextOutboundId_ = 1;
+  std::map<int64_t, std::promise<Json>> pending_;
+  bool pendingClosed_ = false;
+};
+
+}  // namespace tarnwick::jsonrpc

@@ -1,0 +1,108 @@
+// The two shapes in which agents see a task, and the task objects they send.
+
+#include <SQLiteCpp/SQLiteCpp.h>
+
+#include "core/TarnwickError.h"
+#include "data/Queries.h"
+#include "mcp/JSONOutput.h"
+#include "mcp/ToolRouter.h"
+
+namespace tarnwick {
+
+using nlohmann::json;
+
+namespace {
+
+json optionalText(const std::optional<std::string>& value) { return value ? json(*value) : json(nullptr); }
+
+std::string text(auto value) { return std::string(toText(value)); }
+
+std::vector<std::string> stringElements(const json& value) {
+  std::vector<std::string> out;
+  if (!value.is_array()) return out;
+  for (const auto& element : value) {
+    if (element.is_string()) out.push_back(element.get<std::string>());
+  }
+  return out;
+}
+
+}  // namespace
+
+json ToolRouter::compactTask(const Task& task, const std::string& prefix) {
+  json object{{"key", taskKey(prefix, task.number)},
+              {"title", task.title},
+              {"status", text(task.status)},
+              {"kind", text(task.kind)},
+              {"priority", task.priority},
+              {"blocked", task.blocked},
+              {"assignee", optionalText(task.assignee)}};
+  if (task.severity) object["severity"] = text(*task.severity);
+  return object;
+}
+
+json ToolRouter::fullTaskValue(SQLite::Database* db, const Task& task, const Project& project) {
+  json object{{"key", taskKey(project.keyPrefix, task.number)},
+              {"title", task.title},
+              {"description", task.description},
+              {"status", text(task.status)},
+              {"kind", text(task.kind)},
+              {"type", text(task.type)},
+              {"priority", task.priority},
+              {"blocked", task.blocked},
+              {"assignee", optionalText(task.assignee)},
+              {"branch", optionalText(task.branch)},
+              {"tags", JSONOutput::stringArray(task.tags)},
+              {"started_at", optionalText(task.startedAt)},
+              {"completed_at", optionalText(task.completedAt)}};
+  if (task.severity) object["severity"] = text(*task.severity);
+  if (!db) return object;
+
+  json criteria = json::array();
+  for (const auto& criterion : Queries::criteria(*db, task.id)) {
+    criteria.push_back(
+        json{{"text", criterion.text}, {"done", criterion.done}, {"done_by", optionalText(criterion.doneBy)}});
+  }
+  json files = json::array();
+  for (const auto& file : Queries::files(*db, task.id)) files.push_back(file.path);
+  json notes = json::array();
+  for (const auto& note : Queries::notes(*db, task.id, 10)) {
+    notes.push_back(json{{"body", note.body}, {"by", note.createdBy}, {"at", note.createdAt}});
+  }
+  object["criteria"] = std::move(criteria);
+  object["files"] = std::move(files);
+  object["notes"] = std::move(notes);
+  return object;
+}
+
+TaskInput ToolRouter::parseTaskInput(const json& object) {
+  auto member = [&](const char* key) -> const json* {
+    if (!object.is_object()) return nullptr;
+    auto it = object.find(key);
+    return it == object.end() ? nullptr : &*it;
+  };
+  auto stringMember = [&](const char* key) -> std::optional<std::string> {
+    const json* v = member(key);
+    return v && v->is_string() ? std::optional(v->get<std::string>()) : std::nullopt;
+  };
+
+  auto title = stringMember("title");
+  if (!title || title->empty()) throw TarnwickError::invalidArgument("Each task needs a title.");
+
+  int64_t priority = 2;
+  if (const json* v = member("priority")) priority = ToolArgs::integerValue(*v).value_or(2);
+
+  TaskType type = TaskType::feature;
+  if (auto t = stringMember("type")) type = fromText<TaskType>(*t).value_or(TaskType::feature);
+
+  TaskStatus status = TaskStatus::todo;
+  if (auto s = stringMember("status"); s && *s == "backlog") status = TaskStatus::backlog;
+
+  const json* criteria = member("criteria");
+  const json* tags = member("tags");
+  return TaskInput(*title, stringMember("description").value_or(""), priority, type, status,
+                   stringMember("plan_id"), stringMember("milestone"),
+                   criteria ? stringElements(*criteria) : std::vector<std::string>{},
+                   tags ? stringElements(*tags) : std::vector<std::string>{});
+}
+
+}  // namespace tarnwick
