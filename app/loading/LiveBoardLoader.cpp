@@ -1,0 +1,217 @@
+#include "loading/LiveBoardLoader.h"
+
+#include <algorithm>
+#include <map>
+#include <unordered_map>
+#include <vector>
+
+#include "core/usage/Pricing.h"
+#include "core/usage/UsageFormat.h"
+#include "core/usage/UsageQueries.h"
+#include "data/Queries.h"
+#include "data/RecordFetch.h"
+#include "loading/BoardMapper.h"
+#include "loading/BoardReads.h"
+#include "loading/DisplayText.h"
+
+namespace tarnwick::LiveBoardLoader {
+
+namespace {
+
+// Everything one board needs, as read inside the transaction.
+struct Raw {
+  Project project;
+  std::vector<Task> tasks;
+  BoardMapper::FileCounts fileCounts;
+  std::vector<Activity> activity;
+  std::vector<Agent> agents;
+  std::vector<AgentSession> sessions;
+  std::vector<BoardMapper::ClosedCount> closedCounts;
+  std::vector<PlanRowVM> plans;
+  std::unordered_map<std::string, std::string> milestonesByID;
+  std::vector<MilestoneRowVM> milestoneRows;
+  UsageTotals weekUsage;
+  std::map<std::string, UsageTotals> usageByTask;
+  std::vector<ProjectRowVM> allProjectRows;
+};
+
+// Usage is decoration: a failed usage read must never cost the person the
+// board, so it degrades to "no usage".
+template <class F, class R = std::invoke_result_t<F&>>
+R usageOrEmpty(F&& read) {
+  try {
+    return read();
+  } catch (const std::exception&) {
+    return R{};
+  }
+}
+
+std::optional<UsageTotals> unlessEmpty(const UsageTotals& totals) {
+  if (totals.isEmpty()) return std::nullopt;
+  return totals;
+}
+
+std::optional<Project> chooseProject(SQLite::Database& db, const std::optional<std::string>& projectId) {
+  if (projectId) return Queries::project(db, *projectId);
+  return RecordFetch::fetchOne<Project>(
+      db, "SELECT * FROM projects WHERE status <> 'archived' AND deleted_at IS NULL ORDER BY name COLLATE NOCASE");
+}
+
+std::optional<Raw> readBoard(SQLite::Database& db, const std::optional<std::string>& projectId,
+                             const std::string& since, bool showTokensOnCards) {
+  const PricingTable& prices = Pricing::shared();
+  auto project = chooseProject(db, projectId);
+  if (!project) return std::nullopt;
+
+  Raw raw;
+  raw.project = std::move(*project);
+  const std::string& id = raw.project.id;
+  raw.tasks = Queries::listTasks(db, id, std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt,
+                                 std::nullopt, std::nullopt, false, taskLimit);
+  raw.activity = Queries::recentActivity(db, id, activityLimit);
+  raw.agents = BoardReads::agentsExceptPerson(db);
+  raw.sessions = BoardReads::sessions(db);
+
+  for (const Plan& plan : Queries::activePlans(db, id)) {
+    Queries::PlanProgress progress = Queries::planProgress(db, plan.id);
+    UsageTotals usage = usageOrEmpty([&] { return UsageQueries::planTotals(db, plan.id, prices); });
+    raw.plans.push_back({plan.id, plan.title, plan.status, static_cast<int>(progress.done),
+                         static_cast<int>(progress.total), unlessEmpty(usage)});
+  }
+
+  for (const auto& closed : Queries::closedThisWeek(db, id, since)) {
+    raw.closedCounts.push_back({closed.actor, closed.count});
+  }
+
+  raw.fileCounts = BoardReads::fileCounts(db, id);
+
+  std::vector<std::pair<std::string, std::string>> milestones;
+  {
+    SQLite::Statement statement(db, "SELECT id, name FROM milestones WHERE project_id = ?");
+    statement.bind(1, id);
+    while (statement.executeStep()) {
+      if (statement.getColumn(0).isNull() || statement.getColumn(1).isNull()) continue;
+      milestones.emplace_back(statement.getColumn(0).getString(), statement.getColumn(1).getString());
+    }
+  }
+  for (const auto& [milestoneId, name] : milestones) raw.milestonesByID[milestoneId] = name;
+
+  for (const auto& [milestoneId, name] : milestones) {
+    int done = 0;
+    int total = 0;
+    for (const Task& task : raw.tasks) {
+      if (task.archived || task.milestoneId != milestoneId) continue;
+      ++total;
+      if (task.status == TaskStatus::done) ++done;
+    }
+    if (total == 0) continue;
+    UsageTotals usage = usageOrEmpty([&] { return UsageQueries::milestoneTotals(db, milestoneId, prices); });
+    raw.milestoneRows.push_back({milestoneId, name, done, total, unlessEmpty(usage)});
+  }
+  // Plain byte order, not locale order: upper case sorts before lower case.
+  std::stable_sort(raw.milestoneRows.begin(), raw.milestoneRows.end(),
+                   [](const MilestoneRowVM& a, const MilestoneRowVM& b) { return a.name < b.name; });
+
+  raw.weekUsage = usageOrEmpty([&] { return UsageQueries::projectSince(db, id, since, prices); });
+  if (showTokensOnCards) {
+    raw.usageByTask = usageOrEmpty([&] { return UsageQueries::totalsByTask(db, id, prices); });
+  }
+
+  std::unordered_map<std::string, int> openCounts;
+  {
+    SQLite::Statement statement(db,
+                                "SELECT project_id AS pid, COUNT(*) AS n FROM tasks\n"
+                                "WHERE deleted_at IS NULL AND archived = 0 AND status NOT IN ('done','cancelled')\n"
+                                "GROUP BY project_id");
+    while (statement.executeStep()) {
+      openCounts[statement.getColumn(0).getString()] = statement.getColumn(1).getInt();
+    }
+  }
+  for (const Project& other : Queries::activeProjects(db)) {
+    ProjectRowVM row;
+    row.id = other.id;
+    row.name = other.name;
+    row.glyph = DisplayText::uppercasedPrefix(other.name, 1);
+    auto count = openCounts.find(other.id);
+    row.openCount = count == openCounts.end() ? 0 : count->second;
+    row.repoPath = other.repoPath;
+    raw.allProjectRows.push_back(std::move(row));
+  }
+  return raw;
+}
+
+LoadedBoard mapBoard(Raw raw, const ActorRef& you, Timestamp::Date now, bool showTokensOnCards) {
+  BoardMapper mapper{raw.project, ActorDirectory(raw.agents, you), RelativeTime{now, UserCalendar::current()},
+                     BoardReads::activeAgentIDs(raw.agents, raw.sessions, now), raw.milestonesByID};
+
+  ClosedThisWeekVM closed = mapper.closedThisWeek(raw.closedCounts);
+  BoardVM board = mapper.boardVM(raw.tasks, raw.fileCounts, closed);
+
+  if (!raw.weekUsage.isEmpty()) {
+    std::string summary = "This week " + UsageFormat::tokens(raw.weekUsage.totalTokens()) + " tokens";
+    if (raw.weekUsage.usd > 0) summary += " · " + UsageFormat::cost(raw.weekUsage.usd);
+    board.weekTokensSummary = std::move(summary);
+  }
+
+  if (showTokensOnCards && !raw.usageByTask.empty()) {
+    for (ColumnVM& column : board.columns) {
+      for (TaskCardVM& card : column.cards) {
+        auto usage = raw.usageByTask.find(card.id);
+        if (usage != raw.usageByTask.end() && !usage->second.isEmpty()) {
+          card.usageText = UsageFormat::summary(usage->second);
+        }
+      }
+    }
+  }
+
+  ProjectRowVM projectRow = mapper.projectRow(raw.tasks, raw.activity);
+  std::vector<ActivityRowVM> activity = mapper.activityRows(raw.activity);
+  std::vector<AgentRowVM> agentRows = mapper.agentRows(raw.agents, raw.sessions, raw.tasks);
+
+  for (ProjectRowVM& row : raw.allProjectRows) {
+    if (row.id == raw.project.id) row = projectRow;
+  }
+
+  std::vector<const Task*> backlog;
+  for (const Task& task : raw.tasks) {
+    if (task.status == TaskStatus::backlog && !task.archived) backlog.push_back(&task);
+  }
+  std::stable_sort(backlog.begin(), backlog.end(),
+                   [](const Task* a, const Task* b) { return a->sortOrder < b->sortOrder; });
+  std::vector<TaskCardVM> backlogCards;
+  backlogCards.reserve(backlog.size());
+  for (const Task* task : backlog) {
+    auto count = raw.fileCounts.find(task->id);
+    backlogCards.push_back(mapper.card(*task, count == raw.fileCounts.end() ? 0 : count->second));
+  }
+
+  return LoadedBoard{std::move(raw.project),
+                     std::move(board),
+                     std::move(activity),
+                     std::move(closed),
+                     std::move(agentRows),
+                     std::move(projectRow),
+                     std::move(raw.allProjectRows),
+                     std::move(raw.plans),
+                     std::move(raw.milestoneRows),
+                     std::move(backlogCards),
+                     ActorDirectory(raw.agents, you)};
+}
+
+}  // namespace
+
+Timestamp::Date weekStart(Timestamp::Date date, const UserCalendar& calendar) {
+  return calendar.startOfWeek(date).value_or(date);
+}
+
+std::optional<LoadedBoard> load(TarnwickDatabase& database, const std::optional<std::string>& projectId,
+                                const ActorRef& you, Timestamp::Date now, const UserCalendar& calendar,
+                                bool showTokensOnCards) {
+  const std::string since = Timestamp::string(weekStart(now, calendar));
+  std::optional<Raw> raw = database.read(
+      [&](SQLite::Database& db) { return readBoard(db, projectId, since, showTokensOnCards); });
+  if (!raw) return std::nullopt;
+  return mapBoard(std::move(*raw), you, now, showTokensOnCards);
+}
+
+}  // namespace tarnwick::LiveBoardLoader
