@@ -1,0 +1,131 @@
+#include "core/usage/TranscriptKeys.h"
+
+#include <memory>
+
+#include <unicode/uchar.h>
+#include <unicode/ucasemap.h>
+#include <unicode/utf8.h>
+
+namespace tarnwick::TranscriptKeys {
+
+namespace {
+
+// What a regex's \w covers, so \b agrees with it.
+bool isWordCharacter(UChar32 c) {
+  if (c < 0x80) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+  }
+  if (c == 0x200C || c == 0x200D) return true;
+  if (u_hasBinaryProperty(c, UCHAR_ALPHABETIC)) return true;
+  int8_t type = u_charType(c);
+  return type == U_NON_SPACING_MARK || type == U_ENCLOSING_MARK || type == U_COMBINING_SPACING_MARK ||
+         type == U_DECIMAL_DIGIT_NUMBER || type == U_CONNECTOR_PUNCTUATION;
+}
+
+bool wordBefore(std::string_view text, size_t index) {
+  if (index == 0) return false;
+  int32_t i = static_cast<int32_t>(index);
+  UChar32 c;
+  U8_PREV(reinterpret_cast<const uint8_t*>(text.data()), 0, i, c);
+  return c >= 0 && isWordCharacter(c);
+}
+
+bool wordAt(std::string_view text, size_t index) {
+  if (index >= text.size()) return false;
+  int32_t i = static_cast<int32_t>(index);
+  UChar32 c;
+  U8_NEXT(reinterpret_cast<const uint8_t*>(text.data()), i, static_cast<int32_t>(text.size()), c);
+  return c >= 0 && isWordCharacter(c);
+}
+
+bool isCapital(char c) { return c >= 'A' && c <= 'Z'; }
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+// White_Space, as trimming "white space and line breaks" means.
+bool isSpace(UChar32 c) { return c >= 0 && u_isUWhiteSpace(c); }
+
+std::string_view trim(std::string_view text) {
+  const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
+  int32_t length = static_cast<int32_t>(text.size());
+  int32_t start = 0;
+  while (start < length) {
+    int32_t next = start;
+    UChar32 c;
+    U8_NEXT(bytes, next, length, c);
+    if (!isSpace(c)) break;
+    start = next;
+  }
+  int32_t end = length;
+  while (end > start) {
+    int32_t previous = end;
+    UChar32 c;
+    U8_PREV(bytes, start, previous, c);
+    if (!isSpace(c)) break;
+    end = previous;
+  }
+  return text.substr(static_cast<size_t>(start), static_cast<size_t>(end - start));
+}
+
+}  // namespace
+
+std::optional<std::string_view> firstMatch(std::string_view text) {
+  const size_t n = text.size();
+  for (size_t i = 0; i < n; ++i) {
+    if (!isCapital(text[i]) || wordBefore(text, i)) continue;
+    size_t j = i + 1;
+    size_t run = 0;
+    while (j < n && run < 4 && (isCapital(text[j]) || isDigit(text[j]))) {
+      ++j;
+      ++run;
+    }
+    if (run > 3 || j >= n || text[j] != '-') continue;
+    size_t digitsStart = ++j;
+    while (j < n && isDigit(text[j])) ++j;
+    if (j == digitsStart || wordAt(text, j)) continue;
+    return text.substr(i, j - i);
+  }
+  return std::nullopt;
+}
+
+std::string upper(std::string_view text) {
+  bool ascii = true;
+  for (char c : text) {
+    if (static_cast<unsigned char>(c) >= 0x80) {
+      ascii = false;
+      break;
+    }
+  }
+  if (ascii) {
+    std::string out(text);
+    for (char& c : out) {
+      if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    }
+    return out;
+  }
+  UErrorCode status = U_ZERO_ERROR;
+  std::unique_ptr<UCaseMap, decltype(&ucasemap_close)> map(ucasemap_open("", 0, &status), ucasemap_close);
+  if (U_FAILURE(status)) return std::string(text);
+  std::string out(text.size() + 16, '\0');
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    status = U_ZERO_ERROR;
+    int32_t length = ucasemap_utf8ToUpper(map.get(), out.data(), static_cast<int32_t>(out.size()), text.data(),
+                                          static_cast<int32_t>(text.size()), &status);
+    if (status == U_BUFFER_OVERFLOW_ERROR) {
+      out.assign(static_cast<size_t>(length), '\0');
+      continue;
+    }
+    if (U_FAILURE(status)) return std::string(text);
+    out.resize(static_cast<size_t>(length));
+    return out;
+  }
+  return std::string(text);
+}
+
+std::optional<std::string> normalizeKey(std::string_view text) {
+  std::string candidate = upper(trim(text));
+  auto match = firstMatch(candidate);
+  if (!match || match->size() != candidate.size()) return std::nullopt;
+  return candidate;
+}
+
+}  // namespace tarnwick::TranscriptKeys
