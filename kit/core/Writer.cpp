@@ -2,10 +2,7 @@
 
 #include <utility>
 
-#if __has_include("data/DatabaseChangeNotifier.h")
 #include "data/DatabaseChangeNotifier.h"
-#define TARNWICK_HAS_CHANGE_NOTIFIER 1
-#endif
 #include "data/Timestamp.h"
 
 namespace tarnwick {
@@ -14,11 +11,7 @@ Writer::Writer(std::shared_ptr<TarnwickDatabase> database) : database_(std::move
 
 std::string Writer::clock() { return Timestamp::now(); }
 
-void Writer::postChange() {
-#ifdef TARNWICK_HAS_CHANGE_NOTIFIER
-  DatabaseChangeNotifier::postChange();
-#endif
-}
+void Writer::postChange() { DatabaseChangeNotifier::postChange(); }
 
 std::string Writer::taskKey(const Project& project, int64_t number) {
   return project.keyPrefix + "-" + std::to_string(number);
