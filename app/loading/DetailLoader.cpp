@@ -1,0 +1,73 @@
+#include "loading/DetailLoader.h"
+
+#include "core/usage/Pricing.h"
+#include "core/usage/UsageQueries.h"
+#include "data/Milestone.h"
+#include "data/Queries.h"
+#include "data/RecordFetch.h"
+#include "loading/BoardMapper.h"
+#include "loading/BoardReads.h"
+
+namespace tarnwick::DetailLoader {
+
+namespace {
+
+struct Raw {
+  DetailSource source;
+  UsageTotals usage;
+};
+
+std::optional<Raw> readDetail(SQLite::Database& db, const std::string& taskID) {
+  auto task = Queries::task(db, taskID);
+  if (!task) return std::nullopt;
+  auto project = Queries::project(db, task->projectId);
+  if (!project) return std::nullopt;
+
+  Raw raw;
+  DetailSource& source = raw.source;
+  source.history = RecordFetch::fetchAll<Activity>(db,
+                                                   "SELECT * FROM activity WHERE entity = 'task' AND entity_id = ?\n"
+                                                   "ORDER BY created_at DESC, id DESC LIMIT 20",
+                                                   taskID);
+  if (task->planId) {
+    if (auto plan = Queries::plan(db, *task->planId)) source.planName = plan->title;
+  }
+  if (task->milestoneId) {
+    auto milestone = RecordFetch::fetchOne<Milestone>(db, "SELECT * FROM milestones WHERE id = ?", *task->milestoneId);
+    if (milestone) source.milestoneName = milestone->name;
+  }
+  std::vector<TaskCommit> commits = Queries::commits(db, taskID);
+  if (!commits.empty()) source.commit = commits.front().hash;
+  source.criteria = Queries::criteria(db, taskID);
+  source.files = Queries::files(db, taskID);
+  source.notes = Queries::notes(db, taskID, noteLimit);
+  source.agents = BoardReads::agentsExceptPerson(db);
+  source.sessions = BoardReads::sessions(db);
+  try {
+    raw.usage = UsageQueries::taskTotals(db, taskID, Pricing::shared());
+  } catch (const std::exception&) {
+    // Usage is decoration: the detail loads without it.
+    raw.usage = UsageTotals{};
+  }
+  source.task = std::move(*task);
+  source.project = std::move(*project);
+  return raw;
+}
+
+}  // namespace
+
+std::optional<TaskDetailVM> load(TarnwickDatabase& database, const std::string& taskID, const ActorRef& you,
+                                 Timestamp::Date now) {
+  std::optional<Raw> raw = database.read([&](SQLite::Database& db) { return readDetail(db, taskID); });
+  if (!raw) return std::nullopt;
+  DetailSource& source = raw->source;
+  source.you = you;
+  source.now = now;
+  BoardMapper mapper{source.project, ActorDirectory(source.agents, you), RelativeTime{now, UserCalendar::current()},
+                     BoardReads::activeAgentIDs(source.agents, source.sessions, now), {}};
+  TaskDetailVM detail = mapper.detailVM(source);
+  if (!raw->usage.isEmpty()) detail.usage = raw->usage;
+  return detail;
+}
+
+}  // namespace tarnwick::DetailLoader
