@@ -1,5 +1,6 @@
 // Creating work items: tasks (alone or with a plan) and bugs.
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -54,6 +55,11 @@ std::vector<Task> Writer::insertTasks(SQLite::Database& db, Project& project,
                                       const std::string& now) const {
   std::vector<Task> created;
   created.reserve(items.size());
+  // The largest sort order of each column this call adds to. Read once per
+  // column and then advanced in step with the inserts, which gives exactly
+  // what reading it again before every insert would (nothing else writes
+  // inside this transaction) without scanning the column once per task.
+  std::map<TaskStatus, double> columnEnd;
   for (const auto& item : items) {
     const int64_t number = project.nextNumber;
     project.nextNumber = number + 1;
@@ -65,9 +71,11 @@ std::vector<Task> Writer::insertTasks(SQLite::Database& db, Project& project,
     if (item.planId) TaskWrites::requirePlanNotForeign(db, *item.planId, project.id);
 
     const TaskStatus status = item.status == TaskStatus::backlog ? TaskStatus::backlog : TaskStatus::todo;
-    // Read again for every input: it sees the rows inserted before it, so one
-    // call's tasks line up one after another at the end of each column.
-    const double sortOrder = Queries::maxSortOrder(db, project.id, status) + 1.0;
+    // One call's tasks line up one after another at the end of each column.
+    auto end = columnEnd.find(status);
+    if (end == columnEnd.end()) end = columnEnd.emplace(status, Queries::maxSortOrder(db, project.id, status)).first;
+    const double sortOrder = end->second + 1.0;
+    end->second = sortOrder;
 
     Task task;
     task.id = Identifiers::make();
