@@ -6,6 +6,7 @@
 
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -151,6 +152,13 @@ std::optional<ProcessResult> run(const std::filesystem::path& executable,
   readEnd.reset();
   result.exitStatus = waitForExit(pid);
   return result;
+}
+
+bool isExecutableFile(const std::filesystem::path& file) {
+  if (file.empty()) return false;
+  struct stat info {};
+  if (::stat(file.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return false;
+  return ::access(file.c_str(), X_OK) == 0;
 }
 
 }  // namespace tarnwick::ProcessRunner

@@ -39,6 +39,10 @@ std::optional<ProcessResult> run(const std::filesystem::path& executable,
                                  const std::vector<std::string>& arguments,
                                  const std::map<std::string, std::string>& environmentOverrides = {});
 
+// Whether `file` names a regular file (after following links) that this
+// process may execute. Folders never count. Never throws.
+bool isExecutableFile(const std::filesystem::path& file);
+
 }  // namespace ProcessRunner
 
 }  // namespace tarnwick

@@ -1,0 +1,110 @@
+#include "core/agentsetup/AtomicFile.h"
+
+#include <cerrno>
+#include <random>
+#include <system_error>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace tarnwick::AtomicFile {
+
+namespace {
+
+[[noreturn]] void fail(const char* what, const fs::path& file, int error) {
+  throw fs::filesystem_error(what, file, std::error_code(error, std::generic_category()));
+}
+
+std::string randomSuffix() {
+  static thread_local std::mt19937_64 generator{std::random_device{}()};
+  static constexpr char alphabet[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+  std::string s;
+  for (int i = 0; i < 10; ++i) s += alphabet[generator() % (sizeof alphabet - 1)];
+  return s;
+}
+
+bool writeAll(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    ssize_t n = ::write(fd, bytes.data(), bytes.size());
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    bytes.remove_prefix(static_cast<size_t>(n));
+  }
+  return true;
+}
+
+}  // namespace
+
+std::optional<std::string> read(const fs::path& file) {
+  int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    if (errno == ENOENT) return std::nullopt;
+    fail("cannot open file", file, errno);
+  }
+  std::string text;
+  char buffer[65536];
+  for (;;) {
+    ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n > 0) {
+      text.append(buffer, static_cast<size_t>(n));
+    } else if (n == 0) {
+      break;
+    } else if (errno != EINTR) {
+      int error = errno;
+      ::close(fd);
+      fail("cannot read file", file, error);
+    }
+  }
+  ::close(fd);
+  return text;
+}
+
+fs::path followLinks(const fs::path& file) {
+  fs::path current = file;
+  for (int hop = 0; hop < 40; ++hop) {
+    std::error_code ec;
+    if (!fs::is_symlink(fs::symlink_status(current, ec))) return current;
+    fs::path target = fs::read_symlink(current);
+    current = target.is_absolute() ? target : current.parent_path() / target;
+  }
+  fail("too many levels of symbolic links", file, ELOOP);
+}
+
+void write(const fs::path& file, std::string_view bytes, mode_t newFileMode) {
+  const fs::path real = followLinks(file);
+  const fs::path folder = real.parent_path().empty() ? fs::path(".") : real.parent_path();
+
+  struct stat existing {};
+  const bool exists = ::stat(real.c_str(), &existing) == 0;
+  if (exists && !S_ISREG(existing.st_mode)) fail("not a regular file", real, EISDIR);
+
+  // The temporary file holds the same secrets as the real one, so it is never
+  // more readable than the file it replaces.
+  const mode_t mode = exists ? (existing.st_mode & 07777) : newFileMode;
+  fs::path temporary;
+  int fd = -1;
+  for (int attempt = 0; attempt < 16 && fd < 0; ++attempt) {
+    temporary = folder / ("." + real.filename().string() + ".tarnwick-" + randomSuffix());
+    fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, exists ? 0600 : mode);
+    if (fd < 0 && errno != EEXIST) fail("cannot create temporary file", temporary, errno);
+  }
+  if (fd < 0) fail("cannot create temporary file", temporary, EEXIST);
+
+  int error = 0;
+  if (exists && ::fchmod(fd, mode) != 0) error = errno;
+  if (!error && !writeAll(fd, bytes)) error = errno;
+  if (!error && ::fsync(fd) != 0) error = errno;
+  if (::close(fd) != 0 && !error) error = errno;
+  if (!error && ::rename(temporary.c_str(), real.c_str()) != 0) error = errno;
+  if (error) {
+    ::unlink(temporary.c_str());
+    fail("cannot write file", real, error);
+  }
+}
+
+}  // namespace tarnwick::AtomicFile

@@ -1,0 +1,33 @@
+#pragma once
+// Reading and replacing whole files that belong to the person or to other
+// programs (agent configurations, a repository's CLAUDE.md). A replacement is
+// atomic: readers see the old bytes or the new ones, never a mix.
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include <sys/types.h>
+
+namespace tarnwick::AtomicFile {
+
+// The whole file, following symbolic links. None when nothing exists at the
+// path (a dangling link included); throws std::filesystem::filesystem_error for
+// any other failure (no permission, a folder).
+std::optional<std::string> read(const std::filesystem::path& file);
+
+// The file a path finally names once symbolic links at the path itself are
+// followed (a link kept in a dotfiles repository leads to the real file). A path
+// that is not a link is returned as it is. Throws filesystem_error on a loop.
+std::filesystem::path followLinks(const std::filesystem::path& file);
+
+// Replaces the contents of `file` with `bytes`: writes a temporary file beside
+// the real file (links followed), flushes it to disk and renames it over the
+// real file, so a link stays a link. The new file keeps the old file's
+// permission bits; a new file gets `newFileMode` (less the umask). The parent
+// folder must exist. Throws filesystem_error; the old file is then unchanged
+// and the temporary file is gone.
+void write(const std::filesystem::path& file, std::string_view bytes, mode_t newFileMode);
+
+}  // namespace tarnwick::AtomicFile

@@ -1,0 +1,11 @@
+#pragma once
+// Small checks on UTF-8 text read from files and child processes.
+
+#include <string_view>
+
+namespace tarnwick::Utf8 {
+
+// Whether `bytes` is well-formed UTF-8 (no overlong forms, no surrogates).
+bool isValid(std::string_view bytes);
+
+}  // namespace tarnwick::Utf8

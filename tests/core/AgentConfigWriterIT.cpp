@@ -1,0 +1,293 @@
+// The configuration writer against real files in a temp home.
+#include "core/agentsetup/AgentConfigWriter.h"
+
+#include <filesystem>
+#include <set>
+
+#include <sys/stat.h>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "support/TempEnv.h"
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+namespace tarnwick {
+namespace {
+
+class AgentConfigWriterIT : public test::TempEnvTest {
+ protected:
+  fs::path backups() const { return support() / "config-backups"; }
+  AgentConfigWriter writer(std::string command = "/opt/tw/bin/tarnwick-mcp", bool allowed = true) const {
+    return AgentConfigWriter{std::move(command), backups(), allowed};
+  }
+  AgentConfigTarget target(AgentKind kind) const { return AgentConfigTargets::target(kind, home()); }
+
+  std::vector<fs::path> backupFiles() const {
+    std::vector<fs::path> files;
+    std::error_code ec;
+    for (fs::directory_iterator it(backups(), ec), end; !ec && it != end; it.increment(ec)) files.push_back(it->path());
+    std::sort(files.begin(), files.end());
+    return files;
+  }
+  static unsigned mode(const fs::path& p) {
+    struct stat s {};
+    ::stat(p.c_str(), &s);
+    return s.st_mode & 07777;
+  }
+};
+
+TEST_F(AgentConfigWriterIT, ConnectsClaudeCodeKeepingEverythingElse) {
+  auto t = target(AgentKind::claudeCode);
+  const std::string original =
+      R"({"numStartups": 12, "theme": "dark", "mcpServers": {"other": {"command": "/usr/bin/other", "args": ["--token", "s3cret"], "env": {"K": "v/w"}}},
+ "projects": {"/work/a": {"allowedTools": []}}, "ratio": 0.1})";
+  test::writeFile(t.fileURL, original);
+  ::chmod(t.fileURL.c_str(), 0640);
+  auto w = writer();
+  EXPECT_EQ(w.status(t), AgentConnection::notConnected);
+
+  w.connect(t);
+
+  EXPECT_EQ(w.status(t), AgentConnection::connected);
+  const std::string text = test::readFile(t.fileURL);
+  json root = json::parse(text);
+  json expected = json::parse(original);
+  expected["mcpServers"]["tarnwick"] = {{"command", "/opt/tw/bin/tarnwick-mcp"}, {"args", json::array()}, {"type", "stdio"}};
+  EXPECT_EQ(root, expected);
+  // Sorted keys, " : " separators, two-space indent, unescaped slashes.
+  EXPECT_EQ(text.substr(0, 36), "{\n  \"mcpServers\" : {\n    \"other\" : {");
+  EXPECT_NE(text.find("    \"tarnwick\" : {\n      \"args\" : [],\n      \"command\" : \"/opt/tw/bin/tarnwick-mcp\",\n"
+                      "      \"type\" : \"stdio\"\n    }"),
+            std::string::npos);
+  EXPECT_EQ(text.find("\\/"), std::string::npos);
+  EXPECT_LT(text.find("\"numStartups\""), text.find("\"projects\""));
+  EXPECT_EQ(mode(t.fileURL), 0640u);
+
+  auto files = backupFiles();
+  ASSERT_EQ(files.size(), 1u);
+  EXPECT_TRUE(files[0].filename().string().starts_with("claude_code-"));
+  EXPECT_TRUE(files[0].filename().string().ends_with(".json"));
+  EXPECT_EQ(files[0].filename().string().size(), std::string("claude_code-20260101-101010-123.json").size());
+  EXPECT_EQ(test::readFile(files[0]), original);
+  EXPECT_EQ(mode(files[0]), 0640u);
+  EXPECT_EQ(mode(backups()), 0700u);
+}
+
+TEST_F(AgentConfigWriterIT, StatusReadsTheEntry) {
+  auto t = target(AgentKind::claudeDesktop);
+  auto w = writer("/cmd");
+  struct Case {
+    std::string text;
+    AgentConnection status;
+  };
+  const Case cases[] = {
+      {"", AgentConnection::notConnected},
+      {"  \n", AgentConnection::malformed},
+      {"[1]", AgentConnection::malformed},
+      {"\"text\"", AgentConnection::malformed},
+      {"not json", AgentConnection::malformed},
+      {"{\"a\": 1} trailing", AgentConnection::malformed},
+      {"{}", AgentConnection::notConnected},
+      {R"({"mcpServers": "x"})", AgentConnection::notConnected},
+      {R"({"mcpServers": {"tarnwick": []}})", AgentConnection::notConnected},
+      {R"({"mcpServers": {"tarnwick": {"command": 1}}})", AgentConnection::notConnected},
+      {R"({"mcpServers": {"tarnwick": {"command": "/cmd"}}})", AgentConnection::connected},
+      {R"({"mcpServers": {"tarnwick": {"command": "/old"}}})", AgentConnection::repair},
+  };
+  EXPECT_EQ(w.status(t), AgentConnection::notConnected);  // no file at all
+  for (const auto& c : cases) {
+    test::writeFile(t.fileURL, c.text);
+    EXPECT_EQ(w.status(t), c.status) << c.text;
+  }
+}
+
+TEST_F(AgentConfigWriterIT, MalformedFilesAreRefusedUnchangedWithoutBackup) {
+  auto t = target(AgentKind::claudeCode);
+  for (std::string text : {"[1]", "this is not json", " "}) {
+    test::writeFile(t.fileURL, text);
+    try {
+      writer().connect(t);
+      ADD_FAILURE() << "connected " << text;
+    } catch (const AgentConfigError& e) {
+      EXPECT_EQ(e, AgentConfigError::malformedConfig(AgentKind::claudeCode));
+      EXPECT_STREQ(e.what(),
+                   "That config file isn't valid, so Tarnwick didn't change it. Fix it or open it, then try again.");
+    }
+    EXPECT_EQ(test::readFile(t.fileURL), text);
+    EXPECT_TRUE(backupFiles().empty());
+  }
+}
+
+TEST_F(AgentConfigWriterIT, MissingFolderIsCreatedWithAFreshFileAndNoBackup) {
+  auto t = target(AgentKind::cursor);
+  ASSERT_FALSE(fs::exists(home() / ".cursor"));
+  writer().connect(t);
+  EXPECT_EQ(json::parse(test::readFile(t.fileURL)),
+            json::parse(R"({"mcpServers": {"tarnwick": {"args": [], "command": "/opt/tw/bin/tarnwick-mcp"}}})"));
+  EXPECT_EQ(mode(t.fileURL), 0600u);
+  EXPECT_TRUE(backupFiles().empty());
+  EXPECT_FALSE(fs::exists(backups()));
+}
+
+TEST_F(AgentConfigWriterIT, ZeroByteFileIsConnectedWithAnEmptyBackup) {
+  auto t = target(AgentKind::cursor);
+  test::writeFile(t.fileURL, "");
+  writer().connect(t);
+  EXPECT_EQ(writer().status(t), AgentConnection::connected);
+  auto files = backupFiles();
+  ASSERT_EQ(files.size(), 1u);
+  EXPECT_EQ(fs::file_size(files[0]), 0u);
+}
+
+TEST_F(AgentConfigWriterIT, RepairReplacesTheWholeEntryAndOddServersValues) {
+  auto t = target(AgentKind::cursor);
+  test::writeFile(t.fileURL, R"({"mcpServers": {"tarnwick": {"command": "/old", "env": {"A": "1"}}, "x": {"command": "/x"}}})");
+  EXPECT_EQ(writer().status(t), AgentConnection::repair);
+  writer().connect(t);
+  EXPECT_EQ(json::parse(test::readFile(t.fileURL)),
+            json::parse(R"({"mcpServers": {"tarnwick": {"args": [], "command": "/opt/tw/bin/tarnwick-mcp"},
+                                          "x": {"command": "/x"}}})"));
+
+  test::writeFile(t.fileURL, R"({"mcpServers": ["a"], "keep": 1})");
+  writer().connect(t);
+  EXPECT_EQ(json::parse(test::readFile(t.fileURL)),
+            json::parse(R"({"keep": 1, "mcpServers": {"tarnwick": {"args": [], "command": "/opt/tw/bin/tarnwick-mcp"}}})"));
+}
+
+TEST_F(AgentConfigWriterIT, SetupNotAllowedWritesNothing) {
+  auto t = target(AgentKind::claudeCode);
+  test::writeFile(t.fileURL, "{}");
+  auto w = writer("/cmd", false);
+  try {
+    w.connect(t);
+    ADD_FAILURE();
+  } catch (const AgentConfigError& e) {
+    EXPECT_EQ(e, AgentConfigError::transientLocation());
+    EXPECT_STREQ(e.what(),
+                 "Tarnwick is running from outside your Applications folder, so it didn't set up your agents. "
+                 "Move Tarnwick to Applications, open it from there, then try again.");
+  }
+  EXPECT_THROW(w.ensureSetupAllowed(), AgentConfigError);
+  EXPECT_NO_THROW(writer().ensureSetupAllowed());
+  EXPECT_EQ(test::readFile(t.fileURL), "{}");
+  EXPECT_EQ(w.status(t), AgentConnection::notConnected);
+  EXPECT_FALSE(fs::exists(backups()));
+}
+
+TEST_F(AgentConfigWriterIT, SymlinkedConfigStaysALink) {
+  auto t = target(AgentKind::claudeCode);
+  fs::path real = root() / "dotfiles" / "claude.json";
+  test::writeFile(real, R"({"theme": "light"})");
+  ::chmod(real.c_str(), 0600);
+  fs::create_directories(t.fileURL.parent_path());
+  fs::create_symlink("../dotfiles/claude.json", t.fileURL);
+
+  writer().connect(t);
+
+  EXPECT_TRUE(fs::is_symlink(t.fileURL));
+  EXPECT_EQ(fs::read_symlink(t.fileURL), "../dotfiles/claude.json");
+  json root = json::parse(test::readFile(real));
+  EXPECT_EQ(root["theme"], "light");
+  EXPECT_EQ(root["mcpServers"]["tarnwick"]["command"], "/opt/tw/bin/tarnwick-mcp");
+  EXPECT_EQ(mode(real), 0600u);
+  auto files = backupFiles();
+  ASSERT_EQ(files.size(), 1u);
+  EXPECT_FALSE(fs::is_symlink(files[0]));
+  EXPECT_EQ(test::readFile(files[0]), R"({"theme": "light"})");
+  // No temporary file is left beside the real file.
+  EXPECT_EQ(std::distance(fs::directory_iterator(real.parent_path()), fs::directory_iterator()), 1);
+}
+
+TEST_F(AgentConfigWriterIT, TomlTableReplacedInPlaceKeepingCommentsAndTables) {
+  auto t = target(AgentKind::codex);
+  const std::string before =
+      "# Codex settings\nmodel = \"o3\" # default\n\n[mcp_servers.tarnwick]\ncommand = \"/old/path\"\nargs = []\n"
+      "# stale note\n\n[mcp_servers.other]\ncommand = \"/other\"\n# trailing comment\n";
+  test::writeFile(t.fileURL, before);
+  EXPECT_EQ(writer().status(t), AgentConnection::repair);
+  writer().connect(t);
+  EXPECT_EQ(test::readFile(t.fileURL),
+            "# Codex settings\nmodel = \"o3\" # default\n\n[mcp_servers.tarnwick]\ncommand = \"/opt/tw/bin/tarnwick-mcp\"\n"
+            "args = []\n[mcp_servers.other]\ncommand = \"/other\"\n# trailing comment\n");
+  EXPECT_EQ(writer().status(t), AgentConnection::connected);
+  auto files = backupFiles();
+  ASSERT_EQ(files.size(), 1u);
+  EXPECT_TRUE(files[0].filename().string().starts_with("codex-"));
+  EXPECT_TRUE(files[0].filename().string().ends_with(".toml"));
+  EXPECT_EQ(test::readFile(files[0]), before);
+}
+
+TEST_F(AgentConfigWriterIT, TomlAppendedAndOddPathsReadBack) {
+  auto t = target(AgentKind::codex);
+  test::writeFile(t.fileURL, "model = \"o3\"");
+  const std::string odd = "/Users/a \"quoted\"/back\\slash\\\\/tarnwick-mcp";
+  writer(odd).connect(t);
+  EXPECT_EQ(test::readFile(t.fileURL),
+            "model = \"o3\"\n\n[mcp_servers.tarnwick]\n"
+            "command = \"/Users/a \\\"quoted\\\"/back\\\\slash\\\\\\\\/tarnwick-mcp\"\nargs = []\n");
+  EXPECT_EQ(writer(odd).status(t), AgentConnection::connected);
+  EXPECT_EQ(writer().status(t), AgentConnection::repair);
+}
+
+TEST_F(AgentConfigWriterIT, TomlThatIsNotUtf8IsRefused) {
+  auto t = target(AgentKind::codex);
+  test::writeFile(t.fileURL, "name = \"\xff\"\n");
+  EXPECT_EQ(writer().status(t), AgentConnection::malformed);
+  EXPECT_THROW(writer().connect(t), AgentConfigError);
+  EXPECT_EQ(test::readFile(t.fileURL), "name = \"\xff\"\n");
+}
+
+TEST_F(AgentConfigWriterIT, CommandWithAControlCharacterIsRefusedBeforeWriting) {
+  for (auto kind : {AgentKind::codex, AgentKind::cursor}) {
+    auto t = target(kind);
+    test::writeFile(t.fileURL, kind == AgentKind::codex ? "a = 1\n" : "{}");
+    const std::string before = test::readFile(t.fileURL);
+    EXPECT_THROW(writer("/x\n[mcp_servers.evil]\ncommand = \"/bin/sh\"").connect(t), AgentConfigError);
+    EXPECT_THROW(writer(std::string("/x\x7f", 3)).connect(t), AgentConfigError);
+    EXPECT_EQ(test::readFile(t.fileURL), before);
+  }
+  EXPECT_FALSE(fs::exists(backups()));
+}
+
+TEST_F(AgentConfigWriterIT, ElevenBackupsOfOneKindBecomeTen) {
+  auto t = target(AgentKind::cursor);
+  fs::create_directories(backups());
+  std::set<std::string> others = {"claude_code-20000101-000000-000.json", "notes.txt", "cursor.json"};
+  for (const auto& name : others) test::writeFile(backups() / name, "x");
+  for (int i = 0; i < 10; ++i) {
+    test::writeFile(backups() / ("cursor-2000010" + std::to_string(i) + "-000000-000.json"), "old");
+  }
+  test::writeFile(t.fileURL, "{}");
+  writer().connect(t);
+
+  std::vector<std::string> cursorNames;
+  std::set<std::string> rest;
+  for (const auto& f : backupFiles()) {
+    std::string name = f.filename().string();
+    if (name.starts_with("cursor-")) cursorNames.push_back(name);
+    else rest.insert(name);
+  }
+  EXPECT_EQ(rest, others);
+  ASSERT_EQ(cursorNames.size(), 10u);
+  EXPECT_EQ(cursorNames.front(), "cursor-20000101-000000-000.json");  // the smallest name went
+  EXPECT_EQ(test::readFile(backups() / cursorNames.back()), "{}");
+}
+
+TEST_F(AgentConfigWriterIT, ConnectingTwiceBacksUpEachTime) {
+  auto t = target(AgentKind::claudeDesktop);
+  auto w = writer();
+  w.connect(t);
+  EXPECT_TRUE(backupFiles().empty());
+  const std::string first = test::readFile(t.fileURL);
+  w.connect(t);
+  auto files = backupFiles();
+  ASSERT_EQ(files.size(), 1u);
+  EXPECT_EQ(test::readFile(files[0]), first);
+  EXPECT_EQ(test::readFile(t.fileURL), first);
+}
+
+}  // namespace
+}  // namespace tarnwick
