@@ -2,14 +2,20 @@
 // A real database file in a per-test temp folder, a Writer on it, and small
 // readers for checking what the Writer left behind.
 
+#include <atomic>
+#include <chrono>
+#include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "core/Writer.h"
 #include "data/Activity.h"
+#include "data/DatabaseChangeNotifier.h"
+#include "data/DatabaseChangeObserver.h"
 #include "data/Identifiers.h"
 #include "data/Project.h"
 #include "data/Queries.h"
@@ -19,6 +25,39 @@
 #include "support/TempEnv.h"
 
 namespace tarnwick::test {
+
+// Counts the change signals that reach this process.
+class SignalCounter {
+ public:
+  SignalCounter()
+      : observer_([this] { received_.fetch_add(1); },
+                  // Run each delivery where it arrives: the count is all the
+                  // tests need and it is atomic.
+                  [](std::function<void()> block) { block(); }) {}
+
+  // How many signals `action` posted. A marker signal is posted afterwards,
+  // so at least one arrives; the count is read once arrivals have stopped.
+  int postsDuring(const std::function<void()>& action) {
+    const int before = received_.load();
+    action();
+    DatabaseChangeNotifier::postChange();
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    int seen = received_.load();
+    for (;;) {
+      // Let a little time pass with no change so late signals are in too.
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      const int now = received_.load();
+      if (now == seen && now > before) break;
+      if (std::chrono::steady_clock::now() > deadline) break;
+      seen = now;
+    }
+    return received_.load() - before - 1;
+  }
+
+ private:
+  std::atomic<int> received_{0};
+  DatabaseChangeObserver observer_;
+};
 
 class WriterFixture : public TempEnvTest {
  protected:
