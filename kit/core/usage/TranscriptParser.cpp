@@ -1,13 +1,11 @@
 #include "core/usage/TranscriptParser.h"
 
-#include <cstring>
-#include <memory>
+#include <limits>
 #include <unordered_set>
 
 #include <nlohmann/json.hpp>
-#include <simdjson.h>
-#include <unicode/ustring.h>
 
+#include "core/usage/JsonLines.h"
 #include "core/usage/Saturating.h"
 #include "core/usage/TranscriptKeys.h"
 
@@ -342,50 +340,15 @@ bool endsWith(std::string_view text, std::string_view suffix) {
   return text.size() >= suffix.size() && text.substr(text.size() - suffix.size()) == suffix;
 }
 
-// Invalid UTF-8 replaced with U+FFFD, one per maximal ill-formed subpart.
-std::string repairedUtf8(std::string_view bytes) {
-  UErrorCode status = U_ZERO_ERROR;
-  int32_t units = 0;
-  u_strFromUTF8WithSub(nullptr, 0, &units, bytes.data(), static_cast<int32_t>(bytes.size()), 0xFFFD, nullptr,
-                       &status);
-  std::u16string wide(static_cast<size_t>(units), u'\0');
-  status = U_ZERO_ERROR;
-  u_strFromUTF8WithSub(wide.data(), units, nullptr, bytes.data(), static_cast<int32_t>(bytes.size()), 0xFFFD,
-                       nullptr, &status);
-  if (U_FAILURE(status)) return {};
-  int32_t length = 0;
-  status = U_ZERO_ERROR;
-  u_strToUTF8(nullptr, 0, &length, wide.data(), units, &status);
-  std::string out(static_cast<size_t>(length), '\0');
-  status = U_ZERO_ERROR;
-  u_strToUTF8(out.data(), length, nullptr, wide.data(), units, &status);
-  if (U_FAILURE(status)) return {};
-  return out;
-}
-
 // The attribution run over one transcript.
 class Run {
  public:
   explicit Run(const TranscriptParser& config) : config_(config) {}
 
-  // One line: `capacity` bytes are readable from `begin` (at least `length`);
-  // simdjson needs SIMDJSON_PADDING of them past the line's end.
+  // One line; `capacity` bytes are readable from `begin` (at least `length`).
   void line(const char* begin, size_t length, size_t capacity) {
-    if (capacity < length + simdjson::SIMDJSON_PADDING) {
-      scratch_.assign(begin, length);
-      scratch_.append(simdjson::SIMDJSON_PADDING, ' ');
-      begin = scratch_.data();
-      capacity = scratch_.size();
-    }
     od::document document;
-    auto error = parser_.iterate(begin, length, capacity).get(document);
-    if (error == simdjson::UTF8_ERROR) {
-      repaired_ = repairedUtf8(std::string_view(begin, length));
-      size_t repairedLength = repaired_.size();
-      repaired_.append(simdjson::SIMDJSON_PADDING, ' ');
-      error = parser_.iterate(repaired_.data(), repairedLength, repaired_.size()).get(document);
-    }
-    if (error) return;
+    if (reader_.iterate(begin, length, capacity, document)) return;
     facts_.clear();
     if (!read(document)) return;
     apply();
@@ -545,9 +508,7 @@ class Run {
   }
 
   const TranscriptParser& config_;
-  od::parser parser_;
-  std::string scratch_;
-  std::string repaired_;
+  JsonLines::Reader reader_;
   LineFacts facts_;
   ParsedTranscript result_;
   std::unordered_set<std::string> seen_;
@@ -560,15 +521,9 @@ class Run {
 
 ParsedTranscript TranscriptParser::parse(std::string_view data) const {
   Run run(*this);
-  const char* cursor = data.data();
-  const char* end = data.data() + data.size();
-  while (cursor < end) {
-    const char* newline = static_cast<const char*>(std::memchr(cursor, '\n', static_cast<size_t>(end - cursor)));
-    const char* lineEnd = newline ? newline : end;
-    size_t length = static_cast<size_t>(lineEnd - cursor);
-    if (length > 0) run.line(cursor, length, static_cast<size_t>(end - cursor));
-    cursor = lineEnd + 1;
-  }
+  JsonLines::forEachLine(data, [&](const char* begin, size_t length, size_t capacity) {
+    run.line(begin, length, capacity);
+  });
   return run.finish();
 }
 
