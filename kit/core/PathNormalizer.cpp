@@ -62,16 +62,19 @@ std::string normalize(std::string_view path) {
   return dropTrailingSlash(resolved.string());
 }
 
-bool isDescendant(std::string_view path, std::string_view folder) {
-  const std::string candidate = Text::lowercased(normalize(path));
-  std::string parent = Text::lowercased(normalize(folder));
-  if (candidate == parent) return true;
-  if (parent.empty() || parent.back() != '/') parent.push_back('/');
-  return candidate.starts_with(parent);
+std::string comparable(std::string_view path) { return Text::lowercased(normalize(path)); }
+
+bool isWithin(std::string_view comparablePath, std::string_view comparableFolder) {
+  if (comparablePath == comparableFolder) return true;
+  if (!comparableFolder.empty() && comparableFolder.back() == '/') return comparablePath.starts_with(comparableFolder);
+  return comparablePath.size() > comparableFolder.size() && comparablePath.starts_with(comparableFolder) &&
+         comparablePath[comparableFolder.size()] == '/';
 }
 
-bool equal(std::string_view a, std::string_view b) {
-  return Text::lowercased(normalize(a)) == Text::lowercased(normalize(b));
+bool isDescendant(std::string_view path, std::string_view folder) {
+  return isWithin(comparable(path), comparable(folder));
 }
+
+bool equal(std::string_view a, std::string_view b) { return comparable(a) == comparable(b); }
 
 }  // namespace tarnwick::PathNormalizer

@@ -19,6 +19,13 @@ bool isDescendant(std::string_view path, std::string_view folder);
 // Whether the two paths normalise to the same text, ignoring case.
 bool equal(std::string_view a, std::string_view b);
 
+// The form isDescendant and equal compare: normalised, then lower-cased.
+std::string comparable(std::string_view path);
+
+// isDescendant on two paths already in comparable form (no file system
+// access).
+bool isWithin(std::string_view comparablePath, std::string_view comparableFolder);
+
 // A leading "~" expanded and the path standardised ("." and ".." removed,
 // repeated separators collapsed), one trailing "/" dropped; symbolic links
 // are left alone and a relative path stays relative.

@@ -34,19 +34,27 @@ Project ProjectResolver::resolve(const std::optional<std::string>& projectToken,
 
 std::optional<Project> ProjectResolver::match(const std::vector<Project>& projects,
                                               const std::vector<std::string>& candidatePaths) {
-  std::optional<std::pair<size_t, const Project*>> best;
+  // Each folder is normalised once per call rather than once per candidate:
+  // normalising touches the file system.
+  std::vector<std::optional<std::string>> folders;
+  folders.reserve(projects.size());
+  for (const auto& project : projects) {
+    folders.push_back(project.repoPath ? std::optional(PathNormalizer::comparable(*project.repoPath))
+                                       : std::nullopt);
+  }
+  std::optional<std::pair<size_t, size_t>> best;  // depth, index of the project
   for (const auto& candidate : candidatePaths) {
     if (candidate.empty()) continue;
     const std::string normalized = PathNormalizer::normalize(candidate);
     const size_t depth = GraphemeText::count(normalized);
-    for (const auto& project : projects) {
-      if (!project.repoPath) continue;
-      if (!PathNormalizer::isDescendant(normalized, *project.repoPath)) continue;
-      if (!best || depth > best->first) best = std::make_pair(depth, &project);
+    const std::string comparable = PathNormalizer::comparable(normalized);
+    for (size_t i = 0; i < projects.size(); ++i) {
+      if (!folders[i] || !PathNormalizer::isWithin(comparable, *folders[i])) continue;
+      if (!best || depth > best->first) best = std::make_pair(depth, i);
     }
   }
   if (!best) return std::nullopt;
-  return *best->second;
+  return projects[best->second];
 }
 
 std::string ProjectResolver::existingList(const std::vector<Project>& projects) {
