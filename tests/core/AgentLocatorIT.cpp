@@ -10,6 +10,7 @@
 #include "core/agentsetup/ClaudeCodeSetup.h"
 #include "core/agentsetup/HelperLocator.h"
 #include "core/agentsetup/InstallLocation.h"
+#include "core/process/ProcessRunner.h"
 #include "support/TempEnv.h"
 
 namespace fs = std::filesystem;
@@ -98,6 +99,22 @@ TEST_F(HelperLocatorIT, CommandPathPrefersALiveLink) {
   EXPECT_FALSE(HelperLocator::commandPath(paths(), bundle()));
   writeExecutable(inside());
   EXPECT_EQ(HelperLocator::commandPath(paths(), bundle()), inside().string());
+}
+
+TEST(HelperLocator, MainBundleComesFromTheExecutablesOwnPath) {
+  test::TempDir dir;
+  const fs::path bundle = dir / "Tarnwick.app";
+  const fs::path inBundle = bundle / "Contents" / "MacOS" / "Tarnwick";
+  const fs::path loose = dir / "loose" / "Tarnwick";
+  for (const auto& copy : {inBundle, loose}) {
+    fs::create_directories(copy.parent_path());
+    fs::copy_file(test::binPath("AgentBundleProbe"), copy);
+  }
+  auto a = ProcessRunner::run(inBundle, {});
+  auto b = ProcessRunner::run(loose, {});
+  ASSERT_TRUE(a && b);
+  EXPECT_EQ(a->standardOutput, bundle.string() + "\n");
+  EXPECT_EQ(b->standardOutput, loose.parent_path().string() + "\n");
 }
 
 TEST(InstallLocation, StandardOnlyBelowEitherApplicationsFolder) {
