@@ -1,0 +1,28 @@
+// create_project: a project for a repository folder, or the one already
+// linked to it.
+
+#include "mcp/ToolRouter.h"
+
+namespace tarnwick {
+
+using nlohmann::json;
+
+ToolOutcome ToolRouter::createProject(const ToolArgs& args, const CallContext& context) const {
+  const std::string name = args.requiredString("name");
+  // Only the working directory stands in for a missing folder; the client's
+  // roots may name several folders and are not used here.
+  const std::optional<std::string> repoPath = args.string("repo_path") ? args.string("repo_path") : context.cwd;
+  const CreateProjectResult result = writer_.createProject(name, repoPath, args.string("key_prefix"), context.agentId);
+  const Project& project = result.project;
+
+  json payload{{"key", project.keyPrefix},
+               {"name", project.name},
+               {"repo_path", project.repoPath ? json(*project.repoPath) : json(nullptr)},
+               {"created", result.created}};
+  std::string summary = result.created
+                            ? "Created " + project.name + " (" + project.keyPrefix + ")."
+                            : "That folder is already linked to " + project.name + " (" + project.keyPrefix + ").";
+  return ToolOutcome{std::move(payload), std::move(summary)};
+}
+
+}  // namespace tarnwick

@@ -1,0 +1,37 @@
+// write_plan: a plan in Markdown, optionally with its tasks.
+
+#include "mcp/ToolRouter.h"
+
+namespace tarnwick {
+
+using nlohmann::json;
+
+ToolOutcome ToolRouter::writePlan(const ToolArgs& args, const CallContext& context) const {
+  const Project project = resolveProject(args, context);
+  const std::string title = args.requiredString("title");
+  const std::string body = args.string("body").value_or("");
+  std::optional<PlanStatus> status;
+  if (auto text = args.string("status")) status = fromText<PlanStatus>(*text);
+
+  // Every item is parsed before anything is written, so one bad item leaves
+  // neither the plan nor any task behind.
+  std::vector<TaskInput> tasks;
+  for (const auto& object : args.objects("tasks").value_or(std::vector<json>{})) {
+    tasks.push_back(parseTaskInput(object));
+  }
+  const auto planId = args.string("plan_id");
+
+  const WritePlanResult result = writer_.writePlan(project.id, title, body, planId, status, tasks, context.agentId);
+
+  json payload{{"plan_id", result.plan.id},
+               {"title", result.plan.title},
+               {"status", std::string(toText(result.plan.status))},
+               {"created_tasks", JSONOutput::stringArray(result.createdTaskKeys)}};
+  const int64_t created = static_cast<int64_t>(result.createdTaskKeys.size());
+  std::string summary = "Saved the plan \"" + title + "\"";
+  if (created > 0) summary += " with " + std::to_string(created) + " task" + pluralS(created);
+  summary += ".";
+  return ToolOutcome{std::move(payload), std::move(summary)};
+}
+
+}  // namespace tarnwick
