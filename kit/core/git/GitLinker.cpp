@@ -1,0 +1,266 @@
+#include "core/git/GitLinker.h"
+
+#include <array>
+#include <map>
+
+#include <unicode/uchar.h>
+#include <unicode/utf8.h>
+
+#include "core/Text.h"
+#include "core/agentsetup/Utf8.h"
+#include "core/process/ProcessRunner.h"
+
+namespace tarnwick {
+
+namespace {
+
+// git is pointed at folders agents name. A repository's own configuration can
+// ask for signatures to be shown, which runs the program named in that same
+// configuration; the command-line setting wins over the repository's. Nothing
+// may wait for a password on a terminal either.
+const std::map<std::string, std::string>& hardenedEnvironment() {
+  static const std::map<std::string, std::string> environment = {
+      {"GIT_TERMINAL_PROMPT", "0"},
+      {"GIT_CONFIG_COUNT", "1"},
+      {"GIT_CONFIG_KEY_0", "log.showSignature"},
+      {"GIT_CONFIG_VALUE_0", "false"},
+  };
+  return environment;
+}
+
+// ---- Scanning commit subjects ---------------------------------------------
+// Subjects are outside text, so the closing-word rule is a small scanner that
+// follows the boundary, white-space and case rules of ICU regular expressions.
+
+class CodePoints {
+ public:
+  explicit CodePoints(std::string_view text)
+      : s_(reinterpret_cast<const uint8_t*>(text.data())), length_(static_cast<int32_t>(text.size())) {}
+  int32_t length() const { return length_; }
+  // The code point at `at` (negative for invalid bytes); `next` gets the offset after it.
+  UChar32 at(int32_t at, int32_t& next) const {
+    UChar32 c;
+    next = at;
+    U8_NEXT(s_, next, length_, c);
+    return c;
+  }
+  UChar32 previous(int32_t at, int32_t& start) const {
+    UChar32 c;
+    start = at;
+    U8_PREV(s_, 0, start, c);
+    return c;
+  }
+
+ private:
+  const uint8_t* s_;
+  int32_t length_;
+};
+
+// Combining marks and format characters belong to the character before them.
+bool isExtender(UChar32 c) {
+  return c >= 0 && (u_hasBinaryProperty(c, UCHAR_GRAPHEME_EXTEND) || u_charType(c) == U_FORMAT_CHAR);
+}
+
+bool isWordChar(UChar32 c) {
+  if (c < 0) return false;
+  if (c == 0x200C || c == 0x200D) return true;
+  if (u_hasBinaryProperty(c, UCHAR_ALPHABETIC)) return true;
+  const int8_t type = u_charType(c);
+  return type == U_NON_SPACING_MARK || type == U_ENCLOSING_MARK || type == U_COMBINING_SPACING_MARK ||
+         type == U_DECIMAL_DIGIT_NUMBER || type == U_CONNECTOR_PUNCTUATION;
+}
+
+bool isBoundary(const CodePoints& text, int32_t at) {
+  bool currentIsWord = false;
+  if (at < text.length()) {
+    int32_t next;
+    const UChar32 c = text.at(at, next);
+    if (isExtender(c)) return false;
+    currentIsWord = isWordChar(c);
+  }
+  bool previousIsWord = false;
+  for (int32_t position = at; position > 0;) {
+    const UChar32 c = text.previous(position, position);
+    if (isExtender(c)) continue;
+    previousIsWord = isWordChar(c);
+    break;
+  }
+  return currentIsWord != previousIsWord;
+}
+
+// \s: tab, line feed, form feed, carriage return and the separators (Z).
+bool isSpace(UChar32 c) {
+  if (c == '\t' || c == '\n' || c == '\f' || c == '\r') return true;
+  if (c < 0) return false;
+  const int8_t type = u_charType(c);
+  return type == U_SPACE_SEPARATOR || type == U_LINE_SEPARATOR || type == U_PARAGRAPH_SEPARATOR;
+}
+
+// [A-Za-z] matched without regard to case also takes the two characters whose
+// case folds into it: long s and the Kelvin sign.
+bool isKeyLetter(UChar32 c) {
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == 0x017F || c == 0x212A;
+}
+bool isKeyLetterOrDigit(UChar32 c) { return isKeyLetter(c) || (c >= '0' && c <= '9'); }
+
+// Longer forms first, as the pattern's optional endings are greedy.
+constexpr std::array<std::string_view, 9> closingWords = {
+    "fixes", "fixed", "fix", "closes", "closed", "close", "resolves", "resolved", "resolve"};
+
+// The offset after `word` when it stands at `at` in any letter case, or -1.
+int32_t matchWord(const CodePoints& text, int32_t at, std::string_view word) {
+  int32_t position = at;
+  for (char expected : word) {
+    if (position >= text.length()) return -1;
+    int32_t next;
+    const UChar32 c = text.at(position, next);
+    if (c < 0 || u_foldCase(c, U_FOLD_CASE_DEFAULT) != static_cast<UChar32>(expected)) return -1;
+    position = next;
+  }
+  return position;
+}
+
+// The end of a key ([A-Za-z][A-Za-z0-9]{0,3}-\d+ then a boundary) at `at`, or -1.
+int32_t matchKey(const CodePoints& text, int32_t at) {
+  int32_t position = at;
+  int32_t next;
+  if (position >= text.length() || !isKeyLetter(text.at(position, next))) return -1;
+  position = next;
+  // The hyphen is in neither class, so the greedy run is the only split to try.
+  for (int extra = 0; position < text.length(); ++extra) {
+    const UChar32 c = text.at(position, next);
+    if (!isKeyLetterOrDigit(c)) break;
+    if (extra == 3) return -1;
+    position = next;
+  }
+  if (position >= text.length() || text.at(position, next) != '-') return -1;
+  position = next;
+  // Backing off the digit run would leave a digit after the match, never a boundary.
+  const int32_t digits = position;
+  while (position < text.length()) {
+    const UChar32 c = text.at(position, next);
+    if (c < 0 || u_charType(c) != U_DECIMAL_DIGIT_NUMBER) break;
+    position = next;
+  }
+  if (position == digits || !isBoundary(text, position)) return -1;
+  return position;
+}
+
+struct ClosingMatch {
+  int32_t keyStart;
+  int32_t end;
+};
+
+// A closing word, white space and a key starting at `at`, or none.
+std::optional<ClosingMatch> matchClosing(const CodePoints& text, int32_t at) {
+  if (!isBoundary(text, at)) return std::nullopt;
+  for (std::string_view word : closingWords) {
+    int32_t position = matchWord(text, at, word);
+    if (position < 0) continue;
+    const int32_t spaces = position;
+    int32_t next;
+    while (position < text.length() && isSpace(text.at(position, next))) position = next;
+    if (position == spaces) continue;
+    const int32_t end = matchKey(text, position);
+    if (end >= 0) return ClosingMatch{position, end};
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+bool GitLinker::isGitInstalled() const { return ProcessRunner::isExecutableFile(gitPath); }
+
+std::optional<std::string> GitLinker::run(const std::vector<std::string>& arguments) const {
+  if (!isGitInstalled()) return std::nullopt;
+  auto result = ProcessRunner::run(gitPath, arguments, hardenedEnvironment());
+  if (!result || result->exitStatus != 0) return std::nullopt;
+  if (!Utf8::isValid(result->standardOutput)) return std::nullopt;
+  return std::move(result->standardOutput);
+}
+
+std::vector<GitCommit> GitLinker::log(const std::string& repoPath, const std::optional<std::string>& since) const {
+  std::vector<std::string> arguments = {"-C", repoPath, "log", "--no-merges",
+                                        std::string("--format=%H") + sep + "%s" + sep + "%aI"};
+  if (since && !since->empty()) arguments.push_back("--since=" + *since);
+  auto output = run(arguments);
+  if (!output) return {};
+  return parseLog(*output);
+}
+
+std::optional<std::string> GitLinker::currentBranch(const std::string& repoPath) const {
+  auto output = run({"-C", repoPath, "rev-parse", "--abbrev-ref", "HEAD"});
+  if (!output) return std::nullopt;
+  std::string name = Text::trimmed(*output);
+  if (name.empty()) return std::nullopt;
+  if (name != "HEAD") return name;
+  auto hash = run({"-C", repoPath, "rev-parse", "--short", "HEAD"});
+  if (!hash) return std::nullopt;
+  std::string shortHash = Text::trimmed(*hash);
+  if (shortHash.empty()) return std::nullopt;
+  return shortHash;
+}
+
+std::vector<GitCommit> GitLinker::parseLog(std::string_view output) {
+  std::vector<GitCommit> commits;
+  size_t start = 0;
+  while (start <= output.size()) {
+    size_t lf = output.find('\n', start);
+    if (lf == std::string_view::npos) lf = output.size();
+    std::string_view line = output.substr(start, lf - start);
+    start = lf + 1;
+    if (line.empty()) continue;
+
+    std::vector<std::string_view> fields;
+    size_t fieldStart = 0;
+    for (;;) {
+      size_t at = line.find(sep, fieldStart);
+      fields.push_back(line.substr(fieldStart, at == std::string_view::npos ? std::string_view::npos : at - fieldStart));
+      if (at == std::string_view::npos) break;
+      fieldStart = at + 1;
+    }
+    if (fields.size() != 3 || fields[0].empty()) continue;
+    commits.push_back(GitCommit{std::string(fields[0]), std::string(fields[1]), std::string(fields[2])});
+  }
+  return commits;
+}
+
+std::vector<TaskKey> GitLinker::closingKeys(std::string_view subject) {
+  std::vector<TaskKey> keys;
+  const CodePoints text(subject);
+  int32_t position = 0;
+  while (position < text.length()) {
+    if (auto match = matchClosing(text, position)) {
+      auto captured = subject.substr(static_cast<size_t>(match->keyStart),
+                                     static_cast<size_t>(match->end - match->keyStart));
+      if (auto key = TaskKey::parse(captured)) keys.push_back(*key);
+      position = match->end;
+      continue;
+    }
+    int32_t next;
+    text.at(position, next);
+    position = next;
+  }
+  return keys;
+}
+
+std::vector<CommitLinkage> GitLinker::linkages(const std::vector<GitCommit>& commits,
+                                               const std::set<std::string>& validPrefixes) {
+  std::set<std::string> prefixes;
+  for (const auto& prefix : validPrefixes) prefixes.insert(Text::uppercased(prefix));
+
+  std::vector<CommitLinkage> result;
+  for (const auto& commit : commits) {
+    std::set<std::string> closing;
+    for (const auto& key : closingKeys(commit.subject)) closing.insert(key.formatted());
+    std::set<int64_t> seen;
+    for (const auto& key : TaskKey::scan(commit.subject)) {
+      if (!prefixes.count(key.prefix) || !seen.insert(key.number).second) continue;
+      result.push_back(CommitLinkage{key.number, commit.hash, commit.subject, commit.authoredAt,
+                                     closing.count(key.formatted()) > 0});
+    }
+  }
+  return result;
+}
+
+}  // namespace tarnwick
