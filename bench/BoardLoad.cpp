@@ -46,8 +46,8 @@ const char* statusFor(int i) {
 std::string agentId(int i) { return "agent-" + std::to_string(i % agentCount); }
 std::string taskId(int i) { return "task-" + std::to_string(i % taskCount); }
 
-void fill(TarnwickDatabase& db) {
-  db.write([](SQLite::Database& c) {
+void fill(TarnwickDatabase& db, bool withUsage) {
+  db.write([&](SQLite::Database& c) {
     c.exec(
         "INSERT INTO projects (id, name, key_prefix, next_number, status, created_at, created_by, updated_at, "
         "updated_by) VALUES ('big', 'Big project', 'BIG', 3001, 'active', '2026-01-01T00:00:00.000Z', 'human', "
@@ -145,7 +145,7 @@ void fill(TarnwickDatabase& db) {
         session.reset();
       }
     }
-    {
+    if (withUsage) {
       SQLite::Statement usage(c,
                               "INSERT INTO token_usage (message_key, project_id, task_id, agent_id, session_id, "
                               "model, input, output, cache_write, cache_read, at, phase) VALUES (?, 'big', ?, ?, ?, "
@@ -173,12 +173,12 @@ struct Fixture {
   std::filesystem::path folder;
   std::shared_ptr<TarnwickDatabase> db;
 
-  Fixture() {
+  explicit Fixture(bool withUsage) {
     char pattern[] = "/tmp/tarnwick-bench-XXXXXX";
     folder = mkdtemp(pattern);
     setenv("TARNWICK_SUPPORT_DIR", folder.c_str(), 1);
     db = TarnwickDatabase::open(folder / "tarnwick.sqlite");
-    fill(*db);
+    fill(*db, withUsage);
   }
   ~Fixture() {
     db.reset();
@@ -187,7 +187,14 @@ struct Fixture {
 };
 
 Fixture& fixture() {
-  static Fixture shared;
+  static Fixture shared(true);
+  return shared;
+}
+
+// The same project without a single usage row: what the load costs apart
+// from its usage reads.
+Fixture& fixtureWithoutUsage() {
+  static Fixture shared(false);
   return shared;
 }
 
@@ -203,6 +210,16 @@ void BM_BoardLoad(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_BoardLoad)->Arg(1)->Arg(0)->ArgName("tokensOnCards")->Unit(benchmark::kMillisecond);
+
+void BM_BoardLoadWithoutUsageRows(benchmark::State& state) {
+  auto& f = fixtureWithoutUsage();
+  const UserCalendar calendar = UserCalendar::current();
+  for (auto _ : state) {
+    auto board = LiveBoardLoader::load(*f.db, std::string("big"), you, benchNow, calendar, true);
+    benchmark::DoNotOptimize(board);
+  }
+}
+BENCHMARK(BM_BoardLoadWithoutUsageRows)->Unit(benchmark::kMillisecond);
 
 void BM_PlanDetail(benchmark::State& state) {
   auto& f = fixture();

@@ -1,6 +1,10 @@
 // The board loader against a real database file: the choice of project, the
 // 600-second active rule, the week start, the task cap, usage on the board and
 // which failures end a load.
+#include <atomic>
+#include <thread>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "fixture/Database.h"
@@ -296,6 +300,47 @@ TEST_F(LiveBoardLoaderIT, ActivityFeedAndBacklog) {
   EXPECT_EQ(board.board.backlogCount, 2);
   EXPECT_EQ(board.actorDirectory.actor("claude_code").displayName, "Claude Code");
   EXPECT_EQ(board.actorDirectory.actor("human"), test::you());
+}
+
+TEST_F(LiveBoardLoaderIT, EachLoadSeesOneSnapshotWhileTheWriterCarriesOn) {
+  Project p = addProject("Tarnwick", "TW");
+  constexpr int taskTotal = 40;
+  std::atomic<bool> writing{true};
+  std::thread writer([&] {
+    for (int i = 1; i <= taskTotal; ++i) {
+      // Each task arrives together with its activity row, in one transaction.
+      write([&](SQLite::Database& c) {
+        makeTask(p, i, TaskStatus::todo).insert(c);
+        Activity a;
+        a.projectId = p.id;
+        a.entityId = p.keyPrefix + "-" + std::to_string(i);
+        a.action = ActivityAction::created;
+        a.actor = "human";
+        a.summary = "created " + a.entityId;
+        a.createdAt = Timestamp::string(now);
+        a.insert(c);
+      });
+    }
+    writing = false;
+  });
+
+  std::atomic<int> mismatches{0};
+  std::atomic<int> loads{0};
+  std::vector<std::thread> readers;
+  for (int r = 0; r < 4; ++r) {
+    readers.emplace_back([&] {
+      do {
+        auto board = LiveBoardLoader::load(*db, p.id, test::you(), now, calendar, false);
+        if (!board || board->board.openCount != static_cast<int>(board->activity.size())) ++mismatches;
+        ++loads;
+      } while (writing);
+    });
+  }
+  writer.join();
+  for (auto& reader : readers) reader.join();
+  EXPECT_EQ(mismatches.load(), 0);
+  EXPECT_GE(loads.load(), 4);
+  EXPECT_EQ(loadSome(p.id).board.openCount, taskTotal);
 }
 
 }  // namespace
