@@ -84,6 +84,7 @@ class TarnwickDatabase {
   // Runs fn(SQLite::Database&) in one read transaction (one snapshot) on a
   // read-only pooled connection and returns its result. Exceptions pass
   // through. Thread-safe; runs in parallel with other reads and with writes.
+  // A read made inside a write() does not see that write's uncommitted rows.
   template <class F>
   auto read(F&& fn) {
     return pool_->read(std::forward<F>(fn));
