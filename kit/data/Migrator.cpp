@@ -26,7 +26,7 @@ void checkForeignKeys(SQLite::Database& connection) {
     std::string table = statement.getColumn(0).getString();
     std::string parent = statement.getColumn(2).getString();
     throw SQLite::Exception("FOREIGN KEY constraint failed (" + table + " references " + parent + ")",
-                            SQLITE_CONSTRAINT_FOREIGNKEY);
+                            SQLITE_CONSTRAINT);
   }
 }
 
