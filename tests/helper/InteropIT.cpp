@@ -1,6 +1,6 @@
 // The helper driven by the official MCP TypeScript SDK client (Node), from
 // tests/mcp/interop: the SDK's own framing, handshake and roots handling
-// against ours.
+// against ours, then a short working session.
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -71,9 +71,11 @@ TEST_F(InteropIT, SdkClientListsCallsAndClosesCleanly) {
     auto db = TarnwickDatabase::open(support() / "tarnwick.sqlite");
     Writer(db).createProject("Interop", project.string(), std::string("IO"), "human");
   }
+  auto newProject = root() / "work" / "session";
+  std::filesystem::create_directories(newProject);
   auto statusFile = root() / "helper-status";
   Finished run = runProgram({*node, (interopFolder() / "interop.mjs").string(), binPath("tarnwick-mcp").string(),
-                             project.string(), statusFile.string()},
+                             project.string(), newProject.string(), statusFile.string()},
                             interopFolder());
   ASSERT_EQ(run.status, 0) << run.output;
   json seen = json::parse(run.output);
@@ -83,6 +85,9 @@ TEST_F(InteropIT, SdkClientListsCallsAndClosesCleanly) {
   EXPECT_EQ(seen["rootsAsked"], 1);
   EXPECT_EQ(seen["unknownTool"],
             json::parse(R"({"content":[{"type":"text","text":"Unknown tool \"no_such_tool\"."}],"isError":true})"));
+  EXPECT_EQ(seen["session"], json::array({"Created Session (SE).", "Added 2 tasks: SE-1, SE-2.",
+                                         "Claimed SE-1: Build the thing.", "Updated SE-1.", "criteria ticked",
+                                         "1 result for \"polish\"."}));
   EXPECT_EQ(readFile(statusFile), "0\n");
 }
 

@@ -1,16 +1,17 @@
 // Drives the built tarnwick-mcp helper with the official MCP TypeScript SDK:
-// handshake, tool listing, the prompt, and a get_context call answered with
-// roots, then a clean close. Prints one JSON line with what it saw; exits
-// non-zero on the first mismatch.
+// handshake, tool listing, the prompt, a get_context call answered with
+// roots, then a whole working session (create a project, add tasks, claim,
+// update, search), then a clean close. Prints one JSON line with what it saw;
+// exits non-zero on the first mismatch.
 //
-// usage: node interop.mjs <helper> <project folder> <exit-status file>
+// usage: node interop.mjs <helper> <project folder> <new project folder> <exit-status file>
 
 import { Client } from '@modelcontextprotocol/sdk/client/index.js';
 import { StdioClientTransport } from '@modelcontextprotocol/sdk/client/stdio.js';
 import { ListRootsRequestSchema } from '@modelcontextprotocol/sdk/types.js';
 import { pathToFileURL } from 'node:url';
 
-const [helper, projectFolder, statusFile] = process.argv.slice(2);
+const [helper, projectFolder, newFolder, statusFile] = process.argv.slice(2);
 
 function check(condition, message) {
   if (!condition) {
@@ -68,6 +69,31 @@ const payload = JSON.parse(context.content[0].text);
 
 const unknownTool = await client.callTool({ name: 'no_such_tool', arguments: {} });
 
+// A working session in a second project, named explicitly.
+async function tool(name, args) {
+  const result = await client.callTool({ name, arguments: args });
+  check(result.isError === false && result.content.length === 2, `${name}: ${JSON.stringify(result)}`);
+  return { payload: JSON.parse(result.content[0].text), summary: result.content[1].text };
+}
+const session = [];
+const created = await tool('create_project', { name: 'Session', repo_path: newFolder, key_prefix: 'SE' });
+session.push(created.summary);
+session.push((await tool('add_tasks', {
+  project: 'SE',
+  tasks: [{ title: 'Build the thing', criteria: ['works', 'tested'] }, { title: 'Polish', priority: 3 }],
+})).summary);
+const claim = await tool('next_task', { project: 'SE' });
+session.push(claim.summary);
+const update = await tool('update_task', {
+  key: claim.payload.task.key,
+  status: 'done',
+  check_criteria: ['1', 'Tested'],
+  commit: { hash: 'feedface', subject: 'SE-1 build it' },
+});
+session.push(update.summary);
+session.push(update.payload.criteria.every((criterion) => criterion.done) ? 'criteria ticked' : 'criteria open');
+session.push((await tool('search', { query: 'polish', project: 'SE' })).summary);
+
 await client.close();
 
 console.log(JSON.stringify({
@@ -76,4 +102,5 @@ console.log(JSON.stringify({
   summary: context.content[1].text,
   rootsAsked,
   unknownTool,
+  session,
 }));
