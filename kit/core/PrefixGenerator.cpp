@@ -35,13 +35,13 @@ std::vector<icu::UnicodeString> graphemes(const icu::UnicodeString& text) {
   return out;
 }
 
-// A character is a letter or a number when its base code point is one.
-bool isLetterOrNumber(const icu::UnicodeString& grapheme) {
-  return grapheme.length() > 0 && u_isalnum(grapheme.char32At(0));
+// A character is a letter or a number when its base code point is one, in
+// any script: numbers include other digits and numerals (², Ⅻ), not only 0-9.
+bool hasCategory(const icu::UnicodeString& grapheme, uint32_t mask) {
+  return grapheme.length() > 0 && (U_GET_GC_MASK(grapheme.char32At(0)) & mask) != 0;
 }
-bool isLetter(const icu::UnicodeString& grapheme) {
-  return grapheme.length() > 0 && u_isalpha(grapheme.char32At(0));
-}
+bool isLetterOrNumber(const icu::UnicodeString& grapheme) { return hasCategory(grapheme, U_GC_L_MASK | U_GC_N_MASK); }
+bool isLetter(const icu::UnicodeString& grapheme) { return hasCategory(grapheme, U_GC_L_MASK); }
 
 std::string utf8(const icu::UnicodeString& text) {
   std::string out;

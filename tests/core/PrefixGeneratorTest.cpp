@@ -27,6 +27,8 @@ TEST(PrefixGeneratorTest, BaseFromName) {
       {"straße", "ST"},
       {"ß", "SS"},
       {"東京 app", "東A"},
+      {"Ⅻ tables", "PⅫT"},   // a numeral that is no digit is still a number
+      {"x²", "X²"},
   };
   for (const auto& [name, expected] : cases) EXPECT_EQ(PrefixGenerator::base(name), expected) << name;
 }
