@@ -1,0 +1,106 @@
+#pragma once
+// The tarnwick-mcp binary on pipes for the helper benchmarks: start it in a
+// folder, send JSON lines, read answers.
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+namespace tarnwick::bench {
+
+using nlohmann::json;
+
+// Points HOME, TARNWICK_SUPPORT_DIR and XDG_RUNTIME_DIR at a new temp folder
+// so a benchmark never touches the real user's files; returns that folder.
+inline std::filesystem::path isolateEnvironment(const std::string& name) {
+  std::string pattern = (std::filesystem::temp_directory_path() / (name + "-XXXXXX")).string();
+  std::filesystem::path root = mkdtemp(pattern.data());
+  std::filesystem::create_directories(root / "run");
+  setenv("HOME", root.c_str(), 1);
+  setenv("TARNWICK_SUPPORT_DIR", (root / "support").c_str(), 1);
+  setenv("XDG_RUNTIME_DIR", (root / "run").c_str(), 1);
+  return root;
+}
+
+inline std::filesystem::path helperPath() { return std::filesystem::path(TARNWICK_BIN_DIR) / "tarnwick-mcp"; }
+
+// The helper on pipes, started in `folder`.
+class Helper {
+ public:
+  explicit Helper(const std::filesystem::path& workingFolder) {
+    int in[2], out[2];
+    if (::pipe2(in, O_CLOEXEC) != 0 || ::pipe2(out, O_CLOEXEC) != 0) throw std::runtime_error("pipe");
+    std::string program = helperPath().string();
+    std::string folder = workingFolder.string();
+    pid_ = ::fork();
+    if (pid_ == 0) {
+      ::dup2(in[0], 0);
+      ::dup2(out[1], 1);
+      if (::chdir(folder.c_str()) != 0) ::_exit(126);
+      char* argv[] = {program.data(), nullptr};
+      ::execv(program.c_str(), argv);
+      ::_exit(127);
+    }
+    ::close(in[0]);
+    ::close(out[1]);
+    input_ = in[1];
+    output_ = out[0];
+  }
+  ~Helper() {
+    ::close(input_);
+    int status;
+    ::waitpid(pid_, &status, 0);
+    ::close(output_);
+  }
+
+  void send(const json& message) {
+    std::string line = message.dump() + "\n";
+    if (::write(input_, line.data(), line.size()) != static_cast<ssize_t>(line.size())) {
+      throw std::runtime_error("write");
+    }
+  }
+
+  // tools/call; returns the parsed result object.
+  json callTool(const std::string& name, const json& arguments) {
+    send({{"jsonrpc", "2.0"}, {"id", nextId_++}, {"method", "tools/call"},
+          {"params", {{"name", name}, {"arguments", arguments}}}});
+    return json::parse(readLine())["result"];
+  }
+
+  std::string readLine() {
+    for (;;) {
+      if (auto nl = buffer_.find('\n'); nl != std::string::npos) {
+        std::string line = buffer_.substr(0, nl);
+        buffer_.erase(0, nl + 1);
+        return line;
+      }
+      char chunk[65536];
+      ssize_t n = ::read(output_, chunk, sizeof chunk);
+      if (n <= 0) throw std::runtime_error("helper closed its output");
+      buffer_.append(chunk, static_cast<size_t>(n));
+    }
+  }
+
+  void initialize(const std::string& clientName = "claude-code") {
+    send({{"jsonrpc", "2.0"}, {"id", 0}, {"method", "initialize"},
+          {"params", {{"protocolVersion", "2025-06-18"}, {"capabilities", json::object()},
+                      {"clientInfo", {{"name", clientName}, {"version", "1"}}}}}});
+    readLine();
+    send({{"jsonrpc", "2.0"}, {"method", "notifications/initialized"}});
+  }
+
+ private:
+  pid_t pid_;
+  int input_;
+  int output_;
+  std::string buffer_;
+  int64_t nextId_ = 1;
+};
+
+}  // namespace tarnwick::bench
