@@ -4,7 +4,9 @@
 // task. Each read runs on the connection of the caller's read transaction
 // and throws the database's error.
 
+#include <exception>
 #include <string>
+#include <type_traits>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -35,5 +37,17 @@ std::unordered_set<std::string> activeAgentIDs(const std::vector<Agent>& agents,
 
 // Recorded files per task of the project; tasks without files are absent.
 std::unordered_map<std::string, int> fileCounts(SQLite::Database& db, const std::string& projectId);
+
+// Runs a usage read and returns its result, or an empty result when it
+// throws. Usage is decoration: a failed usage read must never cost the person
+// the board or the detail, so it degrades to "no usage".
+template <class F, class R = std::invoke_result_t<F&>>
+R usageOrEmpty(F&& read) {
+  try {
+    return read();
+  } catch (const std::exception&) {
+    return R{};
+  }
+}
 
 }  // namespace tarnwick::BoardReads

@@ -43,12 +43,7 @@ std::optional<Raw> readDetail(SQLite::Database& db, const std::string& taskID) {
   source.notes = Queries::notes(db, taskID, noteLimit);
   source.agents = BoardReads::agentsExceptPerson(db);
   source.sessions = BoardReads::sessions(db);
-  try {
-    raw.usage = UsageQueries::taskTotals(db, taskID, Pricing::shared());
-  } catch (const std::exception&) {
-    // Usage is decoration: the detail loads without it.
-    raw.usage = UsageTotals{};
-  }
+  raw.usage = BoardReads::usageOrEmpty([&] { return UsageQueries::taskTotals(db, taskID, Pricing::shared()); });
   source.task = std::move(*task);
   source.project = std::move(*project);
   return raw;

@@ -35,17 +35,6 @@ struct Raw {
   std::vector<ProjectRowVM> allProjectRows;
 };
 
-// Usage is decoration: a failed usage read must never cost the person the
-// board, so it degrades to "no usage".
-template <class F, class R = std::invoke_result_t<F&>>
-R usageOrEmpty(F&& read) {
-  try {
-    return read();
-  } catch (const std::exception&) {
-    return R{};
-  }
-}
-
 std::optional<UsageTotals> unlessEmpty(const UsageTotals& totals) {
   if (totals.isEmpty()) return std::nullopt;
   return totals;
@@ -74,7 +63,7 @@ std::optional<Raw> readBoard(SQLite::Database& db, const std::optional<std::stri
 
   for (const Plan& plan : Queries::activePlans(db, id)) {
     Queries::PlanProgress progress = Queries::planProgress(db, plan.id);
-    UsageTotals usage = usageOrEmpty([&] { return UsageQueries::planTotals(db, plan.id, prices); });
+    UsageTotals usage = BoardReads::usageOrEmpty([&] { return UsageQueries::planTotals(db, plan.id, prices); });
     raw.plans.push_back({plan.id, plan.title, plan.status, static_cast<int>(progress.done),
                          static_cast<int>(progress.total), unlessEmpty(usage)});
   }
@@ -105,16 +94,16 @@ std::optional<Raw> readBoard(SQLite::Database& db, const std::optional<std::stri
       if (task.status == TaskStatus::done) ++done;
     }
     if (total == 0) continue;
-    UsageTotals usage = usageOrEmpty([&] { return UsageQueries::milestoneTotals(db, milestoneId, prices); });
+    UsageTotals usage = BoardReads::usageOrEmpty([&] { return UsageQueries::milestoneTotals(db, milestoneId, prices); });
     raw.milestoneRows.push_back({milestoneId, name, done, total, unlessEmpty(usage)});
   }
   // Plain byte order, not locale order: upper case sorts before lower case.
   std::stable_sort(raw.milestoneRows.begin(), raw.milestoneRows.end(),
                    [](const MilestoneRowVM& a, const MilestoneRowVM& b) { return a.name < b.name; });
 
-  raw.weekUsage = usageOrEmpty([&] { return UsageQueries::projectSince(db, id, since, prices); });
+  raw.weekUsage = BoardReads::usageOrEmpty([&] { return UsageQueries::projectSince(db, id, since, prices); });
   if (showTokensOnCards) {
-    raw.usageByTask = usageOrEmpty([&] { return UsageQueries::totalsByTask(db, id, prices); });
+    raw.usageByTask = BoardReads::usageOrEmpty([&] { return UsageQueries::totalsByTask(db, id, prices); });
   }
 
   std::unordered_map<std::string, int> openCounts;

@@ -18,15 +18,6 @@ namespace {
 
 constexpr size_t expensiveLimit = 5;
 
-template <class F, class R = std::invoke_result_t<F&>>
-R usageOrEmpty(F&& read) {
-  try {
-    return read();
-  } catch (const std::exception&) {
-    return R{};
-  }
-}
-
 PlanDetailVM assemble(SQLite::Database& db, const Project& project, const std::string& id, const std::string& title,
                       const std::string& body, PlanStatus status, const std::vector<Task>& tasks,
                       const UsageTotals& total, const ActorRef& you, Timestamp::Date now) {
@@ -37,7 +28,7 @@ PlanDetailVM assemble(SQLite::Database& db, const Project& project, const std::s
                      BoardReads::activeAgentIDs(agents, sessions, now), {}};
   BoardMapper::FileCounts fileCounts = BoardReads::fileCounts(db, project.id);
   std::map<std::string, UsageTotals> usageByTask =
-      usageOrEmpty([&] { return UsageQueries::totalsByTask(db, project.id, Pricing::shared()); });
+      BoardReads::usageOrEmpty([&] { return UsageQueries::totalsByTask(db, project.id, Pricing::shared()); });
 
   PlanDetailVM detail;
   detail.id = id;
@@ -79,7 +70,7 @@ std::optional<PlanDetailVM> loadPlan(TarnwickDatabase& database, const std::stri
     if (!project) return std::nullopt;
     std::vector<Task> tasks = RecordFetch::fetchAll<Task>(
         db, "SELECT * FROM tasks WHERE plan_id = ? AND archived = 0 ORDER BY status, priority, sort_order", planID);
-    UsageTotals total = usageOrEmpty([&] { return UsageQueries::planTotals(db, planID, Pricing::shared()); });
+    UsageTotals total = BoardReads::usageOrEmpty([&] { return UsageQueries::planTotals(db, planID, Pricing::shared()); });
     return assemble(db, *project, plan->id, plan->title, plan->body, plan->status, tasks, total, you, now);
   });
 }
@@ -95,7 +86,7 @@ std::optional<PlanDetailVM> loadMilestone(TarnwickDatabase& database, const std:
         db, "SELECT * FROM tasks WHERE milestone_id = ? AND archived = 0 ORDER BY status, priority, sort_order",
         milestoneID);
     UsageTotals total =
-        usageOrEmpty([&] { return UsageQueries::milestoneTotals(db, milestoneID, Pricing::shared()); });
+        BoardReads::usageOrEmpty([&] { return UsageQueries::milestoneTotals(db, milestoneID, Pricing::shared()); });
     return assemble(db, *project, milestone->id, milestone->name, "", PlanStatus::active, tasks, total, you, now);
   });
 }
