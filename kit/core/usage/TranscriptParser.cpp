@@ -1,6 +1,7 @@
 #include "core/usage/TranscriptParser.h"
 
 #include <limits>
+#include <memory>
 #include <unordered_set>
 
 #include <nlohmann/json.hpp>
@@ -340,10 +341,12 @@ bool endsWith(std::string_view text, std::string_view suffix) {
   return text.size() >= suffix.size() && text.substr(text.size() - suffix.size()) == suffix;
 }
 
+}  // namespace
+
 // The attribution run over one transcript.
-class Run {
+class TranscriptParser::Stream::Impl {
  public:
-  explicit Run(const TranscriptParser& config) : config_(config) {}
+  explicit Impl(const TranscriptParser& config) : config_(config) {}
 
   // One line; `capacity` bytes are readable from `begin` (at least `length`).
   void line(const char* begin, size_t length, size_t capacity) {
@@ -517,20 +520,27 @@ class Run {
   bool tracked_ = false;
 };
 
-}  // namespace
+TranscriptParser::Stream::Stream(const TranscriptParser& parser) : impl_(std::make_unique<Impl>(parser)) {}
+TranscriptParser::Stream::~Stream() = default;
+
+void TranscriptParser::Stream::line(const char* begin, size_t length, size_t capacity) {
+  impl_->line(begin, length, capacity);
+}
+
+ParsedTranscript TranscriptParser::Stream::finish() { return impl_->finish(); }
 
 ParsedTranscript TranscriptParser::parse(std::string_view data) const {
-  Run run(*this);
+  Stream stream(*this);
   JsonLines::forEachLine(data, [&](const char* begin, size_t length, size_t capacity) {
-    run.line(begin, length, capacity);
+    stream.line(begin, length, capacity);
   });
-  return run.finish();
+  return stream.finish();
 }
 
 ParsedTranscript TranscriptParser::parse(const std::vector<std::string>& lines) const {
-  Run run(*this);
-  for (const auto& line : lines) run.line(line.data(), line.size(), line.size());
-  return run.finish();
+  Stream stream(*this);
+  for (const auto& line : lines) stream.line(line.data(), line.size(), line.size());
+  return stream.finish();
 }
 
 }  // namespace tarnwick

@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -59,6 +60,28 @@ struct TranscriptParser {
   ParsedTranscript parse(std::string_view data) const;
   // One JSON object per entry; lines that are not JSON objects are skipped.
   ParsedTranscript parse(const std::vector<std::string>& lines) const;
+
+  // Parses one transcript handed over line by line, for callers that read the
+  // file in pieces; the result equals parse() of the same lines. The parser
+  // must outlive the stream.
+  class Stream {
+   public:
+    explicit Stream(const TranscriptParser& parser);
+    ~Stream();
+    Stream(const Stream&) = delete;
+    Stream& operator=(const Stream&) = delete;
+
+    // One line without its line feed. `capacity` bytes are readable from
+    // begin (at least `length`); the line is copied only when fewer than
+    // simdjson's padding follow it.
+    void line(const char* begin, size_t length, size_t capacity);
+    // The transcript so far; the stream is spent afterwards.
+    ParsedTranscript finish();
+
+   private:
+    class Impl;
+    std::unique_ptr<Impl> impl_;
+  };
 
   // An internet date-time ("2025-01-02T03:04:05.678Z", or with a "+02:00"
   // offset), with or without fractional seconds; absent for anything else.

@@ -4,10 +4,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <chrono>
-#include <limits>
 #include <unordered_map>
 #include <utility>
 
@@ -58,21 +56,14 @@ int openRegular(const std::filesystem::path& file) {
   return fd;
 }
 
-// Reads up to `limit` bytes (the whole file by default) into buffer, which
-// keeps its storage between files. False on any read error.
-bool readFile(const std::filesystem::path& file, std::string& buffer,
-              size_t limit = std::numeric_limits<size_t>::max()) {
+// Reads at most `limit` bytes from the start of the file. False on any error.
+bool readHead(const std::filesystem::path& file, std::string& buffer, size_t limit) {
   FileHandle handle(openRegular(file));
   if (handle.get() < 0) return false;
-  struct stat info;
-  if (::fstat(handle.get(), &info) != 0) return false;
-  size_t expected = std::min(static_cast<size_t>(info.st_size), limit);
-  // One spare byte lets a file that grew since fstat be noticed and read on.
-  buffer.resize(std::min(expected + 1, limit));
+  buffer.resize(limit);
   size_t used = 0;
   while (used < limit) {
-    if (used == buffer.size()) buffer.resize(std::min(buffer.size() * 2 + 4096, limit));
-    ssize_t got = ::read(handle.get(), buffer.data() + used, buffer.size() - used);
+    ssize_t got = ::read(handle.get(), buffer.data() + used, limit - used);
     if (got < 0) {
       if (errno == EINTR) continue;
       return false;
@@ -211,7 +202,7 @@ std::vector<std::filesystem::path> UsageScanner::transcriptFiles(const std::file
 
 std::optional<std::string> UsageScanner::peekCwd(const std::filesystem::path& file, size_t maxBytes) {
   std::string head;
-  if (!readFile(file, head, maxBytes)) return std::nullopt;
+  if (!readHead(file, head, maxBytes)) return std::nullopt;
   JsonLines::Reader reader;
   std::optional<std::string> cwd;
   JsonLines::forEachLine(head, [&](const char* begin, size_t length, size_t capacity) {
@@ -245,7 +236,7 @@ UsageScanner::ScanResult UsageScanner::scan(const std::filesystem::path& root) c
   if (files.empty()) return result;
 
   auto projects = database->read([](SQLite::Database& db) { return Queries::activeProjects(db); });
-  std::string content;  // reused: transcripts run to tens of megabytes
+  std::string buffer;  // one read buffer for every file: sessions run to tens of megabytes
 
   for (const auto& file : files) {
     auto status = fileStatus(file);
@@ -264,8 +255,15 @@ UsageScanner::ScanResult UsageScanner::scan(const std::filesystem::path& root) c
       continue;
     }
 
-    if (!readFile(file, content)) continue;
-    ParsedTranscript transcript = parser.parse(content);
+    FileHandle handle(openRegular(file));
+    if (handle.get() < 0) continue;
+    TranscriptParser::Stream stream(parser);
+    bool complete = JsonLines::forEachLineOfFile(handle.get(), buffer, [&](const char* begin, size_t length,
+                                                                         size_t capacity) {
+      stream.line(begin, length, capacity);
+    });
+    if (!complete) continue;
+    ParsedTranscript transcript = stream.finish();
 
     database->write([&](SQLite::Database& db) {
       std::optional<Project> project;
