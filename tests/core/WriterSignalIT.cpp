@@ -4,6 +4,7 @@
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -80,6 +81,16 @@ TEST_F(WriterSignalIT, ProjectOperations) {
   EXPECT_EQ(posted(1, [&] { writer.softDeleteProject(p.id, "human"); }), 1);
   EXPECT_EQ(posted(1, [&] { writer.restoreProject(p.id, "human"); }), 1);
   EXPECT_EQ(posted(1, [&] { writer.restoreProject(p.id, "human"); }), 1);
+}
+
+TEST_F(WriterSignalIT, CallsFinishingTogetherPostOneSignalEach) {
+  const Project p = makeProject("TW");
+  EXPECT_EQ(posted(2, [&] {
+              std::thread a([&] { writer.renameProject(p.id, "A", "human"); });
+              std::thread b([&] { writer.renameProject(p.id, "B", "codex"); });
+              a.join();
+              b.join();
+            }), 2);
 }
 
 TEST_F(WriterSignalIT, SettingsNotesAttachmentsAndColumns) {
