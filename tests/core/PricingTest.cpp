@@ -91,6 +91,18 @@ TEST(PricingLoadTest, OverrideReplacesTheSearch) {
   EXPECT_TRUE(std::filesystem::equivalent(*found, std::filesystem::path(TARNWICK_SOURCE_DIR) / "kit/core/usage/Pricing.json"));
 }
 
+TEST(PricingLoadTest, BundledPathSitsAmongTheBundlesResources) {
+  EXPECT_EQ(Pricing::bundledPath("/x/Tarnwick.app/Contents/MacOS"),
+            "/x/Tarnwick.app/Contents/Resources/TarnwickKit_TarnwickCore.bundle/Pricing.json");
+  EXPECT_EQ(Pricing::bundledPath("/x/Tarnwick.app/Contents/Helpers"),
+            "/x/Tarnwick.app/Contents/Resources/TarnwickKit_TarnwickCore.bundle/Pricing.json");
+  // The build lays the bundle out the same way, with the shipped file inside.
+  auto built = Pricing::bundledPath(std::filesystem::path(TARNWICK_BUILD_DIR) / "Tarnwick.app/Contents/Helpers");
+  if (std::filesystem::exists(built)) {
+    EXPECT_EQ(Pricing::load(built), Pricing::load(std::filesystem::path(TARNWICK_SOURCE_DIR) / "kit/core/usage/Pricing.json"));
+  }
+}
+
 TEST(PricingLoadTest, SharedIsLoadedOnceForConcurrentCallers) {
   std::vector<std::future<const PricingTable*>> callers;
   for (int i = 0; i < 8; ++i) {

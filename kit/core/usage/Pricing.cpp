@@ -39,13 +39,18 @@ PricingTable load(const std::filesystem::path& file) {
   }
 }
 
+std::filesystem::path bundledPath(const std::filesystem::path& executableDirectory) {
+  return (executableDirectory / ".." / "Resources" / "TarnwickKit_TarnwickCore.bundle" / "Pricing.json")
+      .lexically_normal();
+}
+
 std::optional<std::filesystem::path> resourcePath() {
   {
     std::lock_guard lock(overrideMutex);
     if (overridePath) return overridePath;
   }
   if (auto dir = executableDirectory()) {
-    auto bundled = (*dir / ".." / "Resources" / "TarnwickKit_TarnwickCore.bundle" / "Pricing.json").lexically_normal();
+    auto bundled = bundledPath(*dir);
     if (isFile(bundled)) return bundled;
   }
   // The compiler gives this file's own path; the price file lives next to it.

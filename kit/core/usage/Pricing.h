@@ -26,6 +26,11 @@ PricingTable load(const std::filesystem::path& file);
 // programs run straight from a build folder find it). Absent when none exists.
 std::optional<std::filesystem::path> resourcePath();
 
+// Where the installed layout keeps the price file for a program in the given
+// folder: <dir>/../Resources/TarnwickKit_TarnwickCore.bundle/Pricing.json (the
+// app in Contents/MacOS and the helper in Contents/Helpers share it).
+std::filesystem::path bundledPath(const std::filesystem::path& executableDirectory);
+
 // Points shared() at another file (tests). Takes effect only before the first
 // call to shared(); std::nullopt restores the default search.
 void overrideResourcePath(std::optional<std::filesystem::path> file);
