@@ -58,7 +58,8 @@ void fill(TarnwickDatabase& db, bool withUsage) {
              "', 'active', '2026-01-01T00:00:00.000Z', 'human', '2026-01-01T00:00:00.000Z', 'human')");
     }
     {
-      SQLite::Statement agent(c, "INSERT INTO agents (id, display_name, initials, hue, created_at) VALUES (?, ?, ?, ?, ?)");
+      SQLite::Statement agent(
+          c, "INSERT INTO agents (id, display_name, initials, hue, created_at) VALUES (?, ?, ?, ?, ?)");
       for (int i = 0; i < agentCount; ++i) {
         agent.bind(1, agentId(i));
         agent.bind(2, "Agent " + std::to_string(i));

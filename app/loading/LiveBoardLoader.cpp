@@ -94,7 +94,8 @@ std::optional<Raw> readBoard(SQLite::Database& db, const std::optional<std::stri
       if (task.status == TaskStatus::done) ++done;
     }
     if (total == 0) continue;
-    UsageTotals usage = BoardReads::usageOrEmpty([&] { return UsageQueries::milestoneTotals(db, milestoneId, prices); });
+    UsageTotals usage =
+        BoardReads::usageOrEmpty([&] { return UsageQueries::milestoneTotals(db, milestoneId, prices); });
     raw.milestoneRows.push_back({milestoneId, name, done, total, unlessEmpty(usage)});
   }
   // Plain byte order, not locale order: upper case sorts before lower case.

@@ -70,7 +70,8 @@ std::optional<PlanDetailVM> loadPlan(TarnwickDatabase& database, const std::stri
     if (!project) return std::nullopt;
     std::vector<Task> tasks = RecordFetch::fetchAll<Task>(
         db, "SELECT * FROM tasks WHERE plan_id = ? AND archived = 0 ORDER BY status, priority, sort_order", planID);
-    UsageTotals total = BoardReads::usageOrEmpty([&] { return UsageQueries::planTotals(db, planID, Pricing::shared()); });
+    UsageTotals total =
+        BoardReads::usageOrEmpty([&] { return UsageQueries::planTotals(db, planID, Pricing::shared()); });
     return assemble(db, *project, plan->id, plan->title, plan->body, plan->status, tasks, total, you, now);
   });
 }

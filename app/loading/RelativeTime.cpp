@@ -85,7 +85,9 @@ std::string RelativeTime::wording(std::string_view timestamp, Style style) const
 }
 
 std::string RelativeTime::shortText(std::string_view timestamp) const { return wording(timestamp, Style::shortStyle); }
-std::string RelativeTime::mediumText(std::string_view timestamp) const { return wording(timestamp, Style::mediumStyle); }
+std::string RelativeTime::mediumText(std::string_view timestamp) const {
+  return wording(timestamp, Style::mediumStyle);
+}
 std::string RelativeTime::longText(std::string_view timestamp) const { return wording(timestamp, Style::longStyle); }
 
 }  // namespace tarnwick

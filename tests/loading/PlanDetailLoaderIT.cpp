@@ -96,7 +96,8 @@ TEST_F(PlanDetailLoaderIT, FiveMostExpensiveWithTiesInListOrder) {
 }
 
 TEST_F(PlanDetailLoaderIT, AnEmptyPlanStillShowsTheUsageOfItsArchivedTasks) {
-  EXPECT_EQ(plan(), (PlanDetailVM{"plan", "Ship it", "Body of Ship it", PlanStatus::active, 0, 0, {}, std::nullopt, {}}));
+  EXPECT_EQ(plan(),
+            (PlanDetailVM{"plan", "Ship it", "Body of Ship it", PlanStatus::active, 0, 0, {}, std::nullopt, {}}));
 
   Task archived = makeTask(project, 1, TaskStatus::done);
   archived.planId = "plan";
