@@ -17,10 +17,11 @@ Activity Activity::fromRow(const SQLite::Statement& row) {
 }
 
 void Activity::insert(SQLite::Database& db) {
-  RecordFetch::execute(db,
-                       "INSERT INTO activity (id, project_id, entity, entity_id, action, actor, summary, detail, "
-                       "created_at) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)",
-                       id, projectId, toText(entity), entityId, toText(action), actor, summary, detail, createdAt);
+  RecordFetch::execute(
+      db,
+      "INSERT INTO activity (id, project_id, entity, entity_id, action, actor, summary, detail, "
+      "created_at) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)",
+      id, projectId, toText(entity), entityId, toText(action), actor, summary, detail, createdAt);
   // Read back on the same connection right after the insert, so no other
   // statement of this connection can have moved the last row id.
   id = db.getLastInsertRowid();

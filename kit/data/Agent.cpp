@@ -15,18 +15,19 @@ Agent Agent::fromRow(const SQLite::Statement& row) {
 }
 
 void Agent::insert(SQLite::Database& db) const {
-  RecordFetch::execute(db,
-                       "INSERT INTO agents (id, display_name, initials, hue, client_name_pattern, "
-                       "created_at, hidden) VALUES (?, ?, ?, ?, ?, ?, ?)",
-                       id, displayName, initials, hue, clientNamePattern, createdAt, hidden);
+  RecordFetch::execute(
+      db,
+      "INSERT INTO agents (id, display_name, initials, hue, client_name_pattern, created_at, "
+      "hidden) VALUES (?, ?, ?, ?, ?, ?, ?)",
+      id, displayName, initials, hue, clientNamePattern, createdAt, hidden);
 }
 
 void Agent::update(SQLite::Database& db) const {
-  const int changes =
-      RecordFetch::execute(db,
-                           "UPDATE agents SET display_name = ?, initials = ?, hue = ?, client_name_pattern = "
-                           "?, created_at = ?, hidden = ? WHERE id = ?",
-                           displayName, initials, hue, clientNamePattern, createdAt, hidden, id);
+  const int changes = RecordFetch::execute(
+      db,
+      "UPDATE agents SET display_name = ?, initials = ?, hue = ?, client_name_pattern = ?, "
+      "created_at = ?, hidden = ? WHERE id = ?",
+      displayName, initials, hue, clientNamePattern, createdAt, hidden, id);
   RecordFetch::requireUpdated(changes, databaseTableName);
 }
 

@@ -20,16 +20,16 @@ AgentSession AgentSession::fromRow(const SQLite::Statement& row) {
 void AgentSession::insert(SQLite::Database& db) const {
   RecordFetch::execute(
       db,
-      "INSERT INTO agent_sessions (id, agent_id, client_name, client_version, pid, cwd, project_id, "
-      "started_at, last_seen_at, current_task_id) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+      "INSERT INTO agent_sessions (id, agent_id, client_name, client_version, pid, cwd, "
+      "project_id, started_at, last_seen_at, current_task_id) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
       id, agentId, clientName, clientVersion, pid, cwd, projectId, startedAt, lastSeenAt, currentTaskId);
 }
 
 void AgentSession::update(SQLite::Database& db) const {
   const int changes = RecordFetch::execute(
       db,
-      "UPDATE agent_sessions SET agent_id = ?, client_name = ?, client_version = ?, pid = ?, cwd = ?, "
-      "project_id = ?, started_at = ?, last_seen_at = ?, current_task_id = ? WHERE id = ?",
+      "UPDATE agent_sessions SET agent_id = ?, client_name = ?, client_version = ?, pid = ?, "
+      "cwd = ?, project_id = ?, started_at = ?, last_seen_at = ?, current_task_id = ? WHERE id = ?",
       agentId, clientName, clientVersion, pid, cwd, projectId, startedAt, lastSeenAt, currentTaskId, id);
   RecordFetch::requireUpdated(changes, databaseTableName);
 }

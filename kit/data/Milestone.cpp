@@ -12,8 +12,10 @@ Milestone Milestone::fromRow(const SQLite::Statement& row) {
 
 void Milestone::insert(SQLite::Database& db) const {
   RecordFetch::execute(
-      db, "INSERT INTO milestones (id, project_id, name, target_date, created_at) VALUES (?, ?, ?, ?, ?)", id,
-      projectId, name, targetDate, createdAt);
+      db,
+      "INSERT INTO milestones (id, project_id, name, target_date, created_at) VALUES (?, ?, ?, ?, "
+      "?)",
+      id, projectId, name, targetDate, createdAt);
 }
 
 void Milestone::update(SQLite::Database& db) const {

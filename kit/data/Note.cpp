@@ -16,14 +16,16 @@ Note Note::fromRow(const SQLite::Statement& row) {
 void Note::insert(SQLite::Database& db) const {
   RecordFetch::execute(
       db,
-      "INSERT INTO notes (id, project_id, task_id, body, created_at, created_by) VALUES (?, ?, ?, ?, ?, ?)",
+      "INSERT INTO notes (id, project_id, task_id, body, created_at, created_by) VALUES (?, ?, ?, "
+      "?, ?, ?)",
       id, projectId, taskId, body, createdAt, createdBy);
 }
 
 void Note::update(SQLite::Database& db) const {
   const int changes = RecordFetch::execute(
       db,
-      "UPDATE notes SET project_id = ?, task_id = ?, body = ?, created_at = ?, created_by = ? WHERE id = ?",
+      "UPDATE notes SET project_id = ?, task_id = ?, body = ?, created_at = ?, created_by = ?"
+      " WHERE id = ?",
       projectId, taskId, body, createdAt, createdBy, id);
   RecordFetch::requireUpdated(changes, databaseTableName);
 }

@@ -17,18 +17,18 @@ Plan Plan::fromRow(const SQLite::Statement& row) {
 }
 
 void Plan::insert(SQLite::Database& db) const {
-  RecordFetch::execute(db,
-                       "INSERT INTO plans (id, project_id, title, body, status, created_at, created_by, "
-                       "updated_at, updated_by) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)",
-                       id, projectId, title, body, toText(status), createdAt, createdBy, updatedAt,
-                       updatedBy);
+  RecordFetch::execute(
+      db,
+      "INSERT INTO plans (id, project_id, title, body, status, created_at, created_by, updated_at, "
+      "updated_by) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)",
+      id, projectId, title, body, toText(status), createdAt, createdBy, updatedAt, updatedBy);
 }
 
 void Plan::update(SQLite::Database& db) const {
   const int changes = RecordFetch::execute(
       db,
-      "UPDATE plans SET project_id = ?, title = ?, body = ?, status = ?, created_at = ?, created_by = ?, "
-      "updated_at = ?, updated_by = ? WHERE id = ?",
+      "UPDATE plans SET project_id = ?, title = ?, body = ?, status = ?, created_at = ?, "
+      "created_by = ?, updated_at = ?, updated_by = ? WHERE id = ?",
       projectId, title, body, toText(status), createdAt, createdBy, updatedAt, updatedBy, id);
   RecordFetch::requireUpdated(changes, databaseTableName);
 }

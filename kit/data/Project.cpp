@@ -21,8 +21,8 @@ Project Project::fromRow(const SQLite::Statement& row) {
 void Project::insert(SQLite::Database& db) const {
   RecordFetch::execute(
       db,
-      "INSERT INTO projects (id, name, key_prefix, next_number, repo_path, status, deleted_at, created_at, "
-      "created_by, updated_at, updated_by) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+      "INSERT INTO projects (id, name, key_prefix, next_number, repo_path, status, deleted_at, "
+      "created_at, created_by, updated_at, updated_by) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
       id, name, keyPrefix, nextNumber, repoPath, toText(status), deletedAt, createdAt, createdBy, updatedAt,
       updatedBy);
 }
@@ -30,8 +30,8 @@ void Project::insert(SQLite::Database& db) const {
 void Project::update(SQLite::Database& db) const {
   const int changes = RecordFetch::execute(
       db,
-      "UPDATE projects SET name = ?, key_prefix = ?, next_number = ?, repo_path = ?, status = ?, deleted_at "
-      "= ?, created_at = ?, created_by = ?, updated_at = ?, updated_by = ? WHERE id = ?",
+      "UPDATE projects SET name = ?, key_prefix = ?, next_number = ?, repo_path = ?, status = ?, "
+      "deleted_at = ?, created_at = ?, created_by = ?, updated_at = ?, updated_by = ? WHERE id = ?",
       name, keyPrefix, nextNumber, repoPath, toText(status), deletedAt, createdAt, createdBy, updatedAt,
       updatedBy, id);
   RecordFetch::requireUpdated(changes, databaseTableName);

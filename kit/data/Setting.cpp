@@ -10,8 +10,8 @@ Setting Setting::fromRow(const SQLite::Statement& row) {
 
 void Setting::upsert(SQLite::Database& db) const {
   RecordFetch::execute(db,
-                       "INSERT INTO settings (key, value) VALUES (?, ?) "
-                       "ON CONFLICT(key) DO UPDATE SET value = excluded.value",
+                       "INSERT INTO settings (key, value) VALUES (?, "
+                       "?) ON CONFLICT(key) DO UPDATE SET value = excluded.value",
                        key, value);
 }
 

@@ -39,27 +39,27 @@ Task Task::fromRow(const SQLite::Statement& row) {
 }
 
 void Task::insert(SQLite::Database& db) const {
-  RecordFetch::execute(db,
-                       "INSERT INTO tasks (id, project_id, number, kind, type, title, description, status, "
-                       "blocked, priority, sort_order, plan_id, milestone_id, assignee, branch, severity, "
-                       "repro_steps, expected, actual, environment, tags, started_at, completed_at, "
-                       "archived, deleted_at, created_at, created_by, updated_at, updated_by) VALUES (?, ?, "
-                       "?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
-                       id, projectId, number, toText(kind), toText(type), title, description, toText(status),
-                       blocked, priority, sortOrder, planId, milestoneId, assignee, branch,
-                       RecordFetch::optionalEnumText(severity), reproSteps, expected, actual, environment,
-                       encodeTags(tags), startedAt, completedAt, archived, deletedAt, createdAt, createdBy,
-                       updatedAt, updatedBy);
+  RecordFetch::execute(
+      db,
+      "INSERT INTO tasks (id, project_id, number, kind, type, title, description, status, blocked, "
+      "priority, sort_order, plan_id, milestone_id, assignee, branch, severity, repro_steps, "
+      "expected, actual, environment, tags, started_at, completed_at, archived, deleted_at, "
+      "created_at, created_by, updated_at, updated_by) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
+      "?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+      id, projectId, number, toText(kind), toText(type), title, description, toText(status), blocked,
+      priority, sortOrder, planId, milestoneId, assignee, branch, RecordFetch::optionalEnumText(severity),
+      reproSteps, expected, actual, environment, encodeTags(tags), startedAt, completedAt, archived,
+      deletedAt, createdAt, createdBy, updatedAt, updatedBy);
 }
 
 void Task::update(SQLite::Database& db) const {
   const int changes = RecordFetch::execute(
       db,
-      "UPDATE tasks SET project_id = ?, number = ?, kind = ?, type = ?, title = ?, description = ?, status = "
-      "?, blocked = ?, priority = ?, sort_order = ?, plan_id = ?, milestone_id = ?, assignee = ?, branch = "
-      "?, severity = ?, repro_steps = ?, expected = ?, actual = ?, environment = ?, tags = ?, started_at = "
-      "?, completed_at = ?, archived = ?, deleted_at = ?, created_at = ?, created_by = ?, updated_at = ?, "
-      "updated_by = ? WHERE id = ?",
+      "UPDATE tasks SET project_id = ?, number = ?, kind = ?, type = ?, title = ?, "
+      "description = ?, status = ?, blocked = ?, priority = ?, sort_order = ?, plan_id = ?, "
+      "milestone_id = ?, assignee = ?, branch = ?, severity = ?, repro_steps = ?, expected = ?, "
+      "actual = ?, environment = ?, tags = ?, started_at = ?, completed_at = ?, archived = ?, "
+      "deleted_at = ?, created_at = ?, created_by = ?, updated_at = ?, updated_by = ? WHERE id = ?",
       projectId, number, toText(kind), toText(type), title, description, toText(status), blocked, priority,
       sortOrder, planId, milestoneId, assignee, branch, RecordFetch::optionalEnumText(severity), reproSteps,
       expected, actual, environment, encodeTags(tags), startedAt, completedAt, archived, deletedAt, createdAt,

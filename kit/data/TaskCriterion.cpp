@@ -15,17 +15,19 @@ TaskCriterion TaskCriterion::fromRow(const SQLite::Statement& row) {
 }
 
 void TaskCriterion::insert(SQLite::Database& db) const {
-  RecordFetch::execute(db,
-                       "INSERT INTO task_criteria (id, task_id, text, done, done_by, done_at, position) "
-                       "VALUES (?, ?, ?, ?, ?, ?, ?)",
-                       id, taskId, text, done, doneBy, doneAt, position);
+  RecordFetch::execute(
+      db,
+      "INSERT INTO task_criteria (id, task_id, text, done, done_by, done_at, position) VALUES (?, "
+      "?, ?, ?, ?, ?, ?)",
+      id, taskId, text, done, doneBy, doneAt, position);
 }
 
 void TaskCriterion::update(SQLite::Database& db) const {
-  const int changes = RecordFetch::execute(db,
-                                           "UPDATE task_criteria SET task_id = ?, text = ?, done = ?, "
-                                           "done_by = ?, done_at = ?, position = ? WHERE id = ?",
-                                           taskId, text, done, doneBy, doneAt, position, id);
+  const int changes = RecordFetch::execute(
+      db,
+      "UPDATE task_criteria SET task_id = ?, text = ?, done = ?, done_by = ?, done_at = ?, "
+      "position = ? WHERE id = ?",
+      taskId, text, done, doneBy, doneAt, position, id);
   RecordFetch::requireUpdated(changes, databaseTableName);
 }
 

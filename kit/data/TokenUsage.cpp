@@ -22,9 +22,11 @@ TokenUsage TokenUsage::fromRow(const SQLite::Statement& row) {
 bool TokenUsage::insert(SQLite::Database& db) const {
   const int changes = RecordFetch::execute(
       db,
-      "INSERT OR IGNORE INTO token_usage (message_key, project_id, task_id, agent_id, session_id, model, input, "
-      "output, cache_write, cache_read, at, phase) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
-      messageKey, projectId, taskId, agentId, sessionId, model, input, output, cacheWrite, cacheRead, at, phase);
+      "INSERT OR IGNORE INTO token_usage (message_key, project_id, task_id, agent_id, session_id, "
+      "model, input, output, cache_write, cache_read, at, phase) VALUES (?, ?, ?, ?, ?, ?, ?, ?, "
+      "?, ?, ?, ?)",
+      messageKey, projectId, taskId, agentId, sessionId, model, input, output, cacheWrite, cacheRead, at,
+      phase);
   return changes > 0;
 }
 
