@@ -5,6 +5,11 @@
 #include "mcp/TarnwickMCPMain.h"
 
 int main() {
-  tarnwick::TarnwickMCPMain::run();
+  try {
+    tarnwick::TarnwickMCPMain::run();
+  } catch (...) {
+    // run() handles its own failures; whatever still escapes must not change
+    // the exit status an agent's client sees.
+  }
   return 0;
 }

@@ -49,6 +49,11 @@ class TarnwickServer {
   static TarnwickServer unavailable(std::string unavailableMessage, std::shared_ptr<TarnwickLogger> logger,
                                     std::string version);
 
+  // One server per process: it may be moved into place, never copied.
+  TarnwickServer(TarnwickServer&&) = default;
+  TarnwickServer(const TarnwickServer&) = delete;
+  TarnwickServer& operator=(const TarnwickServer&) = delete;
+
   // Serves one connection on the transport until the client closes its end
   // and every request read has been answered. Blocks; call once per process.
   void run(std::optional<StdioTransport> transport = std::nullopt) const;

@@ -64,21 +64,26 @@ void Connection::run() {
 }
 
 void Connection::readLoop() {
-  std::string buffer;
-  char chunk[65536];
-  for (;;) {
-    ssize_t n = ::read(inputFd_, chunk, sizeof chunk);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
-    buffer.append(chunk, static_cast<size_t>(n));
-    size_t start = 0;
-    for (size_t newline; (newline = buffer.find('\n', start)) != std::string::npos; start = newline + 1) {
-      handleLine(buffer.substr(start, newline - start));
+  try {
+    std::string buffer;
+    char chunk[65536];
+    for (;;) {
+      ssize_t n = ::read(inputFd_, chunk, sizeof chunk);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) break;
+      buffer.append(chunk, static_cast<size_t>(n));
+      size_t start = 0;
+      for (size_t newline; (newline = buffer.find('\n', start)) != std::string::npos; start = newline + 1) {
+        handleLine(buffer.substr(start, newline - start));
+      }
+      buffer.erase(0, start);
     }
-    buffer.erase(0, start);
+    // A last line without its line feed still counts.
+    if (!buffer.empty()) handleLine(buffer);
+  } catch (...) {
+    // Out of memory or the like: stop reading as if the input had ended, so
+    // the requests already read are still answered.
   }
-  // A last line without its line feed still counts.
-  if (!buffer.empty()) handleLine(buffer);
   inputEnded();
 }
 
@@ -200,6 +205,8 @@ void Connection::dispatch(const Incoming& item) {
     sendError(*item.id, error.code(), error.what());
   } catch (const std::exception& error) {
     sendError(*item.id, ErrorCode::internalError, error.what());
+  } catch (...) {
+    sendError(*item.id, ErrorCode::internalError, "Internal error");
   }
 }
 
