@@ -399,6 +399,33 @@ TEST(TranscriptKeysTest, FirstMatchHonoursWordBoundaries) {
   EXPECT_EQ(TranscriptKeys::upper("stra\u00DFe tw-1"), "STRASSE TW-1");
 }
 
+TEST(TranscriptKeysTest, ClaimedKeyOfANextTaskAnswer) {
+  using Texts = std::vector<std::string_view>;
+  struct Case {
+    Texts texts;
+    std::optional<std::string> key;
+  };
+  const Case cases[] = {
+      {{R"({"also_in_progress":["TW-3"],"claimed":true,"task":{"branch":"TW-9-x","key":"TW-45"}})",
+        "Claimed TW-45: Fix. You still have TW-3 in progress."},
+       "TW-45"},
+      {{R"({"claimed":false,"task":null})", "Todo is empty."}, std::nullopt},
+      {{R"({"task":{"key":"not a key"}})", "Claimed TW-45: x."}, std::nullopt},
+      {{R"({"key":" tw-8 "})"}, "TW-8"},
+      {{"42", "Next up is tw-7: Title with TW-1."}, "TW-7"},
+      {{"Error: TW-3 is blocked; Claimed TW-4: y"}, "TW-3"},  // an opening counts only at a line start
+      {{"Work on tw-45 next"}, "TW-45"},
+      {{"nothing here"}, std::nullopt},
+      {{}, std::nullopt},
+      {{""}, std::nullopt},
+  };
+  for (const auto& c : cases) {
+    std::string shown;
+    for (auto text : c.texts) shown += std::string(text) + " | ";
+    EXPECT_EQ(TranscriptKeys::claimedKey(c.texts), c.key) << shown;
+  }
+}
+
 TEST(TranscriptParserDateTest, InternetDateTimes) {
   using namespace std::chrono;
   auto base = sys_days(year(2026) / 3 / 1) + hours(10);

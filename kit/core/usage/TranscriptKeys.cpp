@@ -2,6 +2,8 @@
 
 #include <memory>
 
+#include <nlohmann/json.hpp>
+
 #include <unicode/uchar.h>
 #include <unicode/ucasemap.h>
 #include <unicode/utf8.h>
@@ -126,6 +128,54 @@ std::optional<std::string> normalizeKey(std::string_view text) {
   auto match = firstMatch(candidate);
   if (!match || match->size() != candidate.size()) return std::nullopt;
   return candidate;
+}
+
+std::optional<std::string> claimedKey(const std::vector<std::string_view>& texts) {
+  std::string joined;
+  for (size_t i = 0; i < texts.size(); ++i) {
+    if (i) joined += '\n';
+    joined += texts[i];
+  }
+  if (joined.empty()) return std::nullopt;
+
+  std::vector<std::string_view> candidates(texts.begin(), texts.end());
+  if (texts.size() > 1) candidates.push_back(joined);
+  bool sawObject = false;
+  for (std::string_view text : candidates) {
+    auto json = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);
+    if (json.is_discarded() || !json.is_object()) continue;
+    sawObject = true;
+    if (auto task = json.find("task"); task != json.end() && task->is_object()) {
+      if (auto key = task->find("key"); key != task->end() && key->is_string()) {
+        if (auto normal = normalizeKey(key->get_ref<const std::string&>())) return normal;
+      }
+    }
+    if (auto key = json.find("key"); key != json.end() && key->is_string()) {
+      if (auto normal = normalizeKey(key->get_ref<const std::string&>())) return normal;
+    }
+  }
+  // A JSON answer without a task (an empty board) names nothing to work on.
+  if (sawObject) return std::nullopt;
+
+  static constexpr std::string_view openings[] = {"Claimed ", "Next up is "};
+  size_t lineStart = 0;
+  while (lineStart <= joined.size()) {
+    size_t lineEnd = joined.find('\n', lineStart);
+    if (lineEnd == std::string::npos) lineEnd = joined.size();
+    std::string_view line(joined.data() + lineStart, lineEnd - lineStart);
+    for (std::string_view opening : openings) {
+      if (line.substr(0, opening.size()) != opening) continue;
+      std::string_view rest = line.substr(opening.size());
+      size_t colon = rest.find(':');
+      if (colon == std::string_view::npos) continue;
+      if (auto key = normalizeKey(rest.substr(0, colon))) return key;
+    }
+    lineStart = lineEnd + 1;
+  }
+
+  std::string capitals = upper(joined);
+  if (auto match = firstMatch(capitals)) return std::string(*match);
+  return std::nullopt;
 }
 
 }  // namespace tarnwick::TranscriptKeys

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tarnwick::TranscriptKeys {
 
@@ -20,5 +21,15 @@ std::string upper(std::string_view text);
 // first key-shaped match covers all of it: " tw-45 " gives "TW-45",
 // "TW-45 please" gives nothing.
 std::optional<std::string> normalizeKey(std::string_view text);
+
+// The key of the task a next_task call handed over, from its result's text
+// blocks. The board answers with two: compact JSON ({"also_in_progress": [...],
+// "claimed": ..., "task": {..., "key": ...}}) and a summary ("Claimed TW-45: ..."
+// or "Next up is TW-45: ..."). Each block is read as JSON on its own and gives
+// "task"."key" or a top-level "key"; a JSON answer without either (an empty
+// board) gives nothing. Without JSON the summary's opening decides, and only
+// then the first key-shaped token of the upper-cased text: the JSON lists the
+// agent's other tasks before the claimed one, so that token is often wrong.
+std::optional<std::string> claimedKey(const std::vector<std::string_view>& resultTexts);
 
 }  // namespace tarnwick::TranscriptKeys
