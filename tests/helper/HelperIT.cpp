@@ -278,5 +278,19 @@ TEST_F(HelperIT, UncreatableSupportFolderServesTheOpenFailedMessage) {
   EXPECT_EQ(helper.waitForExit(), 0);
 }
 
+TEST_F(HelperIT, UnopenableDatabaseServesTheOpenFailedMessageAndLogsWhy) {
+  std::filesystem::create_directories(databaseFile());  // a folder where the file should be
+  HelperProcess helper;
+  helper.initialize("claude-code");
+  json result = helper.callTool("get_context");
+  EXPECT_EQ(result, json::parse(R"({"content":[{"type":"text",
+      "text":"Tarnwick couldn't open its database. Open Tarnwick and try again."}],"isError":true})"));
+  EXPECT_EQ(helper.waitForExit(), 0);
+  auto events = logEvents();
+  ASSERT_GE(events.size(), 2u);
+  EXPECT_EQ(events[1].rfind("[ERROR] database open failed: ", 0), 0u) << events[1];
+  EXPECT_GT(events[1].size(), std::string("[ERROR] database open failed: ").size());
+}
+
 }  // namespace
 }  // namespace tarnwick::test
