@@ -71,7 +71,9 @@ struct Fixture {
 
   Fixture() {
     if (!fs::exists(corpus / "manifest.json")) generateCorpus(corpus);
-    for (const auto& file : UsageScanner::transcriptFiles(root)) totalBytes += static_cast<int64_t>(fs::file_size(file));
+    for (const auto& file : UsageScanner::transcriptFiles(root)) {
+      totalBytes += static_cast<int64_t>(fs::file_size(file));
+    }
 
     char pattern[] = "/tmp/tarnwick-bench-XXXXXX";
     if (!mkdtemp(pattern)) throw std::runtime_error("mkdtemp failed");

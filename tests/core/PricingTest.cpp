@@ -15,6 +15,8 @@
 namespace tarnwick {
 namespace {
 
+const std::filesystem::path shippedFile = std::filesystem::path(TARNWICK_SOURCE_DIR) / "kit/core/usage/Pricing.json";
+
 TEST(PricingTableTest, DecodesModelsAndLabels) {
   auto table = PricingTable::decode(R"({
     "as_of": "2026-01-01", "source": "list", "extra": [1, 2],
@@ -88,7 +90,7 @@ TEST(PricingLoadTest, OverrideReplacesTheSearch) {
   auto found = Pricing::resourcePath();
   ASSERT_TRUE(found);
   EXPECT_EQ(found->filename(), "Pricing.json");
-  EXPECT_TRUE(std::filesystem::equivalent(*found, std::filesystem::path(TARNWICK_SOURCE_DIR) / "kit/core/usage/Pricing.json"));
+  EXPECT_TRUE(std::filesystem::equivalent(*found, shippedFile));
 }
 
 TEST(PricingLoadTest, BundledPathSitsAmongTheBundlesResources) {
@@ -99,7 +101,7 @@ TEST(PricingLoadTest, BundledPathSitsAmongTheBundlesResources) {
   // The build lays the bundle out the same way, with the shipped file inside.
   auto built = Pricing::bundledPath(std::filesystem::path(TARNWICK_BUILD_DIR) / "Tarnwick.app/Contents/Helpers");
   if (std::filesystem::exists(built)) {
-    EXPECT_EQ(Pricing::load(built), Pricing::load(std::filesystem::path(TARNWICK_SOURCE_DIR) / "kit/core/usage/Pricing.json"));
+    EXPECT_EQ(Pricing::load(built), Pricing::load(shippedFile));
   }
 }
 
@@ -114,8 +116,7 @@ TEST(PricingLoadTest, SharedIsLoadedOnceForConcurrentCallers) {
 }
 
 TEST(ShippedPricingTest, ParsesAndPricesEveryModelItLists) {
-  auto file = std::filesystem::path(TARNWICK_SOURCE_DIR) / "kit/core/usage/Pricing.json";
-  auto table = PricingTable::decode(test::readFile(file));
+  auto table = PricingTable::decode(test::readFile(shippedFile));
   ASSERT_TRUE(table);
   EXPECT_FALSE(table->asOf.empty());
   EXPECT_FALSE(table->source.empty());

@@ -226,7 +226,9 @@ TEST(TranscriptParserTest, NextTaskAnswerOpensTheClaimedTasksWindow) {
   EXPECT_EQ(afterNextTask(nextTaskAnswer("TW-45", {"TW-3", "TW-9"})), (std::vector<Seen>{unattributed, inProgress45}));
   EXPECT_EQ(afterNextTask(nextTaskAnswer("TW-45", {}, false)), (std::vector<Seen>{unattributed, inProgress45}));
   // Only the summary, or one JSON object with a top-level key.
-  EXPECT_EQ(afterNextTask(json::array({{{"type", "text"}, {"text", "Claimed tw-45: Fix it. You still have TW-3 in progress."}}})),
+  json summaryOnly =
+      json::array({{{"type", "text"}, {"text", "Claimed tw-45: Fix it. You still have TW-3 in progress."}}});
+  EXPECT_EQ(afterNextTask(summaryOnly),
             (std::vector<Seen>{unattributed, inProgress45}));
   EXPECT_EQ(afterNextTask(R"({"also": "TW-3", "key": "TW-45"})"), (std::vector<Seen>{unattributed, inProgress45}));
   // A plain text falls back to its first key-shaped token.
@@ -343,8 +345,8 @@ TEST(TranscriptParserTest, BrokenLinesAreSkippedWhole) {
 }
 
 TEST(TranscriptParserTest, InvalidUtf8IsReplacedNotFatal) {
-  std::string line = assistant("a", at(0), {}, usageCounts(), "model-\xFF\xFE-x").dump(-1, ' ', false,
-                                                                                          json::error_handler_t::ignore);
+  std::string line =
+      assistant("a", at(0), {}, usageCounts(), "model-\xFF\xFE-x").dump(-1, ' ', false, json::error_handler_t::ignore);
   // dump() with `ignore` drops the bad bytes; put them back by hand.
   auto pos = line.find("model--x");
   ASSERT_NE(pos, std::string::npos);
