@@ -249,15 +249,15 @@ bool TranscriptLine::read(od::document& document, bool readResults) {
     } else if (key == "timestamp") {
       if (!readText(value, timestamp)) return false;
     } else if (key == "isSidechain") {
-      od::json_type type;
-      if (value.type().get(type)) return false;
+      od::json_type kind;
+      if (value.type().get(kind)) return false;
       bool flag = false;
-      if (type == od::json_type::boolean && value.get_bool().get(flag)) return false;
+      if (kind == od::json_type::boolean && value.get_bool().get(flag)) return false;
       isSidechain = flag;
     } else if (key == "message") {
-      od::json_type type;
-      if (value.type().get(type)) return false;
-      messageIsObject = type == od::json_type::object;
+      od::json_type kind;
+      if (value.type().get(kind)) return false;
+      messageIsObject = kind == od::json_type::object;
     }
   }
 
