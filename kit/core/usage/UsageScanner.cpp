@@ -6,13 +6,13 @@
 
 #include <cerrno>
 #include <chrono>
+#include <exception>
 #include <unordered_map>
 #include <utility>
 
 #include <SQLiteCpp/SQLiteCpp.h>
 
 #include "core/ProjectResolver.h"
-#include "core/TarnwickError.h"
 #include "core/TaskResolver.h"
 #include "core/usage/JsonLines.h"
 #include "data/AppPaths.h"
@@ -155,8 +155,10 @@ class UsageWriter {
     try {
       auto [task, taskProject] = TaskResolver::resolve(db_, *key);
       found = Owner{taskProject.id, task.id};
-    } catch (const TarnwickError&) {
-      // An unknown key or task keeps the usage under the folder's project.
+    } catch (const std::exception&) {
+      // An unknown key or task, or a task row this build cannot read, keeps the
+      // usage under the folder's project. A failing database shows up again in
+      // the insert that follows, which does end the scan.
     }
     return cache_.emplace(*key, std::move(found)).first->second;
   }
