@@ -187,6 +187,19 @@ TEST_F(UsageScannerIT, ResolvesKeysAcrossProjectsAndTheTrash) {
   EXPECT_EQ(row("a4:req-a4")->taskId, ids.local);
 }
 
+TEST_F(UsageScannerIT, UnreadableTaskRowKeepsTheUsageUnderTheFolder) {
+  database_->write([&](SQLite::Database& db) {
+    test::addTask(db, project_, 1);
+    db.exec("UPDATE tasks SET status = 'from_a_newer_build' WHERE number = 1");
+  });
+  append(root_ / "p" / "s.jsonl", {assistant("a0", repo_, claim("TW-1")), assistant("a1", repo_)});
+  EXPECT_EQ(scanner_.scan(root_), (UsageScanner::ScanResult{1, 0, 2}));
+  auto a1 = row("a1:req-a1");
+  EXPECT_EQ(a1->projectId, project_.id);
+  EXPECT_EQ(a1->taskId, std::nullopt);
+  EXPECT_EQ(a1->phase, "in_progress");
+}
+
 TEST_F(UsageScannerIT, ArchivedAndTrashedProjectsMatchNothing) {
   database_->write([&](SQLite::Database& db) {
     test::addProject(db, "Archived", "AR", (home() / "archived").string(), ProjectStatus::archived);
