@@ -11,8 +11,10 @@
 #include <vector>
 
 #include "core/overview/OverviewData.h"
+#include "core/usage/UsageTotals.h"
 #include "data/Milestone.h"
 #include "data/Project.h"
+#include "data/RecordFetch.h"
 #include "data/TarnwickDatabase.h"
 #include "data/Task.h"
 #include "data/Timestamp.h"
@@ -607,6 +609,58 @@ TEST_F(OverviewDataTest, UsageFiguresOverTheWindow) {
   EXPECT_DOUBLE_EQ(s.expensive[0].usd, 2.0 + 500 * 2e-6 + 100 * 10e-6);
   EXPECT_EQ(s.expensive[0].followUpTokens, 600);
   EXPECT_EQ(s.expensive[1], (OverviewData::ExpensiveTask{other, "2", "Task 2", 2000, 0, 0}));
+}
+
+// The overview's dollars must equal what every other screen shows for the same
+// rows, to the last bit: awkward prices, many rows, an unpriced model.
+TEST_F(OverviewDataTest, DollarsEqualTheUsageTotalsOfTheSameRows) {
+  pricing_.models["awkward"] = ModelPrice{3.0, 15.0, 3.75, 0.3};
+  pricing_.models["tiny"] = ModelPrice{0.1, 0.7, 0.13, 0.011};
+  std::string task = addTask(TaskSpec(TaskStatus::inProgress).createdAt("2025-03-01T00:00:00.000Z"));
+  const char* phases[] = {"in_progress", "follow_up", "unattributed", "untracked"};
+  const char* models[] = {"awkward", "tiny", "priced", "nobody-prices-this"};
+  database_->write([&](SQLite::Database& db) {
+    for (int64_t i = 0; i < 400; ++i) {
+      TokenUsage row{"k" + std::to_string(i),
+                     projectId_,
+                     i % 3 == 0 ? std::optional<std::string>() : std::optional<std::string>(task),
+                     "agent",
+                     "s",
+                     models[(i / 4) % 4],
+                     1 + i * 7919 % 100003,
+                     i * 104729 % 7001,
+                     i * 1299709 % 50021,
+                     i * 15485863 % 900007,
+                     "2025-03-" + std::string(i % 2 ? "09" : "10") + "T0" + std::to_string(i % 10) + ":00:00.000Z",
+                     phases[i % 4]};
+      row.insert(db);
+    }
+  });
+
+  Snapshot s = load(Range::days(2), tenth);
+  auto rows = database_->read([&](SQLite::Database& db) {
+    return RecordFetch::fetchAll<TokenUsage>(db, "SELECT * FROM token_usage WHERE project_id = ?", projectId_);
+  });
+  auto totalsWhere = [&](auto keep) {
+    std::vector<TokenUsage> kept;
+    for (const auto& row : rows) {
+      if (keep(row)) kept.push_back(row);
+    }
+    return UsageTotals::from(kept, pricing_);
+  };
+  EXPECT_EQ(s.kpis.usd, totalsWhere([](const TokenUsage& r) { return r.phase != "untracked"; }).usd);
+  ASSERT_EQ(s.tokensPerDay.size(), 2u);
+  for (const auto& day : s.tokensPerDay) {
+    EXPECT_EQ(day.usd, totalsWhere([&](const TokenUsage& r) {
+                         return r.phase != "untracked" && r.at.substr(0, 10) == day.day;
+                       }).usd)
+        << day.day;
+  }
+  ASSERT_EQ(s.expensive.size(), 1u);
+  UsageTotals ofTask = totalsWhere([&](const TokenUsage& r) { return r.taskId == task; });
+  EXPECT_EQ(s.expensive[0].usd, ofTask.usd);
+  EXPECT_EQ(s.expensive[0].tokens, ofTask.totalTokens());
+  EXPECT_EQ(s.expensive[0].followUpTokens, ofTask.followUpTokens);
 }
 
 TEST_F(OverviewDataTest, ExpensiveKeepsTheTenLargest) {

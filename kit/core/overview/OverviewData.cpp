@@ -98,13 +98,26 @@ std::vector<TokenUsage> readUsage(SQLite::Database& db, const std::optional<std:
       prepare(db, projectId, "SELECT * FROM token_usage WHERE project_id = ?", "SELECT * FROM token_usage"));
 }
 
-// The cost of some rows, priced exactly as UsageTotals prices them (so the
-// overview's dollars match every other screen's), in the given order.
+// The cost of some rows, in the given order: exactly the usd that
+// UsageTotals::from (through Pricer::breakdown) gives for them, so the
+// overview's dollars match every other screen's to the last bit. It is the
+// same per-kind summation done over pointers, because the all-time overview
+// prices every usage row of the project twice and copying 300,000 records
+// into the vector that breakdown takes cost more than the rest of the figures
+// together. The tests hold the two to equality.
 double usdOf(const std::vector<const TokenUsage*>& rows, const PricingTable& pricing) {
-  std::vector<TokenUsage> copies;
-  copies.reserve(rows.size());
-  for (const TokenUsage* row : rows) copies.push_back(*row);
-  return UsageTotals::from(copies, pricing).usd;
+  constexpr double perMillion = 1'000'000.0;
+  double input = 0, output = 0, cacheWrite = 0, cacheRead = 0;
+  for (const TokenUsage* row : rows) {
+    auto found = pricing.models.find(row->model);
+    if (found == pricing.models.end()) continue;  // unpriced: no dollars
+    const ModelPrice& price = found->second;
+    input += static_cast<double>(row->input) * price.input / perMillion;
+    output += static_cast<double>(row->output) * price.output / perMillion;
+    cacheWrite += static_cast<double>(row->cacheWrite) * price.cacheWrite / perMillion;
+    cacheRead += static_cast<double>(row->cacheRead) * price.cacheRead / perMillion;
+  }
+  return input + output + cacheWrite + cacheRead;
 }
 
 UsageTotals totalsOf(const std::vector<const TokenUsage*>& rows, const PricingTable& pricing) {
@@ -405,6 +418,7 @@ Snapshot load(SQLite::Database& db, const std::optional<std::string>& projectId,
 
   const Window window = rangeStartDate(range, tasks, usage, now);
   std::vector<const TokenUsage*> windowRows;
+  windowRows.reserve(usage.size());
   for (const auto& row : usage) {
     if (window.contains(row.at)) windowRows.push_back(row.row);
   }
