@@ -1,7 +1,6 @@
 #include "core/PromptBuilder.h"
 
-#include <unicode/uchar.h>
-#include <unicode/utf8.h>
+#include "core/Text.h"
 
 namespace tarnwick::PromptBuilder {
 
@@ -10,31 +9,6 @@ namespace {
 // Only the first few notes go into the prompt: it is pasted into an agent's
 // context and older notes are rarely what the agent needs.
 constexpr std::size_t maxNotes = 3;
-
-bool isWhiteSpaceOrNewline(UChar32 c) { return c >= 0 && u_isUWhiteSpace(c); }
-
-// Trims Unicode white space and line breaks from both ends, by code point.
-std::string trimWhiteSpace(const std::string& text) {
-  const auto* s = reinterpret_cast<const uint8_t*>(text.data());
-  const int32_t length = static_cast<int32_t>(text.size());
-  int32_t begin = 0;
-  while (begin < length) {
-    int32_t next = begin;
-    UChar32 c;
-    U8_NEXT(s, next, length, c);
-    if (!isWhiteSpaceOrNewline(c)) break;
-    begin = next;
-  }
-  int32_t end = length;
-  while (end > begin) {
-    int32_t previous = end;
-    UChar32 c;
-    U8_PREV(s, 0, previous, c);
-    if (!isWhiteSpaceOrNewline(c)) break;
-    end = previous;
-  }
-  return text.substr(static_cast<std::size_t>(begin), static_cast<std::size_t>(end - begin));
-}
 
 std::string join(const std::vector<std::string>& parts, const std::string& separator) {
   std::string out;
@@ -59,7 +33,7 @@ std::string build(const Input& input) {
   paragraphs.push_back("Work on " + input.key + " in the " + input.projectName +
                        " project: " + input.title + ".");
 
-  std::string description = trimWhiteSpace(input.description);
+  std::string description = Text::trimmed(input.description);
   if (!description.empty()) paragraphs.push_back(std::move(description));
 
   if (!input.openCriteria.empty()) {

@@ -7,7 +7,7 @@
 
 namespace tarnwick::Text {
 
-std::string trimmed(std::string_view text) {
+std::string trimmed(std::string_view text, bool (*isTrimmed)(UChar32)) {
   const auto* s = reinterpret_cast<const uint8_t*>(text.data());
   const int32_t length = static_cast<int32_t>(text.size());
   int32_t begin = 0;
@@ -15,7 +15,7 @@ std::string trimmed(std::string_view text) {
     int32_t next = begin;
     UChar32 c;
     U8_NEXT(s, next, length, c);
-    if (c < 0 || !u_isUWhiteSpace(c)) break;
+    if (c < 0 || !isTrimmed(c)) break;
     begin = next;
   }
   int32_t end = length;
@@ -23,10 +23,14 @@ std::string trimmed(std::string_view text) {
     int32_t previous = end;
     UChar32 c;
     U8_PREV(s, begin, previous, c);
-    if (c < 0 || !u_isUWhiteSpace(c)) break;
+    if (c < 0 || !isTrimmed(c)) break;
     end = previous;
   }
   return std::string(text.substr(static_cast<size_t>(begin), static_cast<size_t>(end - begin)));
+}
+
+std::string trimmed(std::string_view text) {
+  return trimmed(text, [](UChar32 c) -> bool { return u_isUWhiteSpace(c); });
 }
 
 std::string uppercased(std::string_view text) {

@@ -6,11 +6,18 @@
 #include <string>
 #include <string_view>
 
+#include <unicode/umachine.h>
+
 namespace tarnwick::Text {
 
 // The text without white space and line breaks (Unicode White_Space) at
 // either end. Invalid UTF-8 is left untouched.
 std::string trimmed(std::string_view text);
+
+// The text without the code points `isTrimmed` accepts at either end, for
+// callers that trim a narrower set. Invalid UTF-8 is never trimmed and is not
+// passed to `isTrimmed`.
+std::string trimmed(std::string_view text, bool (*isTrimmed)(UChar32));
 
 // Full Unicode case mapping in the root locale ("ß" upper-cases to "SS").
 std::string uppercased(std::string_view text);

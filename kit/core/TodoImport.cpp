@@ -3,9 +3,9 @@
 #include <optional>
 
 #include <unicode/uchar.h>
-#include <unicode/utf8.h>
 
 #include "core/GraphemeText.h"
+#include "core/Text.h"
 
 namespace tarnwick::TodoImport {
 
@@ -26,28 +26,6 @@ bool isSpaceOrTab(const std::string& character) { return character == " " || cha
 // A horizontal white-space character: a tab or any space separator. Line
 // breaks (a carriage return left over from CRLF text included) are not.
 bool isHorizontalSpace(UChar32 c) { return c == '\t' || (c >= 0 && u_charType(c) == U_SPACE_SEPARATOR); }
-
-std::string trimHorizontalSpace(const std::string& text) {
-  const auto* s = reinterpret_cast<const uint8_t*>(text.data());
-  const int32_t length = static_cast<int32_t>(text.size());
-  int32_t begin = 0;
-  while (begin < length) {
-    int32_t next = begin;
-    UChar32 c;
-    U8_NEXT(s, next, length, c);
-    if (!isHorizontalSpace(c)) break;
-    begin = next;
-  }
-  int32_t end = length;
-  while (end > begin) {
-    int32_t previous = end;
-    UChar32 c;
-    U8_PREV(s, 0, previous, c);
-    if (!isHorizontalSpace(c)) break;
-    end = previous;
-  }
-  return text.substr(static_cast<std::size_t>(begin), static_cast<std::size_t>(end - begin));
-}
 
 std::string concat(const std::vector<std::string>& characters, std::size_t from) {
   std::string out;
@@ -84,7 +62,7 @@ std::optional<Item> parseItem(std::string_view line) {
   } else {
     item.text = concat(chars, i);
   }
-  item.text = trimHorizontalSpace(item.text);
+  item.text = Text::trimmed(item.text, isHorizontalSpace);
   return item;
 }
 

@@ -8,6 +8,8 @@
 #include <unicode/ucasemap.h>
 #include <unicode/utf8.h>
 
+#include "core/Text.h"
+
 namespace tarnwick::TranscriptKeys {
 
 namespace {
@@ -42,31 +44,6 @@ bool wordAt(std::string_view text, size_t index) {
 
 bool isCapital(char c) { return c >= 'A' && c <= 'Z'; }
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
-
-// White_Space, as trimming "white space and line breaks" means.
-bool isSpace(UChar32 c) { return c >= 0 && u_isUWhiteSpace(c); }
-
-std::string_view trim(std::string_view text) {
-  const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
-  int32_t length = static_cast<int32_t>(text.size());
-  int32_t start = 0;
-  while (start < length) {
-    int32_t next = start;
-    UChar32 c;
-    U8_NEXT(bytes, next, length, c);
-    if (!isSpace(c)) break;
-    start = next;
-  }
-  int32_t end = length;
-  while (end > start) {
-    int32_t previous = end;
-    UChar32 c;
-    U8_PREV(bytes, start, previous, c);
-    if (!isSpace(c)) break;
-    end = previous;
-  }
-  return text.substr(static_cast<size_t>(start), static_cast<size_t>(end - start));
-}
 
 }  // namespace
 
@@ -124,7 +101,7 @@ std::string upper(std::string_view text) {
 }
 
 std::optional<std::string> normalizeKey(std::string_view text) {
-  std::string candidate = upper(trim(text));
+  std::string candidate = upper(Text::trimmed(text));
   auto match = firstMatch(candidate);
   if (!match || match->size() != candidate.size()) return std::nullopt;
   return candidate;
