@@ -3,8 +3,8 @@
 #include <limits>
 
 #include <unicode/uchar.h>
-#include <unicode/utf8.h>
 
+#include "core/CodePoints.h"
 #include "core/Text.h"
 
 namespace tarnwick {
@@ -13,23 +13,6 @@ namespace {
 
 bool isAsciiUpper(UChar32 c) { return c >= 'A' && c <= 'Z'; }
 bool isAsciiDigit(UChar32 c) { return c >= '0' && c <= '9'; }
-
-// Characters a word boundary ignores: they belong to the character before
-// them (combining marks and other grapheme extenders, format characters).
-bool isExtender(UChar32 c) {
-  return u_hasBinaryProperty(c, UCHAR_GRAPHEME_EXTEND) || u_charType(c) == U_FORMAT_CHAR;
-}
-
-// Letters, marks, decimal digits, connector punctuation (the underscore) and
-// the two joiners count as word characters, as in ICU's regular expressions.
-bool isWordChar(UChar32 c) {
-  if (c < 0) return false;
-  if (c == 0x200C || c == 0x200D) return true;
-  if (u_hasBinaryProperty(c, UCHAR_ALPHABETIC)) return true;
-  const int8_t type = u_charType(c);
-  return type == U_NON_SPACING_MARK || type == U_ENCLOSING_MARK || type == U_COMBINING_SPACING_MARK ||
-         type == U_DECIMAL_DIGIT_NUMBER || type == U_CONNECTOR_PUNCTUATION;
-}
 
 // Reads a signed 64-bit decimal: one optional "+", then ASCII digits only.
 std::optional<int64_t> parseNumber(std::string_view text) {
@@ -44,52 +27,6 @@ std::optional<int64_t> parseNumber(std::string_view text) {
   }
   return value;
 }
-
-// A UTF-8 text walked code point by code point, with byte offsets. Invalid
-// bytes read as a negative code point, which is no word character.
-class CodePoints {
- public:
-  explicit CodePoints(std::string_view text)
-      : s_(reinterpret_cast<const uint8_t*>(text.data())), length_(static_cast<int32_t>(text.size())) {}
-  int32_t length() const { return length_; }
-  // The code point at `at`; `next` receives the offset after it.
-  UChar32 at(int32_t at, int32_t& next) const {
-    UChar32 c;
-    next = at;
-    U8_NEXT(s_, next, length_, c);
-    return c;
-  }
-  UChar32 at(int32_t at) const {
-    int32_t next;
-    return this->at(at, next);
-  }
-
-  // Whether there is a word boundary just before offset `at`, with the
-  // boundary rules of ICU's regular expressions: extenders never start a
-  // boundary and are skipped when looking back.
-  bool isBoundary(int32_t at) const {
-    bool currentIsWord = false;
-    if (at < length_) {
-      const UChar32 c = this->at(at);
-      if (c >= 0 && isExtender(c)) return false;
-      currentIsWord = isWordChar(c);
-    }
-    bool previousIsWord = false;
-    int32_t position = at;
-    while (position > 0) {
-      UChar32 c;
-      U8_PREV(s_, 0, position, c);
-      if (c >= 0 && isExtender(c)) continue;
-      previousIsWord = isWordChar(c);
-      break;
-    }
-    return currentIsWord != previousIsWord;
-  }
-
- private:
-  const uint8_t* s_;
-  int32_t length_;
-};
 
 // The end offset of a key starting at `start`, or -1 when none starts there.
 int32_t keyEnd(const CodePoints& text, int32_t start) {

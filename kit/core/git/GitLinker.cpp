@@ -4,8 +4,8 @@
 #include <map>
 
 #include <unicode/uchar.h>
-#include <unicode/utf8.h>
 
+#include "core/CodePoints.h"
 #include "core/Text.h"
 #include "core/agentsetup/Utf8.h"
 #include "core/process/ProcessRunner.h"
@@ -31,62 +31,6 @@ const std::map<std::string, std::string>& hardenedEnvironment() {
 // ---- Scanning commit subjects ---------------------------------------------
 // Subjects are outside text, so the closing-word rule is a small scanner that
 // follows the boundary, white-space and case rules of ICU regular expressions.
-
-class CodePoints {
- public:
-  explicit CodePoints(std::string_view text)
-      : s_(reinterpret_cast<const uint8_t*>(text.data())), length_(static_cast<int32_t>(text.size())) {}
-  int32_t length() const { return length_; }
-  // The code point at `at` (negative for invalid bytes); `next` gets the offset after it.
-  UChar32 at(int32_t at, int32_t& next) const {
-    UChar32 c;
-    next = at;
-    U8_NEXT(s_, next, length_, c);
-    return c;
-  }
-  UChar32 previous(int32_t at, int32_t& start) const {
-    UChar32 c;
-    start = at;
-    U8_PREV(s_, 0, start, c);
-    return c;
-  }
-
- private:
-  const uint8_t* s_;
-  int32_t length_;
-};
-
-// Combining marks and format characters belong to the character before them.
-bool isExtender(UChar32 c) {
-  return c >= 0 && (u_hasBinaryProperty(c, UCHAR_GRAPHEME_EXTEND) || u_charType(c) == U_FORMAT_CHAR);
-}
-
-bool isWordChar(UChar32 c) {
-  if (c < 0) return false;
-  if (c == 0x200C || c == 0x200D) return true;
-  if (u_hasBinaryProperty(c, UCHAR_ALPHABETIC)) return true;
-  const int8_t type = u_charType(c);
-  return type == U_NON_SPACING_MARK || type == U_ENCLOSING_MARK || type == U_COMBINING_SPACING_MARK ||
-         type == U_DECIMAL_DIGIT_NUMBER || type == U_CONNECTOR_PUNCTUATION;
-}
-
-bool isBoundary(const CodePoints& text, int32_t at) {
-  bool currentIsWord = false;
-  if (at < text.length()) {
-    int32_t next;
-    const UChar32 c = text.at(at, next);
-    if (isExtender(c)) return false;
-    currentIsWord = isWordChar(c);
-  }
-  bool previousIsWord = false;
-  for (int32_t position = at; position > 0;) {
-    const UChar32 c = text.previous(position, position);
-    if (isExtender(c)) continue;
-    previousIsWord = isWordChar(c);
-    break;
-  }
-  return currentIsWord != previousIsWord;
-}
 
 // \s: tab, line feed, form feed, carriage return and the separators (Z).
 bool isSpace(UChar32 c) {
@@ -142,7 +86,7 @@ int32_t matchKey(const CodePoints& text, int32_t at) {
     if (c < 0 || u_charType(c) != U_DECIMAL_DIGIT_NUMBER) break;
     position = next;
   }
-  if (position == digits || !isBoundary(text, position)) return -1;
+  if (position == digits || !text.isBoundary(position)) return -1;
   return position;
 }
 
@@ -153,7 +97,7 @@ struct ClosingMatch {
 
 // A closing word, white space and a key starting at `at`, or none.
 std::optional<ClosingMatch> matchClosing(const CodePoints& text, int32_t at) {
-  if (!isBoundary(text, at)) return std::nullopt;
+  if (!text.isBoundary(at)) return std::nullopt;
   for (std::string_view word : closingWords) {
     int32_t position = matchWord(text, at, word);
     if (position < 0) continue;

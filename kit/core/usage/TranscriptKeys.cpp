@@ -4,42 +4,27 @@
 
 #include <nlohmann/json.hpp>
 
-#include <unicode/uchar.h>
 #include <unicode/ucasemap.h>
-#include <unicode/utf8.h>
 
+#include "core/CodePoints.h"
 #include "core/Text.h"
 
 namespace tarnwick::TranscriptKeys {
 
 namespace {
 
-// What a regex's \w covers, so \b agrees with it.
-bool isWordCharacter(UChar32 c) {
-  if (c < 0x80) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
-  }
-  if (c == 0x200C || c == 0x200D) return true;
-  if (u_hasBinaryProperty(c, UCHAR_ALPHABETIC)) return true;
-  int8_t type = u_charType(c);
-  return type == U_NON_SPACING_MARK || type == U_ENCLOSING_MARK || type == U_COMBINING_SPACING_MARK ||
-         type == U_DECIMAL_DIGIT_NUMBER || type == U_CONNECTOR_PUNCTUATION;
-}
-
+// Whether the code point just before (or at) `index` is a word character.
+// Only that neighbour decides: a combining mark counts as a word character of
+// its own here, where CodePoints::isBoundary would look past it.
 bool wordBefore(std::string_view text, size_t index) {
   if (index == 0) return false;
-  int32_t i = static_cast<int32_t>(index);
-  UChar32 c;
-  U8_PREV(reinterpret_cast<const uint8_t*>(text.data()), 0, i, c);
-  return c >= 0 && isWordCharacter(c);
+  int32_t start;
+  return CodePoints::isWordChar(CodePoints(text).previous(static_cast<int32_t>(index), start));
 }
 
 bool wordAt(std::string_view text, size_t index) {
   if (index >= text.size()) return false;
-  int32_t i = static_cast<int32_t>(index);
-  UChar32 c;
-  U8_NEXT(reinterpret_cast<const uint8_t*>(text.data()), i, static_cast<int32_t>(text.size()), c);
-  return c >= 0 && isWordCharacter(c);
+  return CodePoints::isWordChar(CodePoints(text).at(static_cast<int32_t>(index)));
 }
 
 bool isCapital(char c) { return c >= 'A' && c <= 'Z'; }
