@@ -172,34 +172,42 @@ void BM_OverviewLoadEveryProject(benchmark::State& state) {
 }
 BENCHMARK(BM_OverviewLoadEveryProject)->Unit(benchmark::kMillisecond);
 
-// The two reads alone: stepping through the rows (0), and decoding them into
-// records as the load does (1). The floor under the load.
-void BM_OverviewReadsOnly(benchmark::State& state) {
+// The two reads alone, the floor under the load: stepping through the rows
+// (0); decoding each row into its record and dropping it, as the load does
+// (1); and keeping every record (2), which the load avoids because holding
+// 300,000 records costs more than all the figures.
+void BM_OverviewReads(benchmark::State& state) {
   auto& f = fixture();
-  const bool decode = state.range(0) != 0;
+  const int64_t mode = state.range(0);
+  const char* taskSql = "SELECT * FROM tasks WHERE project_id = ? AND deleted_at IS NULL AND archived = 0";
+  const char* usageSql = "SELECT * FROM token_usage WHERE project_id = ?";
   for (auto _ : state) {
     f.db->read([&](SQLite::Database& db) {
-      if (decode) {
-        auto tasks = RecordFetch::fetchAll<Task>(
-            db, "SELECT * FROM tasks WHERE project_id = ? AND deleted_at IS NULL AND archived = 0", "big");
-        auto usage = RecordFetch::fetchAll<TokenUsage>(db, "SELECT * FROM token_usage WHERE project_id = ?", "big");
+      if (mode == 2) {
+        auto tasks = RecordFetch::fetchAll<Task>(db, taskSql, "big");
+        auto usage = RecordFetch::fetchAll<TokenUsage>(db, usageSql, "big");
         benchmark::DoNotOptimize(tasks);
         benchmark::DoNotOptimize(usage);
-      } else {
-        for (const char* sql : {"SELECT * FROM tasks WHERE project_id = ? AND deleted_at IS NULL AND archived = 0",
-                                "SELECT * FROM token_usage WHERE project_id = ?"}) {
-          SQLite::Statement statement(db, sql);
-          statement.bind(1, "big");
-          int64_t rows = 0;
-          while (statement.executeStep()) ++rows;
-          benchmark::DoNotOptimize(rows);
-        }
+        return 0;
       }
+      auto tasks = RecordFetch::fetchAll<Task>(db, taskSql, "big");
+      benchmark::DoNotOptimize(tasks);
+      SQLite::Statement statement(db, usageSql);
+      statement.bind(1, "big");
+      int64_t rows = 0;
+      while (statement.executeStep()) {
+        if (mode == 1) {
+          TokenUsage record = TokenUsage::fromRow(statement);
+          benchmark::DoNotOptimize(record);
+        }
+        ++rows;
+      }
+      benchmark::DoNotOptimize(rows);
       return 0;
     });
   }
 }
-BENCHMARK(BM_OverviewReadsOnly)->Arg(0)->Arg(1)->ArgName("decode")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OverviewReads)->DenseRange(0, 2)->ArgName("mode")->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

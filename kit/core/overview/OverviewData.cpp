@@ -1,7 +1,9 @@
 #include "core/overview/OverviewData.h"
 
 #include <algorithm>
+#include <array>
 #include <chrono>
+#include <cstdint>
 #include <limits>
 #include <map>
 #include <string_view>
@@ -11,7 +13,7 @@
 #include "core/overview/Rounding.h"
 #include "core/overview/UtcDays.h"
 #include "core/usage/Saturating.h"
-#include "core/usage/UsageTotals.h"
+#include "core/usage/UsagePhase.h"
 #include "data/Enums.h"
 #include "data/RecordFetch.h"
 #include "data/Task.h"
@@ -36,10 +38,29 @@ struct TimedTask {
   std::optional<Date> completed;
 };
 
-// A usage row whose `at` parsed.
-struct TimedUsage {
-  const TokenUsage* row;
+// What the figures need of one usage row whose `at` parsed. The records
+// themselves are not kept: a long-lived project holds hundreds of thousands of
+// rows, and holding them all as records cost more than every figure together.
+struct UsageRow {
   Date at;
+  int64_t input = 0;
+  int64_t output = 0;
+  int64_t cacheWrite = 0;
+  int64_t cacheRead = 0;
+  int64_t tokens = 0;       // the four counts added
+  uint32_t model = 0;       // index into UsageRows::models
+  int32_t listedTask = -1;  // index into the listed tasks; -1 without a task or when its task is not listed
+  bool hasTask = false;
+  std::optional<UsagePhase> phase;  // absent for a text that names no phase
+  std::array<char, 10> day{};       // the first ten characters of `at`: its UTC date
+
+  std::string_view dayText() const { return {day.data(), day.size()}; }
+};
+
+struct UsageRows {
+  std::vector<UsageRow> rows;             // in the order the database returned them
+  std::vector<std::string> models;        // distinct model ids
+  std::vector<const ModelPrice*> prices;  // parallel to models; null for a model without a price
 };
 
 // The window and the one before it. Both include both their ends, so a time
@@ -56,10 +77,6 @@ struct Window {
 std::optional<Date> parsed(const std::optional<std::string>& text) {
   if (!text) return std::nullopt;
   return Timestamp::date(*text);
-}
-
-int64_t tokensOf(const TokenUsage& row) {
-  return Saturating::add(row.input, row.output, row.cacheWrite, row.cacheRead);
 }
 
 bool isOpen(TaskStatus status) {
@@ -93,38 +110,82 @@ std::vector<Task> readTasks(SQLite::Database& db, const std::optional<std::strin
                                "SELECT * FROM tasks WHERE deleted_at IS NULL AND archived = 0"));
 }
 
-std::vector<TokenUsage> readUsage(SQLite::Database& db, const std::optional<std::string>& projectId) {
-  return readAll<TokenUsage>(
-      prepare(db, projectId, "SELECT * FROM token_usage WHERE project_id = ?", "SELECT * FROM token_usage"));
+// Reads the usage rows, each decoded as a record (so a broken row fails the
+// load as it fails every other reader of the table) and kept in compact form.
+// A row whose `at` does not parse is in no usage figure and is dropped here.
+UsageRows readUsage(SQLite::Database& db, const std::optional<std::string>& projectId,
+                    const std::unordered_map<std::string_view, int32_t>& listed, const PricingTable& pricing) {
+  SQLite::Statement statement =
+      prepare(db, projectId, "SELECT * FROM token_usage WHERE project_id = ?", "SELECT * FROM token_usage");
+  UsageRows usage;
+  std::unordered_map<std::string, uint32_t> modelIndex;
+  while (statement.executeStep()) {
+    const TokenUsage record = TokenUsage::fromRow(statement);
+    const auto at = Timestamp::date(record.at);
+    if (!at) continue;
+
+    UsageRow row;
+    row.at = *at;
+    row.input = record.input;
+    row.output = record.output;
+    row.cacheWrite = record.cacheWrite;
+    row.cacheRead = record.cacheRead;
+    row.tokens = Saturating::add(record.input, record.output, record.cacheWrite, record.cacheRead);
+    auto [model, added] = modelIndex.try_emplace(record.model, static_cast<uint32_t>(usage.models.size()));
+    if (added) {
+      usage.models.push_back(record.model);
+      auto price = pricing.models.find(record.model);
+      usage.prices.push_back(price == pricing.models.end() ? nullptr : &price->second);
+    }
+    row.model = model->second;
+    if (record.taskId) {
+      row.hasTask = true;
+      auto task = listed.find(*record.taskId);
+      if (task != listed.end()) row.listedTask = task->second;
+    }
+    row.phase = fromText<UsagePhase>(record.phase);
+    std::copy_n(record.at.begin(), row.day.size(), row.day.begin());  // a parsed `at` has at least 20 characters
+    usage.rows.push_back(row);
+  }
+  return usage;
 }
+
+// Token sums of some rows, each kind added on its own and saturating, as
+// UsageTotals adds them.
+struct Sums {
+  int64_t input = 0;
+  int64_t output = 0;
+  int64_t cacheWrite = 0;
+  int64_t cacheRead = 0;
+  int64_t followUp = 0;
+
+  void add(const UsageRow& row) {
+    input = Saturating::add(input, row.input);
+    output = Saturating::add(output, row.output);
+    cacheWrite = Saturating::add(cacheWrite, row.cacheWrite);
+    cacheRead = Saturating::add(cacheRead, row.cacheRead);
+    if (row.phase == UsagePhase::followUp) followUp = Saturating::add(followUp, row.tokens);
+  }
+  int64_t total() const { return Saturating::add(input, output, cacheWrite, cacheRead); }
+};
 
 // The cost of some rows, in the given order: exactly the usd that
-// UsageTotals::from (through Pricer::breakdown) gives for them, so the
-// overview's dollars match every other screen's to the last bit. It is the
-// same per-kind summation done over pointers, because the all-time overview
-// prices every usage row of the project twice and copying 300,000 records
-// into the vector that breakdown takes cost more than the rest of the figures
-// together. The tests hold the two to equality.
-double usdOf(const std::vector<const TokenUsage*>& rows, const PricingTable& pricing) {
+// UsageTotals::from (through Pricer::breakdown) gives for the same records,
+// so the overview's dollars match every other screen's to the last bit: each
+// kind is summed on its own, then the four are added. The tests hold the two
+// to equality.
+double usdOf(const std::vector<const UsageRow*>& rows, const UsageRows& usage) {
   constexpr double perMillion = 1'000'000.0;
   double input = 0, output = 0, cacheWrite = 0, cacheRead = 0;
-  for (const TokenUsage* row : rows) {
-    auto found = pricing.models.find(row->model);
-    if (found == pricing.models.end()) continue;  // unpriced: no dollars
-    const ModelPrice& price = found->second;
-    input += static_cast<double>(row->input) * price.input / perMillion;
-    output += static_cast<double>(row->output) * price.output / perMillion;
-    cacheWrite += static_cast<double>(row->cacheWrite) * price.cacheWrite / perMillion;
-    cacheRead += static_cast<double>(row->cacheRead) * price.cacheRead / perMillion;
+  for (const UsageRow* row : rows) {
+    const ModelPrice* price = usage.prices[row->model];
+    if (!price) continue;  // unpriced: no dollars
+    input += static_cast<double>(row->input) * price->input / perMillion;
+    output += static_cast<double>(row->output) * price->output / perMillion;
+    cacheWrite += static_cast<double>(row->cacheWrite) * price->cacheWrite / perMillion;
+    cacheRead += static_cast<double>(row->cacheRead) * price->cacheRead / perMillion;
   }
   return input + output + cacheWrite + cacheRead;
-}
-
-UsageTotals totalsOf(const std::vector<const TokenUsage*>& rows, const PricingTable& pricing) {
-  std::vector<TokenUsage> copies;
-  copies.reserve(rows.size());
-  for (const TokenUsage* row : rows) copies.push_back(*row);
-  return UsageTotals::from(copies, pricing);
 }
 
 // `start` minus (`now` minus `start`), clamped to the clock's range.
@@ -136,8 +197,7 @@ Date mirroredBefore(Date start, Date now) {
 }
 
 // Where the window starts, and the previous window of the same length.
-Window rangeStartDate(const Range& range, const std::vector<TimedTask>& tasks, const std::vector<TimedUsage>& usage,
-                      Date now) {
+Window rangeStartDate(const Range& range, const std::vector<TimedTask>& tasks, const UsageRows& usage, Date now) {
   const Date today = UtcDays::startOf(UtcDays::dayOf(now));
   std::optional<Date> first;
   auto consider = [&](Date t) {
@@ -146,7 +206,7 @@ Window rangeStartDate(const Range& range, const std::vector<TimedTask>& tasks, c
   for (const auto& task : tasks) {
     if (task.created) consider(*task.created);
   }
-  for (const auto& row : usage) consider(row.at);
+  for (const auto& row : usage.rows) consider(row.at);
   const std::optional<Date> firstDay =
       first ? std::optional<Date>(UtcDays::startOf(UtcDays::dayOf(*first))) : std::nullopt;
 
@@ -161,8 +221,8 @@ Window rangeStartDate(const Range& range, const std::vector<TimedTask>& tasks, c
   return Window{start, mirroredBefore(start, now), now};
 }
 
-KPIs kpis(const std::vector<TimedTask>& tasks, const std::vector<const TokenUsage*>& windowRows, const Window& window,
-          const Range& range, const PricingTable& pricing) {
+KPIs kpis(const std::vector<TimedTask>& tasks, const std::vector<const UsageRow*>& windowRows, const UsageRows& usage,
+          const Window& window, const Range& range) {
   KPIs result;
   for (const auto& task : tasks) {
     if (isOpen(task.task->status)) {
@@ -176,13 +236,14 @@ KPIs kpis(const std::vector<TimedTask>& tasks, const std::vector<const TokenUsag
   }
   if (range.kind == Range::Kind::days) result.completedDelta = result.completed - result.completedPrevious;
 
-  std::vector<const TokenUsage*> tracked;
-  for (const TokenUsage* row : windowRows) {
-    if (row->phase == "untracked") continue;
-    result.tokens = Saturating::add(result.tokens, tokensOf(*row));
+  std::vector<const UsageRow*> tracked;
+  tracked.reserve(windowRows.size());
+  for (const UsageRow* row : windowRows) {
+    if (row->phase == UsagePhase::untracked) continue;
+    result.tokens = Saturating::add(result.tokens, row->tokens);
     tracked.push_back(row);
   }
-  result.usd = usdOf(tracked, pricing);
+  result.usd = usdOf(tracked, usage);
   return result;
 }
 
@@ -246,11 +307,10 @@ std::pair<std::vector<ActorShare>, std::string> whoClosed(const std::vector<Time
   return {std::move(shares), "Agents closed " + Rounding::decimal(percent) + "% of the work"};
 }
 
-std::vector<TokenDay> tokensPerDay(const std::vector<const TokenUsage*>& windowRows,
-                                   const std::vector<UtcDays::Day>& days, const PricingTable& pricing) {
-  // A parsed `at` is UTC text, so its first ten characters are its date.
-  std::unordered_map<std::string_view, std::vector<const TokenUsage*>> byDay;
-  for (const TokenUsage* row : windowRows) byDay[std::string_view(row->at).substr(0, 10)].push_back(row);
+std::vector<TokenDay> tokensPerDay(const std::vector<const UsageRow*>& windowRows, const UsageRows& usage,
+                                   const std::vector<UtcDays::Day>& days) {
+  std::unordered_map<std::string_view, std::vector<const UsageRow*>> byDay;
+  for (const UsageRow* row : windowRows) byDay[row->dayText()].push_back(row);
 
   std::vector<TokenDay> result;
   result.reserve(days.size());
@@ -258,13 +318,14 @@ std::vector<TokenDay> tokensPerDay(const std::vector<const TokenUsage*>& windowR
     TokenDay entry{UtcDays::text(day), 0, 0, 0};
     auto found = byDay.find(entry.day);
     if (found != byDay.end()) {
-      std::vector<const TokenUsage*> tracked;
-      for (const TokenUsage* row : found->second) {
-        if (row->taskId) entry.onTask = Saturating::add(entry.onTask, tokensOf(*row));
-        if (row->phase == "unattributed") entry.unattributed = Saturating::add(entry.unattributed, tokensOf(*row));
-        if (row->phase != "untracked") tracked.push_back(row);
+      std::vector<const UsageRow*> tracked;
+      for (const UsageRow* row : found->second) {
+        if (row->hasTask) entry.onTask = Saturating::add(entry.onTask, row->tokens);
+        if (row->phase == UsagePhase::unattributed)
+          entry.unattributed = Saturating::add(entry.unattributed, row->tokens);
+        if (row->phase != UsagePhase::untracked) tracked.push_back(row);
       }
-      entry.usd = usdOf(tracked, pricing);
+      entry.usd = usdOf(tracked, usage);
     }
     result.push_back(std::move(entry));
   }
@@ -272,43 +333,45 @@ std::vector<TokenDay> tokensPerDay(const std::vector<const TokenUsage*>& windowR
 }
 
 std::vector<ExpensiveTask> expensive(const std::vector<TimedTask>& tasks,
-                                     const std::vector<const TokenUsage*>& windowRows, const PricingTable& pricing,
+                                     const std::vector<const UsageRow*>& windowRows, const UsageRows& usage,
                                      size_t limit) {
-  std::unordered_map<std::string_view, const Task*> listed;
-  for (const auto& task : tasks) listed.emplace(task.task->id, task.task);
-
   struct Group {
-    const Task* task;
-    int64_t tokens = 0;
-    std::vector<const TokenUsage*> rows;
+    Sums sums;
+    std::vector<const UsageRow*> rows;
   };
-  std::unordered_map<std::string_view, Group> groups;
-  for (const TokenUsage* row : windowRows) {
-    if (!row->taskId) continue;
-    auto task = listed.find(*row->taskId);
-    if (task == listed.end()) continue;  // trashed, archived or another project's task
-    Group& group = groups.try_emplace(task->first, Group{task->second, 0, {}}).first->second;
-    group.tokens = Saturating::add(group.tokens, tokensOf(*row));
+  // Rows of a task that is not listed (trashed, archived or another project's) were given no index.
+  std::vector<Group> groups(tasks.size());
+  for (const UsageRow* row : windowRows) {
+    if (row->listedTask < 0) continue;
+    Group& group = groups[static_cast<size_t>(row->listedTask)];
+    group.sums.add(*row);
     group.rows.push_back(row);
   }
 
-  // Token counts need no prices, so only the groups that make the list are priced.
-  std::vector<Group*> ranked;
-  ranked.reserve(groups.size());
-  for (auto& [id, group] : groups) ranked.push_back(&group);
-  std::sort(ranked.begin(), ranked.end(), [](const Group* a, const Group* b) {
-    if (a->tokens != b->tokens) return a->tokens > b->tokens;
-    if (a->task->number != b->task->number) return a->task->number < b->task->number;
-    return a->task->id < b->task->id;
-  });
-  if (ranked.size() > limit) ranked.resize(limit);
+  std::vector<size_t> ranked;
+  for (size_t i = 0; i < groups.size(); ++i) {
+    if (!groups[i].rows.empty()) ranked.push_back(i);
+  }
+  auto before = [&](size_t a, size_t b) {
+    int64_t tokensA = groups[a].sums.total(), tokensB = groups[b].sums.total();
+    if (tokensA != tokensB) return tokensA > tokensB;
+    const Task& taskA = *tasks[a].task;
+    const Task& taskB = *tasks[b].task;
+    if (taskA.number != taskB.number) return taskA.number < taskB.number;
+    return taskA.id < taskB.id;
+  };
+  // Token counts need no prices, so only the tasks that make the list are priced.
+  const size_t kept = std::min(limit, ranked.size());
+  std::partial_sort(ranked.begin(), ranked.begin() + static_cast<std::ptrdiff_t>(kept), ranked.end(), before);
+  ranked.resize(kept);
 
   std::vector<ExpensiveTask> result;
   result.reserve(ranked.size());
-  for (const Group* group : ranked) {
-    UsageTotals totals = totalsOf(group->rows, pricing);
-    result.push_back(ExpensiveTask{group->task->id, Rounding::decimal(group->task->number), group->task->title,
-                                   totals.totalTokens(), totals.usd, totals.followUpTokens});
+  for (size_t index : ranked) {
+    const Task& task = *tasks[index].task;
+    const Group& group = groups[index];
+    result.push_back(ExpensiveTask{task.id, Rounding::decimal(task.number), task.title, group.sums.total(),
+                                   usdOf(group.rows, usage), group.sums.followUp});
   }
   return result;
 }
@@ -369,17 +432,22 @@ std::vector<MilestoneProgress> milestones(SQLite::Database& db, const std::optio
   return result;
 }
 
-std::vector<ModelTokens> modelMix(const std::vector<const TokenUsage*>& windowRows) {
-  std::map<std::string_view, int64_t> byModel;  // ordered, so equal counts keep one order between loads
-  for (const TokenUsage* row : windowRows) {
-    int64_t& tokens = byModel[row->model];
-    tokens = Saturating::add(tokens, tokensOf(*row));
+std::vector<ModelTokens> modelMix(const std::vector<const UsageRow*>& windowRows, const UsageRows& usage) {
+  std::vector<int64_t> byModel(usage.models.size(), 0);
+  std::vector<bool> seen(usage.models.size(), false);
+  for (const UsageRow* row : windowRows) {
+    byModel[row->model] = Saturating::add(byModel[row->model], row->tokens);
+    seen[row->model] = true;
   }
   std::vector<ModelTokens> result;
-  result.reserve(byModel.size());
-  for (const auto& [model, tokens] : byModel) result.push_back(ModelTokens{std::string(model), tokens});
-  std::stable_sort(result.begin(), result.end(),
-                   [](const ModelTokens& a, const ModelTokens& b) { return a.tokens > b.tokens; });
+  for (size_t i = 0; i < byModel.size(); ++i) {
+    if (seen[i]) result.push_back(ModelTokens{usage.models[i], byModel[i]});
+  }
+  // Equal counts come in model order, the same from one load to the next.
+  std::sort(result.begin(), result.end(), [](const ModelTokens& a, const ModelTokens& b) {
+    if (a.tokens != b.tokens) return a.tokens > b.tokens;
+    return a.model < b.model;
+  });
   return result;
 }
 
@@ -401,51 +469,46 @@ std::string humanDuration(double seconds) {
 Snapshot load(SQLite::Database& db, const std::optional<std::string>& projectId, const Range& range, Date now,
               const PricingTable& pricing) {
   const std::vector<Task> taskRows = readTasks(db, projectId);
-  const std::vector<TokenUsage> usageRows = readUsage(db, projectId);
-
   std::vector<TimedTask> tasks;
   tasks.reserve(taskRows.size());
+  std::unordered_map<std::string_view, int32_t> listed;
   for (const Task& task : taskRows) {
+    listed.emplace(task.id, static_cast<int32_t>(tasks.size()));
     tasks.push_back(
         TimedTask{&task, Timestamp::date(task.createdAt), parsed(task.startedAt), parsed(task.completedAt)});
   }
-  // A row whose time does not parse is in no usage figure at all.
-  std::vector<TimedUsage> usage;
-  usage.reserve(usageRows.size());
-  for (const TokenUsage& row : usageRows) {
-    if (auto at = Timestamp::date(row.at)) usage.push_back(TimedUsage{&row, *at});
-  }
+  const UsageRows usage = readUsage(db, projectId, listed, pricing);
 
   const Window window = rangeStartDate(range, tasks, usage, now);
-  std::vector<const TokenUsage*> windowRows;
-  windowRows.reserve(usage.size());
-  for (const auto& row : usage) {
-    if (window.contains(row.at)) windowRows.push_back(row.row);
+  std::vector<const UsageRow*> windowRows;
+  windowRows.reserve(usage.rows.size());
+  for (const auto& row : usage.rows) {
+    if (window.contains(row.at)) windowRows.push_back(&row);
   }
   const std::vector<UtcDays::Day> days = UtcDays::series(window.start, now);
 
   Snapshot snapshot;
-  snapshot.kpis = kpis(tasks, windowRows, window, range, pricing);
+  snapshot.kpis = kpis(tasks, windowRows, usage, window, range);
   snapshot.burnUp = burnUp(tasks, days);
   snapshot.burnUpTitle = burnUpTitle(snapshot.burnUp);
   std::tie(snapshot.whoClosed, snapshot.agentShareText) = whoClosed(tasks, window);
-  snapshot.tokensPerDay = tokensPerDay(windowRows, days, pricing);
-  snapshot.expensive = expensive(tasks, windowRows, pricing, 10);
+  snapshot.tokensPerDay = tokensPerDay(windowRows, usage, days);
+  snapshot.expensive = expensive(tasks, windowRows, usage, 10);
   std::tie(snapshot.cycle, snapshot.cycleMedianText) = cycle(tasks, window);
   snapshot.milestones = milestones(db, projectId, tasks);
 
-  for (const TokenUsage* row : windowRows) {
-    int64_t tokens = tokensOf(*row);
+  for (const UsageRow* row : windowRows) {
     // A row in a task's phase without a task id counts in none of these three.
-    if (row->taskId) snapshot.attributedTokens = Saturating::add(snapshot.attributedTokens, tokens);
-    if (row->phase == "follow_up") snapshot.followUpTokens = Saturating::add(snapshot.followUpTokens, tokens);
-    if (row->phase == "unattributed") {
-      snapshot.unattributedTokens = Saturating::add(snapshot.unattributedTokens, tokens);
-    } else if (row->phase == "untracked") {
-      snapshot.untrackedTokens = Saturating::add(snapshot.untrackedTokens, tokens);
+    if (row->hasTask) snapshot.attributedTokens = Saturating::add(snapshot.attributedTokens, row->tokens);
+    if (row->phase == UsagePhase::followUp) {
+      snapshot.followUpTokens = Saturating::add(snapshot.followUpTokens, row->tokens);
+    } else if (row->phase == UsagePhase::unattributed) {
+      snapshot.unattributedTokens = Saturating::add(snapshot.unattributedTokens, row->tokens);
+    } else if (row->phase == UsagePhase::untracked) {
+      snapshot.untrackedTokens = Saturating::add(snapshot.untrackedTokens, row->tokens);
     }
   }
-  snapshot.modelMix = modelMix(windowRows);
+  snapshot.modelMix = modelMix(windowRows, usage);
   return snapshot;
 }
 
