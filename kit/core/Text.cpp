@@ -33,6 +33,15 @@ std::string trimmed(std::string_view text) {
   return trimmed(text, [](UChar32 c) -> bool { return u_isUWhiteSpace(c); });
 }
 
+std::string appendedAsSection(std::string_view text, std::string_view block) {
+  std::string out(text);
+  if (!out.empty() && out.back() != '\n') out += '\n';
+  if (!out.empty()) out += '\n';
+  out += block;
+  out += '\n';
+  return out;
+}
+
 std::string uppercased(std::string_view text) {
   std::string out;
   icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), static_cast<int32_t>(text.size())))

@@ -1,7 +1,8 @@
 #pragma once
 // Unicode-aware helpers for the few text operations the write layer needs on
-// outside input: trimming white space and line breaks, and case changes.
-// All work on UTF-8 and use ICU, never byte tricks.
+// outside input: trimming white space and line breaks, case changes, and
+// adding a section to a file someone else keeps.
+// All work on UTF-8; those that look at characters use ICU, never byte tricks.
 
 #include <string>
 #include <string_view>
@@ -18,6 +19,11 @@ std::string trimmed(std::string_view text);
 // callers that trim a narrower set. Invalid UTF-8 is never trimmed and is not
 // passed to `isTrimmed`.
 std::string trimmed(std::string_view text, bool (*isTrimmed)(UChar32));
+
+// The text with `block` added at its end as a section of its own: an unended
+// last line is ended, a blank line comes before the block and a line break
+// after it. Empty text gives the block and its line break alone.
+std::string appendedAsSection(std::string_view text, std::string_view block);
 
 // Full Unicode case mapping in the root locale ("ß" upper-cases to "SS").
 std::string uppercased(std::string_view text);

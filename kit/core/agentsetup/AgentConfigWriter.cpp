@@ -11,6 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/Text.h"
 #include "core/agentsetup/AtomicFile.h"
 #include "core/agentsetup/JsonPrinter.h"
 #include "core/agentsetup/Utf8.h"
@@ -227,12 +228,7 @@ std::string AgentConfigWriter::upsertTOMLTable(std::string_view text, std::strin
     return out;
   }
 
-  std::string out(text);
-  if (!out.empty() && out.back() != '\n') out += '\n';
-  if (!out.empty()) out += '\n';
-  out += block;
-  out += '\n';
-  return out;
+  return Text::appendedAsSection(text, block);
 }
 
 std::optional<std::string> AgentConfigWriter::tomlTarnwickCommand(std::string_view text) {

@@ -2,6 +2,7 @@
 
 #include <system_error>
 
+#include "core/Text.h"
 #include "core/agentsetup/AtomicFile.h"
 #include "core/agentsetup/Utf8.h"
 
@@ -51,12 +52,7 @@ std::string upserted(std::string_view text) {
       return out;
     }
   }
-  std::string out(text);
-  if (!out.empty() && out.back() != '\n') out += '\n';
-  if (!out.empty()) out += '\n';
-  out += block;
-  out += '\n';
-  return out;
+  return Text::appendedAsSection(text, block);
 }
 
 void upsert(const fs::path& file) {
