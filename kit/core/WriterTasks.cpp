@@ -26,6 +26,25 @@ Project requireProject(SQLite::Database& db, const std::string& projectId) {
   return *project;
 }
 
+// A new task row that takes the project's next number (advancing the counter
+// in `project`, which the caller writes back) and carries the bookkeeping
+// every new row shares; the caller fills in the rest.
+Task numberedTask(Project& project, TaskKind kind, const std::string& actor, const std::string& now) {
+  Task task;
+  task.id = Identifiers::make();
+  task.projectId = project.id;
+  task.number = project.nextNumber;
+  project.nextNumber += 1;
+  task.kind = kind;
+  task.blocked = false;
+  task.archived = false;
+  task.createdAt = now;
+  task.createdBy = actor;
+  task.updatedAt = now;
+  task.updatedBy = actor;
+  return task;
+}
+
 // The bug's actual behaviour with its raw error output fenced below it.
 std::optional<std::string> assembleActual(const BugInput& bug) {
   std::string actual = bug.actual.value_or("");
@@ -61,9 +80,6 @@ std::vector<Task> Writer::insertTasks(SQLite::Database& db, Project& project,
   // inside this transaction) without scanning the column once per task.
   std::map<TaskStatus, double> columnEnd;
   for (const auto& item : items) {
-    const int64_t number = project.nextNumber;
-    project.nextNumber = number + 1;
-
     std::optional<std::string> milestoneId;
     if (item.milestoneName && !item.milestoneName->empty()) {
       milestoneId = TaskWrites::milestoneId(db, project.id, *item.milestoneName, now);
@@ -77,26 +93,16 @@ std::vector<Task> Writer::insertTasks(SQLite::Database& db, Project& project,
     const double sortOrder = end->second + 1.0;
     end->second = sortOrder;
 
-    Task task;
-    task.id = Identifiers::make();
-    task.projectId = project.id;
-    task.number = number;
-    task.kind = TaskKind::task;
+    Task task = numberedTask(project, TaskKind::task, actor, now);
     task.type = item.type;
     task.title = item.title;
     task.description = item.description;
     task.status = status;
-    task.blocked = false;
     task.priority = item.priority;
     task.sortOrder = sortOrder;
     task.planId = item.planId;
     task.milestoneId = milestoneId;
     task.tags = item.tags;
-    task.archived = false;
-    task.createdAt = now;
-    task.createdBy = actor;
-    task.updatedAt = now;
-    task.updatedBy = actor;
     task.insert(db);
 
     for (std::size_t i = 0; i < item.criteria.size(); ++i) {
@@ -107,7 +113,7 @@ std::vector<Task> Writer::insertTasks(SQLite::Database& db, Project& project,
 
     SearchIndex::upsert(db, SearchIndex::Kind::task, task.id, project.id, task.title, task.description);
     ActivityLog::record(db, project.id, ActivityEntity::task, task.id, ActivityAction::created, actor,
-                        "added " + taskKey(project, number) + " to " +
+                        "added " + taskKey(project, task.number) + " to " +
                             (status == TaskStatus::backlog ? "Backlog" : "Todo"),
                         std::nullopt, now);
     created.push_back(std::move(task));
@@ -179,19 +185,11 @@ Task Writer::reportBug(const std::string& projectId, const BugInput& bug, const 
   const std::string now = clock();
   return transactAndPost([&](SQLite::Database& db) {
     Project project = requireProject(db, projectId);
-    const int64_t number = project.nextNumber;
-    project.nextNumber = number + 1;
-
-    Task task;
-    task.id = Identifiers::make();
-    task.projectId = project.id;
-    task.number = number;
-    task.kind = TaskKind::bug;
+    Task task = numberedTask(project, TaskKind::bug, actor, now);
     task.type = TaskType::feature;
     task.title = bug.title;
     task.description = "";
     task.status = TaskStatus::todo;
-    task.blocked = false;
     task.priority = bug.priority;
     task.sortOrder = Queries::maxSortOrder(db, project.id, TaskStatus::todo) + 1.0;
     task.severity = bug.severity;
@@ -199,11 +197,6 @@ Task Writer::reportBug(const std::string& projectId, const BugInput& bug, const 
     task.expected = bug.expected;
     task.actual = assembleActual(bug);
     task.environment = bug.environment;
-    task.archived = false;
-    task.createdAt = now;
-    task.createdBy = actor;
-    task.updatedAt = now;
-    task.updatedBy = actor;
     task.insert(db);
 
     for (const auto& path : bug.files) TaskWrites::recordFile(db, task.id, path, actor, now);
@@ -211,7 +204,7 @@ Task Writer::reportBug(const std::string& projectId, const BugInput& bug, const 
 
     SearchIndex::upsert(db, SearchIndex::Kind::bug, task.id, project.id, task.title, bugSearchBody(task));
     ActivityLog::record(db, project.id, ActivityEntity::task, task.id, ActivityAction::bugReported, actor,
-                        "reported bug " + taskKey(project, number), std::nullopt, now);
+                        "reported bug " + taskKey(project, task.number), std::nullopt, now);
     return task;
   });
 }
