@@ -39,16 +39,16 @@ Timestamp::Date at(const std::string& text) {
 }
 
 // One task row as the test wants it; everything else takes a plain default.
-struct TaskSpec {
-  explicit TaskSpec(TaskStatus status) : status(status) {}
-  TaskSpec& createdAt(std::string time) { return created = std::move(time), *this; }
-  TaskSpec& startedAt(std::optional<std::string> time) { return started = std::move(time), *this; }
-  TaskSpec& completedAt(std::optional<std::string> time) { return completed = std::move(time), *this; }
-  TaskSpec& by(std::string actor) { return updatedBy = std::move(actor), *this; }
-  TaskSpec& bug() { return kind = TaskKind::bug, *this; }
-  TaskSpec& inMilestone(std::string id) { return milestoneId = std::move(id), *this; }
-  TaskSpec& archive() { return archived = true, *this; }
-  TaskSpec& trash() { return trashed = true, *this; }
+struct TaskFixture {
+  explicit TaskFixture(TaskStatus status) : status(status) {}
+  TaskFixture& createdAt(std::string time) { return created = std::move(time), *this; }
+  TaskFixture& startedAt(std::optional<std::string> time) { return started = std::move(time), *this; }
+  TaskFixture& completedAt(std::optional<std::string> time) { return completed = std::move(time), *this; }
+  TaskFixture& by(std::string actor) { return updatedBy = std::move(actor), *this; }
+  TaskFixture& bug() { return kind = TaskKind::bug, *this; }
+  TaskFixture& inMilestone(std::string id) { return milestoneId = std::move(id), *this; }
+  TaskFixture& archive() { return archived = true, *this; }
+  TaskFixture& trash() { return trashed = true, *this; }
 
   TaskStatus status;
   std::string created = "2025-03-01T00:00:00.000Z";
@@ -62,12 +62,12 @@ struct TaskSpec {
 };
 
 // One usage row: input tokens of the priced model in phase in_progress unless told.
-struct UsageSpec {
-  UsageSpec(std::string at, int64_t input) : at(std::move(at)), input(input) {}
-  UsageSpec& task(std::string id) { return taskId = std::move(id), *this; }
-  UsageSpec& phase(std::string text) { return phaseText = std::move(text), *this; }
-  UsageSpec& model(std::string id) { return modelId = std::move(id), *this; }
-  UsageSpec& output(int64_t count) { return outputTokens = count, *this; }
+struct UsageFixture {
+  UsageFixture(std::string at, int64_t input) : at(std::move(at)), input(input) {}
+  UsageFixture& task(std::string id) { return taskId = std::move(id), *this; }
+  UsageFixture& phase(std::string text) { return phaseText = std::move(text), *this; }
+  UsageFixture& model(std::string id) { return modelId = std::move(id), *this; }
+  UsageFixture& output(int64_t count) { return outputTokens = count, *this; }
 
   std::string at;
   int64_t input;
@@ -98,24 +98,24 @@ class OverviewDataTest : public test::TempEnvTest {
     });
   }
 
-  std::string addTask(const TaskSpec& spec, const std::string& projectId = {}) {
+  std::string addTask(const TaskFixture& given, const std::string& projectId = {}) {
     return database_->write([&](SQLite::Database& db) {
       Task task;
       task.id = "task-" + std::to_string(++taskCount_);
       task.projectId = projectId.empty() ? projectId_ : projectId;
       task.number = taskCount_;
       task.title = "Task " + std::to_string(taskCount_);
-      task.kind = spec.kind;
-      task.status = spec.status;
-      task.startedAt = spec.started;
-      task.completedAt = spec.completed;
-      task.milestoneId = spec.milestoneId;
-      task.archived = spec.archived;
-      if (spec.trashed) task.deletedAt = "2025-03-09T00:00:00.000Z";
-      task.createdAt = spec.created;
+      task.kind = given.kind;
+      task.status = given.status;
+      task.startedAt = given.started;
+      task.completedAt = given.completed;
+      task.milestoneId = given.milestoneId;
+      task.archived = given.archived;
+      if (given.trashed) task.deletedAt = "2025-03-09T00:00:00.000Z";
+      task.createdAt = given.created;
       task.createdBy = "human";
-      task.updatedAt = spec.created;
-      task.updatedBy = spec.updatedBy;
+      task.updatedAt = given.created;
+      task.updatedBy = given.updatedBy;
       task.insert(db);
       return task.id;
     });
@@ -133,20 +133,20 @@ class OverviewDataTest : public test::TempEnvTest {
     });
   }
 
-  void addUsage(const UsageSpec& spec, const std::string& projectId = {}) {
+  void addUsage(const UsageFixture& given, const std::string& projectId = {}) {
     database_->write([&](SQLite::Database& db) {
       TokenUsage row{"msg-" + std::to_string(++usageCount_),
                      projectId.empty() ? projectId_ : projectId,
-                     spec.taskId,
+                     given.taskId,
                      "claude_code",
                      "session",
-                     spec.modelId,
-                     spec.input,
-                     spec.outputTokens,
+                     given.modelId,
+                     given.input,
+                     given.outputTokens,
                      0,
                      0,
-                     spec.at,
-                     spec.phaseText};
+                     given.at,
+                     given.phaseText};
       row.insert(db);
     });
   }
@@ -221,13 +221,13 @@ TEST_F(OverviewDataTest, EmptySnapshotHasNoDelta) {
 // Three tasks: one open, one closed by an agent in 30 minutes, one closed by
 // the person after 27 hours; seen from several points in time and ranges.
 TEST_F(OverviewDataTest, ThreeTasksSeenThroughSeveralWindows) {
-  addTask(TaskSpec(TaskStatus::todo).createdAt("2025-03-05T09:00:00.000Z"));
-  addTask(TaskSpec(TaskStatus::done)
+  addTask(TaskFixture(TaskStatus::todo).createdAt("2025-03-05T09:00:00.000Z"));
+  addTask(TaskFixture(TaskStatus::done)
               .createdAt("2025-03-04T10:00:00.000Z")
               .startedAt("2025-03-06T10:00:00.000Z")
               .completedAt("2025-03-06T10:30:00.000Z")
               .by("claude-code"));
-  addTask(TaskSpec(TaskStatus::done)
+  addTask(TaskFixture(TaskStatus::done)
               .createdAt("2025-03-07T08:00:00.000Z")
               .startedAt("2025-03-07T09:00:00.000Z")
               .completedAt("2025-03-08T12:00:00.000Z")
@@ -350,22 +350,22 @@ TEST_F(OverviewDataTest, ThreeTasksSeenThroughSeveralWindows) {
 }
 
 TEST_F(OverviewDataTest, HeadlineNamesTheDirectionOfOpenWork) {
-  addTask(TaskSpec(TaskStatus::todo).createdAt("2025-03-08T09:00:00.000Z"));
-  addTask(TaskSpec(TaskStatus::done)
+  addTask(TaskFixture(TaskStatus::todo).createdAt("2025-03-08T09:00:00.000Z"));
+  addTask(TaskFixture(TaskStatus::done)
               .createdAt("2025-03-09T09:00:00.000Z")
               .completedAt("2025-03-10T09:00:00.000Z")
               .by("agent"));
-  addTask(TaskSpec(TaskStatus::todo).createdAt("2025-03-10T09:00:00.000Z"));
+  addTask(TaskFixture(TaskStatus::todo).createdAt("2025-03-10T09:00:00.000Z"));
   EXPECT_EQ(load(Range::days(2), tenth).burnUpTitle, "Open work held at 2 tasks");
   EXPECT_EQ(load(Range::all(), tenth).burnUpTitle, "Open work grew from 1 to 2 tasks");
   // A day's point counts its whole day, even the part after now.
   EXPECT_EQ(load(Range::days(2), "2025-03-10T08:00:00.000Z").burnUpTitle, "Open work held at 2 tasks");
 
-  addTask(TaskSpec(TaskStatus::done)
+  addTask(TaskFixture(TaskStatus::done)
               .createdAt("2025-03-08T10:00:00.000Z")
               .completedAt("2025-03-10T10:00:00.000Z")
               .by("agent"));
-  addTask(TaskSpec(TaskStatus::done)
+  addTask(TaskFixture(TaskStatus::done)
               .createdAt("2025-03-08T10:00:00.000Z")
               .completedAt("2025-03-10T10:00:00.000Z")
               .by("agent"));
@@ -389,7 +389,7 @@ TEST_F(OverviewDataTest, AgentShareIsRoundedHalfAwayFromZero) {
                                      "S" + std::to_string(c.agents) + std::to_string(c.people % 100));
     for (int i = 0; i < c.agents + c.people; ++i) {
       // The git scanner closes work as an agent does; only "human" is the person.
-      addTask(TaskSpec(TaskStatus::done)
+      addTask(TaskFixture(TaskStatus::done)
                   .createdAt("2025-03-09T00:00:00.000Z")
                   .completedAt("2025-03-10T00:00:00.000Z")
                   .by(i < c.agents ? (i % 2 ? "git" : "agent-1") : "human"),
@@ -401,13 +401,13 @@ TEST_F(OverviewDataTest, AgentShareIsRoundedHalfAwayFromZero) {
 
 TEST_F(OverviewDataTest, WhoClosedGroupsByLastUpdaterLargestFirst) {
   for (const char* actor : {"agent-b", "human", "agent-a", "agent-a", "agent-b", "agent-a"}) {
-    addTask(TaskSpec(TaskStatus::done)
+    addTask(TaskFixture(TaskStatus::done)
                 .createdAt("2025-03-09T00:00:00.000Z")
                 .completedAt("2025-03-10T00:00:00.000Z")
                 .by(actor));
   }
   // Not done any more: its completion no longer counts as a closure.
-  addTask(TaskSpec(TaskStatus::inReview)
+  addTask(TaskFixture(TaskStatus::inReview)
               .createdAt("2025-03-09T00:00:00.000Z")
               .completedAt("2025-03-10T00:00:00.000Z")
               .by("agent-c"));
@@ -431,7 +431,7 @@ TEST_F(OverviewDataTest, DurationsInWords) {
 TEST_F(OverviewDataTest, CycleBucketsMedianAndExcludedTasks) {
   const std::string start = "2025-03-01T00:00:00.000Z";
   auto done = [&](const std::string& completed, std::optional<std::string> started = std::nullopt) {
-    addTask(TaskSpec(TaskStatus::done)
+    addTask(TaskFixture(TaskStatus::done)
                 .createdAt("2025-02-28T00:00:00.000Z")
                 .startedAt(started ? started : start)
                 .completedAt(completed));
@@ -445,7 +445,7 @@ TEST_F(OverviewDataTest, CycleBucketsMedianAndExcludedTasks) {
   // Left out: completed before it started, a start that does not parse, no start.
   done("2025-03-01T00:00:00.000Z", "2025-03-01T06:00:00.000Z");
   done("2025-03-01T05:00:00.000Z", "later");
-  addTask(TaskSpec(TaskStatus::done).createdAt(start).completedAt("2025-03-02T00:00:00.000Z"));
+  addTask(TaskFixture(TaskStatus::done).createdAt(start).completedAt("2025-03-02T00:00:00.000Z"));
 
   Snapshot s = load(Range::all(), tenth);
   EXPECT_EQ(bucketCounts(s), (std::vector<int64_t>{1, 2, 1, 1, 1}));
@@ -455,7 +455,7 @@ TEST_F(OverviewDataTest, CycleBucketsMedianAndExcludedTasks) {
 
 TEST_F(OverviewDataTest, EvenCountTakesTheUpperMiddleDuration) {
   for (const char* completed : {"2025-03-09T01:00:00.000Z", "2025-03-09T03:00:00.000Z"}) {
-    addTask(TaskSpec(TaskStatus::done)
+    addTask(TaskFixture(TaskStatus::done)
                 .createdAt("2025-03-09T00:00:00.000Z")
                 .startedAt("2025-03-09T00:00:00.000Z")
                 .completedAt(completed));
@@ -464,7 +464,7 @@ TEST_F(OverviewDataTest, EvenCountTakesTheUpperMiddleDuration) {
 }
 
 TEST_F(OverviewDataTest, WindowStartsOnTheFirstDayWithData) {
-  addUsage(UsageSpec("2025-03-08T15:00:00.000Z", 5).phase("unattributed"));
+  addUsage(UsageFixture("2025-03-08T15:00:00.000Z", 5).phase("unattributed"));
   Snapshot s = load(Range::days(30), tenth);
   ASSERT_EQ(s.burnUp.size(), 3u);
   EXPECT_EQ(s.burnUp.front().day, "2025-03-08");
@@ -473,8 +473,8 @@ TEST_F(OverviewDataTest, WindowStartsOnTheFirstDayWithData) {
 }
 
 TEST_F(OverviewDataTest, DataOnlyAfterTodayLeavesNoDays) {
-  addTask(TaskSpec(TaskStatus::todo).createdAt("2025-03-12T00:00:00.000Z"));
-  addUsage(UsageSpec("2025-03-13T00:00:00.000Z", 5));
+  addTask(TaskFixture(TaskStatus::todo).createdAt("2025-03-12T00:00:00.000Z"));
+  addUsage(UsageFixture("2025-03-13T00:00:00.000Z", 5));
   for (Range range : {Range::days(7), Range::all()}) {
     Snapshot s = load(range, tenth);
     EXPECT_TRUE(s.burnUp.empty());
@@ -488,9 +488,9 @@ TEST_F(OverviewDataTest, DataOnlyAfterTodayLeavesNoDays) {
 TEST_F(OverviewDataTest, LongHistoryIsCutAfter1001Days) {
   const Timestamp::Date now = at(tenth);
   const Timestamp::Date first = now - std::chrono::days{1500};
-  addTask(TaskSpec(TaskStatus::todo).createdAt(Timestamp::string(first)));
+  addTask(TaskFixture(TaskStatus::todo).createdAt(Timestamp::string(first)));
   for (int day = 0; day <= 1500; day += 7) {
-    addUsage(UsageSpec(Timestamp::string(first + std::chrono::days{day}), 1).phase("unattributed"));
+    addUsage(UsageFixture(Timestamp::string(first + std::chrono::days{day}), 1).phase("unattributed"));
   }
   Snapshot s = load(Range::all(), tenth);
   ASSERT_EQ(s.burnUp.size(), 1001u);
@@ -506,11 +506,11 @@ TEST_F(OverviewDataTest, LongHistoryIsCutAfter1001Days) {
 TEST_F(OverviewDataTest, WindowEndsAreIncluded) {
   // The week starts 2025-03-04T00:00; the previous week runs back to
   // 2025-02-25T12:00.
-  addTask(TaskSpec(TaskStatus::done).createdAt("2025-02-01T00:00:00.000Z").completedAt("2025-03-04T00:00:00.000Z"));
-  addTask(TaskSpec(TaskStatus::done).createdAt("2025-02-01T00:00:00.000Z").completedAt(tenth));
-  addTask(TaskSpec(TaskStatus::done).createdAt("2025-02-01T00:00:00.000Z").completedAt("2025-02-25T12:00:00.000Z"));
-  addTask(TaskSpec(TaskStatus::done).createdAt("2025-02-01T00:00:00.000Z").completedAt("2025-02-25T11:59:59.999Z"));
-  addTask(TaskSpec(TaskStatus::done).createdAt("2025-02-01T00:00:00.000Z").completedAt("2025-03-10T12:00:00.001Z"));
+  addTask(TaskFixture(TaskStatus::done).createdAt("2025-02-01T00:00:00.000Z").completedAt("2025-03-04T00:00:00.000Z"));
+  addTask(TaskFixture(TaskStatus::done).createdAt("2025-02-01T00:00:00.000Z").completedAt(tenth));
+  addTask(TaskFixture(TaskStatus::done).createdAt("2025-02-01T00:00:00.000Z").completedAt("2025-02-25T12:00:00.000Z"));
+  addTask(TaskFixture(TaskStatus::done).createdAt("2025-02-01T00:00:00.000Z").completedAt("2025-02-25T11:59:59.999Z"));
+  addTask(TaskFixture(TaskStatus::done).createdAt("2025-02-01T00:00:00.000Z").completedAt("2025-03-10T12:00:00.001Z"));
   Snapshot s = load(Range::days(7), tenth);
   EXPECT_EQ(s.kpis.completed, 2);          // at the window's start and at now
   EXPECT_EQ(s.kpis.completedPrevious, 2);  // at the window's start and the previous window's start
@@ -518,8 +518,8 @@ TEST_F(OverviewDataTest, WindowEndsAreIncluded) {
 }
 
 TEST_F(OverviewDataTest, ADayEndsAtItsLastWholeSecond) {
-  addTask(TaskSpec(TaskStatus::todo).createdAt("2025-03-08T23:59:59.000Z"));
-  addTask(TaskSpec(TaskStatus::todo).createdAt("2025-03-08T23:59:59.500Z"));
+  addTask(TaskFixture(TaskStatus::todo).createdAt("2025-03-08T23:59:59.000Z"));
+  addTask(TaskFixture(TaskStatus::todo).createdAt("2025-03-08T23:59:59.500Z"));
   Snapshot s = load(Range::days(3), tenth);
   EXPECT_EQ(s.burnUp,
             (std::vector<OverviewData::DayPoint>{{"2025-03-08", 1, 0}, {"2025-03-09", 2, 0}, {"2025-03-10", 2, 0}}));
@@ -528,18 +528,18 @@ TEST_F(OverviewDataTest, ADayEndsAtItsLastWholeSecond) {
 TEST_F(OverviewDataTest, StatusesDecideOpenWorkAndTheBurnUpScope) {
   const std::string created = "2025-03-09T00:00:00.000Z";
   const std::string completed = "2025-03-09T12:00:00.000Z";
-  addTask(TaskSpec(TaskStatus::backlog).createdAt(created));
-  addTask(TaskSpec(TaskStatus::todo).createdAt(created).bug());
-  addTask(TaskSpec(TaskStatus::inProgress).createdAt(created));
-  addTask(TaskSpec(TaskStatus::inReview).createdAt(created).bug());
-  addTask(TaskSpec(TaskStatus::done).createdAt(created).completedAt(completed).bug());
-  addTask(TaskSpec(TaskStatus::cancelled).createdAt(created).completedAt(completed));
-  addTask(TaskSpec(TaskStatus::backlog).createdAt(created).bug());
+  addTask(TaskFixture(TaskStatus::backlog).createdAt(created));
+  addTask(TaskFixture(TaskStatus::todo).createdAt(created).bug());
+  addTask(TaskFixture(TaskStatus::inProgress).createdAt(created));
+  addTask(TaskFixture(TaskStatus::inReview).createdAt(created).bug());
+  addTask(TaskFixture(TaskStatus::done).createdAt(created).completedAt(completed).bug());
+  addTask(TaskFixture(TaskStatus::cancelled).createdAt(created).completedAt(completed));
+  addTask(TaskFixture(TaskStatus::backlog).createdAt(created).bug());
   // Reopened: it kept its completion time, which the burn-up still counts.
-  addTask(TaskSpec(TaskStatus::todo).createdAt(created).completedAt(completed));
+  addTask(TaskFixture(TaskStatus::todo).createdAt(created).completedAt(completed));
   // Neither archived nor trashed tasks are listed.
-  addTask(TaskSpec(TaskStatus::todo).createdAt(created).archive());
-  addTask(TaskSpec(TaskStatus::todo).createdAt(created).trash());
+  addTask(TaskFixture(TaskStatus::todo).createdAt(created).archive());
+  addTask(TaskFixture(TaskStatus::todo).createdAt(created).trash());
 
   Snapshot s = load(Range::days(2), tenth);
   EXPECT_EQ(s.kpis.openNow, 4);
@@ -549,10 +549,10 @@ TEST_F(OverviewDataTest, StatusesDecideOpenWorkAndTheBurnUpScope) {
 }
 
 TEST_F(OverviewDataTest, TimesThatDoNotParseAreLeftOutOnly) {
-  addTask(TaskSpec(TaskStatus::todo).createdAt("yesterday"));
-  addTask(TaskSpec(TaskStatus::done).createdAt("2025-03-09T00:00:00.000Z").completedAt("soon").by("a"));
-  addUsage(UsageSpec("", 1000));
-  addUsage(UsageSpec("2025-01-01", 1000));
+  addTask(TaskFixture(TaskStatus::todo).createdAt("yesterday"));
+  addTask(TaskFixture(TaskStatus::done).createdAt("2025-03-09T00:00:00.000Z").completedAt("soon").by("a"));
+  addUsage(UsageFixture("", 1000));
+  addUsage(UsageFixture("2025-01-01", 1000));
   Snapshot s = load(Range::all(), tenth);
   // Neither the unparsable creation nor the usage rows move the first day.
   EXPECT_EQ(s.burnUp.front(), (OverviewData::DayPoint{"2025-03-09", 1, 0}));
@@ -563,21 +563,21 @@ TEST_F(OverviewDataTest, TimesThatDoNotParseAreLeftOutOnly) {
 }
 
 TEST_F(OverviewDataTest, UsageFiguresOverTheWindow) {
-  std::string listed = addTask(TaskSpec(TaskStatus::inProgress).createdAt("2025-03-01T00:00:00.000Z"));
-  std::string other = addTask(TaskSpec(TaskStatus::done).createdAt("2025-03-01T00:00:00.000Z"));
-  std::string trashed = addTask(TaskSpec(TaskStatus::todo).createdAt("2025-03-01T00:00:00.000Z").trash());
+  std::string listed = addTask(TaskFixture(TaskStatus::inProgress).createdAt("2025-03-01T00:00:00.000Z"));
+  std::string other = addTask(TaskFixture(TaskStatus::done).createdAt("2025-03-01T00:00:00.000Z"));
+  std::string trashed = addTask(TaskFixture(TaskStatus::todo).createdAt("2025-03-01T00:00:00.000Z").trash());
 
-  addUsage(UsageSpec("2025-03-09T10:00:00.000Z", 1'000'000).task(listed).phase("in_progress"));
-  addUsage(UsageSpec("2025-03-10T10:00:00.000Z", 500).task(listed).phase("follow_up").output(100));
-  addUsage(UsageSpec("2025-03-10T11:00:00.000Z", 2000).task(other).phase("in_progress").model("free"));
-  addUsage(UsageSpec("2025-03-10T11:00:00.000Z", 70).task(trashed));
-  addUsage(UsageSpec("2025-03-09T11:00:00.000Z", 300).phase("unattributed"));
-  addUsage(UsageSpec("2025-03-09T12:00:00.000Z", 4000).phase("untracked"));
+  addUsage(UsageFixture("2025-03-09T10:00:00.000Z", 1'000'000).task(listed).phase("in_progress"));
+  addUsage(UsageFixture("2025-03-10T10:00:00.000Z", 500).task(listed).phase("follow_up").output(100));
+  addUsage(UsageFixture("2025-03-10T11:00:00.000Z", 2000).task(other).phase("in_progress").model("free"));
+  addUsage(UsageFixture("2025-03-10T11:00:00.000Z", 70).task(trashed));
+  addUsage(UsageFixture("2025-03-09T11:00:00.000Z", 300).phase("unattributed"));
+  addUsage(UsageFixture("2025-03-09T12:00:00.000Z", 4000).phase("untracked"));
   // A task's phase without a task id (its task was purged).
-  addUsage(UsageSpec("2025-03-10T09:00:00.000Z", 9).phase("follow_up").model("free"));
+  addUsage(UsageFixture("2025-03-10T09:00:00.000Z", 9).phase("follow_up").model("free"));
   // Outside the window.
-  addUsage(UsageSpec("2025-03-01T10:00:00.000Z", 123456).task(listed));
-  addUsage(UsageSpec("2025-03-10T12:00:00.001Z", 123456).task(listed));
+  addUsage(UsageFixture("2025-03-01T10:00:00.000Z", 123456).task(listed));
+  addUsage(UsageFixture("2025-03-10T12:00:00.001Z", 123456).task(listed));
 
   Snapshot s = load(Range::days(2), tenth);
   EXPECT_EQ(s.kpis.tokens, 1'000'000 + 600 + 2000 + 70 + 300 + 9);
@@ -616,7 +616,7 @@ TEST_F(OverviewDataTest, UsageFiguresOverTheWindow) {
 TEST_F(OverviewDataTest, DollarsEqualTheUsageTotalsOfTheSameRows) {
   pricing_.models["awkward"] = ModelPrice{3.0, 15.0, 3.75, 0.3};
   pricing_.models["tiny"] = ModelPrice{0.1, 0.7, 0.13, 0.011};
-  std::string task = addTask(TaskSpec(TaskStatus::inProgress).createdAt("2025-03-01T00:00:00.000Z"));
+  std::string task = addTask(TaskFixture(TaskStatus::inProgress).createdAt("2025-03-01T00:00:00.000Z"));
   const char* phases[] = {"in_progress", "follow_up", "unattributed", "untracked"};
   const char* models[] = {"awkward", "tiny", "priced", "nobody-prices-this"};
   database_->write([&](SQLite::Database& db) {
@@ -665,8 +665,8 @@ TEST_F(OverviewDataTest, DollarsEqualTheUsageTotalsOfTheSameRows) {
 
 TEST_F(OverviewDataTest, ExpensiveKeepsTheTenLargest) {
   for (int i = 1; i <= 12; ++i) {
-    std::string task = addTask(TaskSpec(TaskStatus::todo).createdAt("2025-03-09T00:00:00.000Z"));
-    addUsage(UsageSpec("2025-03-10T00:00:00.000Z", i * 100).task(task));
+    std::string task = addTask(TaskFixture(TaskStatus::todo).createdAt("2025-03-09T00:00:00.000Z"));
+    addUsage(UsageFixture("2025-03-10T00:00:00.000Z", i * 100).task(task));
   }
   Snapshot s = load(Range::days(7), tenth);
   ASSERT_EQ(s.expensive.size(), 10u);
@@ -682,11 +682,11 @@ TEST_F(OverviewDataTest, MilestonesWithListedTasks) {
   addMilestone("Elsewhere", addProject("p-2", "OT"));
   (void)empty;
   for (TaskStatus status : {TaskStatus::done, TaskStatus::backlog, TaskStatus::cancelled, TaskStatus::done}) {
-    addTask(TaskSpec(status).inMilestone(release));
+    addTask(TaskFixture(status).inMilestone(release));
   }
-  addTask(TaskSpec(TaskStatus::done).inMilestone(release).trash());
-  addTask(TaskSpec(TaskStatus::done).inMilestone(hidden).archive());
-  addTask(TaskSpec(TaskStatus::todo).inMilestone(hidden).trash());
+  addTask(TaskFixture(TaskStatus::done).inMilestone(release).trash());
+  addTask(TaskFixture(TaskStatus::done).inMilestone(hidden).archive());
+  addTask(TaskFixture(TaskStatus::todo).inMilestone(hidden).trash());
 
   Snapshot s = load(Range::days(7), tenth);
   EXPECT_EQ(s.milestones, (std::vector<OverviewData::MilestoneProgress>{{"Release", 2, 4}}));
@@ -695,12 +695,12 @@ TEST_F(OverviewDataTest, MilestonesWithListedTasks) {
 TEST_F(OverviewDataTest, ProjectIdIsMatchedExactlyEvenWithQuotes) {
   std::string quoted = addProject("it's' OR '1'='1", "QU");
   std::string plain = addProject("its", "PL");
-  addTask(TaskSpec(TaskStatus::todo).createdAt("2025-03-09T00:00:00.000Z"), quoted);
-  addUsage(UsageSpec("2025-03-09T00:00:00.000Z", 11).phase("unattributed"), quoted);
+  addTask(TaskFixture(TaskStatus::todo).createdAt("2025-03-09T00:00:00.000Z"), quoted);
+  addUsage(UsageFixture("2025-03-09T00:00:00.000Z", 11).phase("unattributed"), quoted);
   addMilestone("Quoted", quoted);
-  for (int i = 0; i < 3; ++i) addTask(TaskSpec(TaskStatus::todo).createdAt("2025-03-09T00:00:00.000Z"), plain);
-  addUsage(UsageSpec("2025-03-09T00:00:00.000Z", 99).phase("unattributed"), plain);
-  addTask(TaskSpec(TaskStatus::todo).createdAt("2025-03-09T00:00:00.000Z"));
+  for (int i = 0; i < 3; ++i) addTask(TaskFixture(TaskStatus::todo).createdAt("2025-03-09T00:00:00.000Z"), plain);
+  addUsage(UsageFixture("2025-03-09T00:00:00.000Z", 99).phase("unattributed"), plain);
+  addTask(TaskFixture(TaskStatus::todo).createdAt("2025-03-09T00:00:00.000Z"));
 
   Snapshot quotedView = load(Range::days(7), tenth, quoted);
   EXPECT_EQ(quotedView.kpis.openNow, 1);
@@ -719,8 +719,8 @@ TEST_F(OverviewDataTest, MilestonesWithoutAProjectCoverEveryProject) {
   std::string second = addProject("p-2", "OT");
   std::string mine = addMilestone("Mine");
   std::string theirs = addMilestone("Theirs", second);
-  addTask(TaskSpec(TaskStatus::done).inMilestone(mine));
-  addTask(TaskSpec(TaskStatus::todo).inMilestone(theirs), second);
+  addTask(TaskFixture(TaskStatus::done).inMilestone(mine));
+  addTask(TaskFixture(TaskStatus::todo).inMilestone(theirs), second);
   Snapshot s = load(Range::all(), tenth, std::nullopt);
   ASSERT_EQ(s.milestones.size(), 2u);
   EXPECT_EQ(load(Range::all(), tenth).milestones, (std::vector<OverviewData::MilestoneProgress>{{"Mine", 1, 1}}));
