@@ -243,6 +243,10 @@ class Writer {
     }
   }
 
+  // The project with this id, read inside the caller's transaction; throws
+  // TarnwickError::projectNotFound naming the id when there is none.
+  static Project requireProject(SQLite::Database& db, const std::string& projectId);
+
   // The key of task `number` under the project's current prefix (TW-45).
   static std::string taskKey(const Project& project, int64_t number);
 

@@ -16,8 +16,7 @@ std::optional<Task> Writer::nextTask(const std::string& projectId, const std::st
   // Selecting and claiming share one write transaction, so no other writer
   // (in this process or another) can claim the same task in between.
   auto claimed = transact([&](SQLite::Database& db) -> std::optional<Task> {
-    const auto project = Queries::project(db, projectId);
-    if (!project) throw TarnwickError::projectNotFound(projectId);
+    const Project project = requireProject(db, projectId);
 
     SQLite::Statement select(db,
                              "SELECT * FROM tasks\n"
@@ -42,7 +41,7 @@ std::optional<Task> Writer::nextTask(const std::string& projectId, const std::st
     task.update(db);
 
     ActivityLog::record(db, task.projectId, ActivityEntity::task, task.id, ActivityAction::moved, agentId,
-                        "started " + taskKey(*project, task.number),
+                        "started " + taskKey(project, task.number),
                         TaskWrites::statusDetail(from, TaskStatus::inProgress), now);
 
     if (sessionId) {

@@ -90,22 +90,21 @@ Project Writer::renameProjectPrefix(const std::string& projectId, const std::str
                                     const std::string& actor) const {
   const std::string now = clock();
   return transactAndPost([&](SQLite::Database& db) -> Project {
-    auto project = Queries::project(db, projectId);
-    if (!project) throw TarnwickError::projectNotFound(projectId);
+    Project project = requireProject(db, projectId);
     const std::string prefix = Text::uppercased(newPrefix);
     if (!TaskKey::isValidPrefix(prefix)) {
       throw TarnwickError::invalidArgument("A key prefix is 1\u20134 characters starting with a letter.");
     }
-    if (prefix == project->keyPrefix) return *project;
+    if (prefix == project.keyPrefix) return project;
     if (prefixesInUse(db).contains(prefix)) {
       throw TarnwickError::invalidArgument("The prefix " + prefix + " is already in use.");
     }
-    KeyAlias{project->id, project->keyPrefix}.insert(db);
-    project->keyPrefix = prefix;
-    stamp(*project, actor, now);
-    project->update(db);
-    recordProjectActivity(db, *project, ActivityAction::updated, actor, "renamed the project key to " + prefix, now);
-    return *project;
+    KeyAlias{project.id, project.keyPrefix}.insert(db);
+    project.keyPrefix = prefix;
+    stamp(project, actor, now);
+    project.update(db);
+    recordProjectActivity(db, project, ActivityAction::updated, actor, "renamed the project key to " + prefix, now);
+    return project;
   });
 }
 

@@ -81,24 +81,23 @@ Note Writer::addNote(const std::string& projectId, const std::optional<std::stri
                      const std::string& body, const std::string& actor) const {
   const std::string now = clock();
   return transactAndPost([&](SQLite::Database& db) -> Note {
-    const auto project = Queries::project(db, projectId);
-    if (!project) throw TarnwickError::projectNotFound(projectId);
+    const Project project = requireProject(db, projectId);
     std::string key;
     if (taskId) {
       const auto task = Queries::task(db, *taskId);
       if (!task) throw TarnwickError::taskNotFound(*taskId);
-      key = taskKey(*project, task->number);
+      key = taskKey(project, task->number);
     }
     Note note;
     note.id = Identifiers::make();
-    note.projectId = project->id;
+    note.projectId = project.id;
     note.taskId = taskId;
     note.body = body;
     note.createdAt = now;
     note.createdBy = actor;
     note.insert(db);
-    SearchIndex::upsert(db, SearchIndex::Kind::note, note.id, project->id, key, body);
-    ActivityLog::record(db, project->id, ActivityEntity::note, note.id, ActivityAction::commented, actor,
+    SearchIndex::upsert(db, SearchIndex::Kind::note, note.id, project.id, key, body);
+    ActivityLog::record(db, project.id, ActivityEntity::note, note.id, ActivityAction::commented, actor,
                         taskId ? "added a note on " + key : "added a note", std::nullopt, now);
     return note;
   });

@@ -20,12 +20,6 @@ constexpr std::size_t maxTasksPerCall = 50;
 // Raw error output can be huge (whole stack dumps); the bug keeps the start.
 constexpr std::size_t maxErrorTextCharacters = 4000;
 
-Project requireProject(SQLite::Database& db, const std::string& projectId) {
-  auto project = Queries::project(db, projectId);
-  if (!project) throw TarnwickError::projectNotFound(projectId);
-  return *project;
-}
-
 // A new task row that takes the project's next number (advancing the counter
 // in `project`, which the caller writes back) and carries the bookkeeping
 // every new row shares; the caller fills in the rest.

@@ -82,9 +82,7 @@ Task Writer::updateTask(const std::string& taskId, const TaskUpdate& update, con
     auto found = Queries::task(db, taskId);
     if (!found) throw TarnwickError::taskNotFound(taskId);
     Task task = *found;
-    const auto project = Queries::project(db, task.projectId);
-    if (!project) throw TarnwickError::projectNotFound(task.projectId);
-    const std::string key = taskKey(*project, task.number);
+    const std::string key = taskKey(requireProject(db, task.projectId), task.number);
 
     std::vector<PendingEntry> entries;
     bool searchTextChanged = false;
