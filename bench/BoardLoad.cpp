@@ -46,7 +46,14 @@ const char* statusFor(int i) {
 std::string agentId(int i) { return "agent-" + std::to_string(i % agentCount); }
 std::string taskId(int i) { return "task-" + std::to_string(i % taskCount); }
 
-void fill(TarnwickDatabase& db, bool withUsage) {
+// How the usage rows lie in the table. Scattered: consecutive rows belong to
+// different tasks, so every task's rows are spread over the whole table (the
+// worst case for reads that find a task's rows through its index). Clustered:
+// each task's rows were written together, as an agent working through one
+// task after another leaves them.
+enum class UsageLayout { scattered, clustered };
+
+void fill(TarnwickDatabase& db, bool withUsage, UsageLayout layout = UsageLayout::scattered) {
   db.write([&](SQLite::Database& c) {
     c.exec(
         "INSERT INTO projects (id, name, key_prefix, next_number, status, created_at, created_by, updated_at, "
@@ -153,7 +160,8 @@ void fill(TarnwickDatabase& db, bool withUsage) {
                               "?, ?, ?, ?, ?, ?, ?)");
       for (int i = 0; i < usageCount; ++i) {
         usage.bind(1, "msg-" + std::to_string(i));
-        if (i % 10 == 0) usage.bind(2); else usage.bind(2, taskId(i * 7));
+        const int task = layout == UsageLayout::clustered ? i / (usageCount / taskCount) : i * 7;
+        if (i % 10 == 0) usage.bind(2); else usage.bind(2, taskId(task));
         usage.bind(3, agentId(i));
         usage.bind(4, "session-" + std::to_string(i % sessionCount));
         usage.bind(5, i % 2 ? "claude-opus-4-6" : "claude-sonnet-4-5");
@@ -174,12 +182,12 @@ struct Fixture {
   std::filesystem::path folder;
   std::shared_ptr<TarnwickDatabase> db;
 
-  explicit Fixture(bool withUsage) {
+  explicit Fixture(bool withUsage, UsageLayout layout = UsageLayout::scattered) {
     char pattern[] = "/tmp/tarnwick-bench-XXXXXX";
     folder = mkdtemp(pattern);
     setenv("TARNWICK_SUPPORT_DIR", folder.c_str(), 1);
     db = TarnwickDatabase::open(folder / "tarnwick.sqlite");
-    fill(*db, withUsage);
+    fill(*db, withUsage, layout);
   }
   ~Fixture() {
     db.reset();
@@ -196,6 +204,12 @@ Fixture& fixture() {
 // from its usage reads.
 Fixture& fixtureWithoutUsage() {
   static Fixture shared(false);
+  return shared;
+}
+
+// The same rows with each task's usage written together.
+Fixture& fixtureWithClusteredUsage() {
+  static Fixture shared(true, UsageLayout::clustered);
   return shared;
 }
 
@@ -221,6 +235,17 @@ void BM_BoardLoadWithoutUsageRows(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_BoardLoadWithoutUsageRows)->Unit(benchmark::kMillisecond);
+
+void BM_BoardLoadClusteredUsage(benchmark::State& state) {
+  auto& f = fixtureWithClusteredUsage();
+  const bool tokens = state.range(0) != 0;
+  const UserCalendar calendar = UserCalendar::current();
+  for (auto _ : state) {
+    auto board = LiveBoardLoader::load(*f.db, std::string("big"), you, benchNow, calendar, tokens);
+    benchmark::DoNotOptimize(board);
+  }
+}
+BENCHMARK(BM_BoardLoadClusteredUsage)->Arg(1)->Arg(0)->ArgName("tokensOnCards")->Unit(benchmark::kMillisecond);
 
 void BM_PlanDetail(benchmark::State& state) {
   auto& f = fixture();
