@@ -10,6 +10,54 @@ namespace {
 
 namespace od = simdjson::ondemand;
 
+// Hands every member of `object` to visit(key, value) in document order. False
+// on a parse error or as soon as visit returns false.
+template <class Visit>
+bool forEachField(od::object& object, Visit&& visit) {
+  for (auto field : object) {
+    std::string_view key;
+    od::value value;
+    if (field.unescaped_key().get(key) || field.value().get(value)) return false;
+    if (!visit(key, value)) return false;
+  }
+  return true;
+}
+
+// Hands every element of `array` to visit(value). False on a parse error or as
+// soon as visit returns false.
+template <class Visit>
+bool forEachElement(od::array& array, Visit&& visit) {
+  for (auto element : array) {
+    od::value value;
+    if (element.get(value) || !visit(value)) return false;
+  }
+  return true;
+}
+
+// The value as an object in `out`, or nothing there when it is another type.
+// False on a parse error.
+bool readObject(od::value value, std::optional<od::object>& out) {
+  od::json_type type;
+  if (value.type().get(type)) return false;
+  if (type != od::json_type::object) return true;
+  od::object object;
+  if (value.get_object().get(object)) return false;
+  out = object;
+  return true;
+}
+
+// The value as an array in `out`, or nothing there when it is another type.
+// False on a parse error.
+bool readArray(od::value value, std::optional<od::array>& out) {
+  od::json_type type;
+  if (value.type().get(type)) return false;
+  if (type != od::json_type::array) return true;
+  od::array array;
+  if (value.get_array().get(array)) return false;
+  out = array;
+  return true;
+}
+
 // A JSON text value, when the value is text.
 bool readText(od::value value, std::optional<std::string_view>& out) {
   od::json_type type;
@@ -46,28 +94,17 @@ bool readCount(od::value value, int64_t& out) {
 }
 
 bool readUsage(od::object usage, TranscriptLine& facts) {
-  for (auto field : usage) {
-    std::string_view key;
-    od::value value;
-    if (field.unescaped_key().get(key) || field.value().get(value)) return false;
-    if (key == "input_tokens") {
-      if (!readCount(value, facts.input)) return false;
-    } else if (key == "output_tokens") {
-      if (!readCount(value, facts.output)) return false;
-    } else if (key == "cache_creation_input_tokens") {
-      if (!readCount(value, facts.cacheWrite)) return false;
-    } else if (key == "cache_read_input_tokens") {
-      if (!readCount(value, facts.cacheRead)) return false;
-    }
-  }
-  return true;
+  return forEachField(usage, [&](std::string_view key, od::value value) {
+    if (key == "input_tokens") return readCount(value, facts.input);
+    if (key == "output_tokens") return readCount(value, facts.output);
+    if (key == "cache_creation_input_tokens") return readCount(value, facts.cacheWrite);
+    if (key == "cache_read_input_tokens") return readCount(value, facts.cacheRead);
+    return true;
+  });
 }
 
 bool readToolInput(od::object input, TranscriptLine::ToolCall& call) {
-  for (auto field : input) {
-    std::string_view key;
-    od::value value;
-    if (field.unescaped_key().get(key) || field.value().get(value)) return false;
+  return forEachField(input, [&](std::string_view key, od::value value) {
     std::optional<std::string_view> text;
     if (key == "key") {
       if (!readText(value, text)) return false;
@@ -78,40 +115,33 @@ bool readToolInput(od::object input, TranscriptLine::ToolCall& call) {
       call.hasStatus = text.has_value();
       if (text) call.status = *text;
     }
-  }
-  return true;
+    return true;
+  });
 }
 
 // One block of an assistant message's content; keeps it when it is a tool_use
 // with a text name.
 bool readAssistantBlock(od::value block, TranscriptLine& facts) {
-  od::json_type type;
-  if (block.type().get(type)) return false;
-  if (type != od::json_type::object) return true;
-  od::object object;
-  if (block.get_object().get(object)) return false;
+  std::optional<od::object> object;
+  if (!readObject(block, object)) return false;
+  if (!object) return true;
   std::optional<std::string_view> blockType, name, id;
   TranscriptLine::ToolCall call;
-  for (auto field : object) {
-    std::string_view key;
-    od::value value;
-    if (field.unescaped_key().get(key) || field.value().get(value)) return false;
-    if (key == "type") {
-      if (!readText(value, blockType)) return false;
-    } else if (key == "name") {
-      if (!readText(value, name)) return false;
-    } else if (key == "id") {
-      if (!readText(value, id)) return false;
-    } else if (key == "input") {
-      od::json_type inputType;
-      if (value.type().get(inputType)) return false;
-      if (inputType == od::json_type::object) {
-        od::object input;
-        if (value.get_object().get(input) || !readToolInput(input, call)) return false;
+  const bool wellFormed = forEachField(*object, [&](std::string_view key, od::value value) {
+    if (key == "type") return readText(value, blockType);
+    if (key == "name") return readText(value, name);
+    if (key == "id") return readText(value, id);
+    if (key == "input") {
+      std::optional<od::object> input;
+      if (!readObject(value, input)) return false;
+      if (input) {
+        if (!readToolInput(*input, call)) return false;
         call.inputIsObject = true;
       }
     }
-  }
+    return true;
+  });
+  if (!wellFormed) return false;
   if (blockType != "tool_use" || !name) return true;
   call.name = *name;
   call.hasId = id.has_value();
@@ -121,35 +151,25 @@ bool readAssistantBlock(od::value block, TranscriptLine& facts) {
 }
 
 bool readAssistantMessage(od::object message, TranscriptLine& facts) {
-  for (auto field : message) {
-    std::string_view key;
-    od::value value;
-    if (field.unescaped_key().get(key) || field.value().get(value)) return false;
-    if (key == "id") {
-      if (!readText(value, facts.messageId)) return false;
-    } else if (key == "model") {
-      if (!readText(value, facts.model)) return false;
-    } else if (key == "usage") {
-      od::json_type type;
-      if (value.type().get(type)) return false;
-      if (type == od::json_type::object) {
-        od::object usage;
-        if (value.get_object().get(usage) || !readUsage(usage, facts)) return false;
+  return forEachField(message, [&](std::string_view key, od::value value) {
+    if (key == "id") return readText(value, facts.messageId);
+    if (key == "model") return readText(value, facts.model);
+    if (key == "usage") {
+      std::optional<od::object> usage;
+      if (!readObject(value, usage)) return false;
+      if (usage) {
+        if (!readUsage(*usage, facts)) return false;
         facts.hasUsage = true;
       }
     } else if (key == "content") {
-      od::json_type type;
-      if (value.type().get(type)) return false;
-      if (type != od::json_type::array) continue;
-      od::array blocks;
-      if (value.get_array().get(blocks)) return false;
-      for (auto element : blocks) {
-        od::value block;
-        if (element.get(block) || !readAssistantBlock(block, facts)) return false;
+      std::optional<od::array> blocks;
+      if (!readArray(value, blocks)) return false;
+      if (blocks) {
+        return forEachElement(*blocks, [&](od::value block) { return readAssistantBlock(block, facts); });
       }
     }
-  }
-  return true;
+    return true;
+  });
 }
 
 // A tool result's content: a text is one block; a list gives the "text" of each
@@ -163,70 +183,55 @@ bool readResultContent(od::value content, TranscriptLine::ToolResult& result) {
     result.texts.push_back(text);
     return true;
   }
-  if (type != od::json_type::array) return true;
-  od::array elements;
-  if (content.get_array().get(elements)) return false;
-  for (auto element : elements) {
-    od::value value;
-    if (element.get(value)) return false;
-    od::json_type elementType;
-    if (value.type().get(elementType)) return false;
-    if (elementType != od::json_type::object) continue;
-    od::object object;
-    if (value.get_object().get(object)) return false;
-    for (auto field : object) {
-      std::string_view key;
-      od::value member;
-      if (field.unescaped_key().get(key) || field.value().get(member)) return false;
-      if (key != "text") continue;
+  std::optional<od::array> elements;
+  if (!readArray(content, elements)) return false;
+  if (!elements) return true;
+  return forEachElement(*elements, [&](od::value element) {
+    std::optional<od::object> object;
+    if (!readObject(element, object)) return false;
+    if (!object) return true;
+    return forEachField(*object, [&](std::string_view key, od::value member) {
+      if (key != "text") return true;
       std::optional<std::string_view> text;
       if (!readText(member, text)) return false;
       if (text) result.texts.push_back(*text);
+      return true;
+    });
+  });
+}
+
+// One block of a user message's content; keeps it when it is a tool_result
+// with a text tool_use_id.
+bool readUserBlock(od::value blockValue, TranscriptLine& facts) {
+  std::optional<od::object> block;
+  if (!readObject(blockValue, block)) return false;
+  if (!block) return true;
+  std::optional<std::string_view> kind, toolUseId;
+  TranscriptLine::ToolResult result;
+  const bool wellFormed = forEachField(*block, [&](std::string_view name, od::value memberValue) {
+    if (name == "type") return readText(memberValue, kind);
+    if (name == "tool_use_id") return readText(memberValue, toolUseId);
+    if (name == "content") {
+      result.texts.clear();
+      return readResultContent(memberValue, result);
     }
-  }
+    return true;
+  });
+  if (!wellFormed) return false;
+  if (kind != "tool_result" || !toolUseId) return true;
+  result.toolUseId = *toolUseId;
+  facts.results.push_back(std::move(result));
   return true;
 }
 
 bool readUserMessage(od::object message, TranscriptLine& facts) {
-  for (auto field : message) {
-    std::string_view key;
-    od::value value;
-    if (field.unescaped_key().get(key) || field.value().get(value)) return false;
-    if (key != "content") continue;
-    od::json_type type;
-    if (value.type().get(type)) return false;
-    if (type != od::json_type::array) continue;
-    od::array blocks;
-    if (value.get_array().get(blocks)) return false;
-    for (auto element : blocks) {
-      od::value blockValue;
-      if (element.get(blockValue)) return false;
-      od::json_type blockType;
-      if (blockValue.type().get(blockType)) return false;
-      if (blockType != od::json_type::object) continue;
-      od::object block;
-      if (blockValue.get_object().get(block)) return false;
-      std::optional<std::string_view> kind, toolUseId;
-      TranscriptLine::ToolResult result;
-      for (auto member : block) {
-        std::string_view name;
-        od::value memberValue;
-        if (member.unescaped_key().get(name) || member.value().get(memberValue)) return false;
-        if (name == "type") {
-          if (!readText(memberValue, kind)) return false;
-        } else if (name == "tool_use_id") {
-          if (!readText(memberValue, toolUseId)) return false;
-        } else if (name == "content") {
-          result.texts.clear();
-          if (!readResultContent(memberValue, result)) return false;
-        }
-      }
-      if (kind != "tool_result" || !toolUseId) continue;
-      result.toolUseId = *toolUseId;
-      facts.results.push_back(std::move(result));
-    }
-  }
-  return true;
+  return forEachField(message, [&](std::string_view key, od::value value) {
+    if (key != "content") return true;
+    std::optional<od::array> blocks;
+    if (!readArray(value, blocks)) return false;
+    if (!blocks) return true;
+    return forEachElement(*blocks, [&](od::value block) { return readUserBlock(block, facts); });
+  });
 }
 
 }  // namespace
@@ -234,21 +239,13 @@ bool readUserMessage(od::object message, TranscriptLine& facts) {
 bool TranscriptLine::read(od::document& document, bool readResults) {
   od::object object;
   if (document.get_object().get(object)) return false;
-  for (auto field : object) {
-    std::string_view key;
-    od::value value;
-    if (field.unescaped_key().get(key) || field.value().get(value)) return false;
-    if (key == "cwd") {
-      if (!readText(value, cwd)) return false;
-    } else if (key == "sessionId") {
-      if (!readText(value, sessionId)) return false;
-    } else if (key == "type") {
-      if (!readText(value, type)) return false;
-    } else if (key == "requestId") {
-      if (!readText(value, requestId)) return false;
-    } else if (key == "timestamp") {
-      if (!readText(value, timestamp)) return false;
-    } else if (key == "isSidechain") {
+  const bool wellFormed = forEachField(object, [&](std::string_view key, od::value value) {
+    if (key == "cwd") return readText(value, cwd);
+    if (key == "sessionId") return readText(value, sessionId);
+    if (key == "type") return readText(value, type);
+    if (key == "requestId") return readText(value, requestId);
+    if (key == "timestamp") return readText(value, timestamp);
+    if (key == "isSidechain") {
       od::json_type kind;
       if (value.type().get(kind)) return false;
       bool flag = false;
@@ -259,7 +256,9 @@ bool TranscriptLine::read(od::document& document, bool readResults) {
       if (value.type().get(kind)) return false;
       messageIsObject = kind == od::json_type::object;
     }
-  }
+    return true;
+  });
+  if (!wellFormed) return false;
 
   // Only two kinds of line look inside the message.
   bool assistant = type == "assistant" && messageIsObject;
