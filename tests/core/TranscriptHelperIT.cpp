@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "UsageFixtures.h"
 #include "core/usage/TranscriptKeys.h"
 #include "core/usage/TranscriptParser.h"
 #include "core/usage/UsageScanner.h"
@@ -23,19 +24,6 @@ using nlohmann::json;
 namespace fs = std::filesystem;
 
 class TranscriptHelperIT : public test::TempEnvTest {};
-
-json assistant(const std::string& id, const std::string& cwd, json blocks) {
-  return {{"type", "assistant"},
-          {"cwd", cwd},
-          {"sessionId", "s-1"},
-          {"timestamp", "2026-03-01T10:00:00.000Z"},
-          {"requestId", "req-" + id},
-          {"message",
-           {{"id", id},
-            {"model", "claude-opus-4-8"},
-            {"content", std::move(blocks)},
-            {"usage", {{"input_tokens", 5}, {"output_tokens", 1}}}}}};
-}
 
 TEST_F(TranscriptHelperIT, NextTaskAnswerOpensTheClaimedTaskNotTheOneHeld) {
   fs::path repo = home() / "code" / "tarnwick";
@@ -60,15 +48,16 @@ TEST_F(TranscriptHelperIT, NextTaskAnswerOpensTheClaimedTaskNotTheOneHeld) {
   ASSERT_EQ(TranscriptKeys::firstMatch(TranscriptKeys::upper(joined)), "TW-1") << joined;
 
   std::vector<json> lines = {
-      assistant("a", repo.string(),
-                json::array({{{"type", "tool_use"}, {"id", "call-1"}, {"name", "mcp__tarnwick__next_task"},
-                              {"input", json::object()}}})),
+      test::assistantLine("a", repo.string(),
+                          json::array({{{"type", "tool_use"}, {"id", "call-1"}, {"name", "mcp__tarnwick__next_task"},
+                                        {"input", json::object()}}}),
+                          5, "s-1"),
       {{"type", "user"},
        {"timestamp", "2026-03-01T10:00:01.000Z"},
        {"message",
         {{"role", "user"},
          {"content", json::array({{{"type", "tool_result"}, {"tool_use_id", "call-1"}, {"content", content}}})}}}},
-      assistant("b", repo.string(), json::array()),
+      test::assistantLine("b", repo.string(), json::array(), 5, "s-1"),
   };
   std::string data;
   for (const auto& line : lines) data += line.dump() + "\n";

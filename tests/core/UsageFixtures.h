@@ -1,12 +1,13 @@
 #pragma once
 // Rows for the usage tests, written straight into a real database file with
-// the record types.
+// the record types, and the transcript lines the usage scanner reads.
 
 #include <cstdint>
 #include <optional>
 #include <string>
 
 #include <SQLiteCpp/SQLiteCpp.h>
+#include <nlohmann/json.hpp>
 
 #include "data/Identifiers.h"
 #include "data/Milestone.h"
@@ -78,6 +79,25 @@ inline TokenUsage addUsage(SQLite::Database& db, const std::string& key, const P
   TokenUsage usage{key, project.id, std::move(taskId), "claude_code", "s", model, input, 0, 0, 0, at, phase};
   usage.insert(db);
   return usage;
+}
+
+// One assistant line of a Claude Code transcript written in `cwd`: message
+// `id` with request "req-<id>", the given content blocks, `input` input tokens
+// and one output token. Without a session id each folder is its own session
+// ("session-<cwd>").
+inline nlohmann::json assistantLine(const std::string& id, const std::string& cwd,
+                                    nlohmann::json blocks = nlohmann::json::array(), int64_t input = 100,
+                                    std::optional<std::string> sessionId = std::nullopt) {
+  return {{"type", "assistant"},
+          {"cwd", cwd},
+          {"sessionId", sessionId ? *sessionId : "session-" + cwd},
+          {"timestamp", "2026-03-01T10:00:00.000Z"},
+          {"requestId", "req-" + id},
+          {"message",
+           {{"id", id},
+            {"model", "claude-opus-4-8"},
+            {"content", std::move(blocks)},
+            {"usage", {{"input_tokens", input}, {"output_tokens", 1}}}}}};
 }
 
 }  // namespace tarnwick::test

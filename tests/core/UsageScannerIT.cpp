@@ -23,18 +23,7 @@ namespace {
 using nlohmann::json;
 namespace fs = std::filesystem;
 
-json assistant(const std::string& id, const std::string& cwd, json blocks = json::array(), int64_t input = 100) {
-  return {{"type", "assistant"},
-          {"cwd", cwd},
-          {"sessionId", "session-" + cwd},
-          {"timestamp", "2026-03-01T10:00:00.000Z"},
-          {"requestId", "req-" + id},
-          {"message",
-           {{"id", id},
-            {"model", "claude-opus-4-8"},
-            {"content", std::move(blocks)},
-            {"usage", {{"input_tokens", input}, {"output_tokens", 1}}}}}};
-}
+using test::assistantLine;
 
 json claim(const std::string& key) {
   return json::array({{{"type", "tool_use"},
@@ -84,7 +73,7 @@ class UsageScannerIT : public test::TempEnvTest {
 
 TEST_F(UsageScannerIT, ImportsSkipsAndRefreshesPhases) {
   fs::path file = root_ / "-code-tarnwick" / "s1.jsonl";
-  append(file, {assistant("m1", repo_), assistant("m2", repo_ + "/src")});
+  append(file, {assistantLine("m1", repo_), assistantLine("m2", repo_ + "/src")});
 
   EXPECT_EQ(scanner_.scan(root_), (UsageScanner::ScanResult{1, 0, 2}));
   auto first = rows();
@@ -96,7 +85,7 @@ TEST_F(UsageScannerIT, ImportsSkipsAndRefreshesPhases) {
 
   // The session now calls a board tool: the earlier rows become unattributed,
   // the new message lands in the window of an unknown task under the project.
-  append(file, {assistant("m3", repo_, claim("TW-404")), assistant("m4", repo_)});
+  append(file, {assistantLine("m3", repo_, claim("TW-404")), assistantLine("m4", repo_)});
   EXPECT_EQ(scanner_.scan(root_), (UsageScanner::ScanResult{1, 0, 2}));
   EXPECT_EQ(row("m1:req-m1")->phase, "unattributed");
   EXPECT_EQ(row("m3:req-m3")->phase, "unattributed");
@@ -108,7 +97,7 @@ TEST_F(UsageScannerIT, ImportsSkipsAndRefreshesPhases) {
 
 TEST_F(UsageScannerIT, UnchangedSizeAndTimeIsSkippedEvenWhenEdited) {
   fs::path file = root_ / "p" / "s.jsonl";
-  append(file, {assistant("m1", repo_)});
+  append(file, {assistantLine("m1", repo_)});
   scanner_.scan(root_);
   auto stamp = fs::last_write_time(file);
   std::string text = test::readFile(file);
@@ -120,7 +109,7 @@ TEST_F(UsageScannerIT, UnchangedSizeAndTimeIsSkippedEvenWhenEdited) {
 }
 
 TEST_F(UsageScannerIT, ForeignFolderGetsAStateRowAndNoUsage) {
-  append(root_ / "other" / "s.jsonl", {assistant("m1", "/somewhere/else")});
+  append(root_ / "other" / "s.jsonl", {assistantLine("m1", "/somewhere/else")});
   append(root_ / "none" / "s.jsonl", {{{"type", "user"}, {"message", {{"content", "hi"}}}}});
   EXPECT_EQ(scanner_.scan(root_), (UsageScanner::ScanResult{0, 0, 0}));
   EXPECT_TRUE(rows().empty());
@@ -137,17 +126,17 @@ TEST_F(UsageScannerIT, ForeignFolderGetsAStateRowAndNoUsage) {
 }
 
 TEST_F(UsageScannerIT, PassesOverHiddenUpperCaseAndSpecialEntries) {
-  append(root_ / ".hidden" / "s.jsonl", {assistant("h1", repo_)});
-  append(root_ / "p" / ".s.jsonl", {assistant("h2", repo_)});
-  append(root_ / "p" / "S.JSONL", {assistant("h3", repo_)});
-  append(root_ / "p" / "s.json", {assistant("h4", repo_)});
-  append(home() / "outside" / "s.jsonl", {assistant("h5", repo_)});
+  append(root_ / ".hidden" / "s.jsonl", {assistantLine("h1", repo_)});
+  append(root_ / "p" / ".s.jsonl", {assistantLine("h2", repo_)});
+  append(root_ / "p" / "S.JSONL", {assistantLine("h3", repo_)});
+  append(root_ / "p" / "s.json", {assistantLine("h4", repo_)});
+  append(home() / "outside" / "s.jsonl", {assistantLine("h5", repo_)});
   fs::create_directory_symlink(home() / "outside", root_ / "p" / "linked");
   fs::create_directory_symlink(root_, root_ / "p" / "loop");
   fs::create_symlink(home() / "outside" / "s.jsonl", root_ / "p" / "file-link.jsonl");
   ASSERT_EQ(::mkfifo((root_ / "p" / "pipe.jsonl").c_str(), 0600), 0);
   fs::create_directories(root_ / "p" / "folder.jsonl");
-  append(root_ / "p" / "deep" / "er" / "real.jsonl", {assistant("ok", repo_)});
+  append(root_ / "p" / "deep" / "er" / "real.jsonl", {assistantLine("ok", repo_)});
 
   auto files = UsageScanner::transcriptFiles(root_);
   ASSERT_EQ(files.size(), 1u);
@@ -171,11 +160,11 @@ TEST_F(UsageScannerIT, ResolvesKeysAcrossProjectsAndTheTrash) {
     return Ids{other.id, otherTask.id, trashed.id, local.id};
   });
   append(root_ / "p" / "s.jsonl", {
-                                      assistant("a0", repo_, claim("ot-7")),
-                                      assistant("a1", repo_, claim("TW-2")),
-                                      assistant("a2", repo_, claim("GO-1")),
-                                      assistant("a3", repo_, claim("TW-1")),
-                                      assistant("a4", repo_),
+                                      assistantLine("a0", repo_, claim("ot-7")),
+                                      assistantLine("a1", repo_, claim("TW-2")),
+                                      assistantLine("a2", repo_, claim("GO-1")),
+                                      assistantLine("a3", repo_, claim("TW-1")),
+                                      assistantLine("a4", repo_),
                                   });
   EXPECT_EQ(scanner_.scan(root_), (UsageScanner::ScanResult{1, 0, 5}));
   EXPECT_EQ(row("a1:req-a1")->projectId, ids.otherProject);
@@ -192,7 +181,7 @@ TEST_F(UsageScannerIT, UnreadableTaskRowKeepsTheUsageUnderTheFolder) {
     test::addTask(db, project_, 1);
     db.exec("UPDATE tasks SET status = 'from_a_newer_build' WHERE number = 1");
   });
-  append(root_ / "p" / "s.jsonl", {assistant("a0", repo_, claim("TW-1")), assistant("a1", repo_)});
+  append(root_ / "p" / "s.jsonl", {assistantLine("a0", repo_, claim("TW-1")), assistantLine("a1", repo_)});
   EXPECT_EQ(scanner_.scan(root_), (UsageScanner::ScanResult{1, 0, 2}));
   auto a1 = row("a1:req-a1");
   EXPECT_EQ(a1->projectId, project_.id);
@@ -205,21 +194,21 @@ TEST_F(UsageScannerIT, ArchivedAndTrashedProjectsMatchNothing) {
     test::addProject(db, "Archived", "AR", (home() / "archived").string(), ProjectStatus::archived);
     test::addProject(db, "Trashed", "TR", (home() / "trashed").string(), ProjectStatus::active, true);
   });
-  append(root_ / "a" / "s.jsonl", {assistant("a", (home() / "archived").string())});
-  append(root_ / "t" / "s.jsonl", {assistant("t", (home() / "trashed").string())});
+  append(root_ / "a" / "s.jsonl", {assistantLine("a", (home() / "archived").string())});
+  append(root_ / "t" / "s.jsonl", {assistantLine("t", (home() / "trashed").string())});
   EXPECT_EQ(scanner_.scan(root_), (UsageScanner::ScanResult{0, 0, 0}));
   EXPECT_TRUE(rows().empty());
 }
 
 TEST_F(UsageScannerIT, SecondTranscriptWithAStoredKeyOnlyRefreshesThePhase) {
   auto taskId = database_->write([&](SQLite::Database& db) { return test::addTask(db, project_, 1).id; });
-  append(root_ / "p" / "a.jsonl", {assistant("x0", repo_, claim("TW-1")), assistant("shared", repo_)});
+  append(root_ / "p" / "a.jsonl", {assistantLine("x0", repo_, claim("TW-1")), assistantLine("shared", repo_)});
   ASSERT_EQ(scanner_.scan(root_).rowsInserted, 2);
   ASSERT_EQ(row("shared:req-shared")->taskId, taskId);
 
-  json copy = assistant("shared", repo_ + "/sub");
+  json copy = assistantLine("shared", repo_ + "/sub");
   copy["sessionId"] = "another";
-  append(root_ / "p" / "b.jsonl", {copy, assistant("y0", repo_, claim("TW-1"))});
+  append(root_ / "p" / "b.jsonl", {copy, assistantLine("y0", repo_, claim("TW-1"))});
   EXPECT_EQ(scanner_.scan(root_), (UsageScanner::ScanResult{1, 1, 1}));
   auto shared = row("shared:req-shared");
   EXPECT_EQ(shared->phase, "unattributed");
@@ -228,11 +217,11 @@ TEST_F(UsageScannerIT, SecondTranscriptWithAStoredKeyOnlyRefreshesThePhase) {
 }
 
 TEST_F(UsageScannerIT, HugeTokenCountsSaturateAndTheImportGoesOn) {
-  std::string line = assistant("big", repo_).dump();
+  std::string line = assistantLine("big", repo_).dump();
   line.replace(line.find("\"input_tokens\":100"), 18, "\"input_tokens\":1e999");
   fs::path file = root_ / "p" / "s.jsonl";
   fs::create_directories(file.parent_path());
-  test::writeFile(file, line + "\n" + assistant("next", repo_).dump() + "\n");
+  test::writeFile(file, line + "\n" + assistantLine("next", repo_).dump() + "\n");
   EXPECT_EQ(scanner_.scan(root_), (UsageScanner::ScanResult{1, 0, 2}));
   EXPECT_EQ(row("big:req-big")->input, std::numeric_limits<int64_t>::max());
 }
