@@ -12,21 +12,11 @@
 
 #include <nlohmann/json.hpp>
 
+#include "BenchEnvironment.h"
+
 namespace tarnwick::bench {
 
 using nlohmann::json;
-
-// Points HOME, TARNWICK_SUPPORT_DIR and XDG_RUNTIME_DIR at a new temp folder
-// so a benchmark never touches the real user's files; returns that folder.
-inline std::filesystem::path isolateEnvironment(const std::string& name) {
-  std::string pattern = (std::filesystem::temp_directory_path() / (name + "-XXXXXX")).string();
-  std::filesystem::path root = mkdtemp(pattern.data());
-  std::filesystem::create_directories(root / "run");
-  setenv("HOME", root.c_str(), 1);
-  setenv("TARNWICK_SUPPORT_DIR", (root / "support").c_str(), 1);
-  setenv("XDG_RUNTIME_DIR", (root / "run").c_str(), 1);
-  return root;
-}
 
 inline std::filesystem::path helperPath() { return std::filesystem::path(TARNWICK_BIN_DIR) / "tarnwick-mcp"; }
 

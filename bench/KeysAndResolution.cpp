@@ -11,6 +11,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "BenchEnvironment.h"
 #include "core/ProjectResolver.h"
 #include "core/TaskKey.h"
 #include "core/Writer.h"
@@ -56,12 +57,7 @@ struct Projects {
   std::shared_ptr<TarnwickDatabase> database;
 
   Projects() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "tarnwick-bench-XXXXXX").string();
-    root = mkdtemp(pattern.data());
-    setenv("HOME", root.c_str(), 1);
-    setenv("TARNWICK_SUPPORT_DIR", (root / "support").c_str(), 1);
-    setenv("XDG_RUNTIME_DIR", (root / "run").c_str(), 1);
-    std::filesystem::create_directories(root / "run");
+    root = bench::isolateEnvironment("tarnwick-bench");
     database = TarnwickDatabase::open(root / "support" / "tarnwick.sqlite");
     const Writer writer(database);
     for (int i = 0; i < 200; ++i) {

@@ -10,6 +10,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "BenchEnvironment.h"
 #include "core/Writer.h"
 #include "data/Identifiers.h"
 #include "data/TarnwickDatabase.h"
@@ -31,13 +32,8 @@ struct Board {
   std::vector<std::string> taskIds;
 
   Board() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "tarnwick-bench-XXXXXX").string();
-    root = mkdtemp(pattern.data());
-    setenv("HOME", root.c_str(), 1);
-    setenv("TARNWICK_SUPPORT_DIR", (root / "support").c_str(), 1);
-    setenv("XDG_RUNTIME_DIR", (root / "run").c_str(), 1);
+    root = bench::isolateEnvironment("tarnwick-bench");
     std::filesystem::create_directories(root / "support");
-    std::filesystem::create_directories(root / "run");
     database = TarnwickDatabase::open(root / "support" / "tarnwick.sqlite");
     writer = std::make_unique<Writer>(database);
 
