@@ -11,11 +11,11 @@
 #include <vector>
 
 #include <fcntl.h>
-#include <poll.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "support/LineReader.h"
 #include "support/TempEnv.h"
 
 extern char** environ;
@@ -45,6 +45,7 @@ class ChildProcess {
     ::close(out[1]);
     stdin_ = in[1];
     stdout_ = out[0];
+    reader_ = LineReader(stdout_);
     if (rc != 0) {
       closeInput();
       ::close(stdout_);
@@ -65,18 +66,7 @@ class ChildProcess {
   ChildProcess(const ChildProcess&) = delete;
   ChildProcess& operator=(const ChildProcess&) = delete;
 
-  void writeLine(const std::string& line) {
-    std::string text = line + "\n";
-    const char* p = text.data();
-    size_t left = text.size();
-    while (left > 0) {
-      ssize_t n = ::write(stdin_, p, left);
-      if (n < 0 && errno == EINTR) continue;
-      if (n <= 0) throw std::runtime_error("child's input is closed");
-      p += n;
-      left -= static_cast<size_t>(n);
-    }
-  }
+  void writeLine(const std::string& line) { writeAll(stdin_, line + "\n"); }
 
   void closeInput() {
     if (stdin_ >= 0) ::close(stdin_);
@@ -86,26 +76,7 @@ class ChildProcess {
   // The next line of the child's output without its newline; absent at end
   // of output or when nothing complete arrives within `timeout`.
   std::optional<std::string> readLine(std::chrono::milliseconds timeout = std::chrono::seconds(20)) {
-    const auto deadline = std::chrono::steady_clock::now() + timeout;
-    for (;;) {
-      auto newline = buffer_.find('\n');
-      if (newline != std::string::npos) {
-        std::string line = buffer_.substr(0, newline);
-        buffer_.erase(0, newline + 1);
-        return line;
-      }
-      auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-      if (left.count() <= 0) return std::nullopt;
-      pollfd fd{stdout_, POLLIN, 0};
-      int ready = ::poll(&fd, 1, static_cast<int>(left.count()));
-      if (ready < 0 && errno == EINTR) continue;
-      if (ready <= 0) return std::nullopt;
-      char chunk[4096];
-      ssize_t n = ::read(stdout_, chunk, sizeof chunk);
-      if (n < 0 && errno == EINTR) continue;
-      if (n <= 0) return std::nullopt;
-      buffer_.append(chunk, static_cast<size_t>(n));
-    }
+    return reader_.readLine(timeout);
   }
 
   // Waits for the child to end; its exit status, or 128 + signal.
@@ -125,7 +96,7 @@ class ChildProcess {
   pid_t pid_ = -1;
   int stdin_ = -1;
   int stdout_ = -1;
-  std::string buffer_;
+  LineReader reader_{-1};
   std::optional<int> status_;
 };
 
