@@ -28,9 +28,14 @@ void recordProjectActivity(SQLite::Database& db, const Project& project, Activit
                       now);
 }
 
-void stamp(Project& project, const std::string& actor, const std::string& now) {
+// Writes a changed project back, stamped with who changed it and when, and
+// logs the change.
+void saveProject(SQLite::Database& db, Project& project, ActivityAction action, const std::string& actor,
+                 const std::string& summary, const std::string& now) {
   project.updatedAt = now;
   project.updatedBy = actor;
+  project.update(db);
+  recordProjectActivity(db, project, action, actor, summary, now);
 }
 
 }  // namespace
@@ -101,9 +106,7 @@ Project Writer::renameProjectPrefix(const std::string& projectId, const std::str
     }
     KeyAlias{project.id, project.keyPrefix}.insert(db);
     project.keyPrefix = prefix;
-    stamp(project, actor, now);
-    project.update(db);
-    recordProjectActivity(db, project, ActivityAction::updated, actor, "renamed the project key to " + prefix, now);
+    saveProject(db, project, ActivityAction::updated, actor, "renamed the project key to " + prefix, now);
     return project;
   });
 }
@@ -116,10 +119,7 @@ void Writer::renameProject(const std::string& projectId, const std::string& name
     auto project = Queries::project(db, projectId);
     if (!project) return;
     project->name = trimmedName;
-    stamp(*project, actor, now);
-    project->update(db);
-    recordProjectActivity(db, *project, ActivityAction::updated, actor, "renamed the project to " + trimmedName,
-                          now);
+    saveProject(db, *project, ActivityAction::updated, actor, "renamed the project to " + trimmedName, now);
   });
 }
 
@@ -140,9 +140,7 @@ void Writer::setProjectRepoPath(const std::string& projectId, const std::optiona
       }
     }
     project->repoPath = folder;
-    stamp(*project, actor, now);
-    project->update(db);
-    recordProjectActivity(db, *project, ActivityAction::updated, actor, "changed the repo folder", now);
+    saveProject(db, *project, ActivityAction::updated, actor, "changed the repo folder", now);
   });
 }
 
@@ -152,9 +150,7 @@ void Writer::archiveProject(const std::string& projectId, const std::string& act
     auto project = Queries::project(db, projectId);
     if (!project) return;
     project->status = ProjectStatus::archived;
-    stamp(*project, actor, now);
-    project->update(db);
-    recordProjectActivity(db, *project, ActivityAction::archived, actor, "archived the project", now);
+    saveProject(db, *project, ActivityAction::archived, actor, "archived the project", now);
   });
 }
 
@@ -166,9 +162,7 @@ void Writer::softDeleteProject(const std::string& projectId, const std::string& 
     if (project->repoPath) Setting{parkedFolderKey(project->id), *project->repoPath}.upsert(db);
     project->repoPath.reset();
     project->deletedAt = now;
-    stamp(*project, actor, now);
-    project->update(db);
-    recordProjectActivity(db, *project, ActivityAction::deleted, actor, "deleted the project", now);
+    saveProject(db, *project, ActivityAction::deleted, actor, "deleted the project", now);
   });
 }
 
@@ -188,9 +182,7 @@ bool Writer::restoreProject(const std::string& projectId, const std::string& act
     }
     project->status = ProjectStatus::active;
     project->deletedAt.reset();
-    stamp(*project, actor, now);
-    project->update(db);
-    recordProjectActivity(db, *project, ActivityAction::updated, actor, "restored the project", now);
+    saveProject(db, *project, ActivityAction::updated, actor, "restored the project", now);
     return folderRestored;
   });
 }
