@@ -6,12 +6,16 @@
 namespace tarnwick::RecordFetch {
 namespace {
 
+// The innermost cache alive on this thread; each links to the one it hides.
+thread_local ColumnIndexCache* innermostCache = nullptr;
+
 // Looks the column up by name and turns SQLiteCpp's "Unknown column name."
 // into a decoding error that says which column the record wanted.
 SQLite::Column column(const SQLite::Statement& row, const char* name) {
   int index = -1;
   try {
-    index = row.getColumnIndex(name);
+    ColumnIndexCache* cache = ColumnIndexCache::find(row);
+    index = cache ? cache->index(name) : row.getColumnIndex(name);
   } catch (const SQLite::Exception&) {
     throw RecordDecodingError(std::string("missing column ") + name);
   }
@@ -45,6 +49,35 @@ std::int64_t integerOf(const SQLite::Column& value, const char* name) {
 }
 
 }  // namespace
+
+ColumnIndexCache::ColumnIndexCache(const SQLite::Statement& statement)
+    : statement_(statement), outer_(innermostCache) {
+  innermostCache = this;
+}
+
+ColumnIndexCache::~ColumnIndexCache() { innermostCache = outer_; }
+
+ColumnIndexCache* ColumnIndexCache::find(const SQLite::Statement& statement) {
+  for (ColumnIndexCache* cache = innermostCache; cache; cache = cache->outer_) {
+    if (&cache->statement_ == &statement) return cache;
+  }
+  return nullptr;
+}
+
+int ColumnIndexCache::index(const char* name) {
+  if (next_ < entries_.size() && entries_[next_].name == name) return entries_[next_++].index;
+  for (std::size_t i = 0; i < entries_.size(); ++i) {
+    if (entries_[i].name == name) {
+      next_ = i + 1;
+      return entries_[i].index;
+    }
+  }
+  // The statement's own lookup decides, so duplicate names resolve as before.
+  const int found = statement_.getColumnIndex(name);
+  entries_.push_back({name, found});
+  next_ = entries_.size();
+  return found;
+}
 
 std::string text(const SQLite::Statement& row, const char* name) {
   const SQLite::Column value = column(row, name);

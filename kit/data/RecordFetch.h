@@ -8,6 +8,7 @@
 // stored type first. Nothing in this file opens a transaction; callers pass
 // the connection of the read or write they are in.
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <stdexcept>
@@ -39,6 +40,43 @@ namespace RecordFetch {
 
 // One argument of a statement built at run time (the dynamic task list).
 using BindValue = std::variant<std::nullptr_t, std::int64_t, double, std::string>;
+
+// --- Column positions remembered per statement --------------------------------
+
+// Remembers where the columns that records ask for by name lie in one
+// statement's result, so that decoding many rows looks each name up once
+// instead of once per row. While it lives, the by-name getters below use it
+// for that statement on this thread; every other statement is looked up by
+// name as before, and strictness is unchanged (a missing column, a NULL in a
+// required column or a wrong type still fails the read). Make it after the
+// statement, on the thread that steps it, and let it end first; caches for
+// different statements may nest. Not copyable.
+class ColumnIndexCache {
+ public:
+  explicit ColumnIndexCache(const SQLite::Statement& statement);
+  ~ColumnIndexCache();
+  ColumnIndexCache(const ColumnIndexCache&) = delete;
+  ColumnIndexCache& operator=(const ColumnIndexCache&) = delete;
+
+  // The cache in force for `statement` on this thread, or null.
+  static ColumnIndexCache* find(const SQLite::Statement& statement);
+
+  // The index of column `name` as the statement's own lookup gives it; throws
+  // SQLite::Exception when there is no such column (nothing is remembered then).
+  int index(const char* name);
+
+ private:
+  struct Entry {
+    std::string name;
+    int index;
+  };
+  const SQLite::Statement& statement_;
+  ColumnIndexCache* outer_;
+  std::vector<Entry> entries_;
+  // Records read their columns in the same order on every row, so the entry
+  // after the last hit is tried first.
+  std::size_t next_ = 0;
+};
 
 // --- Reading one column of the current row, by name ---------------------------
 // Each throws RecordDecodingError naming the column when the column is absent
@@ -147,6 +185,7 @@ template <class R, class... Args>
 std::vector<R> fetchAll(SQLite::Database& db, const std::string& sql, const Args&... args) {
   SQLite::Statement statement(db, sql);
   bindAll(statement, args...);
+  ColumnIndexCache columns(statement);
   std::vector<R> rows;
   while (statement.executeStep()) rows.push_back(R::fromRow(statement));
   return rows;

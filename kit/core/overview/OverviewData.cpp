@@ -99,6 +99,7 @@ SQLite::Statement prepare(SQLite::Database& db, const std::optional<std::string>
 
 template <class R>
 std::vector<R> readAll(SQLite::Statement statement) {
+  RecordFetch::ColumnIndexCache columns(statement);
   std::vector<R> rows;
   while (statement.executeStep()) rows.push_back(R::fromRow(statement));
   return rows;
@@ -117,6 +118,7 @@ UsageRows readUsage(SQLite::Database& db, const std::optional<std::string>& proj
                     const std::unordered_map<std::string_view, int32_t>& listed, const PricingTable& pricing) {
   SQLite::Statement statement =
       prepare(db, projectId, "SELECT * FROM token_usage WHERE project_id = ?", "SELECT * FROM token_usage");
+  RecordFetch::ColumnIndexCache columns(statement);
   UsageRows usage;
   std::unordered_map<std::string, uint32_t> modelIndex;
   while (statement.executeStep()) {
