@@ -4,7 +4,6 @@
 
 #include <unicode/uchar.h>
 
-#include "core/CodePoints.h"
 #include "core/Text.h"
 
 namespace tarnwick {
@@ -13,6 +12,12 @@ namespace {
 
 bool isAsciiUpper(UChar32 c) { return c >= 'A' && c <= 'Z'; }
 bool isAsciiDigit(UChar32 c) { return c >= '0' && c <= '9'; }
+
+// [A-Za-z] matched without regard to case also takes the two characters whose
+// case folds into it: long s and the Kelvin sign.
+bool isLetterIgnoringCase(UChar32 c) {
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == 0x017F || c == 0x212A;
+}
 
 // Reads a signed 64-bit decimal: one optional "+", then ASCII digits only.
 std::optional<int64_t> parseNumber(std::string_view text) {
@@ -26,35 +31,6 @@ std::optional<int64_t> parseNumber(std::string_view text) {
     value = value * 10 + digit;
   }
   return value;
-}
-
-// The end offset of a key starting at `start`, or -1 when none starts there.
-int32_t keyEnd(const CodePoints& text, int32_t start) {
-  int32_t position = start;
-  int32_t next;
-  if (!isAsciiUpper(text.at(position, next))) return -1;
-  position = next;
-  // [A-Z0-9]{0,3} must run straight into the hyphen: the hyphen is in neither
-  // class, so the greedy run is the only split worth trying.
-  int extra = 0;
-  while (position < text.length()) {
-    const UChar32 c = text.at(position, next);
-    if (!isAsciiUpper(c) && !isAsciiDigit(c)) break;
-    if (++extra > 3) return -1;
-    position = next;
-  }
-  if (position >= text.length() || text.at(position, next) != '-') return -1;
-  position = next;
-  // \d+ then \b: backing off the digit run would leave a digit after the
-  // match, which is never a boundary, so only the whole run can match.
-  const int32_t digitsStart = position;
-  while (position < text.length()) {
-    const UChar32 c = text.at(position, next);
-    if (c < 0 || u_charType(c) != U_DECIMAL_DIGIT_NUMBER) break;
-    position = next;
-  }
-  if (position == digitsStart || !text.isBoundary(position)) return -1;
-  return position;
 }
 
 }  // namespace
@@ -85,6 +61,35 @@ std::optional<TaskKey> TaskKey::parse(std::string_view text) {
   return TaskKey(prefixPart, *number);
 }
 
+int32_t TaskKey::matchEnd(const CodePoints& text, int32_t start, bool ignoringCase) {
+  auto isLetter = [ignoringCase](UChar32 c) { return ignoringCase ? isLetterIgnoringCase(c) : isAsciiUpper(c); };
+  int32_t position = start;
+  int32_t next;
+  if (position >= text.length() || !isLetter(text.at(position, next))) return -1;
+  position = next;
+  // [A-Z0-9]{0,3} must run straight into the hyphen: the hyphen is in neither
+  // class, so the greedy run is the only split worth trying.
+  int extra = 0;
+  while (position < text.length()) {
+    const UChar32 c = text.at(position, next);
+    if (!isLetter(c) && !isAsciiDigit(c)) break;
+    if (++extra > 3) return -1;
+    position = next;
+  }
+  if (position >= text.length() || text.at(position, next) != '-') return -1;
+  position = next;
+  // \d+ then \b: backing off the digit run would leave a digit after the
+  // match, which is never a boundary, so only the whole run can match.
+  const int32_t digitsStart = position;
+  while (position < text.length()) {
+    const UChar32 c = text.at(position, next);
+    if (c < 0 || u_charType(c) != U_DECIMAL_DIGIT_NUMBER) break;
+    position = next;
+  }
+  if (position == digitsStart || !text.isBoundary(position)) return -1;
+  return position;
+}
+
 std::vector<TaskKey> TaskKey::scan(std::string_view text) {
   std::vector<TaskKey> keys;
   const CodePoints points(text);
@@ -93,7 +98,7 @@ std::vector<TaskKey> TaskKey::scan(std::string_view text) {
     int32_t next;
     const UChar32 c = points.at(position, next);
     if (isAsciiUpper(c) && points.isBoundary(position)) {
-      const int32_t end = keyEnd(points, position);
+      const int32_t end = matchEnd(points, position);
       if (end >= 0) {
         const std::string_view match =
             text.substr(static_cast<size_t>(position), static_cast<size_t>(end - position));

@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include "core/CodePoints.h"
+
 namespace tarnwick {
 
 struct TaskKey {
@@ -45,6 +47,13 @@ struct TaskKey {
   // letter, digit or underscore on either side is not a key; keys whose number
   // is 0 or too large are skipped. Never throws.
   static std::vector<TaskKey> scan(std::string_view text);
+
+  // Where the key pattern (without its leading \b) matches from byte offset
+  // `start`, or -1 when it does not. With `ignoringCase` the letters match in
+  // either case, as a case-insensitive regex takes [A-Z]: long s and the
+  // Kelvin sign fold into it too. For scanners that look for keys inside a
+  // longer pattern; the matched text still wants parse().
+  static int32_t matchEnd(const CodePoints& text, int32_t start, bool ignoringCase = false);
 
   bool operator==(const TaskKey&) const = default;
 };

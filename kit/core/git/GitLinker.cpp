@@ -40,13 +40,6 @@ bool isSpace(UChar32 c) {
   return type == U_SPACE_SEPARATOR || type == U_LINE_SEPARATOR || type == U_PARAGRAPH_SEPARATOR;
 }
 
-// [A-Za-z] matched without regard to case also takes the two characters whose
-// case folds into it: long s and the Kelvin sign.
-bool isKeyLetter(UChar32 c) {
-  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == 0x017F || c == 0x212A;
-}
-bool isKeyLetterOrDigit(UChar32 c) { return isKeyLetter(c) || (c >= '0' && c <= '9'); }
-
 // Longer forms first, as the pattern's optional endings are greedy.
 constexpr std::array<std::string_view, 9> closingWords = {
     "fixes", "fixed", "fix", "closes", "closed", "close", "resolves", "resolved", "resolve"};
@@ -61,32 +54,6 @@ int32_t matchWord(const CodePoints& text, int32_t at, std::string_view word) {
     if (c < 0 || u_foldCase(c, U_FOLD_CASE_DEFAULT) != static_cast<UChar32>(expected)) return -1;
     position = next;
   }
-  return position;
-}
-
-// The end of a key ([A-Za-z][A-Za-z0-9]{0,3}-\d+ then a boundary) at `at`, or -1.
-int32_t matchKey(const CodePoints& text, int32_t at) {
-  int32_t position = at;
-  int32_t next;
-  if (position >= text.length() || !isKeyLetter(text.at(position, next))) return -1;
-  position = next;
-  // The hyphen is in neither class, so the greedy run is the only split to try.
-  for (int extra = 0; position < text.length(); ++extra) {
-    const UChar32 c = text.at(position, next);
-    if (!isKeyLetterOrDigit(c)) break;
-    if (extra == 3) return -1;
-    position = next;
-  }
-  if (position >= text.length() || text.at(position, next) != '-') return -1;
-  position = next;
-  // Backing off the digit run would leave a digit after the match, never a boundary.
-  const int32_t digits = position;
-  while (position < text.length()) {
-    const UChar32 c = text.at(position, next);
-    if (c < 0 || u_charType(c) != U_DECIMAL_DIGIT_NUMBER) break;
-    position = next;
-  }
-  if (position == digits || !text.isBoundary(position)) return -1;
   return position;
 }
 
@@ -105,7 +72,7 @@ std::optional<ClosingMatch> matchClosing(const CodePoints& text, int32_t at) {
     int32_t next;
     while (position < text.length() && isSpace(text.at(position, next))) position = next;
     if (position == spaces) continue;
-    const int32_t end = matchKey(text, position);
+    const int32_t end = TaskKey::matchEnd(text, position, /*ignoringCase=*/true);
     if (end >= 0) return ClosingMatch{position, end};
   }
   return std::nullopt;
