@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 
+#include "core/TaskKey.h"
 #include "loading/DisplayText.h"
 
 namespace tarnwick {
@@ -24,7 +25,7 @@ int fileCount(const BoardMapper::FileCounts& counts, const std::string& taskId) 
 }  // namespace
 
 std::string BoardMapper::key(const Task& task) const {
-  return project.keyPrefix + "-" + std::to_string(task.number);
+  return TaskKey::format(project.keyPrefix, task.number);
 }
 
 TaskCardVM BoardMapper::card(const Task& task, int filesCount) const {

@@ -37,7 +37,14 @@ std::optional<int64_t> parseNumber(std::string_view text) {
 
 TaskKey::TaskKey(std::string_view prefix, int64_t number) : prefix(Text::uppercased(prefix)), number(number) {}
 
-std::string TaskKey::formatted() const { return prefix + "-" + std::to_string(number); }
+std::string TaskKey::formatted() const { return format(prefix, number); }
+
+std::string TaskKey::format(std::string_view prefix, int64_t number) {
+  std::string text(prefix);
+  text += '-';
+  text += std::to_string(number);
+  return text;
+}
 
 bool TaskKey::isValidPrefix(std::string_view text) {
   const std::string upper = Text::uppercased(text);

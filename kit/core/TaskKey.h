@@ -31,6 +31,9 @@ struct TaskKey {
 
   // "TW-45".
   std::string formatted() const;
+  // The key text of task `number` under `prefix` as given, with no case
+  // change: "TW" and 45 give "TW-45". Every key shown or stored is spelled so.
+  static std::string format(std::string_view prefix, int64_t number);
   std::string description() const { return formatted(); }
 
   // True when the upper-cased text is a valid prefix as a whole; nothing is

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "core/TaskKey.h"
 #include "data/DatabaseChangeNotifier.h"
 #include "data/Queries.h"
 #include "data/Timestamp.h"
@@ -21,7 +22,7 @@ Project Writer::requireProject(SQLite::Database& db, const std::string& projectI
 }
 
 std::string Writer::taskKey(const Project& project, int64_t number) {
-  return project.keyPrefix + "-" + std::to_string(number);
+  return TaskKey::format(project.keyPrefix, number);
 }
 
 }  // namespace tarnwick

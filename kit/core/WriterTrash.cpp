@@ -4,6 +4,7 @@
 #include <chrono>
 #include <string>
 
+#include "core/TaskKey.h"
 #include "core/Writer.h"
 #include "data/ActivityLog.h"
 #include "data/Queries.h"
@@ -17,7 +18,7 @@ namespace {
 // The task's key for summaries, or its id when its project is gone.
 std::string keyOrId(SQLite::Database& db, const Task& task) {
   if (auto project = Queries::project(db, task.projectId)) {
-    return project->keyPrefix + "-" + std::to_string(task.number);
+    return TaskKey::format(project->keyPrefix, task.number);
   }
   return task.id;
 }

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "core/TaskKey.h"
 #include "mcp/ToolError.h"
 
 namespace tarnwick {
@@ -39,7 +40,7 @@ Project ToolRouter::resolveProject(const ToolArgs& args, const CallContext& cont
 }
 
 std::string ToolRouter::taskKey(const std::string& prefix, int64_t number) {
-  return prefix + "-" + std::to_string(number);
+  return TaskKey::format(prefix, number);
 }
 
 }  // namespace tarnwick
