@@ -10,15 +10,6 @@ namespace {
 // context and older notes are rarely what the agent needs.
 constexpr std::size_t maxNotes = 3;
 
-std::string join(const std::vector<std::string>& parts, const std::string& separator) {
-  std::string out;
-  for (std::size_t i = 0; i < parts.size(); ++i) {
-    if (i > 0) out += separator;
-    out += parts[i];
-  }
-  return out;
-}
-
 std::string onOneLine(std::string text) {
   for (char& c : text) {
     if (c == '\n') c = ' ';
@@ -39,22 +30,22 @@ std::string build(const Input& input) {
   if (!input.openCriteria.empty()) {
     std::vector<std::string> lines;
     for (const auto& criterion : input.openCriteria) lines.push_back("- " + criterion);
-    paragraphs.push_back("Acceptance criteria:\n" + join(lines, "\n"));
+    paragraphs.push_back("Acceptance criteria:\n" + Text::joined(lines, "\n"));
   }
 
   std::vector<std::string> context;
-  if (!input.files.empty()) context.push_back("Files already touched: " + join(input.files, ", "));
+  if (!input.files.empty()) context.push_back("Files already touched: " + Text::joined(input.files, ", "));
   if (!input.notes.empty()) {
     std::vector<std::string> notes;
     for (std::size_t i = 0; i < input.notes.size() && i < maxNotes; ++i) {
       notes.push_back(onOneLine(input.notes[i]));
     }
-    context.push_back("Notes: " + join(notes, " \u00B7 "));
+    context.push_back("Notes: " + Text::joined(notes, " \u00B7 "));
   }
-  if (!context.empty()) paragraphs.push_back(join(context, "\n"));
+  if (!context.empty()) paragraphs.push_back(Text::joined(context, "\n"));
 
   paragraphs.push_back("When done, call update_task with status in_review and the commit hash.");
-  return join(paragraphs, "\n\n");
+  return Text::joined(paragraphs, "\n\n");
 }
 
 }  // namespace tarnwick::PromptBuilder

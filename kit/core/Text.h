@@ -6,6 +6,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <unicode/umachine.h>
 
@@ -24,6 +25,9 @@ std::string trimmed(std::string_view text, bool (*isTrimmed)(UChar32));
 // last line is ended, a blank line comes before the block and a line break
 // after it. Empty text gives the block and its line break alone.
 std::string appendedAsSection(std::string_view text, std::string_view block);
+
+// The parts one after another with `separator` between them; "" for none.
+std::string joined(const std::vector<std::string>& parts, std::string_view separator);
 
 // Full Unicode case mapping in the root locale ("ß" upper-cases to "SS").
 std::string uppercased(std::string_view text);

@@ -1,6 +1,7 @@
 // add_tasks: new tasks on the board, 1 to 50 at a time.
 
 #include "core/TarnwickError.h"
+#include "core/Text.h"
 #include "mcp/ToolRouter.h"
 
 namespace tarnwick {
@@ -20,11 +21,9 @@ ToolOutcome ToolRouter::addTasks(const ToolArgs& args, const CallContext& contex
 
   std::vector<std::string> keys;
   for (const auto& task : created) keys.push_back(taskKey(project.keyPrefix, task.number));
-  std::string joined;
-  for (const auto& key : keys) joined += (joined.empty() ? "" : ", ") + key;
   const int64_t count = static_cast<int64_t>(keys.size());
   return ToolOutcome{json{{"created", JSONOutput::stringArray(keys)}},
-                     "Added " + std::to_string(count) + " task" + pluralS(count) + ": " + joined + "."};
+                     "Added " + std::to_string(count) + " task" + pluralS(count) + ": " + Text::joined(keys, ", ") + "."};
 }
 
 }  // namespace tarnwick

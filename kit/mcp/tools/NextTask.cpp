@@ -2,6 +2,7 @@
 
 #include <SQLiteCpp/SQLiteCpp.h>
 
+#include "core/Text.h"
 #include "data/Queries.h"
 #include "mcp/ToolRouter.h"
 
@@ -36,9 +37,7 @@ ToolOutcome ToolRouter::nextTask(const ToolArgs& args, const CallContext& contex
   std::string summary = std::string(claim ? "Claimed " : "Next up is ") + taskKey(project.keyPrefix, task->number) +
                         ": " + task->title + ".";
   if (!alsoInProgress.empty()) {
-    std::string joined;
-    for (const auto& key : alsoInProgress) joined += (joined.empty() ? "" : ", ") + key;
-    summary += " You still have " + joined + " in progress.";
+    summary += " You still have " + Text::joined(alsoInProgress, ", ") + " in progress.";
   }
   return ToolOutcome{json{{"task", std::move(full)},
                           {"claimed", claim},
