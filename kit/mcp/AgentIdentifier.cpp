@@ -1,11 +1,10 @@
 #include "mcp/AgentIdentifier.h"
 
-#include <unicode/locid.h>
 #include <unicode/uchar.h>
-#include <unicode/unistr.h>
 #include <unicode/utf8.h>
 
 #include "core/GraphemeText.h"
+#include "core/Text.h"
 
 namespace tarnwick::AgentIdentifier {
 
@@ -26,18 +25,6 @@ constexpr std::array<BuiltinRow, 4> builtins{{
     {"codex", "codex", "Codex", "CX", "#0E7A6B"},
     {"claude", "claude_desktop", "Claude Desktop", "CD", "#B5476B"},
 }};
-
-std::string lowercased(const std::string& text) {
-  std::string out;
-  icu::UnicodeString::fromUTF8(text).toLower(icu::Locale::getRoot()).toUTF8String(out);
-  return out;
-}
-
-std::string uppercased(const std::string& text) {
-  std::string out;
-  icu::UnicodeString::fromUTF8(text).toUpper(icu::Locale::getRoot()).toUTF8String(out);
-  return out;
-}
 
 // A character (grapheme cluster) is a letter or a number by its first scalar.
 bool isLetterOrNumber(const std::string& cluster) {
@@ -61,7 +48,7 @@ bool isBuiltinId(std::string_view id) {
 }
 
 AgentIdentity identify(const std::string& clientName) {
-  std::string lower = lowercased(clientName);
+  std::string lower = Text::lowercased(clientName);
   for (const auto& row : builtins) {
     if (lower.find(row.needle) != std::string::npos) {
       return AgentIdentity{std::string(row.id), std::string(row.displayName), std::string(row.initials),
@@ -79,7 +66,7 @@ AgentIdentity identify(const std::string& clientName) {
 
 std::string slugify(const std::string& text) {
   std::string replaced;
-  for (const auto& cluster : GraphemeText::clusters(lowercased(text))) {
+  for (const auto& cluster : GraphemeText::clusters(Text::lowercased(text))) {
     replaced += isLetterOrNumber(cluster) ? cluster : "_";
   }
   std::string collapsed;
@@ -106,7 +93,7 @@ std::string deriveInitials(const std::string& text) {
     kept += cluster;
     if (++taken == 2) break;
   }
-  return uppercased(kept);
+  return Text::uppercased(kept);
 }
 
 }  // namespace tarnwick::AgentIdentifier

@@ -2,10 +2,8 @@
 
 #include <cmath>
 
-#include <unicode/uchar.h>
-#include <unicode/utf8.h>
-
 #include "core/TarnwickError.h"
+#include "core/Text.h"
 
 namespace tarnwick {
 
@@ -21,16 +19,7 @@ const json* ToolArgs::value(const std::string& key) const {
 
 bool ToolArgs::contains(const std::string& key) const { return value(key) != nullptr; }
 
-bool ToolArgs::isBlank(const std::string& text) {
-  const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
-  int32_t length = static_cast<int32_t>(text.size());
-  for (int32_t i = 0; i < length;) {
-    UChar32 c;
-    U8_NEXT(bytes, i, length, c);
-    if (c < 0 || !u_isUWhiteSpace(c)) return false;
-  }
-  return true;
-}
+bool ToolArgs::isBlank(const std::string& text) { return Text::trimmed(text).empty(); }
 
 std::string ToolArgs::requiredString(const std::string& key) const {
   const json* v = value(key);
