@@ -1,13 +1,11 @@
 #include "core/PrefixGenerator.h"
 
-#include <memory>
 #include <vector>
 
-#include <unicode/brkiter.h>
-#include <unicode/locid.h>
 #include <unicode/uchar.h>
-#include <unicode/unistr.h>
+#include <unicode/utf8.h>
 
+#include "core/GraphemeText.h"
 #include "core/TaskKey.h"
 #include "core/Text.h"
 
@@ -15,60 +13,35 @@ namespace tarnwick::PrefixGenerator {
 
 namespace {
 
-// The user-perceived characters (extended grapheme clusters) of a text.
-std::vector<icu::UnicodeString> graphemes(const icu::UnicodeString& text) {
-  std::vector<icu::UnicodeString> out;
-  UErrorCode status = U_ZERO_ERROR;
-  std::unique_ptr<icu::BreakIterator> it(icu::BreakIterator::createCharacterInstance(icu::Locale::getRoot(), status));
-  if (U_FAILURE(status) || !it) {
-    // Without break data, fall back to code points.
-    for (int32_t i = 0; i < text.length(); i = text.moveIndex32(i, 1)) {
-      out.emplace_back(text, i, text.moveIndex32(i, 1) - i);
-    }
-    return out;
-  }
-  it->setText(text);
-  int32_t start = it->first();
-  for (int32_t end = it->next(); end != icu::BreakIterator::DONE; start = end, end = it->next()) {
-    out.emplace_back(text, start, end - start);
-  }
-  return out;
-}
-
 // A character is a letter or a number when its base code point is one, in
 // any script: numbers include other digits and numerals (², Ⅻ), not only 0-9.
-bool hasCategory(const icu::UnicodeString& grapheme, uint32_t mask) {
-  return grapheme.length() > 0 && (U_GET_GC_MASK(grapheme.char32At(0)) & mask) != 0;
+// Malformed bytes are neither.
+bool hasCategory(const std::string& grapheme, uint32_t mask) {
+  if (grapheme.empty()) return false;
+  int32_t i = 0;
+  UChar32 c;
+  U8_NEXT(reinterpret_cast<const uint8_t*>(grapheme.data()), i, static_cast<int32_t>(grapheme.size()), c);
+  return c >= 0 && (U_GET_GC_MASK(c) & mask) != 0;
 }
-bool isLetterOrNumber(const icu::UnicodeString& grapheme) { return hasCategory(grapheme, U_GC_L_MASK | U_GC_N_MASK); }
-bool isLetter(const icu::UnicodeString& grapheme) { return hasCategory(grapheme, U_GC_L_MASK); }
-
-std::string utf8(const icu::UnicodeString& text) {
-  std::string out;
-  text.toUTF8String(out);
-  return out;
-}
-
-icu::UnicodeString unicode(std::string_view text) {
-  return icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), static_cast<int32_t>(text.size())));
-}
+bool isLetterOrNumber(const std::string& grapheme) { return hasCategory(grapheme, U_GC_L_MASK | U_GC_N_MASK); }
+bool isLetter(const std::string& grapheme) { return hasCategory(grapheme, U_GC_L_MASK); }
 
 }  // namespace
 
 std::string base(std::string_view name) {
-  std::vector<std::vector<icu::UnicodeString>> words;
+  std::vector<std::vector<std::string>> words;
   bool inWord = false;
-  for (auto& g : graphemes(unicode(name))) {
+  for (auto& g : GraphemeText::clusters(name)) {
     if (isLetterOrNumber(g)) {
       if (!inWord) words.emplace_back();
-      words.back().push_back(g);
+      words.back().push_back(std::move(g));
       inWord = true;
     } else {
       inWord = false;
     }
   }
 
-  icu::UnicodeString proposal;
+  std::string proposal;
   if (words.size() >= 2) {
     for (size_t i = 0; i < words.size() && i < 3; ++i) proposal += words[i].front();
   } else if (words.size() == 1) {
@@ -77,16 +50,15 @@ std::string base(std::string_view name) {
     return "TW";
   }
 
-  proposal.toUpper(icu::Locale::getRoot());
-  std::vector<icu::UnicodeString> kept;
-  for (auto& g : graphemes(proposal)) {
-    if (isLetterOrNumber(g)) kept.push_back(g);
+  std::vector<std::string> kept;
+  for (auto& g : GraphemeText::clusters(Text::uppercased(proposal))) {
+    if (isLetterOrNumber(g)) kept.push_back(std::move(g));
   }
   if (kept.empty()) return "TW";
-  if (!isLetter(kept.front())) kept.insert(kept.begin(), icu::UnicodeString(u"P"));
-  icu::UnicodeString result;
+  if (!isLetter(kept.front())) kept.insert(kept.begin(), "P");
+  std::string result;
   for (size_t i = 0; i < kept.size() && i < 4; ++i) result += kept[i];
-  return utf8(result);
+  return result;
 }
 
 std::string disambiguate(std::string_view base, const std::set<std::string>& existing) {
