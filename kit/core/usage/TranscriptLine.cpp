@@ -1,6 +1,7 @@
 #include "core/usage/TranscriptLine.h"
 
 #include <limits>
+#include <type_traits>
 
 #include "core/usage/Saturating.h"
 
@@ -34,27 +35,18 @@ bool forEachElement(od::array& array, Visit&& visit) {
   return true;
 }
 
-// The value as an object in `out`, or nothing there when it is another type.
-// False on a parse error.
-bool readObject(od::value value, std::optional<od::object>& out) {
+// The value as an object or an array (T) in `out`, or nothing there when it
+// is of another type. False on a parse error.
+template <class T>
+bool readShaped(od::value value, std::optional<T>& out) {
+  static_assert(std::is_same_v<T, od::object> || std::is_same_v<T, od::array>);
+  constexpr od::json_type wanted = std::is_same_v<T, od::object> ? od::json_type::object : od::json_type::array;
   od::json_type type;
   if (value.type().get(type)) return false;
-  if (type != od::json_type::object) return true;
-  od::object object;
-  if (value.get_object().get(object)) return false;
-  out = object;
-  return true;
-}
-
-// The value as an array in `out`, or nothing there when it is another type.
-// False on a parse error.
-bool readArray(od::value value, std::optional<od::array>& out) {
-  od::json_type type;
-  if (value.type().get(type)) return false;
-  if (type != od::json_type::array) return true;
-  od::array array;
-  if (value.get_array().get(array)) return false;
-  out = array;
+  if (type != wanted) return true;
+  T shaped;
+  if (value.get(shaped)) return false;
+  out = shaped;
   return true;
 }
 
@@ -123,7 +115,7 @@ bool readToolInput(od::object input, TranscriptLine::ToolCall& call) {
 // with a text name.
 bool readAssistantBlock(od::value block, TranscriptLine& facts) {
   std::optional<od::object> object;
-  if (!readObject(block, object)) return false;
+  if (!readShaped(block, object)) return false;
   if (!object) return true;
   std::optional<std::string_view> blockType, name, id;
   TranscriptLine::ToolCall call;
@@ -133,7 +125,7 @@ bool readAssistantBlock(od::value block, TranscriptLine& facts) {
     if (key == "id") return readText(value, id);
     if (key == "input") {
       std::optional<od::object> input;
-      if (!readObject(value, input)) return false;
+      if (!readShaped(value, input)) return false;
       if (input) {
         if (!readToolInput(*input, call)) return false;
         call.inputIsObject = true;
@@ -156,14 +148,14 @@ bool readAssistantMessage(od::object message, TranscriptLine& facts) {
     if (key == "model") return readText(value, facts.model);
     if (key == "usage") {
       std::optional<od::object> usage;
-      if (!readObject(value, usage)) return false;
+      if (!readShaped(value, usage)) return false;
       if (usage) {
         if (!readUsage(*usage, facts)) return false;
         facts.hasUsage = true;
       }
     } else if (key == "content") {
       std::optional<od::array> blocks;
-      if (!readArray(value, blocks)) return false;
+      if (!readShaped(value, blocks)) return false;
       if (blocks) {
         return forEachElement(*blocks, [&](od::value block) { return readAssistantBlock(block, facts); });
       }
@@ -184,11 +176,11 @@ bool readResultContent(od::value content, TranscriptLine::ToolResult& result) {
     return true;
   }
   std::optional<od::array> elements;
-  if (!readArray(content, elements)) return false;
+  if (!readShaped(content, elements)) return false;
   if (!elements) return true;
   return forEachElement(*elements, [&](od::value element) {
     std::optional<od::object> object;
-    if (!readObject(element, object)) return false;
+    if (!readShaped(element, object)) return false;
     if (!object) return true;
     return forEachField(*object, [&](std::string_view key, od::value member) {
       if (key != "text") return true;
@@ -204,7 +196,7 @@ bool readResultContent(od::value content, TranscriptLine::ToolResult& result) {
 // with a text tool_use_id.
 bool readUserBlock(od::value blockValue, TranscriptLine& facts) {
   std::optional<od::object> block;
-  if (!readObject(blockValue, block)) return false;
+  if (!readShaped(blockValue, block)) return false;
   if (!block) return true;
   std::optional<std::string_view> kind, toolUseId;
   TranscriptLine::ToolResult result;
@@ -228,7 +220,7 @@ bool readUserMessage(od::object message, TranscriptLine& facts) {
   return forEachField(message, [&](std::string_view key, od::value value) {
     if (key != "content") return true;
     std::optional<od::array> blocks;
-    if (!readArray(value, blocks)) return false;
+    if (!readShaped(value, blocks)) return false;
     if (!blocks) return true;
     return forEachElement(*blocks, [&](od::value block) { return readUserBlock(block, facts); });
   });
