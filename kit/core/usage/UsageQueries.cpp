@@ -18,9 +18,11 @@
 // them on every change signal, so these reads never build a TokenUsage per
 // row. They select only the nine columns the totals use, read them by index
 // as views into the statement's current row, and fold each row into running
-// totals at once. The fold must give exactly what UsageTotals::from gives for
-// the same rows in the same order (costs are floating-point sums, so the order
-// within a group is kept): the tests compare the two.
+// totals at once (the plan and milestone reads keep a few numbers per row to
+// add them in join order; see linkedTotals). The fold must give exactly what
+// UsageTotals::from gives for the same rows in the same order (costs are
+// floating-point sums, so the order within a group is kept): the tests
+// compare the two.
 
 namespace tarnwick::UsageQueries {
 
@@ -301,7 +303,8 @@ UsageTotals total(SQLite::Database& db, const char* sql, std::initializer_list<s
 // rowid before the nine usage columns; the amounts are then added in the
 // order the plain join (tasks in table order, each task's rows in index
 // order) gives them, so the floating-point cost sums come out exactly as
-// UsageTotals::from gives them for that join's rows.
+// UsageTotals::from gives them for that join's rows. No status filter, so
+// trashed and archived tasks count.
 UsageTotals linkedTotals(SQLite::Database& db, const char* sql, const std::string& linkId,
                          const PricingTable& table) {
   struct Keyed {
