@@ -30,14 +30,16 @@ SQLite::Column column(const SQLite::Statement& row, const char* name) {
   throw RecordDecodingError(std::string("column ") + name + " does not hold " + wanted);
 }
 
-std::string textOf(const SQLite::Column& value, const char* name) {
-  if (!value.isText()) throwType(name, "text");
+// The getters ask for a column's stored type once and pass it on: every
+// question to the statement takes the connection's lock.
+std::string textOf(const SQLite::Column& value, int type, const char* name) {
+  if (type != SQLite::TEXT) throwType(name, "text");
   return std::string(static_cast<const char*>(value.getBlob()), static_cast<size_t>(value.getBytes()));
 }
 
-std::int64_t integerOf(const SQLite::Column& value, const char* name) {
-  if (value.isInteger()) return value.getInt64();
-  if (value.isFloat()) {
+std::int64_t integerOf(const SQLite::Column& value, int type, const char* name) {
+  if (type == SQLite::INTEGER) return value.getInt64();
+  if (type == SQLite::FLOAT) {
     const double number = value.getDouble();
     // Only whole numbers that survive the round trip count as integers.
     if (std::isfinite(number) && number == std::trunc(number) && number >= -9223372036854775808.0 &&
@@ -81,41 +83,47 @@ int ColumnIndexCache::index(const char* name) {
 
 std::string text(const SQLite::Statement& row, const char* name) {
   const SQLite::Column value = column(row, name);
-  if (value.isNull()) throwNull(name);
-  return textOf(value, name);
+  const int type = value.getType();
+  if (type == SQLite::Null) throwNull(name);
+  return textOf(value, type, name);
 }
 
 std::optional<std::string> optionalText(const SQLite::Statement& row, const char* name) {
   const SQLite::Column value = column(row, name);
-  if (value.isNull()) return std::nullopt;
-  return textOf(value, name);
+  const int type = value.getType();
+  if (type == SQLite::Null) return std::nullopt;
+  return textOf(value, type, name);
 }
 
 std::int64_t integer(const SQLite::Statement& row, const char* name) {
   const SQLite::Column value = column(row, name);
-  if (value.isNull()) throwNull(name);
-  return integerOf(value, name);
+  const int type = value.getType();
+  if (type == SQLite::Null) throwNull(name);
+  return integerOf(value, type, name);
 }
 
 std::optional<std::int64_t> optionalInteger(const SQLite::Statement& row, const char* name) {
   const SQLite::Column value = column(row, name);
-  if (value.isNull()) return std::nullopt;
-  return integerOf(value, name);
+  const int type = value.getType();
+  if (type == SQLite::Null) return std::nullopt;
+  return integerOf(value, type, name);
 }
 
 double real(const SQLite::Statement& row, const char* name) {
   const SQLite::Column value = column(row, name);
-  if (value.isNull()) throwNull(name);
-  if (value.isInteger()) return static_cast<double>(value.getInt64());
-  if (value.isFloat()) return value.getDouble();
+  const int type = value.getType();
+  if (type == SQLite::Null) throwNull(name);
+  if (type == SQLite::INTEGER) return static_cast<double>(value.getInt64());
+  if (type == SQLite::FLOAT) return value.getDouble();
   throwType(name, "a number");
 }
 
 bool flag(const SQLite::Statement& row, const char* name) {
   const SQLite::Column value = column(row, name);
-  if (value.isNull()) throwNull(name);
-  if (value.isInteger()) return value.getInt64() != 0;
-  if (value.isFloat()) return value.getDouble() != 0.0;
+  const int type = value.getType();
+  if (type == SQLite::Null) throwNull(name);
+  if (type == SQLite::INTEGER) return value.getInt64() != 0;
+  if (type == SQLite::FLOAT) return value.getDouble() != 0.0;
   throwType(name, "a number");
 }
 
