@@ -18,11 +18,9 @@
 // them on every change signal, so these reads never build a TokenUsage per
 // row. They select only the nine columns the totals use, read them by index
 // as views into the statement's current row, and fold each row into running
-// totals at once (the plan and milestone reads keep a few numbers per row to
-// add them in join order; see linkedTotals). The fold must give exactly what
-// UsageTotals::from gives for the same rows in the same order (costs are
-// floating-point sums, so the order within a group is kept): the tests
-// compare the two.
+// totals at once. The fold must give exactly what UsageTotals::from gives for
+// the same rows in the same order (costs are floating-point sums, so the order
+// within a group is kept): the tests compare the two.
 
 namespace tarnwick::UsageQueries {
 
@@ -82,25 +80,20 @@ class Rows {
     throw SQLite::Exception(db_, result);
   }
 
-  // The integer in `index`, for the order columns of the keyed reads.
-  int64_t key(int index) const { return sqlite3_column_int64(statement_, index); }
-
-  // The row's nine usage columns, starting at `first` (the keyed reads put
-  // their order columns before them).
-  Row row(int first = 0) const {
+  Row row() const {
     Row row;
-    if (sqlite3_column_type(statement_, first + taskIdColumn) != SQLITE_NULL) {
+    if (sqlite3_column_type(statement_, taskIdColumn) != SQLITE_NULL) {
       row.hasTask = true;
-      row.taskId = text(first + taskIdColumn, "task_id");
+      row.taskId = text(taskIdColumn, "task_id");
     }
-    row.sessionId = text(first + sessionIdColumn, "session_id");
-    row.model = text(first + modelColumn, "model");
-    row.input = integer(first + inputColumn, "input");
-    row.output = integer(first + outputColumn, "output");
-    row.cacheWrite = integer(first + cacheWriteColumn, "cache_write");
-    row.cacheRead = integer(first + cacheReadColumn, "cache_read");
-    row.at = text(first + atColumn, "at");
-    row.phase = text(first + phaseColumn, "phase");
+    row.sessionId = text(sessionIdColumn, "session_id");
+    row.model = text(modelColumn, "model");
+    row.input = integer(inputColumn, "input");
+    row.output = integer(outputColumn, "output");
+    row.cacheWrite = integer(cacheWriteColumn, "cache_write");
+    row.cacheRead = integer(cacheReadColumn, "cache_read");
+    row.at = text(atColumn, "at");
+    row.phase = text(phaseColumn, "phase");
     return row;
   }
 
@@ -199,65 +192,30 @@ class Names {
 
 constexpr double perMillion = 1'000'000.0;
 
-// What one row adds to a group apart from its time, with the model and
-// session as numbers from Names; it outlives the statement's row.
-struct Amounts {
-  uint32_t model = 0;
-  uint32_t session = 0;
-  int64_t input = 0;
-  int64_t output = 0;
-  int64_t cacheWrite = 0;
-  int64_t cacheRead = 0;
-  enum Phase : uint8_t { otherPhase, inProgressPhase, followUpPhase } phase = otherPhase;
-};
-
-Amounts amountsOf(const Row& row, Names& names) {
-  Amounts amounts;
-  amounts.model = names.model(row.model);
-  amounts.session = names.session(row.sessionId);
-  amounts.input = row.input;
-  amounts.output = row.output;
-  amounts.cacheWrite = row.cacheWrite;
-  amounts.cacheRead = row.cacheRead;
-  if (row.phase == "follow_up") {
-    amounts.phase = Amounts::followUpPhase;
-  } else if (row.phase == "in_progress") {
-    amounts.phase = Amounts::inProgressPhase;
-  }
-  return amounts;
-}
-
 // Running totals of one group of rows, added in the rows' order. The counts
 // follow UsageTotals::from and the dollars Pricer::breakdown, term for term.
 class Group {
  public:
   void add(const Row& row, Names& names) {
-    addTime(row.at);
-    addAmounts(amountsOf(row, names), names);
-  }
-
-  // The smallest and largest time do not depend on the order rows come in.
-  void addTime(std::string_view at) {
-    if (!totals_.firstAt || at < *totals_.firstAt) totals_.firstAt = at;
-    if (!totals_.lastAt || *totals_.lastAt < at) totals_.lastAt = at;
-  }
-
-  void addAmounts(const Amounts& row, const Names& names) {
     totals_.input = Saturating::add(totals_.input, row.input);
     totals_.output = Saturating::add(totals_.output, row.output);
     totals_.cacheWrite = Saturating::add(totals_.cacheWrite, row.cacheWrite);
     totals_.cacheRead = Saturating::add(totals_.cacheRead, row.cacheRead);
     const int64_t tokens = Saturating::add(row.input, row.output, row.cacheWrite, row.cacheRead);
-    if (row.phase == Amounts::followUpPhase) {
+    if (row.phase == "follow_up") {
       totals_.followUpTokens = Saturating::add(totals_.followUpTokens, tokens);
-    } else if (row.phase == Amounts::inProgressPhase) {
+    } else if (row.phase == "in_progress") {
       totals_.inProgressTokens = Saturating::add(totals_.inProgressTokens, tokens);
     }
 
-    if (std::find(models_.begin(), models_.end(), row.model) == models_.end()) models_.push_back(row.model);
-    if (sessions_.empty() || sessions_.back() != row.session) sessions_.push_back(row.session);
+    const uint32_t model = names.model(row.model);
+    if (std::find(models_.begin(), models_.end(), model) == models_.end()) models_.push_back(model);
+    const uint32_t session = names.session(row.sessionId);
+    if (sessions_.empty() || sessions_.back() != session) sessions_.push_back(session);
+    if (!totals_.firstAt || row.at < *totals_.firstAt) totals_.firstAt = row.at;
+    if (!totals_.lastAt || *totals_.lastAt < row.at) totals_.lastAt = row.at;
 
-    const ModelPrice* price = names.price(row.model);
+    const ModelPrice* price = names.price(model);
     if (!price) {
       totals_.unpricedTokens = Saturating::add(totals_.unpricedTokens, tokens);
       return;
@@ -291,40 +249,6 @@ UsageTotals total(SQLite::Database& db, const char* sql, std::initializer_list<s
   Names names(table);
   Group group;
   while (rows.step()) group.add(rows.row(), names);
-  return std::move(group).finish(names);
-}
-
-// The rows of every task linked to a plan or milestone. Walking the linked
-// tasks and each one's rows through the token_usage_task index visits the
-// rows in task order, which on a large table means a random page for nearly
-// every row, and a plan's rows can lie on almost every page of the table.
-// So `sql` gathers the rows' rowids from the index alone and reads the rows in
-// rowid order, each page once. It selects the task's rowid and the row's
-// rowid before the nine usage columns; the amounts are then added in the
-// order the plain join (tasks in table order, each task's rows in index
-// order) gives them, so the floating-point cost sums come out exactly as
-// UsageTotals::from gives them for that join's rows. No status filter, so
-// trashed and archived tasks count.
-UsageTotals linkedTotals(SQLite::Database& db, const char* sql, const std::string& linkId,
-                         const PricingTable& table) {
-  struct Keyed {
-    int64_t taskRow;
-    int64_t usageRow;
-    Amounts amounts;
-  };
-  Rows rows(db, sql, {linkId});
-  Names names(table);
-  Group group;
-  std::vector<Keyed> keyed;
-  while (rows.step()) {
-    const Row row = rows.row(2);
-    group.addTime(row.at);
-    keyed.push_back({rows.key(0), rows.key(1), amountsOf(row, names)});
-  }
-  std::sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {
-    return a.taskRow != b.taskRow ? a.taskRow < b.taskRow : a.usageRow < b.usageRow;
-  });
-  for (const Keyed& row : keyed) group.addAmounts(row.amounts, names);
   return std::move(group).finish(names);
 }
 
@@ -369,22 +293,20 @@ UsageTotals projectSince(SQLite::Database& db, const std::string& projectId, con
                {projectId, sinceISO}, table);
 }
 
+// The join walks the plan's tasks and finds each one's rows through the
+// token_usage_task index; no status filter, so trashed and archived tasks count.
 UsageTotals planTotals(SQLite::Database& db, const std::string& planId, const PricingTable& table) {
-  return linkedTotals(db,
-                      "SELECT t.rowid, tu.rowid, tu.task_id, tu.session_id, tu.model, tu.input, tu.output, "
-                      "tu.cache_write, tu.cache_read, tu.at, tu.phase "
-                      "FROM token_usage tu JOIN tasks t ON t.id = tu.task_id WHERE tu.rowid IN "
-                      "(SELECT u.rowid FROM token_usage u JOIN tasks p ON p.id = u.task_id WHERE p.plan_id = ?)",
-                      planId, table);
+  return total(db,
+               "SELECT tu.task_id, tu.session_id, tu.model, tu.input, tu.output, tu.cache_write, tu.cache_read, "
+               "tu.at, tu.phase FROM token_usage tu JOIN tasks t ON t.id = tu.task_id WHERE t.plan_id = ?",
+               {planId}, table);
 }
 
 UsageTotals milestoneTotals(SQLite::Database& db, const std::string& milestoneId, const PricingTable& table) {
-  return linkedTotals(db,
-                      "SELECT t.rowid, tu.rowid, tu.task_id, tu.session_id, tu.model, tu.input, tu.output, "
-                      "tu.cache_write, tu.cache_read, tu.at, tu.phase "
-                      "FROM token_usage tu JOIN tasks t ON t.id = tu.task_id WHERE tu.rowid IN "
-                      "(SELECT u.rowid FROM token_usage u JOIN tasks p ON p.id = u.task_id WHERE p.milestone_id = ?)",
-                      milestoneId, table);
+  return total(db,
+               "SELECT tu.task_id, tu.session_id, tu.model, tu.input, tu.output, tu.cache_write, tu.cache_read, "
+               "tu.at, tu.phase FROM token_usage tu JOIN tasks t ON t.id = tu.task_id WHERE t.milestone_id = ?",
+               {milestoneId}, table);
 }
 
 }  // namespace tarnwick::UsageQueries
