@@ -134,6 +134,7 @@ std::vector<Task> listTasks(SQLite::Database& db, const std::string& projectId,
 
   SQLite::Statement statement(db, sql);
   RecordFetch::bindList(statement, args);
+  RecordFetch::ColumnIndexCache columns(statement);
   std::vector<Task> rows;
   while (statement.executeStep()) rows.push_back(Task::fromRow(statement));
   return rows;
