@@ -12,6 +12,7 @@
 
 #include "core/overview/Rounding.h"
 #include "core/overview/UtcDays.h"
+#include "core/usage/Pricer.h"
 #include "core/usage/Saturating.h"
 #include "core/usage/UsagePhase.h"
 #include "data/Enums.h"
@@ -177,17 +178,11 @@ struct Sums {
 // kind is summed on its own, then the four are added. The tests hold the two
 // to equality.
 double usdOf(const std::vector<const UsageRow*>& rows, const UsageRows& usage) {
-  constexpr double perMillion = 1'000'000.0;
-  double input = 0, output = 0, cacheWrite = 0, cacheRead = 0;
+  Pricer::Breakdown cost;
   for (const UsageRow* row : rows) {
-    const ModelPrice* price = usage.prices[row->model];
-    if (!price) continue;  // unpriced: no dollars
-    input += static_cast<double>(row->input) * price->input / perMillion;
-    output += static_cast<double>(row->output) * price->output / perMillion;
-    cacheWrite += static_cast<double>(row->cacheWrite) * price->cacheWrite / perMillion;
-    cacheRead += static_cast<double>(row->cacheRead) * price->cacheRead / perMillion;
+    Pricer::add(cost, usage.prices[row->model], row->input, row->output, row->cacheWrite, row->cacheRead);
   }
-  return input + output + cacheWrite + cacheRead;
+  return cost.usd();
 }
 
 // `start` minus (`now` minus `start`), clamped to the clock's range.

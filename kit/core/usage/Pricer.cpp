@@ -23,20 +23,25 @@ std::optional<double> cost(const TokenUsage& row, const PricingTable& table) {
   return cost(row.model, row.input, row.output, row.cacheWrite, row.cacheRead, table);
 }
 
+void add(Breakdown& into, const ModelPrice* price, int64_t input, int64_t output, int64_t cacheWrite,
+         int64_t cacheRead) {
+  if (!price) {
+    into.unpricedTokens =
+        Saturating::add(into.unpricedTokens, Saturating::add(input, output, cacheWrite, cacheRead));
+    return;
+  }
+  into.input += static_cast<double>(input) * price->input / perMillion;
+  into.output += static_cast<double>(output) * price->output / perMillion;
+  into.cacheWrite += static_cast<double>(cacheWrite) * price->cacheWrite / perMillion;
+  into.cacheRead += static_cast<double>(cacheRead) * price->cacheRead / perMillion;
+}
+
 Breakdown breakdown(const std::vector<TokenUsage>& rows, const PricingTable& table) {
   Breakdown result;
   for (const auto& row : rows) {
     auto it = table.models.find(row.model);
-    if (it == table.models.end()) {
-      result.unpricedTokens = Saturating::add(
-          result.unpricedTokens, Saturating::add(row.input, row.output, row.cacheWrite, row.cacheRead));
-      continue;
-    }
-    const ModelPrice& price = it->second;
-    result.input += static_cast<double>(row.input) * price.input / perMillion;
-    result.output += static_cast<double>(row.output) * price.output / perMillion;
-    result.cacheWrite += static_cast<double>(row.cacheWrite) * price.cacheWrite / perMillion;
-    result.cacheRead += static_cast<double>(row.cacheRead) * price.cacheRead / perMillion;
+    add(result, it == table.models.end() ? nullptr : &it->second, row.input, row.output, row.cacheWrite,
+        row.cacheRead);
   }
   return result;
 }

@@ -35,6 +35,13 @@ std::optional<double> cost(std::string_view model, int64_t input, int64_t output
 // The same for one stored usage row.
 std::optional<double> cost(const TokenUsage& row, const PricingTable& table);
 
+// Adds one row's dollars at `price` to a running breakdown, each kind on its
+// own; with no price (nullptr) its four counts go to unpricedTokens instead.
+// breakdown() and every read that totals rows as it goes add through here, so
+// their dollar sums agree to the last bit.
+void add(Breakdown& into, const ModelPrice* price, int64_t input, int64_t output, int64_t cacheWrite,
+         int64_t cacheRead);
+
 // Prices every row in order; rows whose model has no price add their four counts
 // to unpricedTokens (saturating) and nothing to the dollars. Every displayed
 // cost goes through here.

@@ -11,6 +11,7 @@
 
 #include <sqlite3.h>
 
+#include "core/usage/Pricer.h"
 #include "core/usage/Saturating.h"
 #include "data/RecordFetch.h"
 
@@ -190,8 +191,6 @@ class Names {
   const std::pair<const std::string, uint32_t>* lastSession_ = nullptr;
 };
 
-constexpr double perMillion = 1'000'000.0;
-
 // Running totals of one group of rows, added in the rows' order. The counts
 // follow UsageTotals::from and the dollars Pricer::breakdown, term for term.
 class Group {
@@ -215,19 +214,16 @@ class Group {
     if (!totals_.firstAt || row.at < *totals_.firstAt) totals_.firstAt = row.at;
     if (!totals_.lastAt || *totals_.lastAt < row.at) totals_.lastAt = row.at;
 
-    const ModelPrice* price = names.price(model);
-    if (!price) {
-      totals_.unpricedTokens = Saturating::add(totals_.unpricedTokens, tokens);
-      return;
-    }
-    totals_.costInput += static_cast<double>(row.input) * price->input / perMillion;
-    totals_.costOutput += static_cast<double>(row.output) * price->output / perMillion;
-    totals_.costCacheWrite += static_cast<double>(row.cacheWrite) * price->cacheWrite / perMillion;
-    totals_.costCacheRead += static_cast<double>(row.cacheRead) * price->cacheRead / perMillion;
+    Pricer::add(cost_, names.price(model), row.input, row.output, row.cacheWrite, row.cacheRead);
   }
 
   UsageTotals finish(const Names& names) && {
-    totals_.usd = totals_.costInput + totals_.costOutput + totals_.costCacheWrite + totals_.costCacheRead;
+    totals_.costInput = cost_.input;
+    totals_.costOutput = cost_.output;
+    totals_.costCacheWrite = cost_.cacheWrite;
+    totals_.costCacheRead = cost_.cacheRead;
+    totals_.unpricedTokens = cost_.unpricedTokens;
+    totals_.usd = cost_.usd();
     for (uint32_t model : models_) totals_.models.push_back(names.modelId(model));
     std::sort(totals_.models.begin(), totals_.models.end());
     std::sort(sessions_.begin(), sessions_.end());
@@ -238,6 +234,7 @@ class Group {
 
  private:
   UsageTotals totals_;
+  Pricer::Breakdown cost_;
   std::vector<uint32_t> models_;    // distinct, in order of appearance
   std::vector<uint32_t> sessions_;  // per row but for repeats, made distinct at the end
 };
