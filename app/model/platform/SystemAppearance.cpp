@@ -1,0 +1,7 @@
+#include "model/platform/SystemAppearance.h"
+
+namespace tarnwick {
+
+SystemAppearance::~SystemAppearance() = default;
+
+}  // namespace tarnwick
