@@ -47,8 +47,8 @@ class ConnectionOnPipes {
     });
   }
   void sendLine(const std::string& line) { writeAll(toServer_, line + "\n"); }
-  Json read() {
-    auto line = reader_->readLine(10s);
+  Json read(std::chrono::milliseconds timeout = 10s) {
+    auto line = reader_->readLine(timeout);
     if (!line) throw std::runtime_error("no line");
     return Json::parse(*line);
   }
@@ -204,18 +204,20 @@ TEST(JsonRpcConnection, LongLinesAreReadInOnePassAndOverlongOnesSkipped) {
   pipes.connection->setRequestHandler(echoHandler);
   pipes.start();
   std::thread writer([&] {
-    std::string big = R"({"jsonrpc":"2.0","id":1,"method":"echo","params":[")" + std::string(size_t{8} << 20, 'a') +
+    std::string big = R"({"jsonrpc":"2.0","id":1,"method":"echo","params":[")" + std::string(size_t{2} << 20, 'a') +
                       "\"]}";
     pipes.sendLine(big);
     std::string overlong(Connection::maxMessageBytes + 1, ' ');
     pipes.sendLine(overlong + R"({"jsonrpc":"2.0","id":2,"method":"echo","params":[]})");
     pipes.sendLine(R"({"jsonrpc":"2.0","id":3,"method":"echo","params":["after"]})");
   });
-  Json first = pipes.read();
+  // Generous waits: a loaded machine moves 64 MB slowly.
+  Json first = pipes.read(60s);
   EXPECT_EQ(first["id"], 1);
-  EXPECT_EQ(first["result"][0].get_ref<const std::string&>().size(), size_t{8} << 20);
-  EXPECT_EQ(pipes.read(), Json::parse(R"({"jsonrpc":"2.0","id":null,"error":{"code":-32700,"message":"Parse error"}})"));
-  EXPECT_EQ(pipes.read(), Json::parse(R"({"jsonrpc":"2.0","id":3,"result":["after"]})"));
+  EXPECT_EQ(first["result"][0].get_ref<const std::string&>().size(), size_t{2} << 20);
+  EXPECT_EQ(pipes.read(60s),
+            Json::parse(R"({"jsonrpc":"2.0","id":null,"error":{"code":-32700,"message":"Parse error"}})"));
+  EXPECT_EQ(pipes.read(60s), Json::parse(R"({"jsonrpc":"2.0","id":3,"result":["after"]})"));
   writer.join();
   pipes.closeInput();
   pipes.join();

@@ -1,6 +1,12 @@
 #include "core/usage/JsonLines.h"
 
+#include <cstdint>
+#include <cstring>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include <unicode/ustring.h>
 
@@ -47,14 +53,47 @@ int escapedUnit(std::string_view text, size_t at) {
   return unit;
 }
 
-// A cheap look before the full scan: every surrogate escape starts \ud or \uD.
-bool mayHoldSurrogateEscape(std::string_view text) {
-  return text.find("\\ud") != std::string_view::npos || text.find("\\uD") != std::string_view::npos;
+// Moves `at` past the bytes of a string's text that need no look (anything but
+// a quote, a backslash or a control character), sixteen or eight at a time:
+// most of a transcript is long strings.
+void skipPlainStringBytes(std::string_view text, size_t& at) {
+#if defined(__SSE2__)
+  const __m128i quote = _mm_set1_epi8('"');
+  const __m128i backslash = _mm_set1_epi8('\\');
+  const __m128i lastControl = _mm_set1_epi8(0x1F);
+  while (at + 16 <= text.size()) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + at));
+    const __m128i control = _mm_cmpeq_epi8(_mm_max_epu8(v, lastControl), lastControl);
+    const __m128i special =
+        _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, quote), _mm_cmpeq_epi8(v, backslash)), control);
+    if (const int mask = _mm_movemask_epi8(special)) {
+      at += static_cast<size_t>(__builtin_ctz(static_cast<unsigned>(mask)));
+      return;
+    }
+    at += 16;
+  }
+#else
+  constexpr uint64_t ones = 0x0101010101010101ULL;
+  constexpr uint64_t highs = 0x8080808080808080ULL;
+  auto anyZero = [](uint64_t v) { return (v - ones) & ~v & highs; };
+  while (at + 8 <= text.size()) {
+    uint64_t v;
+    std::memcpy(&v, text.data() + at, 8);
+    const uint64_t below20 = (v - ones * 0x20) & ~v & highs;
+    if (anyZero(v ^ (ones * '"')) | anyZero(v ^ (ones * '\\')) | below20) break;
+    at += 8;
+  }
+#endif
+  while (at < text.size()) {
+    const auto c = static_cast<unsigned char>(text[at]);
+    if (c == '"' || c == '\\' || c < 0x20) return;
+    ++at;
+  }
 }
 
 }  // namespace
 
-bool isJsonSyntax(std::string_view text) {
+bool isJsonSyntax(std::string_view text, bool* loneSurrogate) {
   const size_t n = text.size();
   size_t i = 0;
   std::vector<char> open;  // '[' or '{' for each container entered
@@ -64,7 +103,9 @@ bool isJsonSyntax(std::string_view text) {
   };
   auto string = [&] {
     if (i >= n || text[i] != '"') return false;
-    for (++i; i < n;) {
+    for (++i;;) {
+      skipPlainStringBytes(text, i);
+      if (i >= n) return false;
       const auto c = static_cast<unsigned char>(text[i]);
       if (c == '"') {
         ++i;
@@ -78,9 +119,15 @@ bool isJsonSyntax(std::string_view text) {
       if (i + 1 >= n) return false;
       const char escape = text[i + 1];
       if (escape == 'u') {
-        if (i + 6 > n) return false;
-        for (size_t h = i + 2; h < i + 6; ++h) {
-          if (hexDigit(text[h]) < 0) return false;
+        const int unit = escapedUnit(text, i);
+        if (unit < 0) return false;
+        if (unit >= 0xD800 && unit <= 0xDFFF) {
+          const int next = escapedUnit(text, i + 6);
+          if (unit <= 0xDBFF && next >= 0xDC00 && next <= 0xDFFF) {
+            i += 6;  // a pair: the low half is taken here too
+          } else if (loneSurrogate) {
+            *loneSurrogate = true;
+          }
         }
         i += 6;
       } else if (std::string_view("\"\\/bfnrt").find(escape) != std::string_view::npos) {
@@ -89,7 +136,6 @@ bool isJsonSyntax(std::string_view text) {
         return false;
       }
     }
-    return false;
   };
   auto number = [&] {
     if (i < n && text[i] == '-') ++i;
@@ -170,13 +216,15 @@ bool isJsonSyntax(std::string_view text) {
   }
 }
 
-bool replaceLoneSurrogates(std::string& text) {
-  bool replaced = false;
-  for (size_t i = 0; i < text.size();) {
-    if (text[i] != '\\') {
-      ++i;
-      continue;
-    }
+namespace {
+
+// Where the first escape of a lone surrogate starts in `text`, from `from`
+// on, or npos. Only backslashes are looked at, found with memchr.
+size_t findLoneSurrogate(std::string_view text, size_t from) {
+  for (size_t i = from; i < text.size();) {
+    const void* found = std::memchr(text.data() + i, '\\', text.size() - i);
+    if (!found) return std::string_view::npos;
+    i = static_cast<size_t>(static_cast<const char*>(found) - text.data());
     const int unit = escapedUnit(text, i);
     if (unit < 0xD800 || unit > 0xDFFF) {
       i += 2;  // any other escape, \\ included
@@ -189,9 +237,18 @@ bool replaceLoneSurrogates(std::string& text) {
         continue;
       }
     }
-    text.replace(i + 2, 4, "fffd");
+    return i;
+  }
+  return std::string_view::npos;
+}
+
+}  // namespace
+
+bool replaceLoneSurrogates(std::string& text) {
+  bool replaced = false;
+  for (size_t at = findLoneSurrogate(text, 0); at != std::string::npos; at = findLoneSurrogate(text, at + 6)) {
+    text.replace(at + 2, 4, "fffd");
     replaced = true;
-    i += 6;
   }
   return replaced;
 }
@@ -199,40 +256,24 @@ bool replaceLoneSurrogates(std::string& text) {
 simdjson::error_code Reader::iterate(const char* begin, size_t length, size_t capacity,
                                      simdjson::ondemand::document& document) {
   constexpr size_t padding = simdjson::SIMDJSON_PADDING;
-  const std::string_view line(begin, length);
-  if (mayHoldSurrogateEscape(line)) {
-    std::string copy(line);
-    if (replaceLoneSurrogates(copy)) {
-      scratch_ = std::move(copy);
-      scratch_.append(padding, ' ');
-      begin = scratch_.data();
-      capacity = scratch_.size();
-    }
-  }
-  if (capacity < length + padding) {
+  // The on-demand parser checks only what is read, so the whole line's
+  // grammar is checked first (its UTF-8 is checked by iterate).
+  bool loneSurrogate = false;
+  if (!isJsonSyntax(std::string_view(begin, length), &loneSurrogate)) return simdjson::TAPE_ERROR;
+  if (loneSurrogate || capacity < length + padding) {
     scratch_.assign(begin, length);
+    if (loneSurrogate) replaceLoneSurrogates(scratch_);
     scratch_.append(padding, ' ');
     begin = scratch_.data();
     capacity = scratch_.size();
   }
-  auto error = validator_.parse(begin, length, false).error();
-  if (error == simdjson::UTF8_ERROR) {
-    // Rare: decode the way a lenient text reader would and try once more.
-    scratch_ = repairedUtf8(std::string_view(begin, length));
-    length = scratch_.size();
-    scratch_.append(padding, ' ');
-    begin = scratch_.data();
-    capacity = scratch_.size();
-    error = validator_.parse(begin, length, false).error();
-  }
-  // The validator refuses numbers it cannot hold (1e999, twenty-digit
-  // counts) that are still JSON and are read saturated: the grammar alone,
-  // checked more slowly but rarely needed, has the last word on those lines.
-  if (error == simdjson::NUMBER_ERROR && isJsonSyntax(std::string_view(begin, length))) {
-    error = simdjson::SUCCESS;
-  }
-  if (error) return error;
-  return parser_.iterate(begin, length, capacity).get(document);
+  auto error = parser_.iterate(begin, length, capacity).get(document);
+  if (error != simdjson::UTF8_ERROR) return error;
+  // Rare: decode the way a lenient text reader would and try once more.
+  scratch_ = repairedUtf8(std::string_view(begin, length));
+  size_t repairedLength = scratch_.size();
+  scratch_.append(padding, ' ');
+  return parser_.iterate(scratch_.data(), repairedLength, scratch_.size()).get(document);
 }
 
 }  // namespace tarnwick::JsonLines

@@ -77,8 +77,9 @@ bool forEachLineOfFile(int fd, std::string& buffer, F&& fn) {
 std::string repairedUtf8(std::string_view bytes);
 
 // True when `text` is one JSON value with optional white space around it, by
-// the grammar alone: numbers of any size pass, UTF-8 is not checked.
-bool isJsonSyntax(std::string_view text);
+// the grammar alone: numbers of any size pass, UTF-8 is not checked. Sets
+// *loneSurrogate, when given, if a string holds an escaped lone surrogate.
+bool isJsonSyntax(std::string_view text, bool* loneSurrogate = nullptr);
 
 // Rewrites every \uXXXX escape of a lone UTF-16 surrogate in JSON text to
 // \ufffd, in place (the two are the same length); pairs stay. True when
