@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <ctime>
+#include <set>
 #include <vector>
 
 #include <fcntl.h>
@@ -44,7 +45,7 @@ std::optional<std::string> readQuietly(const fs::path& file) {
 // survive the rewrite).
 std::optional<json> parseConfig(const std::string& text) {
   if (JsonNesting::deeperThan(text)) return std::nullopt;
-  std::vector<std::vector<std::string>> names;  // per open object
+  std::vector<std::set<std::string>> names;  // per open object
   bool repeated = false;
   json::parser_callback_t noteNames = [&](int, json::parse_event_t event, json& parsed) {
     if (event == json::parse_event_t::object_start) {
@@ -52,10 +53,7 @@ std::optional<json> parseConfig(const std::string& text) {
     } else if (event == json::parse_event_t::object_end) {
       names.pop_back();
     } else if (event == json::parse_event_t::key) {
-      auto& seen = names.back();
-      const auto& name = parsed.get_ref<const std::string&>();
-      if (std::find(seen.begin(), seen.end(), name) != seen.end()) repeated = true;
-      seen.push_back(name);
+      if (!names.back().insert(parsed.get_ref<const std::string&>()).second) repeated = true;
     }
     return true;
   };
@@ -145,8 +143,9 @@ void copyPrivately(const fs::path& from, const fs::path& to) {
   int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (in < 0) fail("cannot open file to back up", errno);
   struct stat info {};
-  if (::fstat(in, &info) != 0 || !S_ISREG(info.st_mode)) {
-    int error = errno ? errno : EINVAL;
+  const bool statted = ::fstat(in, &info) == 0;
+  if (!statted || !S_ISREG(info.st_mode)) {
+    int error = statted ? EINVAL : errno;
     ::close(in);
     fail("cannot read file to back up", error);
   }
