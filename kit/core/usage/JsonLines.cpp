@@ -130,10 +130,21 @@ bool isJsonSyntax(std::string_view text, bool* loneSurrogate) {
           }
         }
         i += 6;
-      } else if (std::string_view("\"\\/bfnrt").find(escape) != std::string_view::npos) {
-        i += 2;
       } else {
-        return false;
+        switch (escape) {
+          case '"':
+          case '\\':
+          case '/':
+          case 'b':
+          case 'f':
+          case 'n':
+          case 'r':
+          case 't':
+            i += 2;
+            break;
+          default:
+            return false;
+        }
       }
     }
   };

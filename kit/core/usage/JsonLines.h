@@ -98,7 +98,6 @@ class Reader {
 
  private:
   simdjson::ondemand::parser parser_;
-  simdjson::dom::parser validator_;
   std::string scratch_;
 };
 
