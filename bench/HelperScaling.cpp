@@ -40,9 +40,18 @@ using Clock = std::chrono::steady_clock;
 
 constexpr int callsPerHelper = 500;
 
+// The private home of the run, removed when the program ends.
+struct BenchRoot {
+  fs::path path = isolateEnvironment("tarnwick-bench-scaling");
+  ~BenchRoot() {
+    std::error_code ignored;
+    fs::remove_all(path, ignored);
+  }
+};
+
 fs::path& benchRoot() {
-  static fs::path root = isolateEnvironment("tarnwick-bench-scaling");
-  return root;
+  static BenchRoot root;
+  return root.path;
 }
 
 // A new support folder for one measurement, so runs do not share a database.
@@ -98,7 +107,7 @@ class WalWatch {
 };
 
 // Tasks written straight into the tables (with their search rows), so a big
-// board is made in seconds; `todoEvery` of them stay open in Todo, the rest Done.
+// board is made in seconds; one in `openEvery` stays open in Todo, the rest are Done.
 void fillProject(TarnwickDatabase& database, const std::string& projectId, int count, int openEvery) {
   database.write([&](SQLite::Database& db) {
     SQLite::Statement search(db, "INSERT INTO search (kind, ref_id, project_id, title, body) VALUES ('task', ?, ?, ?, ?)");

@@ -95,6 +95,10 @@ ConnectionPool::ConnectionPool(const std::filesystem::path& file, ConnectionConf
   // After the WAL restarts from its beginning, the next commit cuts the file
   // back to this size, so a burst of writes does not leave a large file.
   writer_->database().exec("PRAGMA journal_size_limit = " + std::to_string(Checkpointer::walFileLimitBytes));
+  // A transaction that dirties more pages than the cache holds spills them
+  // into the WAL early and may write them twice; a large import touches
+  // thousands. The cache grows only as pages are used.
+  writer_->database().exec("PRAGMA cache_size = -16384");
 }
 
 ConnectionPool::~ConnectionPool() = default;

@@ -1,5 +1,7 @@
 #include "data/PooledConnection.h"
 
+#include <cstring>
+
 #include <sqlite3.h>
 
 namespace tarnwick {
@@ -15,15 +17,21 @@ PooledConnection::PooledConnection(SQLite::Database&& connection) : database_(st
   // A rolled-back transaction may have moved column ends that it then took
   // back; whatever was remembered is no longer known to be right.
   sqlite3_rollback_hook(database_.getHandle(), &PooledConnection::forgetColumnEnds, this);
+  sqlite3_update_hook(database_.getHandle(), &PooledConnection::countChange, this);
 }
 
 PooledConnection::~PooledConnection() {
   sqlite3_rollback_hook(database_.getHandle(), nullptr, nullptr);
+  sqlite3_update_hook(database_.getHandle(), nullptr, nullptr);
   statements_.clear();
 }
 
 void PooledConnection::forgetColumnEnds(void* connection) {
   static_cast<PooledConnection*>(connection)->columnEnds_ = ColumnEnds{};
+}
+
+void PooledConnection::countChange(void* connection, int, const char*, const char* table, long long) {
+  if (std::strcmp(table, "tasks") == 0) ++static_cast<PooledConnection*>(connection)->taskChanges_;
 }
 
 PooledConnection::Binding::Binding(PooledConnection& connection) : connection_(connection), outer_(innermostBinding) {

@@ -80,16 +80,22 @@ class PooledConnection {
   static constexpr std::size_t maximumCachedStatements = 128;
 
   // The end (largest sort order) of board columns, remembered on the writer
-  // between write transactions. Valid only while nothing else has changed
-  // the database: `stamp` holds this connection's change count and the file's
-  // data version at the moment the entries were last known right, and a
-  // rollback forgets everything.
+  // between write transactions. Valid only while no task has changed since:
+  // `taskChanges` and `dataVersion` hold this connection's count of changed
+  // task rows and the file's data version (which moves when another
+  // connection commits) at the moment the entries were last known right, and
+  // a rollback forgets everything.
   struct ColumnEnds {
     std::map<std::pair<std::string, std::string>, double> ends;  // (project id, status) -> end
-    std::int64_t changes = -1;
+    std::int64_t taskChanges = -1;
     std::int64_t dataVersion = -1;
   };
   ColumnEnds& columnEnds() { return columnEnds_; }
+
+  // Rows of the tasks table inserted, updated or deleted on this connection
+  // since it opened (SQLite's own change count also counts the full-text
+  // index's bookkeeping, which runs at commit).
+  std::int64_t taskChanges() const { return taskChanges_; }
 
  private:
   struct Entry {
@@ -98,11 +104,14 @@ class PooledConnection {
   };
 
   static void forgetColumnEnds(void* connection);
+  static void countChange(void* connection, int operation, const char* schema, const char* table,
+                          long long rowid);
 
   SQLite::Database database_;
   // Declared after the connection so it is destroyed first.
   std::unordered_map<std::string, Entry> statements_;
   ColumnEnds columnEnds_;
+  std::int64_t taskChanges_ = 0;
 };
 
 }  // namespace tarnwick

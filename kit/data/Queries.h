@@ -107,7 +107,7 @@ std::vector<Task> deletedTasks(SQLite::Database& db, const std::string& projectI
 // Highest sort order in a status column (archived and trashed included); 0
 // when the column is empty. On the pool's writer the answer is remembered
 // between write transactions (reading it means visiting every task of the
-// column) for as long as nothing but keepColumnEnd has changed the database.
+// column) for as long as no task has changed other than through keepColumnEnd.
 double maxSortOrder(SQLite::Database& db, const std::string& projectId, TaskStatus status);
 // Says that the caller has just put tasks at the end of a column, which now
 // ends at `end`, and that every change it made on this connection since its

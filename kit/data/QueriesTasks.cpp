@@ -3,8 +3,6 @@
 #include <string>
 #include <utility>
 
-#include <sqlite3.h>
-
 #include "data/PooledConnection.h"
 #include "data/Queries.h"
 #include "data/RecordFetch.h"
@@ -170,17 +168,17 @@ std::int64_t dataVersion(SQLite::Database& db) {
 
 // The remembered column ends of the writer behind `db`, emptied first unless
 // they are still known to be right: nothing committed by any other
-// connection (the data version) and no change on this one (its change count)
-// since they were last confirmed. Null off the pool.
+// connection (the data version) and no task changed on this one since they
+// were last confirmed. Null off the pool.
 PooledConnection::ColumnEnds* confirmedColumnEnds(SQLite::Database& db) {
   PooledConnection* pooled = PooledConnection::bound(db);
   if (!pooled) return nullptr;
   auto& memo = pooled->columnEnds();
-  const std::int64_t changes = sqlite3_total_changes64(db.getHandle());
+  const std::int64_t changes = pooled->taskChanges();
   const std::int64_t version = dataVersion(db);
-  if (memo.changes != changes || memo.dataVersion != version) {
+  if (memo.taskChanges != changes || memo.dataVersion != version) {
     memo.ends.clear();
-    memo.changes = changes;
+    memo.taskChanges = changes;
     memo.dataVersion = version;
   }
   return &memo;
@@ -204,9 +202,9 @@ void keepColumnEnd(SQLite::Database& db, const std::string& projectId, TaskStatu
   auto& memo = pooled->columnEnds();
   // Nothing confirmed in this transaction (the caller broke the contract, or a
   // rollback intervened): remember nothing.
-  if (memo.changes < 0) return;
+  if (memo.taskChanges < 0) return;
   memo.ends[std::make_pair(projectId, std::string(toText(status)))] = end;
-  memo.changes = sqlite3_total_changes64(db.getHandle());
+  memo.taskChanges = pooled->taskChanges();
 }
 
 }  // namespace tarnwick::Queries
