@@ -23,10 +23,10 @@ inline std::filesystem::path helperPath() { return std::filesystem::path(TARNWIC
 // The helper on pipes, started in `folder`.
 class Helper {
  public:
-  explicit Helper(const std::filesystem::path& workingFolder) {
+  explicit Helper(const std::filesystem::path& workingFolder, const std::filesystem::path& programPath = helperPath()) {
     int in[2], out[2];
     if (::pipe2(in, O_CLOEXEC) != 0 || ::pipe2(out, O_CLOEXEC) != 0) throw std::runtime_error("pipe");
-    std::string program = helperPath().string();
+    std::string program = programPath.string();
     std::string folder = workingFolder.string();
     pid_ = ::fork();
     if (pid_ == 0) {
@@ -55,6 +55,9 @@ class Helper {
       throw std::runtime_error("write");
     }
   }
+
+  Helper(const Helper&) = delete;
+  Helper& operator=(const Helper&) = delete;
 
   // tools/call; returns the parsed result object.
   json callTool(const std::string& name, const json& arguments) {

@@ -12,6 +12,52 @@ namespace tarnwick {
 
 ProjectResolver::ProjectResolver(std::shared_ptr<TarnwickDatabase> database) : database_(std::move(database)) {}
 
+namespace {
+
+using Folders = std::vector<std::optional<std::string>>;
+
+// Each project's folder in comparable form. Normalising touches the file
+// system, so it is done once per resolution, not once per candidate or per
+// folder list tried.
+Folders comparableFolders(const std::vector<Project>& projects) {
+  Folders folders;
+  folders.reserve(projects.size());
+  for (const auto& project : projects) {
+    folders.push_back(project.repoPath ? std::optional(PathNormalizer::comparable(*project.repoPath))
+                                       : std::nullopt);
+  }
+  return folders;
+}
+
+bool anyNonEmpty(const std::vector<std::string>& paths) {
+  for (const auto& path : paths) {
+    if (!path.empty()) return true;
+  }
+  return false;
+}
+
+std::optional<Project> matchFolders(const std::vector<Project>& projects, const Folders& folders,
+                                    const std::vector<std::string>& candidatePaths) {
+  std::optional<std::pair<size_t, size_t>> best;  // depth, index of the project
+  for (const auto& candidate : candidatePaths) {
+    if (candidate.empty()) continue;
+    const std::string normalized = PathNormalizer::normalize(candidate);
+    const size_t depth = GraphemeText::count(normalized);
+    // normalize() of a normalised path gives it back, so lower-casing it is
+    // what comparable() of the candidate would give, without a second trip
+    // through the file system.
+    const std::string comparable = Text::lowercased(normalized);
+    for (size_t i = 0; i < projects.size(); ++i) {
+      if (!folders[i] || !PathNormalizer::isWithin(comparable, *folders[i])) continue;
+      if (!best || depth > best->first) best = std::make_pair(depth, i);
+    }
+  }
+  if (!best) return std::nullopt;
+  return projects[best->second];
+}
+
+}  // namespace
+
 Project ProjectResolver::resolve(const std::optional<std::string>& projectToken,
                                  const std::vector<std::string>& roots,
                                  const std::optional<std::string>& cwd) const {
@@ -24,9 +70,11 @@ Project ProjectResolver::resolve(const std::optional<std::string>& projectToken,
       }
     }
     const std::vector<Project> candidates = Queries::activeProjects(db);
-    if (auto found = match(candidates, roots)) return *found;
-    if (cwd) {
-      if (auto found = match(candidates, {*cwd})) return *found;
+    const std::vector<std::string> workingDirectory = cwd ? std::vector<std::string>{*cwd} : std::vector<std::string>{};
+    if (anyNonEmpty(roots) || anyNonEmpty(workingDirectory)) {
+      const Folders folders = comparableFolders(candidates);
+      if (auto found = matchFolders(candidates, folders, roots)) return *found;
+      if (auto found = matchFolders(candidates, folders, workingDirectory)) return *found;
     }
     throw TarnwickError::noProjectForFolder(existingList(candidates));
   });
@@ -34,27 +82,8 @@ Project ProjectResolver::resolve(const std::optional<std::string>& projectToken,
 
 std::optional<Project> ProjectResolver::match(const std::vector<Project>& projects,
                                               const std::vector<std::string>& candidatePaths) {
-  // Each folder is normalised once per call rather than once per candidate:
-  // normalising touches the file system.
-  std::vector<std::optional<std::string>> folders;
-  folders.reserve(projects.size());
-  for (const auto& project : projects) {
-    folders.push_back(project.repoPath ? std::optional(PathNormalizer::comparable(*project.repoPath))
-                                       : std::nullopt);
-  }
-  std::optional<std::pair<size_t, size_t>> best;  // depth, index of the project
-  for (const auto& candidate : candidatePaths) {
-    if (candidate.empty()) continue;
-    const std::string normalized = PathNormalizer::normalize(candidate);
-    const size_t depth = GraphemeText::count(normalized);
-    const std::string comparable = PathNormalizer::comparable(normalized);
-    for (size_t i = 0; i < projects.size(); ++i) {
-      if (!folders[i] || !PathNormalizer::isWithin(comparable, *folders[i])) continue;
-      if (!best || depth > best->first) best = std::make_pair(depth, i);
-    }
-  }
-  if (!best) return std::nullopt;
-  return projects[best->second];
+  if (!anyNonEmpty(candidatePaths)) return std::nullopt;
+  return matchFolders(projects, comparableFolders(projects), candidatePaths);
 }
 
 std::string ProjectResolver::existingList(const std::vector<Project>& projects) {

@@ -6,6 +6,7 @@
 #include "data/Identifiers.h"
 #include "data/Milestone.h"
 #include "data/Plan.h"
+#include "data/PooledConnection.h"
 #include "data/Queries.h"
 
 namespace tarnwick::TaskWrites {
@@ -32,14 +33,14 @@ void requirePlanNotForeign(SQLite::Database& db, const std::string& planId,
 
 bool recordFile(SQLite::Database& db, const std::string& taskId, const std::string& path,
                 const std::string& actor, const std::string& now) {
-  SQLite::Statement insert(
+  PooledConnection::Statement insert(
       db, "INSERT OR IGNORE INTO task_files (task_id, path, added_by, added_at) VALUES (?, ?, ?, ?)");
-  insert.bind(1, taskId);
-  insert.bind(2, path);
-  insert.bind(3, actor);
-  insert.bind(4, now);
+  insert->bind(1, taskId);
+  insert->bind(2, path);
+  insert->bind(3, actor);
+  insert->bind(4, now);
   // exec() answers sqlite3_changes(): 0 when the path was already recorded.
-  return insert.exec() > 0;
+  return insert->exec() > 0;
 }
 
 bool linkCommit(SQLite::Database& db, const std::string& taskId, const std::string& hash,
@@ -52,20 +53,20 @@ bool linkCommit(SQLite::Database& db, const std::string& taskId, const std::stri
                           "VALUES (?, ?, ?, ?, 'git_scan')"
                         : "INSERT OR IGNORE INTO task_commits (task_id, hash, subject, authored_at, source) "
                           "VALUES (?, ?, ?, ?, 'agent')";
-  SQLite::Statement insert(db, sql);
-  insert.bind(1, taskId);
-  insert.bind(2, hash);
+  PooledConnection::Statement insert(db, sql);
+  insert->bind(1, taskId);
+  insert->bind(2, hash);
   if (subject) {
-    insert.bind(3, *subject);
+    insert->bind(3, *subject);
   } else {
-    insert.bind(3);
+    insert->bind(3);
   }
   if (authoredAt) {
-    insert.bind(4, *authoredAt);
+    insert->bind(4, *authoredAt);
   } else {
-    insert.bind(4);
+    insert->bind(4);
   }
-  return insert.exec() > 0;
+  return insert->exec() > 0;
 }
 
 std::string shortHash(const std::string& hash) { return GraphemeText::prefix(hash, shortHashLength); }

@@ -6,6 +6,7 @@
 #include "core/TaskWrites.h"
 #include "core/Writer.h"
 #include "data/ActivityLog.h"
+#include "data/PooledConnection.h"
 #include "data/Queries.h"
 
 namespace tarnwick {
@@ -18,18 +19,18 @@ std::optional<Task> Writer::nextTask(const std::string& projectId, const std::st
   auto claimed = transact([&](SQLite::Database& db) -> std::optional<Task> {
     const Project project = requireProject(db, projectId);
 
-    SQLite::Statement select(db,
+    PooledConnection::Statement select(db,
                              "SELECT * FROM tasks\n"
                              "WHERE project_id = ? AND status = 'todo' AND blocked = 0 AND archived = 0 "
                              "AND deleted_at IS NULL\n"
                              "  AND (assignee IS NULL OR assignee = ?)\n"
                              "ORDER BY priority ASC, sort_order ASC, created_at ASC\n"
                              "LIMIT 1");
-    select.bind(1, projectId);
-    select.bind(2, agentId);
-    if (!select.executeStep()) return std::nullopt;
-    Task task = Task::fromRow(select);
-    select.reset();
+    select->bind(1, projectId);
+    select->bind(2, agentId);
+    if (!select->executeStep()) return std::nullopt;
+    Task task = Task::fromRow(*select);
+    select->reset();
     if (!claim) return task;
 
     const TaskStatus from = task.status;
@@ -45,11 +46,11 @@ std::optional<Task> Writer::nextTask(const std::string& projectId, const std::st
                         TaskWrites::statusDetail(from, TaskStatus::inProgress), now);
 
     if (sessionId) {
-      SQLite::Statement touch(db, "UPDATE agent_sessions SET current_task_id = ?, last_seen_at = ? WHERE id = ?");
-      touch.bind(1, task.id);
-      touch.bind(2, now);
-      touch.bind(3, *sessionId);
-      touch.exec();
+      PooledConnection::Statement touch(db, "UPDATE agent_sessions SET current_task_id = ?, last_seen_at = ? WHERE id = ?");
+      touch->bind(1, task.id);
+      touch->bind(2, now);
+      touch->bind(3, *sessionId);
+      touch->exec();
     }
     return task;
   });

@@ -96,7 +96,7 @@ Note Writer::addNote(const std::string& projectId, const std::optional<std::stri
     note.createdAt = now;
     note.createdBy = actor;
     note.insert(db);
-    SearchIndex::upsert(db, SearchIndex::Kind::note, note.id, project.id, key, body);
+    SearchIndex::insertNew(db, SearchIndex::Kind::note, note.id, project.id, key, body);
     ActivityLog::record(db, project.id, ActivityEntity::note, note.id, ActivityAction::commented, actor,
                         taskId ? "added a note on " + key : "added a note", std::nullopt, now);
     return note;

@@ -105,7 +105,7 @@ std::vector<Task> Writer::insertTasks(SQLite::Database& db, Project& project,
       criterion.insert(db);
     }
 
-    SearchIndex::upsert(db, SearchIndex::Kind::task, task.id, project.id, task.title, task.description);
+    SearchIndex::insertNew(db, SearchIndex::Kind::task, task.id, project.id, task.title, task.description);
     ActivityLog::record(db, project.id, ActivityEntity::task, task.id, ActivityAction::created, actor,
                         "added " + taskKey(project, task.number) + " to " +
                             (status == TaskStatus::backlog ? "Backlog" : "Todo"),
@@ -113,6 +113,8 @@ std::vector<Task> Writer::insertTasks(SQLite::Database& db, Project& project,
     created.push_back(std::move(task));
   }
   project.update(db);
+  // Only new tasks went in, each at the end of its column.
+  for (const auto& [status, end] : columnEnd) Queries::keepColumnEnd(db, project.id, status, end);
   return created;
 }
 
@@ -158,7 +160,11 @@ WritePlanResult Writer::writePlan(const std::string& projectId, const std::strin
       plan.insert(db);
     }
 
-    SearchIndex::upsert(db, SearchIndex::Kind::plan, plan.id, project.id, plan.title, plan.body);
+    if (updated) {
+      SearchIndex::replace(db, SearchIndex::Kind::plan, plan.id, project.id, plan.title, plan.body, existing->title);
+    } else {
+      SearchIndex::insertNew(db, SearchIndex::Kind::plan, plan.id, project.id, plan.title, plan.body);
+    }
     ActivityLog::record(db, project.id, ActivityEntity::plan, plan.id,
                         updated ? ActivityAction::updated : ActivityAction::created, actor,
                         (updated ? "updated the plan " : "wrote the plan ") + title, std::nullopt, now);
@@ -196,9 +202,10 @@ Task Writer::reportBug(const std::string& projectId, const BugInput& bug, const 
     for (const auto& path : bug.files) TaskWrites::recordFile(db, task.id, path, actor, now);
     project.update(db);
 
-    SearchIndex::upsert(db, SearchIndex::Kind::bug, task.id, project.id, task.title, bugSearchBody(task));
+    SearchIndex::insertNew(db, SearchIndex::Kind::bug, task.id, project.id, task.title, bugSearchBody(task));
     ActivityLog::record(db, project.id, ActivityEntity::task, task.id, ActivityAction::bugReported, actor,
                         "reported bug " + taskKey(project, task.number), std::nullopt, now);
+    Queries::keepColumnEnd(db, project.id, TaskStatus::todo, task.sortOrder);
     return task;
   });
 }

@@ -36,7 +36,7 @@ void Writer::softDeleteTask(const std::string& taskId, const std::string& actor)
     task.updatedAt = now;
     task.updatedBy = actor;
     task.update(db);
-    SearchIndex::remove(db, task.id);
+    SearchIndex::remove(db, task.id, task.title);
     ActivityLog::record(db, task.projectId, ActivityEntity::task, task.id, ActivityAction::deleted, actor,
                         "deleted " + key, std::nullopt, now);
   });

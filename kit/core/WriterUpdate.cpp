@@ -11,6 +11,7 @@
 #include "core/Writer.h"
 #include "data/ActivityLog.h"
 #include "data/Identifiers.h"
+#include "data/PooledConnection.h"
 #include "data/Queries.h"
 #include "data/SearchIndex.h"
 
@@ -179,10 +180,10 @@ Task Writer::updateTask(const std::string& taskId, const TaskUpdate& update, con
     }
 
     if (update.addCriteria && !update.addCriteria->empty()) {
-      SQLite::Statement next(db, "SELECT COALESCE(MAX(position), -1) + 1 FROM task_criteria WHERE task_id = ?");
-      next.bind(1, task.id);
-      next.executeStep();
-      const int64_t base = next.getColumn(0).getInt64();
+      PooledConnection::Statement next(db, "SELECT COALESCE(MAX(position), -1) + 1 FROM task_criteria WHERE task_id = ?");
+      next->bind(1, task.id);
+      next->executeStep();
+      const int64_t base = next->getColumn(0).getInt64();
       for (std::size_t i = 0; i < update.addCriteria->size(); ++i) {
         TaskCriterion criterion{Identifiers::make(), task.id,     (*update.addCriteria)[i],
                                 false,               std::nullopt, std::nullopt,
@@ -235,8 +236,8 @@ Task Writer::updateTask(const std::string& taskId, const TaskUpdate& update, con
     // A trashed task stays out of search until it is restored; restoring
     // indexes its current title and description.
     if (searchTextChanged && !task.deletedAt) {
-      SearchIndex::upsert(db, task.kind == TaskKind::bug ? SearchIndex::Kind::bug : SearchIndex::Kind::task,
-                          task.id, task.projectId, task.title, task.description);
+      SearchIndex::replace(db, task.kind == TaskKind::bug ? SearchIndex::Kind::bug : SearchIndex::Kind::task,
+                           task.id, task.projectId, task.title, task.description, found->title);
     }
 
     for (const auto& entry : entries) {

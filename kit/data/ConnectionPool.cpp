@@ -1,6 +1,9 @@
 #include "data/ConnectionPool.h"
 
 #include <chrono>
+#include <cstdint>
+#include <functional>
+#include <random>
 #include <stdexcept>
 #include <string>
 
@@ -8,8 +11,38 @@
 
 namespace tarnwick {
 
+namespace {
+
+using BusyClock = std::chrono::steady_clock;
+
+// SQLite calls this while a lock is taken, with count 0 on the first call of
+// each wait; returning 0 gives up with SQLITE_BUSY. The limit in milliseconds
+// travels in the user pointer. A connection is used by one thread at a time,
+// so the wait's start and the random source can live per thread.
+int waitBriefly(void* limit, int count) {
+  thread_local BusyClock::time_point started;
+  thread_local std::minstd_rand random(static_cast<std::uint32_t>(
+      std::hash<std::thread::id>{}(std::this_thread::get_id()) ^
+      static_cast<std::size_t>(BusyClock::now().time_since_epoch().count())));
+  const auto now = BusyClock::now();
+  if (count == 0) started = now;
+  const auto limitMilliseconds = static_cast<std::int64_t>(reinterpret_cast<std::intptr_t>(limit));
+  if (now - started >= std::chrono::milliseconds(limitMilliseconds)) return 0;
+  // Short sleeps while the lock is likely to come free soon (a write takes
+  // about a millisecond); longer ones once the wait has gone on, so a long
+  // wait does not spin.
+  const int ceiling = count < 50 ? 200 : 1000;
+  std::uniform_int_distribution<int> micros(20, ceiling);
+  std::this_thread::sleep_for(std::chrono::microseconds(micros(random)));
+  return 1;
+}
+
+}  // namespace
+
 SQLite::Database ConnectionConfiguration::open(const std::filesystem::path& file) const {
-  SQLite::Database connection(file, SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE, busyTimeoutMilliseconds);
+  SQLite::Database connection(file, SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
+  sqlite3_busy_handler(connection.getHandle(), &waitBriefly,
+                       reinterpret_cast<void*>(static_cast<std::intptr_t>(busyTimeoutMilliseconds)));
   connection.exec(foreignKeysEnabled ? "PRAGMA foreign_keys = ON" : "PRAGMA foreign_keys = OFF");
   return connection;
 }
@@ -55,14 +88,22 @@ void rollbackQuietly(SQLite::Database& connection) noexcept {
 }  // namespace
 
 ConnectionPool::ConnectionPool(const std::filesystem::path& file, ConnectionConfiguration configuration)
-    : path_(file), configuration_(configuration) {
-  writer_ = std::make_unique<SQLite::Database>(configuration_.open(path_));
-  enableWriteAheadLog(*writer_, configuration_.busyTimeoutMilliseconds);
+    : path_(file), configuration_(configuration), checkpointer_(file, writerMutex_) {
+  writer_ = std::make_unique<PooledConnection>(configuration_.open(path_));
+  enableWriteAheadLog(writer_->database(), configuration_.busyTimeoutMilliseconds);
+  checkpointer_.watch(writer_->database().getHandle());
+  // After the WAL restarts from its beginning, the next commit cuts the file
+  // back to this size, so a burst of writes does not leave a large file.
+  writer_->database().exec("PRAGMA journal_size_limit = " + std::to_string(Checkpointer::walFileLimitBytes));
+  // A transaction that dirties more pages than the cache holds spills them
+  // into the WAL early and may write them twice; a large import touches
+  // thousands. The cache grows only as pages are used.
+  writer_->database().exec("PRAGMA cache_size = -16384");
 }
 
 ConnectionPool::~ConnectionPool() = default;
 
-std::unique_ptr<SQLite::Database> ConnectionPool::takeReader() {
+std::unique_ptr<PooledConnection> ConnectionPool::takeReader() {
   std::unique_lock lock(readersMutex_);
   for (;;) {
     if (!idleReaders_.empty()) {
@@ -74,9 +115,10 @@ std::unique_ptr<SQLite::Database> ConnectionPool::takeReader() {
       ++openReaderCount_;
       lock.unlock();
       try {
-        auto reader = std::make_unique<SQLite::Database>(configuration_.open(path_));
-        reader->exec("PRAGMA synchronous = NORMAL");
-        reader->exec("PRAGMA query_only = ON");
+        auto reader = std::make_unique<PooledConnection>(configuration_.open(path_));
+        reader->database().exec("PRAGMA synchronous = NORMAL");
+        reader->database().exec("PRAGMA query_only = ON");
+        reader->database().exec("PRAGMA mmap_size = 268435456");
         return reader;
       } catch (...) {
         lock.lock();
@@ -89,7 +131,7 @@ std::unique_ptr<SQLite::Database> ConnectionPool::takeReader() {
   }
 }
 
-void ConnectionPool::returnReader(std::unique_ptr<SQLite::Database> reader) {
+void ConnectionPool::returnReader(std::unique_ptr<PooledConnection> reader) {
   std::lock_guard lock(readersMutex_);
   if (reader) {
     idleReaders_.push_back(std::move(reader));
@@ -101,11 +143,13 @@ void ConnectionPool::returnReader(std::unique_ptr<SQLite::Database> reader) {
 
 ConnectionPool::ReadLease::ReadLease(ConnectionPool& pool, bool transaction) : pool_(pool) {
   connection_ = pool_.takeReader();
+  binding_.emplace(*connection_);
   if (!transaction) return;
   try {
-    connection_->exec("BEGIN DEFERRED");
+    connection_->database().exec("BEGIN DEFERRED");
     open_ = true;
   } catch (...) {
+    binding_.reset();
     pool_.returnReader(std::move(connection_));
     throw;
   }
@@ -114,16 +158,17 @@ ConnectionPool::ReadLease::ReadLease(ConnectionPool& pool, bool transaction) : p
 void ConnectionPool::ReadLease::finish() {
   if (!open_) return;
   open_ = false;
-  connection_->exec("COMMIT");
+  connection_->database().exec("COMMIT");
 }
 
 ConnectionPool::ReadLease::~ReadLease() {
-  if (open_ || (connection_ && sqlite3_get_autocommit(connection_->getHandle()) == 0)) {
-    rollbackQuietly(*connection_);
+  binding_.reset();
+  if (open_ || (connection_ && sqlite3_get_autocommit(connection_->database().getHandle()) == 0)) {
+    rollbackQuietly(connection_->database());
   }
   // A reader left inside a transaction would pin an old snapshot for ever;
   // drop it rather than hand it out again.
-  if (connection_ && sqlite3_get_autocommit(connection_->getHandle()) == 0) connection_.reset();
+  if (connection_ && sqlite3_get_autocommit(connection_->database().getHandle()) == 0) connection_.reset();
   pool_.returnReader(std::move(connection_));
 }
 
@@ -131,13 +176,18 @@ ConnectionPool::WriteLease::WriteLease(ConnectionPool& pool, bool transaction) :
   if (pool_.writerOwner_.load() == std::this_thread::get_id()) {
     throw std::logic_error("write() called from inside a write on the same thread");
   }
+  // Only when the WAL has outgrown what the background checkpoints keep up
+  // with: let the restarting checkpoint have the writer first.
+  while (pool_.checkpointer_.restartWaiting()) std::this_thread::sleep_for(std::chrono::microseconds(50));
   lock_ = std::unique_lock(pool_.writerMutex_);
   pool_.writerOwner_ = std::this_thread::get_id();
+  binding_.emplace(*pool_.writer_);
   if (!transaction) return;
   try {
-    pool_.writer_->exec("BEGIN IMMEDIATE");
+    database().exec("BEGIN IMMEDIATE");
     open_ = true;
   } catch (...) {
+    binding_.reset();
     pool_.writerOwner_ = std::thread::id();
     throw;
   }
@@ -147,15 +197,16 @@ void ConnectionPool::WriteLease::commit() {
   if (!open_) return;
   open_ = false;
   try {
-    pool_.writer_->exec("COMMIT");
+    database().exec("COMMIT");
   } catch (...) {
-    rollbackQuietly(*pool_.writer_);
+    rollbackQuietly(database());
     throw;
   }
 }
 
 ConnectionPool::WriteLease::~WriteLease() {
-  if (open_) rollbackQuietly(*pool_.writer_);
+  binding_.reset();
+  if (open_) rollbackQuietly(database());
   pool_.writerOwner_ = std::thread::id();
 }
 

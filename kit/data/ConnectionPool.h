@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <type_traits>
 #include <utility>
@@ -18,10 +19,17 @@
 
 #include <SQLiteCpp/SQLiteCpp.h>
 
+#include "data/Checkpointer.h"
+#include "data/PooledConnection.h"
+
 namespace tarnwick {
 
 // How every connection on the database file is set up: foreign keys enforced,
 // a 5 s wait for a locked file before failing with SQLITE_BUSY, read-write.
+// The wait is ours rather than SQLite's: SQLite's sleeps in steps of 1, 2, 5
+// up to 100 ms, so a writer that finds the lock taken often sleeps long after
+// it was freed; ours retries after a few tens to hundreds of microseconds,
+// randomised so that waiting processes do not retry in step.
 struct ConnectionConfiguration {
   bool foreignKeysEnabled = true;
   int busyTimeoutMilliseconds = 5000;
@@ -37,7 +45,8 @@ class ConnectionPool {
   static constexpr std::size_t maximumReaderCount = 5;
 
   // Opens the writer on `file` and puts the file into WAL mode with
-  // synchronous NORMAL. Throws SQLite::Exception.
+  // synchronous NORMAL. The writer's commits never checkpoint: a thread of
+  // the pool does (see Checkpointer). Throws SQLite::Exception.
   ConnectionPool(const std::filesystem::path& file, ConnectionConfiguration configuration);
   ~ConnectionPool();
   ConnectionPool(const ConnectionPool&) = delete;
@@ -107,13 +116,14 @@ class ConnectionPool {
     ~ReadLease();
     ReadLease(const ReadLease&) = delete;
     ReadLease& operator=(const ReadLease&) = delete;
-    SQLite::Database& database() { return *connection_; }
+    SQLite::Database& database() { return connection_->database(); }
     // Ends the read transaction; throws when SQLite refuses.
     void finish();
 
    private:
     ConnectionPool& pool_;
-    std::unique_ptr<SQLite::Database> connection_;
+    std::unique_ptr<PooledConnection> connection_;
+    std::optional<PooledConnection::Binding> binding_;
     bool open_ = false;
   };
 
@@ -123,29 +133,34 @@ class ConnectionPool {
     ~WriteLease();
     WriteLease(const WriteLease&) = delete;
     WriteLease& operator=(const WriteLease&) = delete;
-    SQLite::Database& database() { return *pool_.writer_; }
+    SQLite::Database& database() { return pool_.writer_->database(); }
     // Commits; on failure rolls back and throws.
     void commit();
 
    private:
     ConnectionPool& pool_;
     std::unique_lock<std::mutex> lock_;
+    std::optional<PooledConnection::Binding> binding_;
     bool open_ = false;
   };
 
-  std::unique_ptr<SQLite::Database> takeReader();
-  void returnReader(std::unique_ptr<SQLite::Database> reader);
+  std::unique_ptr<PooledConnection> takeReader();
+  void returnReader(std::unique_ptr<PooledConnection> reader);
 
   std::filesystem::path path_;
   ConnectionConfiguration configuration_;
 
   std::mutex writerMutex_;
+  // Declared before the writer, whose WAL hook points at it, so that it is
+  // destroyed after the writer.
+  Checkpointer checkpointer_;
+
   std::atomic<std::thread::id> writerOwner_{};
-  std::unique_ptr<SQLite::Database> writer_;
+  std::unique_ptr<PooledConnection> writer_;
 
   std::mutex readersMutex_;
   std::condition_variable readerReturned_;
-  std::vector<std::unique_ptr<SQLite::Database>> idleReaders_;
+  std::vector<std::unique_ptr<PooledConnection>> idleReaders_;
   std::size_t openReaderCount_ = 0;
 };
 

@@ -207,14 +207,14 @@ std::vector<Activity> recentActivity(SQLite::Database& db, const std::string& pr
 
 std::vector<ClosedByActor> closedThisWeek(SQLite::Database& db, const std::string& projectId,
                                           const std::string& since) {
-  SQLite::Statement statement(db,
+  PooledConnection::Statement statement(db,
                               "SELECT actor, COUNT(*) AS n FROM activity\n"
                               "WHERE project_id = ? AND action = 'completed' AND created_at >= ?\n"
                               "GROUP BY actor ORDER BY n DESC, actor ASC");
-  RecordFetch::bindAll(statement, projectId, since);
+  RecordFetch::bindAll(*statement, projectId, since);
   std::vector<ClosedByActor> rows;
-  while (statement.executeStep()) {
-    rows.push_back(ClosedByActor{RecordFetch::text(statement, "actor"), RecordFetch::integer(statement, "n")});
+  while (statement->executeStep()) {
+    rows.push_back(ClosedByActor{RecordFetch::text(*statement, "actor"), RecordFetch::integer(*statement, "n")});
   }
   return rows;
 }

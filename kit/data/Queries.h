@@ -105,8 +105,16 @@ std::vector<Task> listTasks(SQLite::Database& db, const std::string& projectId,
 // The project's trash, most recently trashed first.
 std::vector<Task> deletedTasks(SQLite::Database& db, const std::string& projectId);
 // Highest sort order in a status column (archived and trashed included); 0
-// when the column is empty.
+// when the column is empty. On the pool's writer the answer is remembered
+// between write transactions (reading it means visiting every task of the
+// column) for as long as no task has changed other than through keepColumnEnd.
 double maxSortOrder(SQLite::Database& db, const std::string& projectId, TaskStatus status);
+// Says that the caller has just put tasks at the end of a column, which now
+// ends at `end`, and that every change it made on this connection since its
+// last maxSortOrder call, inside the same transaction, left the sort order
+// and status of all other tasks as they were; maxSortOrder then answers `end`
+// for the column without reading it again. Does nothing off the writer.
+void keepColumnEnd(SQLite::Database& db, const std::string& projectId, TaskStatus status, double end);
 
 // --- Parts of a task -----------------------------------------------------------
 

@@ -1,6 +1,9 @@
 // Named reads of single tasks and task lists.
+#include <cstdint>
 #include <string>
+#include <utility>
 
+#include "data/PooledConnection.h"
 #include "data/Queries.h"
 #include "data/RecordFetch.h"
 
@@ -132,11 +135,11 @@ std::vector<Task> listTasks(SQLite::Database& db, const std::string& projectId,
   sql += " ASC, priority ASC, sort_order ASC, created_at ASC LIMIT ?";
   args.emplace_back(limit);
 
-  SQLite::Statement statement(db, sql);
-  RecordFetch::bindList(statement, args);
-  RecordFetch::ColumnIndexCache columns(statement);
+  PooledConnection::Statement statement(db, sql);
+  RecordFetch::bindList(*statement, args);
+  RecordFetch::ColumnIndexCache columns(*statement);
   std::vector<Task> rows;
-  while (statement.executeStep()) rows.push_back(Task::fromRow(statement));
+  while (statement->executeStep()) rows.push_back(Task::fromRow(*statement));
   return rows;
 }
 
@@ -147,13 +150,61 @@ std::vector<Task> deletedTasks(SQLite::Database& db, const std::string& projectI
                         projectId);
 }
 
-double maxSortOrder(SQLite::Database& db, const std::string& projectId, TaskStatus status) {
-  SQLite::Statement statement(db,
-                              "SELECT COALESCE(MAX(sort_order), 0) FROM tasks WHERE project_id = ? AND status = ?");
-  RecordFetch::bindAll(statement, projectId, toText(status));
-  if (!statement.executeStep()) return 0;
-  const SQLite::Column value = statement.getColumn(0);
+namespace {
+
+double readMaxSortOrder(SQLite::Database& db, const std::string& projectId, TaskStatus status) {
+  PooledConnection::Statement statement(db,
+                                        "SELECT COALESCE(MAX(sort_order), 0) FROM tasks WHERE project_id = ? AND status = ?");
+  RecordFetch::bindAll(*statement, projectId, toText(status));
+  if (!statement->executeStep()) return 0;
+  const SQLite::Column value = statement->getColumn(0);
   return value.isNull() ? 0 : value.getDouble();
+}
+
+std::int64_t dataVersion(SQLite::Database& db) {
+  PooledConnection::Statement statement(db, "PRAGMA data_version");
+  return statement->executeStep() ? statement->getColumn(0).getInt64() : -1;
+}
+
+// The remembered column ends of the writer behind `db`, emptied first unless
+// they are still known to be right: nothing committed by any other
+// connection (the data version) and no task changed on this one since they
+// were last confirmed. Null off the pool.
+PooledConnection::ColumnEnds* confirmedColumnEnds(SQLite::Database& db) {
+  PooledConnection* pooled = PooledConnection::bound(db);
+  if (!pooled) return nullptr;
+  auto& memo = pooled->columnEnds();
+  const std::int64_t changes = pooled->taskChanges();
+  const std::int64_t version = dataVersion(db);
+  if (memo.taskChanges != changes || memo.dataVersion != version) {
+    memo.ends.clear();
+    memo.taskChanges = changes;
+    memo.dataVersion = version;
+  }
+  return &memo;
+}
+
+}  // namespace
+
+double maxSortOrder(SQLite::Database& db, const std::string& projectId, TaskStatus status) {
+  PooledConnection::ColumnEnds* memo = confirmedColumnEnds(db);
+  if (!memo) return readMaxSortOrder(db, projectId, status);
+  const auto key = std::make_pair(projectId, std::string(toText(status)));
+  if (auto found = memo->ends.find(key); found != memo->ends.end()) return found->second;
+  const double end = readMaxSortOrder(db, projectId, status);
+  memo->ends.emplace(key, end);
+  return end;
+}
+
+void keepColumnEnd(SQLite::Database& db, const std::string& projectId, TaskStatus status, double end) {
+  PooledConnection* pooled = PooledConnection::bound(db);
+  if (!pooled) return;
+  auto& memo = pooled->columnEnds();
+  // Nothing confirmed in this transaction (the caller broke the contract, or a
+  // rollback intervened): remember nothing.
+  if (memo.taskChanges < 0) return;
+  memo.ends[std::make_pair(projectId, std::string(toText(status)))] = end;
+  memo.taskChanges = pooled->taskChanges();
 }
 
 }  // namespace tarnwick::Queries

@@ -20,6 +20,7 @@
 #include <SQLiteCpp/SQLiteCpp.h>
 
 #include "data/Enums.h"
+#include "data/PooledConnection.h"
 
 namespace tarnwick {
 
@@ -171,43 +172,47 @@ void bindList(SQLite::Statement& statement, const std::vector<BindValue>& args);
 
 // --- Running statements ------------------------------------------------------
 
+// The helpers below prepare each SQL text once per pooled connection and
+// reuse it (PooledConnection::Statement); on other connections they prepare
+// afresh.
+
 // Runs a statement that returns no rows; returns the number of rows changed.
 template <class... Args>
 int execute(SQLite::Database& db, const std::string& sql, const Args&... args) {
-  SQLite::Statement statement(db, sql);
-  bindAll(statement, args...);
-  return statement.exec();
+  PooledConnection::Statement statement(db, sql);
+  bindAll(*statement, args...);
+  return statement->exec();
 }
 
 // Every row of the statement decoded with R::fromRow, in result order. The
 // first row that cannot be decoded fails the whole call.
 template <class R, class... Args>
 std::vector<R> fetchAll(SQLite::Database& db, const std::string& sql, const Args&... args) {
-  SQLite::Statement statement(db, sql);
-  bindAll(statement, args...);
-  ColumnIndexCache columns(statement);
+  PooledConnection::Statement statement(db, sql);
+  bindAll(*statement, args...);
+  ColumnIndexCache columns(*statement);
   std::vector<R> rows;
-  while (statement.executeStep()) rows.push_back(R::fromRow(statement));
+  while (statement->executeStep()) rows.push_back(R::fromRow(*statement));
   return rows;
 }
 
 // The first row of the statement, or absent when it returns none.
 template <class R, class... Args>
 std::optional<R> fetchOne(SQLite::Database& db, const std::string& sql, const Args&... args) {
-  SQLite::Statement statement(db, sql);
-  bindAll(statement, args...);
-  if (!statement.executeStep()) return std::nullopt;
-  return R::fromRow(statement);
+  PooledConnection::Statement statement(db, sql);
+  bindAll(*statement, args...);
+  if (!statement->executeStep()) return std::nullopt;
+  return R::fromRow(*statement);
 }
 
 // The integer in the first column of the first row; 0 when there is no row
 // or the value is NULL (a count that finds nothing counts as 0).
 template <class... Args>
 std::int64_t fetchCount(SQLite::Database& db, const std::string& sql, const Args&... args) {
-  SQLite::Statement statement(db, sql);
-  bindAll(statement, args...);
-  if (!statement.executeStep()) return 0;
-  const SQLite::Column column = statement.getColumn(0);
+  PooledConnection::Statement statement(db, sql);
+  bindAll(*statement, args...);
+  if (!statement->executeStep()) return 0;
+  const SQLite::Column column = statement->getColumn(0);
   return column.isNull() ? 0 : column.getInt64();
 }
 

@@ -37,8 +37,23 @@ namespace tarnwick::SearchIndex {
 void upsert(SQLite::Database& db, Kind kind, const std::string& refId, const std::string& projectId,
             const std::string& title, const std::string& body);
 
+// Adds the row of a record created in the caller's transaction: its id is new,
+// so no row can hold it yet and none is looked for. Same transaction rule.
+void insertNew(SQLite::Database& db, Kind kind, const std::string& refId, const std::string& projectId,
+               const std::string& title, const std::string& body);
+
+// upsert() for a record whose row was written with `storedTitle` (the title
+// the record had before this change): the old row is found through the
+// full-text index by that title's words instead of by reading every row, and
+// by reading every row only when that finds nothing. Same result as upsert().
+void replace(SQLite::Database& db, Kind kind, const std::string& refId, const std::string& projectId,
+             const std::string& title, const std::string& body, const std::string& storedTitle);
+
 // Deletes the row of `refId`, if any. Same transaction rule as upsert.
 void remove(SQLite::Database& db, const std::string& refId);
+
+// remove() for a row written with `storedTitle`, found as replace() finds it.
+void remove(SQLite::Database& db, const std::string& refId, const std::string& storedTitle);
 
 // Lower-cases the text (locale-independent), splits it at every character
 // that is not a letter, mark or number, and writes each piece as a prefix

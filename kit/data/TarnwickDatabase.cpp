@@ -37,8 +37,9 @@ std::shared_ptr<TarnwickDatabase> TarnwickDatabase::open(const fs::path& file) {
   if (file.has_parent_path()) fs::create_directories(file.parent_path());
   auto configuration = makeConfiguration();
   auto pool = std::make_unique<ConnectionPool>(file, configuration);
-  auto pollConnection = std::make_unique<SQLite::Database>(configuration.open(file));
-  std::shared_ptr<TarnwickDatabase> database(new TarnwickDatabase(std::move(pool), std::move(pollConnection)));
+  // The poll connection opens on the first dataVersion(): only the app polls,
+  // and the helper's start should not pay for a connection it never uses.
+  std::shared_ptr<TarnwickDatabase> database(new TarnwickDatabase(std::move(pool), nullptr));
   database->migrateAndValidate();
   return database;
 }
@@ -50,9 +51,10 @@ std::shared_ptr<TarnwickDatabase> TarnwickDatabase::openDefault(const AppPaths& 
 
 void TarnwickDatabase::migrateAndValidate() {
   const Migrator migrator = Schema::makeMigrator();
-  pool_->withWriter([&](SQLite::Database& db) { migrator.migrate(db); });
-
-  const auto recorded = pool_->read([](SQLite::Database& db) -> std::optional<std::int64_t> {
+  // The version is read on the writer right after the migrations, in a read
+  // of its own: opening a reader just for it would slow every start.
+  const auto recorded = pool_->withWriter([&](SQLite::Database& db) -> std::optional<std::int64_t> {
+    migrator.migrate(db);
     SQLite::Statement statement(db, "SELECT CAST(value AS INTEGER) FROM settings WHERE key = 'schema_version'");
     if (!statement.executeStep() || statement.getColumn(0).isNull()) return std::nullopt;
     return statement.getColumn(0).getInt64();
@@ -65,6 +67,7 @@ void TarnwickDatabase::migrateAndValidate() {
 
 std::int64_t TarnwickDatabase::dataVersion() {
   std::lock_guard lock(pollMutex_);
+  if (!pollConnection_) pollConnection_ = std::make_unique<SQLite::Database>(makeConfiguration().open(path()));
   SQLite::Statement statement(*pollConnection_, "PRAGMA data_version");
   if (!statement.executeStep()) return 0;
   return statement.getColumn(0).getInt64();

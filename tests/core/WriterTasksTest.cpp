@@ -123,6 +123,28 @@ TEST_F(WriterTasksTest, SortOrdersContinueEachColumnInInputOrder) {
   EXPECT_EQ(s[4], "added TA-5 to Todo");
 }
 
+// The end of a column is remembered between calls; it must follow every
+// change made since, by this connection, by another one, or undone.
+TEST_F(WriterTasksTest, NextSortOrderFollowsChangesMadeAnywhere) {
+  const Project p = makeProject();
+  writer.addTasks(p.id, {todo("a")}, "human");
+  EXPECT_EQ(writer.addTasks(p.id, {todo("b")}, "human")[0].sortOrder, 2.0);
+
+  auto elsewhere = TarnwickDatabase::open(support() / "tarnwick.sqlite");
+  elsewhere->write([](SQLite::Database& db) { db.exec("UPDATE tasks SET sort_order = 10 WHERE title = 'b'"); });
+  EXPECT_EQ(writer.addTasks(p.id, {todo("c")}, "human")[0].sortOrder, 11.0);
+
+  std::vector<TaskInput> failing{todo("d"), todo("e")};
+  failing[1].planId = "no-such-plan";
+  EXPECT_THROW(writer.addTasks(p.id, failing, "human"), SQLite::Exception);
+  EXPECT_EQ(writer.reportBug(p.id, BugInput("bug", BugSeverity::low), "human").sortOrder, 12.0);
+
+  exec("UPDATE tasks SET sort_order = 20 WHERE title = 'c'");
+  EXPECT_EQ(writer.addTasks(p.id, {todo("f")}, "human")[0].sortOrder, 21.0);
+  exec("UPDATE tasks SET status = 'done' WHERE title = 'f'");
+  EXPECT_EQ(writer.addTasks(p.id, {todo("g")}, "human")[0].sortOrder, 21.0);
+}
+
 TEST_F(WriterTasksTest, MilestonesAreFoundIgnoringCaseOrCreatedOnce) {
   const Project p = makeProject();
   const Project other = makeProject("OT");

@@ -142,6 +142,41 @@ TEST_F(SearchTest, AFailedWriteLeavesNoSearchRow) {
   EXPECT_THAT(refs("rolled"), IsEmpty());
 }
 
+// Replacing a row by the title it was written with finds it through the
+// index; whatever that title turns out to be, one row per id remains.
+TEST_F(SearchTest, ReplaceByStoredTitleLeavesOneRowWhateverTheTitle) {
+  struct Case {
+    std::string written;  // title the row holds
+    std::string told;     // title the caller says it holds
+  };
+  const std::vector<Case> cases = {
+      {"Fix login page", "Fix login page"},
+      {"Fix login page", "Something else entirely"},  // not found by words: whole-table delete
+      {"-- !!", "-- !!"},                             // no words at all
+      {"İstanbul office", "İstanbul office"},
+      {"café menu", "café menu"},
+      {"Shared words here", "shared"},  // the words of another row as well
+  };
+  for (size_t i = 0; i < cases.size(); ++i) {
+    const std::string id = "t" + std::to_string(i);
+    index(SearchIndex::Kind::task, "other" + std::to_string(i), "p1", cases[i].written, "other body");
+    index(SearchIndex::Kind::task, id, "p1", cases[i].written, "old body");
+    write([&](SQLite::Database& db) {
+      SearchIndex::replace(db, SearchIndex::Kind::bug, id, "p1", "Renamed " + id, "new body", cases[i].told);
+    });
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM search WHERE ref_id = '" + id + "'"), "1") << cases[i].written;
+    EXPECT_EQ(scalar("SELECT title || '/' || kind FROM search WHERE ref_id = '" + id + "'"), "Renamed " + id + "/bug");
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM search WHERE ref_id = 'other" + std::to_string(i) + "'"), "1");
+  }
+
+  index(SearchIndex::Kind::task, "gone", "p1", "Remove me", "body");
+  write([](SQLite::Database& db) { SearchIndex::remove(db, "gone", "Remove me"); });
+  write([](SQLite::Database& db) { SearchIndex::remove(db, "never-indexed", "Remove me"); });
+  EXPECT_EQ(scalar("SELECT COUNT(*) FROM search WHERE ref_id = 'gone'"), "0");
+  write([](SQLite::Database& db) { SearchIndex::insertNew(db, SearchIndex::Kind::note, "n-new", "p1", "", "fresh"); });
+  EXPECT_THAT(refs("fresh"), ElementsAre("n-new"));
+}
+
 TEST(SearchKindTest, TextsRoundTrip) {
   for (auto kind : {SearchIndex::Kind::task, SearchIndex::Kind::bug, SearchIndex::Kind::plan,
                     SearchIndex::Kind::note}) {

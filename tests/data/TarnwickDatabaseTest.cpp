@@ -1,6 +1,7 @@
 // The database handle on real files: reads, writes, the poll counter, the
 // version guard and the two copies.
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <future>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include "data/TarnwickDatabase.h"
 #include "support/TempEnv.h"
@@ -114,6 +116,64 @@ TEST_F(TarnwickDatabaseTest, ReadsRunBesideEachOtherFromManyThreads) {
   for (auto& thread : threads) thread.join();
   EXPECT_GT(most.load(), 1);
   EXPECT_LE(most.load(), static_cast<int>(ConnectionPool::maximumReaderCount));
+}
+
+TEST_F(TarnwickDatabaseTest, LockWaitOutlastsAShortHoldAndGivesUpAtItsLimit) {
+  auto database = TarnwickDatabase::open(file());
+  SQLite::Database other(TarnwickDatabase::makeConfiguration().open(file()));
+
+  other.exec("BEGIN IMMEDIATE");
+  auto release = std::async(std::launch::async, [&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(60));
+    other.exec("COMMIT");
+  });
+  const auto start = std::chrono::steady_clock::now();
+  database->write([](SQLite::Database& db) { putSetting(db, "k", "v"); });
+  EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(50));
+  release.get();
+
+  ConnectionConfiguration brief;
+  brief.busyTimeoutMilliseconds = 100;
+  SQLite::Database impatient(brief.open(file()));
+  other.exec("BEGIN IMMEDIATE");
+  const auto attempt = std::chrono::steady_clock::now();
+  try {
+    impatient.exec("BEGIN IMMEDIATE");
+    FAIL() << "took a lock that is held";
+  } catch (const SQLite::Exception& error) {
+    EXPECT_EQ(error.getErrorCode(), SQLITE_BUSY);
+  }
+  const auto waited = std::chrono::steady_clock::now() - attempt;
+  EXPECT_GE(waited, std::chrono::milliseconds(100));
+  EXPECT_LT(waited, std::chrono::seconds(2));
+  other.exec("COMMIT");
+}
+
+// Commits never checkpoint themselves; the pool's own thread must keep the WAL
+// short even while reads keep starting on older snapshots.
+TEST_F(TarnwickDatabaseTest, WalStaysShortWhileReadersKeepReading) {
+  auto database = TarnwickDatabase::open(file());
+  std::atomic<bool> stop{false};
+  std::thread reader([&] {
+    while (!stop) {
+      database->read([](SQLite::Database& db) { return settingValue(db, "k0"); });
+    }
+  });
+  const std::string bulk(16 * 1024, 'x');
+  std::uintmax_t largest = 0;
+  const fs::path wal = file().string() + "-wal";
+  for (int i = 0; i < 2000; ++i) {
+    database->write(
+        [&](SQLite::Database& db) { putSetting(db, "k" + std::to_string(i % 50), bulk + std::to_string(i)); });
+    std::error_code missing;
+    const std::uintmax_t size = fs::file_size(wal, missing);
+    if (!missing) largest = std::max(largest, size);
+  }
+  stop = true;
+  reader.join();
+  // 2,000 commits of five pages each would leave a WAL of about 40 MB.
+  EXPECT_LT(largest, std::uintmax_t{16} << 20);
+  EXPECT_EQ(database->read([](SQLite::Database& db) { return db.execAndGet("PRAGMA integrity_check").getString(); }), "ok");
 }
 
 TEST_F(TarnwickDatabaseTest, DataVersionChangesOnlyAfterACommit) {

@@ -1,12 +1,17 @@
 #include "core/usage/UsageScanner.h"
 
 #include <fcntl.h>
+#include <sched.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <condition_variable>
 #include <exception>
+#include <mutex>
+#include <thread>
 #include <unordered_map>
 #include <utility>
 
@@ -17,6 +22,7 @@
 #include "core/usage/JsonLines.h"
 #include "data/AppPaths.h"
 #include "data/Project.h"
+#include "data/PooledConnection.h"
 #include "data/Queries.h"
 #include "data/Timestamp.h"
 #include "data/UsageScanState.h"
@@ -107,33 +113,33 @@ class UsageWriter {
     for (const auto& usage : transcript.usages) {
       auto [projectId, taskId] = owner(usage.taskKey, project);
       std::string_view phase = toText(usage.phase);
-      insert_.reset();
-      insert_.clearBindings();
-      insert_.bind(1, usage.messageKey);
-      insert_.bind(2, projectId);
+      insert_->reset();
+      insert_->clearBindings();
+      insert_->bind(1, usage.messageKey);
+      insert_->bind(2, projectId);
       if (taskId) {
-        insert_.bind(3, *taskId);
+        insert_->bind(3, *taskId);
       } else {
-        insert_.bind(3);
+        insert_->bind(3);
       }
-      insert_.bind(4, agentId);
-      insert_.bind(5, usage.sessionId);
-      insert_.bind(6, usage.model);
-      insert_.bind(7, usage.input);
-      insert_.bind(8, usage.output);
-      insert_.bind(9, usage.cacheWrite);
-      insert_.bind(10, usage.cacheRead);
-      insert_.bind(11, usage.at);
-      insert_.bind(12, std::string(phase));
-      if (insert_.exec() > 0) {
+      insert_->bind(4, agentId);
+      insert_->bind(5, usage.sessionId);
+      insert_->bind(6, usage.model);
+      insert_->bind(7, usage.input);
+      insert_->bind(8, usage.output);
+      insert_->bind(9, usage.cacheWrite);
+      insert_->bind(10, usage.cacheRead);
+      insert_->bind(11, usage.at);
+      insert_->bind(12, std::string(phase));
+      if (insert_->exec() > 0) {
         ++inserted;
         continue;
       }
-      updatePhase_.reset();
-      updatePhase_.bind(1, std::string(phase));
-      updatePhase_.bind(2, usage.messageKey);
-      updatePhase_.bind(3, std::string(phase));
-      updatePhase_.exec();
+      updatePhase_->reset();
+      updatePhase_->bind(1, std::string(phase));
+      updatePhase_->bind(2, usage.messageKey);
+      updatePhase_->bind(3, std::string(phase));
+      updatePhase_->exec();
     }
     return inserted;
   }
@@ -164,8 +170,8 @@ class UsageWriter {
   }
 
   SQLite::Database& db_;
-  SQLite::Statement insert_;
-  SQLite::Statement updatePhase_;
+  PooledConnection::Statement insert_;
+  PooledConnection::Statement updatePhase_;
   std::unordered_map<std::string, Owner> cache_;
   Owner fallback_;
 };
@@ -232,41 +238,170 @@ std::optional<std::string> UsageScanner::peekCwd(const std::filesystem::path& fi
   return cwd;
 }
 
+namespace {
+
+// A changed transcript waiting to be imported, with its status as first seen.
+struct ChangedFile {
+  std::filesystem::path file;
+  UsageScanState state;
+};
+
+// What reading a changed transcript found, made on a worker thread.
+struct ReadOutcome {
+  enum class Kind { unreadable, noProject, parsed };
+  Kind kind = Kind::unreadable;
+  ParsedTranscript transcript;
+};
+
+ReadOutcome readTranscript(const std::filesystem::path& file, const std::vector<Project>& projects,
+                           const TranscriptParser& parser, std::string& buffer) {
+  ReadOutcome outcome;
+  // Transcripts of folders that belong to no project are never read whole.
+  if (auto cwd = UsageScanner::peekCwd(file, cwdPeekBytes); cwd && !projectFor(projects, *cwd)) {
+    outcome.kind = ReadOutcome::Kind::noProject;
+    return outcome;
+  }
+  FileHandle handle(openRegular(file));
+  if (handle.get() < 0) return outcome;
+  TranscriptParser::Stream stream(parser);
+  bool complete = JsonLines::forEachLineOfFile(handle.get(), buffer, [&](const char* begin, size_t length,
+                                                                       size_t capacity) {
+    stream.line(begin, length, capacity);
+  });
+  if (!complete) return outcome;
+  outcome.transcript = stream.finish();
+  outcome.kind = ReadOutcome::Kind::parsed;
+  return outcome;
+}
+
+// The processors this process may run on (taskset narrows it), at least 1.
+unsigned usableProcessors() {
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  if (sched_getaffinity(0, sizeof set, &set) == 0) {
+    const int count = CPU_COUNT(&set);
+    if (count > 0) return static_cast<unsigned>(count);
+  }
+  return std::max(1u, std::thread::hardware_concurrency());
+}
+
+// Reads and parses the changed transcripts on worker threads, in list order
+// and at most a few files ahead of the one writer, which takes the outcomes in
+// the same order. Memory stays at one read buffer per worker plus the parsed
+// usage of the files read ahead.
+class ReadAhead {
+ public:
+  ReadAhead(const std::vector<ChangedFile>& files, const std::vector<Project>& projects,
+            const TranscriptParser& parser)
+      : files_(files), projects_(projects), parser_(parser), outcomes_(files.size()) {
+    const unsigned workers = std::min<unsigned>(usableProcessors(), static_cast<unsigned>(files.size()));
+    window_ = std::max<size_t>(2, size_t{2} * workers);
+    for (unsigned i = 0; i < workers; ++i) threads_.emplace_back([this] { work(); });
+  }
+  ~ReadAhead() {
+    {
+      std::lock_guard lock(mutex_);
+      stopping_ = true;
+    }
+    changed_.notify_all();
+    for (auto& thread : threads_) thread.join();
+  }
+  ReadAhead(const ReadAhead&) = delete;
+  ReadAhead& operator=(const ReadAhead&) = delete;
+
+  // The outcome of file `index`, waiting for it; call with 0, 1, 2 … in turn.
+  ReadOutcome take(size_t index) {
+    std::unique_lock lock(mutex_);
+    changed_.wait(lock, [&] { return outcomes_[index].has_value(); });
+    ReadOutcome outcome = std::move(*outcomes_[index]);
+    outcomes_[index].reset();
+    taken_ = index + 1;
+    lock.unlock();
+    changed_.notify_all();
+    return outcome;
+  }
+
+ private:
+  void work() {
+    std::string buffer;  // one per worker: sessions run to tens of megabytes
+    for (;;) {
+      size_t index;
+      {
+        std::unique_lock lock(mutex_);
+        changed_.wait(lock, [&] { return stopping_ || next_ >= files_.size() || next_ < taken_ + window_; });
+        if (stopping_ || next_ >= files_.size()) return;
+        index = next_++;
+      }
+      ReadOutcome outcome;
+      try {
+        outcome = readTranscript(files_[index].file, projects_, parser_, buffer);
+      } catch (const std::exception&) {
+        // Out of memory on one huge transcript: leave it for the next scan.
+        outcome = ReadOutcome{};
+      }
+      {
+        std::lock_guard lock(mutex_);
+        outcomes_[index] = std::move(outcome);
+      }
+      changed_.notify_all();
+    }
+  }
+
+  const std::vector<ChangedFile>& files_;
+  const std::vector<Project>& projects_;
+  const TranscriptParser& parser_;
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  std::vector<std::optional<ReadOutcome>> outcomes_;
+  size_t next_ = 0;
+  size_t taken_ = 0;
+  size_t window_ = 2;
+  bool stopping_ = false;
+  std::vector<std::thread> threads_;
+};
+
+}  // namespace
+
 UsageScanner::ScanResult UsageScanner::scan(const std::filesystem::path& root) const {
   ScanResult result;
   auto files = transcriptFiles(root);
   if (files.empty()) return result;
 
   auto projects = database->read([](SQLite::Database& db) { return Queries::activeProjects(db); });
-  std::string buffer;  // one read buffer for every file: sessions run to tens of megabytes
 
+  // Which transcripts changed since their last import. Only this scanner
+  // writes the state rows, so checking them all first finds what checking
+  // each just before its import would.
+  std::vector<ChangedFile> changed;
   for (const auto& file : files) {
     auto status = fileStatus(file);
     if (!status) continue;
     UsageScanState state{file.string(), status->size, status->mtime};
-
     auto stored = database->read([&](SQLite::Database& db) { return UsageScanState::fetch(db, state.file); });
     if (stored && stored->byteOffset == state.byteOffset && stored->mtime == state.mtime) {
       ++result.filesSkipped;
       continue;
     }
+    changed.push_back(ChangedFile{file, std::move(state)});
+  }
+  if (changed.empty()) return result;
 
-    // Transcripts of folders that belong to no project are never read whole.
-    if (auto cwd = peekCwd(file, cwdPeekBytes); cwd && !projectFor(projects, *cwd)) {
-      database->write([&](SQLite::Database& db) { state.save(db); });
-      continue;
+  // Workers read and parse ahead; this thread writes each file in list order,
+  // one transaction per file.
+  ReadAhead reader(changed, projects, parser);
+  for (size_t i = 0; i < changed.size(); ++i) {
+    ReadOutcome outcome = reader.take(i);
+    const UsageScanState& state = changed[i].state;
+    switch (outcome.kind) {
+      case ReadOutcome::Kind::unreadable:
+        continue;
+      case ReadOutcome::Kind::noProject:
+        database->write([&](SQLite::Database& db) { state.save(db); });
+        continue;
+      case ReadOutcome::Kind::parsed:
+        break;
     }
-
-    FileHandle handle(openRegular(file));
-    if (handle.get() < 0) continue;
-    TranscriptParser::Stream stream(parser);
-    bool complete = JsonLines::forEachLineOfFile(handle.get(), buffer, [&](const char* begin, size_t length,
-                                                                         size_t capacity) {
-      stream.line(begin, length, capacity);
-    });
-    if (!complete) continue;
-    ParsedTranscript transcript = stream.finish();
-
+    const ParsedTranscript& transcript = outcome.transcript;
     database->write([&](SQLite::Database& db) {
       std::optional<Project> project;
       if (transcript.cwd) project = projectFor(projects, *transcript.cwd);
