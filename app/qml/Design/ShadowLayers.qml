@@ -20,7 +20,7 @@ Item {
             y: shadow.token.y - modelData.spread
             width: shadow.width + 2 * modelData.spread
             height: shadow.height + 2 * modelData.spread
-            radius: shadow.radius + modelData.spread
+            radius: Math.max(0, shadow.radius + modelData.spread)
             color: Qt.rgba(shadow.token.color.r, shadow.token.color.g, shadow.token.color.b, 1)
             opacity: modelData.opacity
         }
