@@ -47,9 +47,12 @@ std::optional<Project> chooseProject(SQLite::Database& db, const std::optional<s
 }
 
 std::optional<Raw> readBoard(SQLite::Database& db, const std::optional<std::string>& projectId,
-                             const std::string& since, bool showTokensOnCards) {
+                             const std::string& since, bool showTokensOnCards,
+                             const std::optional<UsageFigures>& reuse = std::nullopt,
+                             const std::function<void()>& afterSnapshot = {}) {
   const PricingTable& prices = Pricing::shared();
   auto project = chooseProject(db, projectId);
+  if (afterSnapshot) afterSnapshot();
   if (!project) return std::nullopt;
 
   Raw raw;
@@ -102,9 +105,14 @@ std::optional<Raw> readBoard(SQLite::Database& db, const std::optional<std::stri
   std::stable_sort(raw.milestoneRows.begin(), raw.milestoneRows.end(),
                    [](const MilestoneRowVM& a, const MilestoneRowVM& b) { return a.name < b.name; });
 
-  raw.weekUsage = BoardReads::usageOrEmpty([&] { return UsageQueries::projectSince(db, id, since, prices); });
-  if (showTokensOnCards) {
-    raw.usageByTask = BoardReads::usageOrEmpty([&] { return UsageQueries::totalsByTask(db, id, prices); });
+  if (reuse && reuse->projectId == id && reuse->weekStart == since && reuse->showTokensOnCards == showTokensOnCards) {
+    raw.weekUsage = reuse->weekUsage;
+    raw.usageByTask = reuse->usageByTask;
+  } else {
+    raw.weekUsage = BoardReads::usageOrEmpty([&] { return UsageQueries::projectSince(db, id, since, prices); });
+    if (showTokensOnCards) {
+      raw.usageByTask = BoardReads::usageOrEmpty([&] { return UsageQueries::totalsByTask(db, id, prices); });
+    }
   }
 
   std::unordered_map<std::string, int> openCounts;
@@ -202,6 +210,27 @@ std::optional<LoadedBoard> load(TarnwickDatabase& database, const std::optional<
       [&](SQLite::Database& db) { return readBoard(db, projectId, since, showTokensOnCards); });
   if (!raw) return std::nullopt;
   return mapBoard(std::move(*raw), you, now, showTokensOnCards);
+}
+
+LiveLoad loadLive(TarnwickDatabase& database, const std::optional<std::string>& projectId, const ActorRef& you,
+                  Timestamp::Date now, const UserCalendar& calendar, bool showTokensOnCards,
+                  const std::optional<UsageFigures>& reuse, const std::function<void()>& afterSnapshot) {
+  const std::string since = Timestamp::string(weekStart(now, calendar));
+  LiveLoad result;
+  std::optional<Raw> raw = database.read([&](SQLite::Database& db) {
+    // BEGIN is deferred: the snapshot starts at the first statement, so the
+    // version read here is never newer than what the board shows.
+    try {
+      result.dataVersion = database.dataVersion();
+    } catch (const std::exception&) {
+      result.dataVersion.reset();
+    }
+    return readBoard(db, projectId, since, showTokensOnCards, reuse, afterSnapshot);
+  });
+  if (!raw) return result;
+  result.usage = UsageFigures{raw->project.id, since, showTokensOnCards, raw->weekUsage, raw->usageByTask};
+  result.board = mapBoard(std::move(*raw), you, now, showTokensOnCards);
+  return result;
 }
 
 }  // namespace tarnwick::LiveBoardLoader
