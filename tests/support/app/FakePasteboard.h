@@ -1,0 +1,21 @@
+#pragma once
+// A pasteboard in memory that counts its writes.
+#include "model/platform/Pasteboard.h"
+
+namespace tarnwick::test {
+
+class FakePasteboard : public Pasteboard {
+ public:
+  void setPlainText(const QString& text) override {
+    text_ = text;
+    ++writes_;
+  }
+  QString plainText() const override { return text_; }
+  int writes() const { return writes_; }
+
+ private:
+  QString text_;
+  int writes_ = 0;
+};
+
+}  // namespace tarnwick::test
