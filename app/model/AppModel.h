@@ -594,7 +594,9 @@ class AppModel : public QObject {
   QFuture<void> performArchive(const std::string& id, bool archive);
   QFuture<void> performDelete(const std::string& id);
   QFuture<void> performRestore(const std::string& id);
-  // Writes `update` to the task as the person (errors dropped), then refreshes.
+  // Runs `write` off the GUI thread (errors dropped), then refreshes; without
+  // a writer only refreshes.
+  QFuture<void> writeThenRefresh(std::function<void(const Writer&)> write);
   QFuture<void> updateAndRefresh(const std::string& id, TaskUpdate update);
   void closeOpenTask();
   // Loads the task's prompt and puts it on the pasteboard; `fromOpenTask`

@@ -132,34 +132,23 @@ QFuture<void> AppModel::deleteTask(const std::string& id) {
 }
 
 QFuture<void> AppModel::performDelete(const std::string& id) {
-  if (!writer_) return refresh();
-  return QtConcurrent::run([writer = writer_, id] {
-           try {
-             writer->softDeleteTask(id, human);
-           } catch (const std::exception&) {
-           }
-         })
-      .then(this, [this] { return refresh(); })
-      .unwrap();
+  return writeThenRefresh([id](const Writer& writer) { writer.softDeleteTask(id, human); });
 }
 
 QFuture<void> AppModel::performRestore(const std::string& id) {
-  if (!writer_) return refresh();
-  return QtConcurrent::run([writer = writer_, id] {
-           try {
-             writer->restoreTask(id, human);
-           } catch (const std::exception&) {
-           }
-         })
-      .then(this, [this] { return refresh(); })
-      .unwrap();
+  return writeThenRefresh([id](const Writer& writer) { writer.restoreTask(id, human); });
 }
 
 QFuture<void> AppModel::updateAndRefresh(const std::string& id, TaskUpdate update) {
+  return writeThenRefresh(
+      [id, update = std::move(update)](const Writer& writer) { writer.updateTask(id, update, human); });
+}
+
+QFuture<void> AppModel::writeThenRefresh(std::function<void(const Writer&)> write) {
   if (!writer_) return refresh();
-  return QtConcurrent::run([writer = writer_, id, update = std::move(update)] {
+  return QtConcurrent::run([writer = writer_, write = std::move(write)] {
            try {
-             writer->updateTask(id, update, human);
+             write(*writer);
            } catch (const std::exception&) {
            }
          })

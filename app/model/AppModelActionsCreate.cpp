@@ -40,15 +40,9 @@ QFuture<std::optional<std::string>> AppModel::quickCreate(const std::string& pro
             [this, projectId](std::optional<std::string> created) {
               // Remembered even when the project refused the write.
               setLastQuickAddProjectID(projectId);
-              return QtConcurrent::run([writer = writer_, projectId] {
-                       try {
-                         writer->setSetting(lastProjectKey, projectId);
-                       } catch (const std::exception&) {
-                       }
-                     })
-                  .then(this, [this] { return refresh(); })
-                  .unwrap()
-                  .then([created] { return created; });
+              return writeThenRefresh([projectId](const Writer& writer) {
+                       writer.setSetting(lastProjectKey, projectId);
+                     }).then([created] { return created; });
             })
       .unwrap();
 }

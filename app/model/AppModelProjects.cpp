@@ -66,14 +66,8 @@ QFuture<AppModel::NewProjectOutcome> AppModel::createProject(const std::string& 
 QFuture<void> AppModel::renameProject(const std::string& projectId, const std::string& name) {
   const std::string trimmed = Text::trimmed(name);
   if (trimmed.empty() || !writer_) return QtFuture::makeReadyFuture();
-  return QtConcurrent::run([writer = writer_, projectId, trimmed] {
-           try {
-             writer->renameProject(projectId, trimmed, human);
-           } catch (const std::exception&) {
-           }
-         })
-      .then(this, [this] { return refresh(); })
-      .unwrap();
+  return writeThenRefresh(
+      [projectId, trimmed](const Writer& writer) { writer.renameProject(projectId, trimmed, human); });
 }
 
 QFuture<void> AppModel::removeProject(const std::string& projectId) {
