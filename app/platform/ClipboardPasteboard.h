@@ -1,12 +1,12 @@
 #pragma once
-// The desktop clipboard through QClipboard (plain text only).
+// The pasteboard on the desktop's clipboard (QClipboard, the GUI thread only).
 #include "model/platform/Pasteboard.h"
 
 namespace tarnwick {
 
 class ClipboardPasteboard : public Pasteboard {
  public:
-  // Needs the QGuiApplication to exist.
+  // Clears the clipboard, then puts `text` on it as its one plain-text entry.
   void setPlainText(const QString& text) override;
   QString plainText() const override;
 };

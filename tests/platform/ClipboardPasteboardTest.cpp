@@ -1,4 +1,4 @@
-// The clipboard as plain text.
+// The pasteboard on the application's clipboard.
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMimeData>
@@ -6,19 +6,23 @@
 
 #include "platform/ClipboardPasteboard.h"
 
-namespace tarnwick::test {
+namespace tarnwick {
 namespace {
 
-TEST(ClipboardPasteboard, ReplacesWhatTheClipboardHeldWithPlainText) {
+TEST(ClipboardPasteboardTest, ReplacesEverythingWithOnePlainText) {
   auto* rich = new QMimeData;
   rich->setHtml("<b>old</b>");
   rich->setText("old");
   QGuiApplication::clipboard()->setMimeData(rich);
+
   ClipboardPasteboard pasteboard;
-  pasteboard.setPlainText("TW-45 — Fix the “parser”");
-  EXPECT_EQ(pasteboard.plainText(), "TW-45 — Fix the “parser”");
-  EXPECT_FALSE(QGuiApplication::clipboard()->mimeData()->hasHtml());
+  pasteboard.setPlainText(QStringLiteral("/srv/demo"));
+  EXPECT_EQ(pasteboard.plainText().toStdString(), "/srv/demo");
+  const QMimeData* now = QGuiApplication::clipboard()->mimeData();
+  ASSERT_NE(now, nullptr);
+  EXPECT_FALSE(now->hasHtml());
+  EXPECT_EQ(now->text().toStdString(), "/srv/demo");
 }
 
 }  // namespace
-}  // namespace tarnwick::test
+}  // namespace tarnwick

@@ -20,6 +20,8 @@ class FakeApplicationState : public ApplicationState {
   void setBundlePath(std::filesystem::path bundle) { bundle_ = std::move(bundle); }
   void setHomeDirectory(std::filesystem::path home) { home_ = std::move(home); }
   void setEnvironment(std::map<std::string, std::string> environment) { environment_ = std::move(environment); }
+  // The environment to change in place (one variable set or removed).
+  std::map<std::string, std::string>& env() { return environment_; }
 
  private:
   bool active_ = true;
