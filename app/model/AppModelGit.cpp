@@ -2,7 +2,6 @@
 // commits are linked to its tasks; and the branch label of its repository.
 #include "model/AppModel.h"
 
-#include <ctime>
 #include <filesystem>
 
 #include <QtConcurrent/QtConcurrent>
@@ -60,14 +59,7 @@ bool linkCommits(const Writer& writer, const GitLinker& git, const GitScanTarget
 
 std::string AppModel::gitLastScanKey(const std::string& projectId) { return "git.last_scan." + projectId; }
 
-std::string AppModel::gitScanTime(Timestamp::Date date) {
-  const std::time_t seconds = std::chrono::system_clock::to_time_t(date);
-  std::tm utc{};
-  gmtime_r(&seconds, &utc);
-  char text[32];
-  std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", &utc);
-  return text;
-}
+std::string AppModel::gitScanTime(Timestamp::Date date) { return Timestamp::stringNoFraction(date); }
 
 void AppModel::beginGitScanning() {
   if (underTestRunner()) return;
