@@ -1,11 +1,18 @@
 // The updater: what a feed offers, which pages open, and that the feed is
 // only read over https with a checked certificate.
+#include <QFile>
 #include <QSignalSpy>
+#include <QSslCertificate>
+#include <QSslConfiguration>
+#include <QSslKey>
+#include <QSslServer>
 #include <QTcpServer>
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include "core/process/ProcessRunner.h"
 #include "platform/FeedUpdater.h"
+#include "support/TempEnv.h"
 
 namespace tarnwick {
 namespace {
@@ -53,6 +60,38 @@ TEST(FeedUpdater, APlainHttpFeedIsNeverRequested) {
   ASSERT_TRUE(result);
   EXPECT_EQ(result->kind, FeedUpdater::Result::Kind::failed);
   EXPECT_FALSE(server.waitForNewConnection(300));
+}
+
+TEST(FeedUpdater, AFeedServerWithAnUntrustedCertificateIsRefused) {
+  test::TempDir dir;
+  const auto key = dir / "key.pem";
+  const auto cert = dir / "cert.pem";
+  auto made = ProcessRunner::run("/usr/bin/openssl",
+                                 {"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-keyout", key.string(), "-out",
+                                  cert.string(), "-days", "1", "-subj", "/CN=localhost", "-addext",
+                                  "subjectAltName=DNS:localhost"});
+  ASSERT_TRUE(made && made->succeeded());
+  QFile certFile(QString::fromStdString(cert.string()));
+  QFile keyFile(QString::fromStdString(key.string()));
+  ASSERT_TRUE(certFile.open(QIODevice::ReadOnly) && keyFile.open(QIODevice::ReadOnly));
+  QSslConfiguration configuration = QSslConfiguration::defaultConfiguration();
+  configuration.setLocalCertificate(QSslCertificate(&certFile, QSsl::Pem));
+  configuration.setPrivateKey(QSslKey(&keyFile, QSsl::Rsa, QSsl::Pem));
+  QSslServer server;
+  server.setSslConfiguration(configuration);
+  ASSERT_TRUE(server.listen(QHostAddress::LocalHost));
+  QSignalSpy handshakes(&server, &QSslServer::startedEncryptionHandshake);
+
+  const QUrl feed(QStringLiteral("https://localhost:%1/feed.json").arg(server.serverPort()));
+  FeedUpdater updater(feed, QStringLiteral("localhost"), QStringLiteral("1.0"));
+  std::optional<FeedUpdater::Result> result;
+  updater.setPresenter([&](const FeedUpdater::Result& r) { result = r; });
+  updater.checkForUpdates();
+  EXPECT_FALSE(updater.canCheckForUpdates());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return result.has_value(); }, 10000));
+  EXPECT_EQ(result->kind, FeedUpdater::Result::Kind::failed);
+  EXPECT_GE(handshakes.size(), 1) << "the request reached the server and failed on its certificate";
+  EXPECT_TRUE(updater.canCheckForUpdates());
 }
 
 TEST(FeedUpdater, AutomaticChecksAreOffUntilSwitchedOn) {
