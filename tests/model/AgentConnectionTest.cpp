@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include "ServicesFixture.h"
+#include "core/WriterInputs.h"
 #include "core/agentsetup/AgentConfigError.h"
 
 namespace tarnwick {
@@ -147,6 +148,32 @@ TEST_F(AgentConnectionTest, OtherAgentsStartNoChild) {
   ASSERT_TRUE(settled("codex"));
   EXPECT_EQ(row("codex").state, ConnectState::done());
   EXPECT_FALSE(fs::exists(home() / "claude-ran"));
+}
+
+TEST_F(AgentConnectionTest, RulesGoIntoTheLoadedProjectsRepository) {
+  model().addAgentRules(RulesTarget::claudeCode);  // no board: nothing
+  const fs::path repo = home() / "repo";
+  fs::create_directories(repo);
+  writer_.createProject("App", repo.string(), std::string("AP"), "human");
+  ASSERT_TRUE(finish(model().refresh()));
+  model().addAgentRulesNamed("agents");
+  EXPECT_NE(test::readFile(repo / "AGENTS.md").find("<!-- tarnwick:start -->"), std::string::npos);
+  EXPECT_FALSE(fs::exists(repo / "CLAUDE.md"));
+}
+
+TEST_F(AgentConnectionTest, ManagedAgentsListWhoMayBeDeleted) {
+  writer_.ensureAgent("aider", "Aider", "AI", "#123456", std::nullopt);
+  const Project p = writer_.createProject("App", std::nullopt, std::string("AP"), "human").project;
+  writer_.addTasks(p.id, {TaskInput("Work")}, "codex");
+  ASSERT_TRUE(finish(model().loadManagedAgents()));
+  std::map<std::string, AgentAdminRowVM> rows;
+  for (const auto& row : model().managedAgents()) rows[row.id] = row;
+  EXPECT_FALSE(rows.count("human"));
+  EXPECT_FALSE(rows.count("git"));
+  ASSERT_TRUE(rows.count("aider"));
+  EXPECT_TRUE(rows["aider"].deletable);
+  EXPECT_EQ(rows["aider"].actor.hueHex, "#123456");
+  EXPECT_FALSE(rows["codex"].deletable);
 }
 
 }  // namespace
