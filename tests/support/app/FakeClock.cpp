@@ -9,6 +9,8 @@ namespace tarnwick::test {
 struct FakeClock::Entry {
   uint64_t sequence = 0;
   std::chrono::nanoseconds due{0};
+  std::chrono::nanoseconds delay{0};
+  WaitKind kind = WaitKind::suspending;
   QPointer<QObject> context;
   bool hasContext = false;
   std::function<void()> fn;
@@ -38,11 +40,18 @@ Timestamp::Date FakeClock::now() const {
   return start_ + std::chrono::duration_cast<std::chrono::system_clock::duration>(elapsed_);
 }
 
-std::unique_ptr<ClockWait> FakeClock::wait(std::chrono::nanoseconds delay, WaitKind, QObject* context,
+void FakeClock::setNow(Timestamp::Date date) {
+  std::lock_guard lock(mutex_);
+  start_ = date - std::chrono::duration_cast<std::chrono::system_clock::duration>(elapsed_);
+}
+
+std::unique_ptr<ClockWait> FakeClock::wait(std::chrono::nanoseconds delay, WaitKind kind, QObject* context,
                                            std::function<void()> fn) {
   auto entry = std::make_shared<Entry>();
   entry->sequence = sequence_++;
   entry->due = elapsed_ + std::max(delay, std::chrono::nanoseconds(0));
+  entry->delay = delay;
+  entry->kind = kind;
   entry->context = context;
   entry->hasContext = context != nullptr;
   entry->fn = std::move(fn);
@@ -76,6 +85,12 @@ void FakeClock::advance(std::chrono::nanoseconds step) {
 
 int FakeClock::pendingWaits() const {
   return static_cast<int>(std::count_if(entries_.begin(), entries_.end(), [](const auto& e) { return e->fn != nullptr; }));
+}
+
+int FakeClock::pendingWaits(std::chrono::nanoseconds delay, WaitKind kind) const {
+  return static_cast<int>(std::count_if(entries_.begin(), entries_.end(), [&](const auto& e) {
+    return e->fn != nullptr && e->delay == delay && e->kind == kind;
+  }));
 }
 
 std::vector<std::chrono::nanoseconds> FakeClock::pendingDelays() const {

@@ -22,6 +22,8 @@ class FakeClock : public Clock {
   static Timestamp::Date defaultStart();
 
   Timestamp::Date now() const override;
+  // Sets now() to `date`; pending waits keep their distance from it.
+  void setNow(Timestamp::Date date);
   std::unique_ptr<ClockWait> wait(std::chrono::nanoseconds delay, WaitKind kind, QObject* context,
                                   std::function<void()> fn) override;
 
@@ -29,6 +31,8 @@ class FakeClock : public Clock {
   void advance(std::chrono::nanoseconds step);
   // Waits not yet run or cancelled.
   int pendingWaits() const;
+  // Waits not yet run or cancelled that asked for exactly `delay` of `kind`.
+  int pendingWaits(std::chrono::nanoseconds delay, WaitKind kind) const;
   // Their delays from now, soonest first.
   std::vector<std::chrono::nanoseconds> pendingDelays() const;
   // The delays asked for by every wait so far, in the order asked.
