@@ -27,7 +27,7 @@ class RingTest : public ModelTest, public ::testing::WithParamInterface<bool> {}
 
 TEST_P(RingTest, NewCardsRingFirstThenMovedOnes80MsApart) {
   const bool reduce = GetParam();
-  appearance.reduce = reduce;
+  appearance.setReduceMotion(reduce);
   const std::string p = project("Tarn", "TW");
   const std::string a = task(p, "A");
   AppModel& m = makeModel();

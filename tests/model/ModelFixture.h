@@ -15,21 +15,12 @@
 #include "core/Writer.h"
 #include "data/TarnwickDatabase.h"
 #include "model/AppModel.h"
-#include "model/platform/SystemAppearance.h"
 #include "support/TempEnv.h"
 #include "support/app/FakeApplicationState.h"
 #include "support/app/FakeClock.h"
+#include "support/app/FakeSystemAppearance.h"
 
 namespace tarnwick::test {
-
-// Stands in for the desktop's appearance settings in these tests.
-class StubAppearance : public SystemAppearance {
- public:
-  bool prefersDark() const override { return false; }
-  bool highContrast() const override { return false; }
-  bool reduceMotion() const override { return reduce; }
-  bool reduce = false;
-};
 
 // Spins the event loop until `done` or 10 s; returns `done`'s last answer.
 template <class F>
@@ -120,7 +111,7 @@ class ModelTest : public ::testing::Test {
   std::shared_ptr<Writer> writer;
   FakeClock clock;
   FakeApplicationState application;
-  StubAppearance appearance;
+  FakeSystemAppearance appearance;
   std::unique_ptr<AppModel> model;
 };
 

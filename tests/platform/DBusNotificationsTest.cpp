@@ -1,5 +1,5 @@
 // Notifications over a private session bus (run under dbus-run-session with
-// TARNWICK_TEST_DBUS=1), against a small notification server registered here.
+// TARNWICK_TEST_DBUS=1), against a fake notification server registered on it.
 #include <cstdlib>
 
 #include <QDBusConnection>
@@ -13,34 +13,16 @@
 #include "model/AppModel.h"
 #include "platform/DBusNotifications.h"
 #include "platform/NotificationBody.h"
+#include "DesktopBusFakes.h"
 #include "support/TempEnv.h"
 #include "support/app/FakeApplicationState.h"
 #include "support/app/FakeClock.h"
 
 namespace tarnwick {
 
-class FakeNotificationServer : public QObject {
-  Q_OBJECT
-  Q_CLASSINFO("D-Bus Interface", "org.freedesktop.Notifications")
- public:
-  explicit FakeNotificationServer(QStringList capabilities) : capabilities_(std::move(capabilities)) {}
-  QStringList summaries;
-  QStringList bodies;
-
- public slots:
-  QStringList GetCapabilities() { return capabilities_; }
-  uint Notify(const QString&, uint, const QString&, const QString& summary, const QString& body, const QStringList&,
-              const QVariantMap&, int) {
-    summaries << summary;
-    bodies << body;
-    return static_cast<uint>(bodies.size());
-  }
-
- private:
-  QStringList capabilities_;
-};
-
 namespace {
+
+using test::FakeNotificationServer;
 
 class DBusNotificationsTest : public ::testing::Test {
  protected:
@@ -64,12 +46,13 @@ class DBusNotificationsTest : public ::testing::Test {
 };
 
 TEST_F(DBusNotificationsTest, AMarkupServerGetsTheAgentNameEscaped) {
-  FakeNotificationServer server({QStringLiteral("body"), QStringLiteral("body-markup")});
+  FakeNotificationServer server;
+  server.capabilities = {QStringLiteral("body"), QStringLiteral("body-markup")};
   serve(server);
   DBusNotifications notifications;
   notifications.post(QStringLiteral("Tarnwick"), QStringLiteral("<b>X</b> & Y completed TW-3"));
   ASSERT_TRUE(QTest::qWaitFor([&] { return server.bodies.size() == 1; }, 5000));
-  EXPECT_EQ(server.summaries.front().toStdString(), "Tarnwick");
+  EXPECT_EQ(server.titles.front().toStdString(), "Tarnwick");
   EXPECT_EQ(server.bodies.front().toStdString(), "&lt;b&gt;X&lt;/b&gt; &amp; Y completed TW-3");
   bool granted = false;
   notifications.requestPermission([&](bool answer) { granted = answer; });
@@ -77,7 +60,8 @@ TEST_F(DBusNotificationsTest, AMarkupServerGetsTheAgentNameEscaped) {
 }
 
 TEST_F(DBusNotificationsTest, TheModelNamesTheAgentInPlainText) {
-  FakeNotificationServer server({QStringLiteral("body-markup")});
+  FakeNotificationServer server;
+  server.capabilities = {QStringLiteral("body-markup")};
   serve(server);
   test::TempDir root;
   test::ScopedEnv support("TARNWICK_SUPPORT_DIR", root.path().string());
@@ -105,12 +89,13 @@ TEST_F(DBusNotificationsTest, TheModelNamesTheAgentInPlainText) {
   model.checkAgentNotifications();
   QSettings().remove("notificationsEnabled");
   ASSERT_TRUE(QTest::qWaitFor([&] { return server.bodies.size() == 1; }, 5000));
-  EXPECT_EQ(server.summaries.front().toStdString(), "Tarnwick");
+  EXPECT_EQ(server.titles.front().toStdString(), "Tarnwick");
   EXPECT_EQ(server.bodies.front().toStdString(), "&lt;b&gt;X&lt;/b&gt; &amp; Y completed TW-3");
 }
 
 TEST_F(DBusNotificationsTest, APlainServerGetsTheTextAsItIs) {
-  FakeNotificationServer server({QStringLiteral("body")});
+  FakeNotificationServer server;
+  server.capabilities = {QStringLiteral("body")};
   serve(server);
   DBusNotifications notifications;
   notifications.post(QStringLiteral("Tarnwick"), QStringLiteral("<b>X</b> & Y completed TW-3"));
@@ -131,4 +116,3 @@ TEST_F(DBusNotificationsTest, WithoutAServerNothingHappens) {
 }  // namespace
 }  // namespace tarnwick
 
-#include "DBusNotificationsTest.moc"
