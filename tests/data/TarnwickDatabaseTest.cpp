@@ -279,6 +279,21 @@ TEST_F(TarnwickDatabaseTest, BackupOntoAnExistingFileGivesACompleteDatabase) {
   EXPECT_EQ(restored->read([](SQLite::Database& db) { return settingValue(db, "schema_version"); }), "9");
 }
 
+TEST_F(TarnwickDatabaseTest, BackupLeavesOnlyTheTargetAndAFailedOneLeavesNothing) {
+  auto database = TarnwickDatabase::open(file());
+  const fs::path folder = root() / "backups";
+  fs::create_directories(folder / "blocked.sqlite" / "inside");
+
+  database->makeBackup(folder / "copy.sqlite");
+  EXPECT_THROW(database->makeBackup(folder / "blocked.sqlite"), fs::filesystem_error);
+
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"blocked.sqlite", "copy.sqlite"}));
+  EXPECT_TRUE(fs::exists(folder / "blocked.sqlite" / "inside"));
+}
+
 TEST_F(TarnwickDatabaseTest, BackupIntoAMissingFolderFails) {
   auto database = TarnwickDatabase::open(file());
   EXPECT_THROW(database->makeBackup(root() / "missing" / "b.sqlite"), SQLite::Exception);

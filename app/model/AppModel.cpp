@@ -1,0 +1,267 @@
+// Construction, the observed state's setters and the transient notice.
+#include "model/AppModel.h"
+
+#include <QCoreApplication>
+#include <QSettings>
+
+#include "core/agentsetup/HelperLocator.h"
+#include "core/agentsetup/InstallLocation.h"
+#include "data/AppPaths.h"
+#include "model/bridge/BoardRows.h"
+#include "model/bridge/ListRows.h"
+
+namespace tarnwick {
+
+namespace {
+
+constexpr auto noticeDuration = std::chrono::seconds(5);
+
+}  // namespace
+
+AppModel::AppModel(std::shared_ptr<TarnwickDatabase> database, ActorRef you, bool liveUpdates,
+                   std::optional<CaptureConfig> captureConfig, Platform platform, QObject* parent)
+    : QObject(parent),
+      you_(std::move(you)),
+      database_(std::move(database)),
+      captureConfig_(std::move(captureConfig)),
+      platform_(platform),
+      liveUpdates_(liveUpdates) {
+  Q_ASSERT(platform_.clock && platform_.application);
+  columns_ = new KeyedListModel(BoardRows::columnRoles(), this);
+  for (int i = 0; i < 4; ++i) columnCards_.push_back(new KeyedListModel(BoardRows::cardRoles(), this));
+  backlogCards_ = new KeyedListModel(BoardRows::cardRoles(), this);
+  activity_ = new KeyedListModel(BoardRows::activityRoles(), this);
+  agentRows_ = new KeyedListModel(BoardRows::agentRoles(), this);
+  projectRows_ = new KeyedListModel(BoardRows::projectRoles(), this);
+  planRows_ = new KeyedListModel(BoardRows::planRoles(), this);
+  milestoneRows_ = new KeyedListModel(BoardRows::milestoneRoles(), this);
+  paletteResultsModel_ = new KeyedListModel(ListRows::paletteRoles(), this);
+  trashTasksModel_ = new KeyedListModel(ListRows::trashTaskRoles(), this);
+  trashProjectsModel_ = new KeyedListModel(ListRows::trashProjectRoles(), this);
+  menuInProgressModel_ = new KeyedListModel(ListRows::menuTaskRoles(), this);
+  menuProjectsModel_ = new KeyedListModel(ListRows::menuProjectRoles(), this);
+  managedAgentsModel_ = new KeyedListModel(ListRows::managedAgentRoles(), this);
+  connectRowsModel_ = new KeyedListModel(ListRows::connectRowRoles(), this);
+  wireConnectRows();
+  publishBoard();
+
+  if (database_) writer_ = std::make_shared<Writer>(database_);
+  const ApplicationState& application = *platform_.application;
+  runningOutsideApplications_ =
+      detectOutsideApplications(captureConfig_, application.bundlePath(), application.homeDirectory());
+  if (captureConfig_) windowVisible_ = false;
+
+  const AppPaths paths = AppPaths::resolved(application.environment());
+  if (auto command = HelperLocator::commandPath(paths, application.bundlePath())) {
+    configWriter_ = AgentConfigWriter{*command, paths.configBackupsDirectory(), !runningOutsideApplications_};
+  }
+
+  if (!database_ || !liveUpdates_) return;
+  QPointer<AppModel> self(this);
+  try {
+    observer_ = std::make_unique<DatabaseChangeObserver>(
+        [self] {
+          if (self) self->refresh();
+        },
+        [self](std::function<void()> block) {
+          // Runs on the GUI thread; dropped when the model is gone.
+          QMetaObject::invokeMethod(
+              QCoreApplication::instance(),
+              [self, block = std::move(block)] {
+                if (self) block();
+              },
+              Qt::QueuedConnection);
+        });
+  } catch (const std::exception&) {
+    // An unsafe or unusable signal folder: the poll loop alone keeps the
+    // board live while the window is seen.
+    observer_.reset();
+  }
+  startPoll();
+}
+
+AppModel::~AppModel() {
+  pollWait_.reset();
+  gitScanTask_.reset();
+  usageScanTask_.reset();
+  ringWaits_.clear();
+  observer_.reset();
+}
+
+ActorRef AppModel::defaultYou() { return ActorRef{"human", "You", "S", "4A505C"}; }
+
+bool AppModel::detectOutsideApplications(const std::optional<CaptureConfig>& captureConfig,
+                                         const std::filesystem::path& bundle, const std::filesystem::path& home) {
+  if (captureConfig) return false;
+  return !InstallLocation::isStandard(bundle, home);
+}
+
+Timestamp::Date AppModel::now() const {
+  if (captureConfig_) return CaptureConfig::fixedNow();
+  return platform_.clock->now();
+}
+
+bool AppModel::showTokensOnCardsDefault() {
+  return QSettings().value(QStringLiteral("showTokensOnCards"), false).toBool();
+}
+
+// ---- Notice -----------------------------------------------------------------
+
+void AppModel::showNotice(const std::string& text) {
+  assign(notice_, std::optional<std::string>(text), &AppModel::noticeChanged);
+  noticeTask_ = platform_.clock->wait(noticeDuration, Clock::WaitKind::suspending, this, [this] {
+    noticeTask_.reset();
+    assign(notice_, std::optional<std::string>(), &AppModel::noticeChanged);
+  });
+}
+
+// ---- Setters of the observed state -------------------------------------------
+
+void AppModel::setCurrentTab(BoardTab tab) { assign(currentTab_, tab, &AppModel::currentTabChanged); }
+
+void AppModel::setInspectorVisible(bool on) { assign(inspectorVisible_, on, &AppModel::inspectorVisibleChanged); }
+
+void AppModel::setBacklogOpen(bool on) { assign(backlogOpen_, on, &AppModel::backlogOpenChanged); }
+
+void AppModel::setFilter(const BoardFilter& filter) {
+  if (assign(filter_, filter, &AppModel::filterChanged)) publishBoard();
+}
+
+void AppModel::setCreateSheet(std::optional<CreateKind> kind) {
+  assign(createSheet_, kind, &AppModel::createSheetChanged);
+}
+
+void AppModel::setSearchText(const QString& text) { assign(searchText_, text, &AppModel::searchTextChanged); }
+
+void AppModel::setSearchFocusToken(int token) {
+  assign(searchFocusToken_, token, &AppModel::searchFocusTokenChanged);
+}
+
+void AppModel::setPaletteOpen(bool open) { assign(paletteOpen_, open, &AppModel::paletteOpenChanged); }
+
+void AppModel::setPaletteQuery(const QString& query) {
+  assign(paletteQuery_, query, &AppModel::paletteQueryChanged);
+}
+
+void AppModel::setPaletteSelection(int selection) {
+  assign(paletteSelection_, selection, &AppModel::paletteSelectionChanged);
+}
+
+void AppModel::setPaletteResults(std::vector<PaletteResultVM> results) {
+  if (!assign(paletteResults_, std::move(results), &AppModel::paletteResultsChanged)) return;
+  applyRows(*paletteResultsModel_, paletteResults_, ListRows::paletteRow);
+}
+
+void AppModel::setActivitySinceOnly(bool on) {
+  if (assign(activitySinceOnly_, on, &AppModel::activitySinceOnlyChanged)) publishActivity();
+}
+
+void AppModel::setConnectOpen(bool open) { assign(connectOpen_, open, &AppModel::connectOpenChanged); }
+
+void AppModel::setConnectStates(std::map<std::string, ConnectState> states) {
+  assign(connectStates_, std::move(states), &AppModel::connectStatesChanged);
+}
+
+void AppModel::setConnectState(const std::string& agentId, ConnectState state) {
+  connectStates_[agentId] = std::move(state);
+  emit connectStatesChanged();
+}
+
+void AppModel::setConnectNotes(std::map<std::string, std::string> notes) {
+  assign(connectNotes_, std::move(notes), &AppModel::connectNotesChanged);
+}
+
+void AppModel::setConnectTestMessage(std::optional<std::string> message) {
+  assign(connectTestMessage_, std::move(message), &AppModel::connectTestMessageChanged);
+}
+
+void AppModel::setManagedAgents(std::vector<AgentAdminRowVM> rows) {
+  assignAlways(managedAgents_, std::move(rows), &AppModel::managedAgentsChanged);
+  applyRows(*managedAgentsModel_, managedAgents_, ListRows::managedAgentRow);
+}
+
+void AppModel::setTrashOpen(bool open) { assign(trashOpen_, open, &AppModel::trashOpenChanged); }
+
+void AppModel::setTrashTasks(std::vector<TrashRowVM> rows) {
+  assignAlways(trashTasks_, std::move(rows), &AppModel::trashTasksChanged);
+  applyRows(*trashTasksModel_, trashTasks_, ListRows::trashTaskRow);
+}
+
+void AppModel::setTrashProjects(std::vector<TrashProjectRowVM> rows) {
+  assignAlways(trashProjects_, std::move(rows), &AppModel::trashProjectsChanged);
+  applyRows(*trashProjectsModel_, trashProjects_, ListRows::trashProjectRow);
+}
+
+void AppModel::setProjectSettingsOpen(bool open) {
+  assign(projectSettingsOpen_, open, &AppModel::projectSettingsOpenChanged);
+}
+
+void AppModel::setConnectHighlightID(std::optional<std::string> id) {
+  assign(connectHighlightID_, std::move(id), &AppModel::connectHighlightIDChanged);
+}
+
+void AppModel::setOpenDetail(std::optional<TaskDetailVM> detail) {
+  assign(openDetail_, std::move(detail), &AppModel::openDetailChanged);
+}
+
+void AppModel::setOpenPlanDetail(std::optional<PlanDetailVM> detail) {
+  assign(openPlanDetail_, std::move(detail), &AppModel::openPlanDetailChanged);
+}
+
+void AppModel::setWindowVisible(bool visible) { assign(windowVisible_, visible, &AppModel::windowVisibleChanged); }
+
+void AppModel::setCurrentBranch(std::optional<std::string> branch) {
+  assign(currentBranch_, std::move(branch), &AppModel::currentBranchChanged);
+}
+
+void AppModel::setGitUnavailable(bool unavailable) {
+  assign(gitUnavailable_, unavailable, &AppModel::gitUnavailableChanged);
+}
+
+void AppModel::setDatabaseBusy(bool busy) { assign(databaseBusy_, busy, &AppModel::databaseBusyChanged); }
+
+void AppModel::setInstallBannerDismissed(bool dismissed) {
+  assign(installBannerDismissed_, dismissed, &AppModel::installBannerDismissedChanged);
+}
+
+void AppModel::setUsageTrackingEnabled(bool on) {
+  assign(usageTrackingEnabled_, on, &AppModel::usageTrackingEnabledChanged);
+}
+
+void AppModel::setUsageLastScan(std::optional<Timestamp::Date> date) {
+  assign(usageLastScan_, date, &AppModel::usageLastScanChanged);
+}
+
+void AppModel::setShowUsagePrompt(bool show) { assign(showUsagePrompt_, show, &AppModel::showUsagePromptChanged); }
+
+void AppModel::setMenuInProgress(std::vector<MenuTaskVM> rows) {
+  if (!assign(menuInProgress_, std::move(rows), &AppModel::menuInProgressChanged)) return;
+  applyRows(*menuInProgressModel_, menuInProgress_, ListRows::menuTaskRow);
+}
+
+void AppModel::setMenuProjects(std::vector<MenuProjectVM> rows) {
+  if (!assign(menuProjects_, std::move(rows), &AppModel::menuProjectsChanged)) return;
+  applyRows(*menuProjectsModel_, menuProjects_, ListRows::menuProjectRow);
+}
+
+void AppModel::setLastQuickAddProjectID(std::optional<std::string> id) {
+  assign(lastQuickAddProjectID_, std::move(id), &AppModel::lastQuickAddProjectIDChanged);
+}
+
+void AppModel::setSelectedCardID(std::optional<std::string> id) {
+  assign(selectedCardID_, std::move(id), &AppModel::selectedCardIDChanged);
+}
+
+void AppModel::setDetailPromptVisible(bool visible) {
+  assign(detailPromptVisible_, visible, &AppModel::detailPromptVisibleChanged);
+}
+
+void AppModel::setDetailPromptCopied(bool copied) {
+  assign(detailPromptCopied_, copied, &AppModel::detailPromptCopiedChanged);
+}
+
+void AppModel::setSetupPromptCopied(bool copied) {
+  assign(setupPromptCopied_, copied, &AppModel::setupPromptCopiedChanged);
+}
+
+}  // namespace tarnwick

@@ -1,0 +1,144 @@
+// The search palette: a lookup by task number and the full-text index in one
+// read, the highlight, and opening the chosen row.
+#include "model/AppModel.h"
+
+#include <unordered_map>
+#include <unordered_set>
+
+#include <QtConcurrent/QtConcurrent>
+
+#include "data/Queries.h"
+
+namespace tarnwick {
+
+namespace {
+
+constexpr int numberLimit = 10;
+constexpr int textLimit = 20;
+
+bool isAsciiLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+// What a regular expression's \s matches in ASCII.
+bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
+
+std::vector<PaletteResultVM> search(SQLite::Database& db, const std::string& query,
+                                    const std::optional<std::string>& currentProject) {
+  std::unordered_map<std::string, std::string> prefixes;
+  {
+    SQLite::Statement statement(db,
+                                "SELECT id, key_prefix FROM projects WHERE status <> 'archived' AND deleted_at IS NULL "
+                                "ORDER BY name COLLATE NOCASE");
+    while (statement.executeStep()) {
+      prefixes[statement.getColumn(0).getString()] = statement.getColumn(1).getString();
+    }
+  }
+  auto keyOf = [&](const std::string& projectId, int64_t number) -> std::optional<std::string> {
+    auto found = prefixes.find(projectId);
+    if (found == prefixes.end()) return std::nullopt;
+    return found->second + "-" + std::to_string(number);
+  };
+
+  std::vector<PaletteResultVM> rows;
+  if (auto number = AppModel::taskNumber(query)) {
+    SQLite::Statement statement(db,
+                                "SELECT t.id, t.number, t.title, t.kind, t.project_id FROM tasks t "
+                                "WHERE t.deleted_at IS NULL AND t.number = ? "
+                                "ORDER BY (t.project_id = ?) DESC LIMIT ?");
+    statement.bind(1, static_cast<int64_t>(*number));
+    statement.bind(2, currentProject.value_or(std::string()));
+    statement.bind(3, numberLimit);
+    while (statement.executeStep()) {
+      PaletteResultVM row;
+      row.id = statement.getColumn(0).getString();
+      row.kind = statement.getColumn(3).getString();
+      row.key = keyOf(statement.getColumn(4).getString(), statement.getColumn(1).getInt64());
+      row.title = statement.getColumn(2).getString();
+      rows.push_back(std::move(row));
+    }
+  }
+
+  for (const Queries::SearchHit& hit : Queries::search(db, query, currentProject, textLimit)) {
+    PaletteResultVM row{hit.refId, hit.kind, std::nullopt, hit.title, hit.snippet};
+    if (hit.kind == "task" || hit.kind == "bug") {
+      if (auto task = Queries::task(db, hit.refId)) row.key = keyOf(hit.projectId, task->number);
+    }
+    rows.push_back(std::move(row));
+  }
+
+  std::unordered_set<std::string> seen;
+  std::vector<PaletteResultVM> unique;
+  for (PaletteResultVM& row : rows) {
+    if (seen.insert(row.id).second) unique.push_back(std::move(row));
+  }
+  return unique;
+}
+
+}  // namespace
+
+std::optional<int64_t> AppModel::taskNumber(std::string_view text) {
+  size_t begin = 0;
+  size_t end = text.size();
+  while (begin < end && (text[begin] == ' ' || text[begin] == '\t')) ++begin;
+  while (end > begin && (text[end - 1] == ' ' || text[end - 1] == '\t')) --end;
+  size_t i = begin;
+  while (i < end && isAsciiLetter(text[i])) ++i;
+  if (i - begin > 4) return std::nullopt;
+  if (i < end && (text[i] == '-' || isSpace(text[i]))) ++i;
+  const size_t digits = end - i;
+  if (digits < 1 || digits > 9) return std::nullopt;
+  int64_t value = 0;
+  for (; i < end; ++i) {
+    if (!isDigit(text[i])) return std::nullopt;
+    value = value * 10 + (text[i] - '0');
+  }
+  return value;
+}
+
+void AppModel::closePalette() {
+  setPaletteOpen(false);
+  setPaletteQuery(QString());
+  setPaletteResults({});
+  setPaletteSelection(0);
+}
+
+void AppModel::movePaletteSelection(int step) {
+  if (paletteResults_.empty()) return;
+  const int last = static_cast<int>(paletteResults_.size()) - 1;
+  setPaletteSelection(std::clamp(paletteSelection_ + step, 0, last));
+}
+
+QFuture<void> AppModel::runPaletteSearch() {
+  if (!database_) {
+    setPaletteResults({});
+    return QtFuture::makeReadyFuture();
+  }
+  const QString query = paletteQuery_;
+  return QtConcurrent::run([database = database_, text = query.toStdString(), project = selectedProjectID_] {
+           try {
+             return database->read([&](SQLite::Database& db) { return search(db, text, project); });
+           } catch (const std::exception&) {
+             return std::vector<PaletteResultVM>{};
+           }
+         })
+      .then(this, [this, query](std::vector<PaletteResultVM> results) {
+        // Typing on made this search stale; the newer one fills the rows.
+        if (paletteQuery_ != query) return;
+        setPaletteResults(std::move(results));
+        setPaletteSelection(0);
+      });
+}
+
+void AppModel::openPaletteSelection() {
+  if (paletteSelection_ < 0 || paletteSelection_ >= static_cast<int>(paletteResults_.size())) return;
+  const PaletteResultVM row = paletteResults_[static_cast<size_t>(paletteSelection_)];
+  closePalette();
+  if (row.kind == "task" || row.kind == "bug") {
+    setCurrentTab(BoardTab::board);
+    openTask(QString::fromStdString(row.id));
+  } else if (row.kind == "plan") {
+    setCurrentTab(BoardTab::plans);
+    openPlan(QString::fromStdString(row.id));
+  }
+}
+
+}  // namespace tarnwick

@@ -1,0 +1,85 @@
+#include "model/bridge/BoardRows.h"
+
+#include <QStringList>
+
+#include "core/usage/UsageFormat.h"
+#include "data/Enums.h"
+#include "model/bridge/VariantValues.h"
+
+namespace tarnwick::BoardRows {
+
+using VariantValues::text;
+
+namespace {
+
+QString usageText(const std::optional<UsageTotals>& usage) {
+  return usage ? text(UsageFormat::summary(*usage)) : QString();
+}
+
+}  // namespace
+
+QList<QByteArray> columnRoles() { return {"status", "title", "count", "totalCount", "cards"}; }
+
+KeyedRow columnRow(const ColumnVM& column, int totalCount, QObject* cards) {
+  const QString status = text(std::string(toText(column.status)));
+  return {status,
+          {status, text(std::string(displayName(column.status))), static_cast<int>(column.cards.size()), totalCount,
+           QVariant::fromValue(cards)}};
+}
+
+QList<QByteArray> cardRoles() {
+  return {"key",       "title",   "priorityLabel", "isBug",   "severityLabel", "actor",
+          "filesCount", "status", "isWorking",     "sortOrder", "blocked",     "tags",
+          "createdByHuman", "milestoneName", "usageText", "ring"};
+}
+
+KeyedRow cardRow(const TaskCardVM& card, int ring) {
+  QStringList tags;
+  for (const std::string& tag : card.tags) tags.push_back(text(tag));
+  return {text(card.id),
+          {text(card.key), text(card.title), text(card.priorityLabel), card.isBug, text(card.severityLabel),
+           VariantValues::actor(card.actor), card.filesCount, text(std::string(toText(card.status))),
+           card.isWorking, card.sortOrder, card.blocked, tags, card.createdByHuman, text(card.milestoneName),
+           text(card.usageText), ring}};
+}
+
+QList<QByteArray> activityRoles() { return {"activityId", "actor", "text", "timeText", "isNew"}; }
+
+KeyedRow activityRow(const ActivityRowVM& row, int64_t lastSeenActivityID) {
+  return {QString::number(row.id),
+          {QVariant::fromValue<qint64>(row.id), VariantValues::actor(row.actor), text(row.text), text(row.timeText),
+           row.id > lastSeenActivityID}};
+}
+
+QList<QByteArray> agentRoles() { return {"actor", "statusLine"}; }
+
+KeyedRow agentRow(const AgentRowVM& row) {
+  return {text(row.id), {VariantValues::actor(row.actor), text(row.statusLine)}};
+}
+
+QList<QByteArray> projectRoles() {
+  return {"name", "glyph", "openCount", "isAllProjects", "activeAgentHueHex", "repoPath", "isCurrent"};
+}
+
+KeyedRow projectRow(const ProjectRowVM& row, const std::string& currentProjectId) {
+  return {text(row.id),
+          {text(row.name), text(row.glyph), row.openCount, row.isAllProjects, text(row.activeAgentHueHex),
+           text(row.repoPath), row.id == currentProjectId}};
+}
+
+QList<QByteArray> planRoles() { return {"title", "status", "doneCount", "totalCount", "usage", "usageText"}; }
+
+KeyedRow planRow(const PlanRowVM& row) {
+  return {text(row.id),
+          {text(row.title), text(std::string(toText(row.status))), row.doneCount, row.totalCount,
+           VariantValues::usage(row.usage), usageText(row.usage)}};
+}
+
+QList<QByteArray> milestoneRoles() { return {"name", "doneCount", "totalCount", "usage", "usageText"}; }
+
+KeyedRow milestoneRow(const MilestoneRowVM& row) {
+  return {text(row.id),
+          {text(row.name), row.doneCount, row.totalCount, VariantValues::usage(row.usage), usageText(row.usage)}};
+}
+
+}  // namespace tarnwick::BoardRows

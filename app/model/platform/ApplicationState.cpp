@@ -1,0 +1,7 @@
+#include "model/platform/ApplicationState.h"
+
+namespace tarnwick {
+
+ApplicationState::~ApplicationState() = default;
+
+}  // namespace tarnwick

@@ -1,0 +1,8 @@
+#include "model/platform/Clock.h"
+
+namespace tarnwick {
+
+ClockWait::~ClockWait() = default;
+Clock::~Clock() = default;
+
+}  // namespace tarnwick
