@@ -1,0 +1,49 @@
+#pragma once
+// Actor and chart colours for QML. Only `youChart` follows the appearance.
+#include <QColor>
+#include <QObject>
+#include <QtQml/qqmlregistration.h>
+
+#include "model/design/ActorPaletteTokens.h"
+
+class QQmlEngine;
+class QJSEngine;
+
+#define TARNWICK_ACTOR_TOKEN(name) \
+  Q_PROPERTY(QColor name READ name NOTIFY changed) \
+ public: \
+  QColor name() const { return color(ActorPaletteTokens::name); } \
+ private:
+
+namespace tarnwick {
+
+class ActorPalette : public QObject {
+  Q_OBJECT
+  QML_ELEMENT
+  QML_SINGLETON
+  TARNWICK_ACTOR_TOKEN(claudeCode)
+  TARNWICK_ACTOR_TOKEN(you)
+  TARNWICK_ACTOR_TOKEN(initialsInk)
+  TARNWICK_ACTOR_TOKEN(claudeCodeChart)
+  TARNWICK_ACTOR_TOKEN(cursorChart)
+  TARNWICK_ACTOR_TOKEN(codexChart)
+  TARNWICK_ACTOR_TOKEN(claudeDesktopChart)
+  TARNWICK_ACTOR_TOKEN(youChart)
+
+ public:
+  static ActorPalette* instance();
+  static ActorPalette* create(QQmlEngine*, QJSEngine*);
+
+  // The chart colour of an actor id (exact match; unknown ids → youChart).
+  Q_INVOKABLE QColor chartColor(const QString& actorId) const;
+
+  static QColor color(const DynamicColor& token);
+
+ signals:
+  void changed();
+
+ private:
+  explicit ActorPalette(QObject* parent);
+};
+
+}  // namespace tarnwick

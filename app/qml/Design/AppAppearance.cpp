@@ -1,0 +1,53 @@
+#include "AppAppearance.h"
+
+#include <QCoreApplication>
+#include <QJSEngine>
+
+#include "model/platform/SystemAppearance.h"
+
+namespace tarnwick {
+
+AppAppearance::AppAppearance(QObject* parent) : QObject(parent) {}
+
+AppAppearance* AppAppearance::instance() {
+  // Parented to the application so it outlives every engine and window.
+  static AppAppearance* shared = new AppAppearance(QCoreApplication::instance());
+  return shared;
+}
+
+AppAppearance* AppAppearance::create(QQmlEngine*, QJSEngine*) {
+  AppAppearance* a = instance();
+  QJSEngine::setObjectOwnership(a, QJSEngine::CppOwnership);
+  return a;
+}
+
+void AppAppearance::setSystemAppearance(SystemAppearance* system) {
+  if (systemConnection_) disconnect(systemConnection_);
+  system_ = system;
+  if (system) systemConnection_ = connect(system, &SystemAppearance::changed, this, &AppAppearance::update);
+  update();
+}
+
+void AppAppearance::setForcedScheme(const QString& scheme) { setForcedScheme(forcedSchemeFromText(scheme)); }
+
+void AppAppearance::setForcedScheme(ForcedScheme scheme) {
+  if (forced_ == scheme) return;
+  forced_ = scheme;
+  emit forcedSchemeChanged();
+  update();
+}
+
+QString AppAppearance::forcedSchemeText() const { return tarnwick::forcedSchemeText(forced_); }
+
+void AppAppearance::update() {
+  const bool prefersDark = system_ && system_->prefersDark();
+  const bool contrast = system_ && system_->highContrast();
+  const Appearance next = effectiveAppearance(forced_, prefersDark, contrast);
+  const bool reduce = system_ && system_->reduceMotion();
+  if (next == appearance_ && reduce == reduceMotion_) return;
+  appearance_ = next;
+  reduceMotion_ = reduce;
+  emit changed();
+}
+
+}  // namespace tarnwick

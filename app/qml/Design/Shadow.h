@@ -1,0 +1,56 @@
+#pragma once
+// The shadow tokens for QML, resolved for the current appearance: a colour, a
+// spread radius and an offset, plus the translucent layers ShadowLayers draws
+// (each {spread, opacity}; the opacities add up to the colour's alpha).
+#include <QColor>
+#include <QObject>
+#include <QVariantList>
+#include <QtQml/qqmlregistration.h>
+
+#include "model/design/ShadowToken.h"
+
+class QQmlEngine;
+class QJSEngine;
+
+namespace tarnwick {
+
+class ShadowValue {
+  Q_GADGET
+  QML_VALUE_TYPE(shadowToken)
+  Q_PROPERTY(QColor color MEMBER color)
+  Q_PROPERTY(qreal radius MEMBER radius)
+  Q_PROPERTY(qreal x MEMBER x)
+  Q_PROPERTY(qreal y MEMBER y)
+  Q_PROPERTY(QVariantList layers MEMBER layers)
+
+ public:
+  QColor color;
+  qreal radius = 0;
+  qreal x = 0;
+  qreal y = 0;
+  QVariantList layers;
+};
+
+class Shadow : public QObject {
+  Q_OBJECT
+  QML_ELEMENT
+  QML_SINGLETON
+  Q_PROPERTY(tarnwick::ShadowValue card READ card NOTIFY changed)
+  Q_PROPERTY(tarnwick::ShadowValue sheet READ sheet NOTIFY changed)
+
+ public:
+  static Shadow* instance();
+  static Shadow* create(QQmlEngine*, QJSEngine*);
+
+  ShadowValue card() const;
+  ShadowValue sheet() const;
+  static ShadowValue resolved(const ShadowToken& token);
+
+ signals:
+  void changed();
+
+ private:
+  explicit Shadow(QObject* parent);
+};
+
+}  // namespace tarnwick

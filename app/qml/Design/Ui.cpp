@@ -1,0 +1,42 @@
+#include "Ui.h"
+
+#include <QCoreApplication>
+#include <QJSEngine>
+#include <QKeySequence>
+
+#include "model/design/ControlMath.h"
+#include "model/design/KeyHint.h"
+
+namespace tarnwick {
+
+Ui::Ui(QObject* parent) : QObject(parent) {}
+
+Ui* Ui::instance() {
+  static Ui* shared = new Ui(QCoreApplication::instance());
+  return shared;
+}
+
+Ui* Ui::create(QQmlEngine*, QJSEngine*) {
+  Ui* u = instance();
+  QJSEngine::setObjectOwnership(u, QJSEngine::CppOwnership);
+  return u;
+}
+
+QString Ui::keyHint(const QVariant& binding) const {
+  if (binding.typeId() == QMetaType::QString) {
+    return KeyHint::text(QKeySequence::fromString(binding.toString(), QKeySequence::PortableText));
+  }
+  bool ok = false;
+  const int standard = binding.toInt(&ok);
+  if (!ok) return {};
+  const QList<QKeySequence> keys = QKeySequence::keyBindings(static_cast<QKeySequence::StandardKey>(standard));
+  return keys.isEmpty() ? QString() : KeyHint::text(keys.first());
+}
+
+QString Ui::shortPath(const QString& path) const { return ControlMath::shortPath(path); }
+
+qreal Ui::progressFill(qreal width, qreal fraction) const { return ControlMath::progressFill(width, fraction); }
+
+bool Ui::avatarIsTile(qreal size) const { return ControlMath::avatarIsTile(size); }
+
+}  // namespace tarnwick

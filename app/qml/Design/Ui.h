@@ -1,0 +1,35 @@
+#pragma once
+// Small helpers of the shared controls for QML: key hints (the one function
+// every hint goes through), a path chip's short path, a progress fill, the
+// avatar shape.
+#include <QObject>
+#include <QVariant>
+#include <QtQml/qqmlregistration.h>
+
+class QQmlEngine;
+class QJSEngine;
+
+namespace tarnwick {
+
+class Ui : public QObject {
+  Q_OBJECT
+  QML_ELEMENT
+  QML_SINGLETON
+
+ public:
+  static Ui* instance();
+  static Ui* create(QQmlEngine*, QJSEngine*);
+
+  // The hint of a key binding: `binding` is a portable key text ("Ctrl+N"),
+  // or a QKeySequence::StandardKey value (its first binding). Empty for an
+  // empty or unknown binding.
+  Q_INVOKABLE QString keyHint(const QVariant& binding) const;
+  Q_INVOKABLE QString shortPath(const QString& path) const;
+  Q_INVOKABLE qreal progressFill(qreal width, qreal fraction) const;
+  Q_INVOKABLE bool avatarIsTile(qreal size) const;
+
+ private:
+  explicit Ui(QObject* parent);
+};
+
+}  // namespace tarnwick
