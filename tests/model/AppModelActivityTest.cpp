@@ -1,0 +1,67 @@
+// The last-seen activity marker and the inspector's since-only rows.
+#include "ModelFixture.h"
+
+namespace tarnwick::test {
+namespace {
+
+TEST_F(ModelTest, MarkingSeenWritesTheNewestIdOnceAndNeverLowersIt) {
+  const std::string p = project("Tarn", "TW");
+  task(p, "A");
+  task(p, "B");
+  AppModel& m = makeModel();
+  refreshed();
+  ASSERT_FALSE(m.loaded()->activity.empty());
+  int64_t newest = 0;
+  for (const auto& row : m.loaded()->activity) newest = std::max(newest, row.id);
+
+  m.markActivitySeen();
+  EXPECT_EQ(m.lastSeenActivityID(), newest);
+  ASSERT_TRUE(waitUntil([&] { return writer->setting(AppModel::lastSeenKey(p)) == std::to_string(newest); }))
+      << writer->setting(AppModel::lastSeenKey(p)).value_or("none") << " vs " << newest;
+  database->dataVersion();
+  m.markActivitySeen();  // the second hide: nothing new
+  QTest::qWait(100);
+  const int64_t before = database->dataVersion();
+  QTest::qWait(50);
+  EXPECT_EQ(database->dataVersion(), before);
+
+  // A stored marker ahead of the board is never moved back.
+  writer->setSetting(AppModel::lastSeenKey(p), std::to_string(newest + 100));
+  const std::string other = project("Other", "OT");
+  m.switchProject(QString::fromStdString(other));
+  ASSERT_TRUE(waitUntil([&] { return m.lastSeenLoadedForProject() == other; }));
+  m.switchProject(QString::fromStdString(p));
+  ASSERT_TRUE(waitUntil([&] { return m.lastSeenActivityID() == newest + 100; }));
+  m.markActivitySeen();
+  QTest::qWait(50);
+  EXPECT_EQ(m.lastSeenActivityID(), newest + 100);
+  EXPECT_EQ(writer->setting(AppModel::lastSeenKey(p)), std::to_string(newest + 100));
+}
+
+TEST_F(ModelTest, SinceOnlyShowsRowsNewerThanTheMarker) {
+  const std::string p = project("Tarn", "TW");
+  task(p, "A");
+  AppModel& m = makeModel();
+  refreshed();
+  m.markActivitySeen();
+  task(p, "B");
+  refreshed();
+  const size_t all = m.loaded()->activity.size();
+  EXPECT_EQ(m.activityModel()->count(), static_cast<int>(all));
+  m.setActivitySinceOnly(true);
+  const auto rows = m.inspectorRows();
+  ASSERT_FALSE(rows.empty());
+  EXPECT_LT(rows.size(), all);
+  for (const auto& row : rows) EXPECT_GT(row.id, m.lastSeenActivityID());
+  EXPECT_EQ(m.activityModel()->count(), static_cast<int>(rows.size()));
+  EXPECT_TRUE(m.activityModel()->get(0).value("isNew").toBool());
+}
+
+TEST_F(ModelTest, NothingIsMarkedWithoutActivity) {
+  AppModel& m = makeModel();
+  m.markActivitySeen();
+  EXPECT_EQ(m.lastSeenActivityID(), 0);
+}
+
+}  // namespace
+}  // namespace tarnwick::test

@@ -1,0 +1,107 @@
+// Swapping a new board in: the motion chosen and the staggered rings.
+#include "ModelFixture.h"
+
+namespace tarnwick::test {
+namespace {
+
+using namespace std::chrono_literals;
+
+int ringOf(const AppModel& m, const std::string& id) {
+  auto found = m.ringTrigger().find(id);
+  return found == m.ringTrigger().end() ? 0 : found->second;
+}
+
+TEST_F(ModelTest, TheFirstBoardLandsWithoutRings) {
+  const std::string p = project("Tarn", "TW");
+  task(p, "A");
+  AppModel& m = makeModel();
+  refreshed();
+  EXPECT_EQ(m.boardMotion(), AppModel::Motion::land);
+  EXPECT_EQ(m.boardMotionText(), "land");
+  EXPECT_EQ(clock.pendingWaits(), 0);
+  clock.advance(1s);
+  EXPECT_TRUE(m.ringTrigger().empty());
+}
+
+class RingTest : public ModelTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(RingTest, NewCardsRingFirstThenMovedOnes80MsApart) {
+  const bool reduce = GetParam();
+  appearance.reduce = reduce;
+  const std::string p = project("Tarn", "TW");
+  const std::string a = task(p, "A");
+  AppModel& m = makeModel();
+  refreshed();
+
+  const std::string b = task(p, "B");
+  const std::string c = task(p, "C");
+  TaskUpdate move;
+  move.status = TaskStatus::inProgress;
+  writer->updateTask(a, move, "human");
+
+  QSignalSpy motion(&m, &AppModel::boardMotionChanged);
+  QStringList order;
+  QObject::connect(&m, &AppModel::boardMotionChanged, [&] { order << "motion"; });
+  QObject::connect(m.columnCardsModel(0), &QAbstractItemModel::rowsInserted, [&] { order << "cards"; });
+  refreshed();
+  EXPECT_EQ(m.boardMotion(), reduce ? AppModel::Motion::reduced : AppModel::Motion::tarn);
+  if (!reduce) {
+    // The motion is known before the columns change.
+    ASSERT_FALSE(order.isEmpty());
+    EXPECT_EQ(order.front(), "motion");
+  }
+  EXPECT_EQ(clock.pendingDelays(), (std::vector<std::chrono::nanoseconds>{0ms, 80ms, 160ms}));
+
+  clock.advance(0ms);
+  EXPECT_EQ(m.ringTrigger().size(), 1u);
+  clock.advance(80ms);
+  EXPECT_EQ(m.ringTrigger().size(), 2u);
+  EXPECT_EQ(ringOf(m, a), 0);
+  clock.advance(80ms);
+  EXPECT_EQ(ringOf(m, a), 3);
+  EXPECT_EQ(std::set<int>({ringOf(m, b), ringOf(m, c)}), (std::set<int>{1, 2}));
+  // The moved card's delegate sees its ring through its role.
+  KeyedListModel* inProgress = m.columnCardsModel(1);
+  const int row = inProgress->indexOf(QString::fromStdString(a));
+  ASSERT_GE(row, 0);
+  EXPECT_EQ(inProgress->get(row).value("ring").toInt(), 3);
+}
+
+INSTANTIATE_TEST_SUITE_P(Motion, RingTest, ::testing::Values(false, true));
+
+TEST_F(ModelTest, ARefreshWithoutChangesStillRepublishesTheBoardAndLands) {
+  const std::string p = project("Tarn", "TW");
+  task(p, "A");
+  AppModel& m = makeModel();
+  refreshed();
+  QSignalSpy loaded(&m, &AppModel::loadedChanged);
+  QSignalSpy rowsMoved(m.columnCardsModel(0), &QAbstractItemModel::rowsMoved);
+  QSignalSpy changed(m.columnCardsModel(0), &QAbstractItemModel::dataChanged);
+  refreshed();
+  EXPECT_EQ(loaded.count(), 1);
+  EXPECT_EQ(rowsMoved.count(), 0);
+  EXPECT_EQ(changed.count(), 0);
+  EXPECT_EQ(m.boardMotion(), AppModel::Motion::land);
+  EXPECT_EQ(clock.pendingWaits(), 0);
+}
+
+TEST_F(ModelTest, TheFilterNarrowsTheShownColumnsOnly) {
+  const std::string p = project("Tarn", "TW");
+  task(p, "Feature");
+  writer->reportBug(p, BugInput("Crash", BugSeverity::high), "human");
+  AppModel& m = makeModel();
+  refreshed();
+  EXPECT_EQ(m.columnCardsModel(0)->count(), 2);
+  BoardFilter bugs;
+  bugs.kind = BoardFilter::Kind::bugs;
+  m.setFilter(bugs);
+  EXPECT_TRUE(m.filterActive());
+  EXPECT_EQ(m.columnCardsModel(0)->count(), 1);
+  EXPECT_EQ(m.columnsModel()->get(0).value("count").toInt(), 1);
+  EXPECT_EQ(m.columnsModel()->get(0).value("totalCount").toInt(), 2);
+  EXPECT_EQ(m.columnsModel()->get(0).value("title").toString(), "Todo");
+  EXPECT_EQ(m.loaded()->board.columns[0].cards.size(), 2u);
+}
+
+}  // namespace
+}  // namespace tarnwick::test

@@ -1,0 +1,126 @@
+// Live updates: another process's writes reach the board through the change
+// signal, commits without a signal through the poll while the window is seen.
+#include "ModelFixture.h"
+
+#include <QElapsedTimer>
+#include <QProcess>
+
+namespace tarnwick::test {
+namespace {
+
+using namespace std::chrono_literals;
+
+// Runs the TaskEditor helper program to its end; returns its standard output.
+QString runEditor(const std::filesystem::path& databaseFile, const QStringList& arguments) {
+  QProcess editor;
+  editor.setProgram(QString::fromStdString(binPath("TaskEditor").string()));
+  editor.setArguments(QStringList{QString::fromStdString(databaseFile.string())} + arguments);
+  editor.start();
+  EXPECT_TRUE(editor.waitForFinished(20000));
+  EXPECT_EQ(editor.exitCode(), 0) << editor.readAllStandardError().toStdString();
+  return QString::fromUtf8(editor.readAllStandardOutput()).trimmed();
+}
+
+TEST_F(ModelTest, AnotherProcessesWriteShowsWithinTwoSeconds) {
+  const std::string p = project("Tarn", "TW");
+  AppModel& m = makeModel(/*liveUpdates=*/true);
+  refreshed();
+  runEditor(databaseFile, {"add", QString::fromStdString(p), "From the agent"});
+  QElapsedTimer timer;
+  timer.start();
+  ASSERT_TRUE(waitUntil([&] { return boardHolds("From the agent"); }, 2000));
+  EXPECT_LT(timer.elapsed(), 2000);
+  (void)m;
+}
+
+TEST_F(ModelTest, ACommitWithoutSignalShowsAfterTheNextPollWhileVisibleAndActive) {
+  const std::string p = project("Tarn", "TW");
+  const std::string id = task(p, "Quiet");
+  AppModel& m = makeModel(/*liveUpdates=*/true);
+  refreshed();
+  // Drain the change signals of the fixture's own writes.
+  QTest::qWait(100);
+  plainSQL("UPDATE tasks SET title = 'Renamed quietly' WHERE id = '" + id + "'");
+  QTest::qWait(100);
+  EXPECT_FALSE(boardHolds("Renamed quietly"));
+  clock.advance(1s);
+  ASSERT_TRUE(waitUntil([&] { return boardHolds("Renamed quietly"); }));
+  (void)m;
+}
+
+TEST_F(ModelTest, WhileHiddenThePollReadsNothingAndSlowsDown) {
+  const std::string p = project("Tarn", "TW");
+  const std::string id = task(p, "Quiet");
+  AppModel& m = makeModel(/*liveUpdates=*/true);
+  refreshed();
+  QTest::qWait(100);
+  m.setWindowVisible(false);
+  clock.advance(1s);  // the running 1 s sleep ends; from now on 5 s
+  plainSQL("UPDATE tasks SET title = 'Unseen' WHERE id = '" + id + "'");
+  EXPECT_EQ(clock.pendingDelays(), (std::vector<std::chrono::nanoseconds>{5s}));
+  clock.advance(5s);
+  clock.advance(5s);
+  QTest::qWait(200);
+  EXPECT_FALSE(boardHolds("Unseen"));
+
+  m.setWindowVisible(true);
+  clock.advance(5s);  // the slow sleep ends, now visible: the version is read
+  ASSERT_TRUE(waitUntil([&] { return boardHolds("Unseen"); }));
+}
+
+TEST_F(ModelTest, UsageFiguresKeptAcrossRefreshesMatchAFreshLoadAfterTheHelperMovesTasks) {
+  QSettings().setValue(QStringLiteral("showTokensOnCards"), true);
+  const std::string p = project("Tarn", "TW");
+  WritePlanResult first = writer->writePlan(p, "First", "", std::nullopt, std::nullopt,
+                                            {TaskInput("One", "", 2, TaskType::feature, TaskStatus::todo,
+                                                       std::nullopt, "M1"),
+                                             TaskInput("Two")},
+                                            "human");
+  WritePlanResult second = writer->writePlan(p, "Second", "", std::nullopt, std::nullopt, {TaskInput("Three")}, "human");
+  AppModel& m = makeModel();
+  refreshed();
+  std::map<std::string, std::string> idByTitle;
+  for (const ColumnVM& column : m.loaded()->board.columns) {
+    for (const TaskCardVM& card : column.cards) idByTitle[card.title] = card.id;
+  }
+  const std::string now = Timestamp::string(clock.now());
+  auto usageRow = [&](const std::string& key, const std::string& taskId, int tokens) {
+    plainSQL("INSERT INTO token_usage (message_key, project_id, task_id, agent_id, session_id, model, input, output, "
+             "cache_write, cache_read, at, phase) VALUES ('" + key + "', '" + p + "', '" + taskId +
+             "', 'claude_code', 's1', 'claude-sonnet-4-5', " + std::to_string(tokens) + ", 10, 0, 0, '" + now +
+             "', 'in_progress')");
+  };
+  usageRow("k1", idByTitle["One"], 1000);
+  usageRow("k2", idByTitle["Two"], 2000);
+  m.bumpUsageGeneration();
+  refreshed();
+
+  runEditor(databaseFile, {"plan", QString::fromStdString(idByTitle["One"]), QString::fromStdString(second.plan.id)});
+  runEditor(databaseFile, {"complete", QString::fromStdString(idByTitle["Two"])});
+  refreshed();
+
+  auto expectMatchesFreshLoad = [&] {
+    auto fresh = LiveBoardLoader::load(*database, p, AppModel::defaultYou(), m.now(), UserCalendar::current(), true);
+    ASSERT_TRUE(fresh);
+    EXPECT_EQ(m.loaded()->board, fresh->board);
+    EXPECT_EQ(m.loaded()->planRows, fresh->planRows);
+    EXPECT_EQ(m.loaded()->milestoneRows, fresh->milestoneRows);
+  };
+  expectMatchesFreshLoad();
+  bool sawUsage = false;
+  for (const ColumnVM& column : m.loaded()->board.columns) {
+    for (const TaskCardVM& card : column.cards) sawUsage = sawUsage || card.usageText.has_value();
+  }
+  EXPECT_TRUE(sawUsage);
+  EXPECT_TRUE(m.loaded()->board.weekTokensSummary.has_value());
+
+  // Rows the app writes itself count from the next refresh on.
+  usageRow("k3", idByTitle["One"], 500000);
+  m.bumpUsageGeneration();
+  refreshed();
+  expectMatchesFreshLoad();
+  (void)first;
+}
+
+}  // namespace
+}  // namespace tarnwick::test

@@ -1,0 +1,116 @@
+// Keyboard selection over the columns, tabs and opening details.
+#include "ModelFixture.h"
+
+namespace tarnwick::test {
+namespace {
+
+TEST_F(ModelTest, ArrowKeysWalkTheUnfilteredColumnsSkippingEmptyOnes) {
+  const std::string p = project("Tarn", "TW");
+  const std::string a = task(p, "A", TaskStatus::inProgress);
+  const std::string b = task(p, "B", TaskStatus::inProgress);
+  const std::string c = task(p, "C", TaskStatus::done);
+  AppModel& m = makeModel();
+  refreshed();
+  ASSERT_EQ(columnIds(1), (std::vector<std::string>{a, b}));
+  // A filter hiding everything does not change where the keys go.
+  BoardFilter hideAll;
+  hideAll.tag = "nothing-has-this-tag";
+  m.setFilter(hideAll);
+
+  using Move = AppModel::SelectionMove;
+  const std::vector<std::pair<Move, std::string>> steps{
+      {Move::down, a}, {Move::right, c}, {Move::left, a}, {Move::up, a}, {Move::down, b}, {Move::right, c},
+  };
+  for (const auto& [move, expected] : steps) {
+    m.moveSelection(move);
+    EXPECT_EQ(m.selectedCardID(), std::optional<std::string>(expected));
+  }
+  // Right of the last column and down from the last card do nothing.
+  m.moveSelection(Move::right);
+  m.moveSelection(Move::down);
+  EXPECT_EQ(m.selectedCardID(), std::optional<std::string>(c));
+}
+
+TEST_F(ModelTest, ASelectedCardThatLeftTheColumnsRestartsAtTheFirstCard) {
+  const std::string p = project("Tarn", "TW");
+  const std::string a = task(p, "A");
+  const std::string b = task(p, "B", TaskStatus::inReview);
+  AppModel& m = makeModel();
+  refreshed();
+  m.setSelectedCardID(b);
+  TaskUpdate toBacklog;
+  toBacklog.status = TaskStatus::backlog;
+  writer->updateTask(b, toBacklog, "human");
+  refreshed();
+  m.moveSelection(AppModel::SelectionMove::left);
+  EXPECT_EQ(m.selectedCardID(), std::optional<std::string>(a));
+}
+
+TEST_F(ModelTest, ChoosingATabClosesTheOpenTaskAndPlan) {
+  const std::string p = project("Tarn", "TW");
+  const std::string a = task(p, "A");
+  AppModel& m = makeModel();
+  refreshed();
+  m.openTask(QString::fromStdString(a));
+  ASSERT_TRUE(waitUntil([&] { return m.openDetail().has_value(); }));
+  m.setDetailPromptVisible(true);
+  m.openPlan("no-such-plan");
+  ASSERT_TRUE(m.openPlanSelection());
+
+  QSignalSpy tab(&m, &AppModel::currentTabChanged);
+  m.select(BoardTab::board);
+  EXPECT_EQ(tab.count(), 0);
+  EXPECT_FALSE(m.openTaskID());
+  EXPECT_FALSE(m.openDetail());
+  EXPECT_FALSE(m.openPlanSelection());
+  EXPECT_FALSE(m.detailPromptVisible());
+}
+
+TEST_F(ModelTest, ALateDetailLoadForATaskNoLongerOpenIsDropped) {
+  const std::string p = project("Tarn", "TW");
+  const std::string a = task(p, "A");
+  const std::string b = task(p, "B");
+  AppModel& m = makeModel();
+  refreshed();
+  m.openTask(QString::fromStdString(a));
+  m.openTask(QString::fromStdString(b));
+  ASSERT_TRUE(waitUntil([&] { return m.openDetail().has_value(); }));
+  QTest::qWait(50);
+  EXPECT_EQ(m.openDetail()->title, "B");
+}
+
+TEST_F(ModelTest, OverviewRangesReadTheirWindowAndTheShownRangeReloads) {
+  const std::string p = project("Tarn", "TW");
+  task(p, "A");
+  AppModel& m = makeModel();
+  refreshed();
+  QSignalSpy range(&m, &AppModel::overviewRangeChanged);
+  ASSERT_TRUE(finished(m.setOverviewRange(OverviewRange::month)));
+  EXPECT_EQ(range.count(), 1);
+  EXPECT_EQ(m.overviewRangeText(), "30 days");
+  ASSERT_TRUE(m.overviewMetrics());
+  EXPECT_EQ(m.overviewMetrics()->kpis.openNow, 1);
+  EXPECT_FALSE(m.overviewMetricsMap().isNull());
+
+  task(p, "B");
+  ASSERT_TRUE(finished(m.setOverviewRange(OverviewRange::month)));
+  EXPECT_EQ(range.count(), 1);
+  EXPECT_EQ(m.overviewMetrics()->kpis.openNow, 2);
+}
+
+TEST_F(ModelTest, OpeningAPlanLoadsItsPage) {
+  const std::string p = project("Tarn", "TW");
+  WritePlanResult plan = writer->writePlan(p, "Launch", "Body", std::nullopt, std::nullopt,
+                                           {TaskInput("Step one")}, "human");
+  AppModel& m = makeModel();
+  refreshed();
+  m.openPlan(QString::fromStdString(plan.plan.id));
+  ASSERT_TRUE(waitUntil([&] { return m.openPlanDetail().has_value(); }));
+  EXPECT_EQ(m.openPlanDetail()->title, "Launch");
+  const QVariantMap page = m.openPlanDetailMap().toMap();
+  EXPECT_EQ(page.value("totalCount").toInt(), 1);
+  EXPECT_EQ(page.value("tasks").toList().front().toMap().value("title").toString(), "Step one");
+}
+
+}  // namespace
+}  // namespace tarnwick::test

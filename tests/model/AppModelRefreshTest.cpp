@@ -1,0 +1,220 @@
+// The refresh: selection, first loads and their marker, the details it
+// reloads, the overview, and the order of refreshes that overlap.
+#include "ModelFixture.h"
+
+#include <future>
+
+#include <QUndoStack>
+
+namespace tarnwick::test {
+namespace {
+
+using namespace std::chrono_literals;
+
+class CountingCommand : public QUndoCommand {
+ public:
+  void undo() override {}
+  void redo() override {}
+};
+
+TEST_F(ModelTest, WithNoProjectTheBoardStaysEmptyAndNoVersionIsStored) {
+  AppModel& m = makeModel();
+  QSignalSpy loaded(&m, &AppModel::loadedChanged);
+  refreshed();
+  EXPECT_FALSE(m.loaded());
+  EXPECT_EQ(m.lastDataVersion(), -1);
+  EXPECT_EQ(m.selectedProjectID(), std::nullopt);
+  EXPECT_EQ(m.lastSeenLoadedForProject(), std::nullopt);
+}
+
+TEST_F(ModelTest, TheFirstRefreshLoadsTheFirstOpenProjectAndStoresTheVersion) {
+  const std::string beta = project("Beta", "BE");
+  const std::string alpha = project("alpha", "AL");
+  task(alpha, "Write the parser");
+  AppModel& m = makeModel();
+  refreshed();
+  ASSERT_TRUE(m.loaded());
+  EXPECT_EQ(m.loaded()->project.id, alpha);
+  EXPECT_EQ(m.selectedProjectID(), std::optional<std::string>(alpha));
+  EXPECT_GE(m.lastDataVersion(), 0);
+  EXPECT_TRUE(boardHolds("Write the parser"));
+  EXPECT_EQ(m.boardHeader().value("projectKey").toString(), "AL");
+  (void)beta;
+}
+
+TEST_F(ModelTest, ADeletedSelectionFallsBackToTheFirstProjectAsAFirstLoadReadingItsMarker) {
+  struct Case {
+    std::string marker;
+    int64_t expected;
+  };
+  const std::vector<Case> cases{{"42", 42}, {"abc", 0}};
+  for (size_t i = 0; i < cases.size(); ++i) {
+    const Case& c = cases[i];
+    SCOPED_TRACE(c.marker);
+    const std::string letter(1, static_cast<char>('A' + i));
+    const std::string first = project("First " + c.marker, "F" + letter);
+    const std::string doomed = project("Zed " + c.marker, "Z" + letter);
+    writer->setSetting(AppModel::lastSeenKey(first), c.marker);
+    AppModel& m = makeModel();
+    m.setSelectedProjectID(doomed);
+    refreshed();
+    ASSERT_EQ(m.loaded()->project.id, doomed);
+
+    QUndoStack undo;
+    undo.push(new CountingCommand);
+    m.setUndoManager(&undo);
+    plainSQL("DELETE FROM projects WHERE id = '" + doomed + "'");
+    refreshed();
+    ASSERT_TRUE(m.loaded());
+    EXPECT_EQ(m.loaded()->project.id, first);
+    EXPECT_EQ(m.lastSeenActivityID(), c.expected);
+    EXPECT_EQ(m.lastSeenLoadedForProject(), std::optional<std::string>(first));
+    // The selection was already cleared when the board came: undo survives.
+    EXPECT_EQ(undo.count(), 1);
+
+    // The next refresh of the same project reads no marker.
+    writer->setSetting(AppModel::lastSeenKey(first), "7");
+    refreshed();
+    EXPECT_EQ(m.lastSeenActivityID(), c.expected);
+    model.reset();
+    writer->archiveProject(first, "human");
+  }
+}
+
+TEST_F(ModelTest, LosingTheLastProjectClearsTheBoardAndTheUndoActions) {
+  const std::string only = project("Only", "ON");
+  AppModel& m = makeModel();
+  refreshed();
+  ASSERT_TRUE(m.loaded());
+  QUndoStack undo;
+  undo.push(new CountingCommand);
+  m.setUndoManager(&undo);
+  const int64_t version = m.lastDataVersion();
+  plainSQL("DELETE FROM projects WHERE id = '" + only + "'");
+  QSignalSpy loaded(&m, &AppModel::loadedChanged);
+  refreshed();
+  EXPECT_FALSE(m.loaded());
+  EXPECT_EQ(loaded.count(), 1);
+  EXPECT_EQ(undo.count(), 0);
+  EXPECT_EQ(m.lastDataVersion(), version);
+  EXPECT_EQ(m.lastSeenLoadedForProject(), std::nullopt);
+  EXPECT_FALSE(m.hasBoard());
+}
+
+TEST_F(ModelTest, ADeletedOpenTaskEmptiesTheDetailButStaysOpen) {
+  const std::string p = project("Tarn", "TW");
+  const std::string doomed = task(p, "Doomed");
+  AppModel& m = makeModel();
+  refreshed();
+  m.openTask(QString::fromStdString(doomed));
+  ASSERT_TRUE(waitUntil([&] { return m.openDetail().has_value(); }));
+  EXPECT_EQ(m.openDetail()->title, "Doomed");
+  EXPECT_TRUE(m.openDetailMap().toMap().value("title") == "Doomed");
+
+  plainSQL("DELETE FROM tasks WHERE id = '" + doomed + "'");
+  refreshed();
+  EXPECT_FALSE(m.openDetail());
+  EXPECT_EQ(m.openTaskID(), std::optional<std::string>(doomed));
+}
+
+TEST_F(ModelTest, AnUnchangedOpenTaskIsNotRepublished) {
+  const std::string p = project("Tarn", "TW");
+  const std::string id = task(p, "Steady");
+  AppModel& m = makeModel();
+  refreshed();
+  m.openTask(QString::fromStdString(id));
+  ASSERT_TRUE(waitUntil([&] { return m.openDetail().has_value(); }));
+  QSignalSpy detail(&m, &AppModel::openDetailChanged);
+  QSignalSpy loaded(&m, &AppModel::loadedChanged);
+  refreshed();
+  EXPECT_EQ(detail.count(), 0);
+  EXPECT_EQ(loaded.count(), 1);
+}
+
+TEST_F(ModelTest, TheOverviewReloadsWithARefreshOnlyOnItsTab) {
+  const std::string p = project("Tarn", "TW");
+  task(p, "Count me");
+  AppModel& m = makeModel();
+  refreshed();
+  QSignalSpy overview(&m, &AppModel::overviewMetricsChanged);
+  refreshed();
+  QTest::qWait(50);
+  EXPECT_EQ(overview.count(), 0);
+  EXPECT_FALSE(m.overviewMetrics());
+
+  m.select(BoardTab::overview);
+  ASSERT_TRUE(waitUntil([&] { return m.overviewMetrics().has_value(); }));
+  EXPECT_EQ(m.overviewMetrics()->kpis.openNow, 1);
+  task(p, "Count me too");
+  refreshed();
+  ASSERT_TRUE(waitUntil([&] { return m.overviewMetrics()->kpis.openNow == 2; }));
+}
+
+TEST_F(ModelTest, ARowCommittedJustAfterTheSnapshotShowsAfterTheNextPoll) {
+  const std::string p = project("Tarn", "TW");
+  const std::string id = task(p, "Before");
+  AppModel& m = makeModel(/*liveUpdates=*/true);
+  QTest::qWait(100);  // the fixture's own change signals
+  bool once = true;
+  m.setBoardLoadHook([&](int) {
+    if (!once) return;
+    once = false;
+    // Another connection commits, without a signal, while the snapshot is open.
+    plainSQL("UPDATE tasks SET title = 'Behind the snapshot' WHERE id = '" + id + "'");
+  });
+  refreshed();
+  EXPECT_TRUE(boardHolds("Before"));
+  m.setBoardLoadHook({});
+  clock.advance(1s);
+  ASSERT_TRUE(waitUntil([&] { return boardHolds("Behind the snapshot"); }));
+}
+
+TEST_F(ModelTest, AnOlderRefreshFinishingLastIsNeverInstalled) {
+  const std::string p = project("Tarn", "TW");
+  task(p, "One");
+  AppModel& m = makeModel();
+  std::promise<void> release;
+  std::shared_future<void> latch = release.get_future().share();
+  m.setBoardLoadHook([latch](int number) {
+    if (number == 1) latch.wait();
+  });
+  QFuture<void> first = m.refresh();
+  QTest::qWait(20);
+  task(p, "Two");
+  QFuture<void> second = m.refresh();
+  ASSERT_TRUE(finished(second));
+  ASSERT_TRUE(boardHolds("Two"));
+  const int64_t version = m.lastDataVersion();
+
+  QSignalSpy loaded(&m, &AppModel::loadedChanged);
+  release.set_value();
+  ASSERT_TRUE(finished(first));
+  QCoreApplication::processEvents();
+  EXPECT_EQ(loaded.count(), 0);
+  EXPECT_TRUE(boardHolds("Two"));
+  EXPECT_EQ(m.lastDataVersion(), version);
+}
+
+TEST_F(ModelTest, SwitchingProjectsClearsUndoAndLoadsTheOtherBoardOnce) {
+  const std::string a = project("Alpha", "AL");
+  const std::string b = project("Beta", "BE");
+  AppModel& m = makeModel();
+  refreshed();
+  QUndoStack undo;
+  undo.push(new CountingCommand);
+  m.setUndoManager(&undo);
+
+  QSignalSpy loaded(&m, &AppModel::loadedChanged);
+  m.switchProject(QString::fromStdString(a));  // already shown
+  QTest::qWait(20);
+  EXPECT_EQ(loaded.count(), 0);
+  EXPECT_EQ(undo.count(), 1);
+
+  m.switchProject(QString::fromStdString(b));
+  EXPECT_EQ(undo.count(), 0);
+  ASSERT_TRUE(waitUntil([&] { return m.loaded() && m.loaded()->project.id == b; }));
+  EXPECT_EQ(m.lastSeenLoadedForProject(), std::optional<std::string>(b));
+}
+
+}  // namespace
+}  // namespace tarnwick::test
