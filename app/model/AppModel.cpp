@@ -42,6 +42,7 @@ AppModel::AppModel(std::shared_ptr<TarnwickDatabase> database, ActorRef you, boo
   menuProjectsModel_ = new KeyedListModel(ListRows::menuProjectRoles(), this);
   managedAgentsModel_ = new KeyedListModel(ListRows::managedAgentRoles(), this);
   connectRowsModel_ = new KeyedListModel(ListRows::connectRowRoles(), this);
+  wireConnectRows();
   publishBoard();
 
   if (database_) writer_ = std::make_shared<Writer>(database_);

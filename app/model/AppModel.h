@@ -34,6 +34,7 @@
 
 #include "core/Writer.h"
 #include "core/agentsetup/AgentConfigWriter.h"
+#include "core/agentsetup/RulesFile.h"
 #include "core/git/GitLinker.h"
 #include "core/overview/OverviewData.h"
 #include "data/DatabaseChangeObserver.h"
@@ -363,6 +364,103 @@ class AppModel : public QObject {
   // after the snapshot began, with the refresh's number.
   void setBoardLoadHook(std::function<void(int refreshNumber)> hook) { boardLoadHook_ = std::move(hook); }
 
+  // ==== Schedules and services: usage, menu lists and notifications, git,
+  // backups, agent connection and the helper probe ==========================
+
+  // ---- Usage tracking (AppModelUsage.cpp) -----------------------------------
+  // Reads "usage.tracking_enabled" and "usage.first_run_prompted"; starts
+  // scanning when tracking is on, else raises the first-run question once
+  // (never under a test runner). Read errors count as absent values.
+  QFuture<void> loadUsageSettings();
+  // Hides the question at once, then stores "1" as asked and applies the answer.
+  Q_INVOKABLE void answerUsagePrompt(bool enable);
+  // Sets and stores the flag, then starts or stops the 300 s loop; an import
+  // already running finishes as usual.
+  QFuture<void> setUsageTracking(bool on);
+  Q_INVOKABLE void switchUsageTracking(bool on) { setUsageTracking(on); }
+  // Imports at once and restarts the loop, when tracking is on, a database
+  // exists and no test runner is present.
+  void beginUsageScanning();
+  // One import off the GUI thread unless tracking is off, an import is in
+  // flight or there is no database; a request meanwhile is dropped.
+  Q_INVOKABLE void scanUsage();
+  // Forgets every transcript's progress off the GUI thread, then scanUsage().
+  Q_INVOKABLE void rescanUsage();
+  bool hasUsageLoop() const { return usageScanTask_ != nullptr; }
+  // Whether the environment names a test runner (XCTestConfigurationFilePath):
+  // the schedules then stay off.
+  bool underTestRunner() const;
+  // Tests only: runs on the importing thread before every import and reset.
+  void setUsageImportHook(std::function<void()> hook) { usageImportHook_ = std::move(hook); }
+
+  // ---- Menu lists and agent notifications (AppModelMenu.cpp) -----------------
+  // The user default "notificationsEnabled" (false when unset).
+  static bool notificationsEnabledDefault();
+
+  // ---- Git schedule (AppModelGit.cpp) ---------------------------------------
+  // Re-reads the branch, then links the loaded project's new commits off the
+  // GUI thread. The future ends when that work (and its refresh) is done.
+  QFuture<void> scanGit();
+  Q_INVOKABLE void startGitScan() { scanGit(); }
+  // "git.last_scan.<project id>".
+  static std::string gitLastScanKey(const std::string& projectId);
+  // The stored scan time: UTC, whole seconds, trailing "Z".
+  static std::string gitScanTime(Timestamp::Date date);
+  bool hasGitTimer() const { return gitScanTask_ != nullptr; }
+  // Tests only: git through another executable (a wrapper, a missing path).
+  void setGitLinker(GitLinker linker) { gitLinker_ = std::move(linker); }
+
+  // ---- Daily backups (AppModelBackups.cpp) ----------------------------------
+  // Copies the database to <support>/backups/tarnwick-<local date>.sqlite when
+  // that file is absent, then keeps the newest fourteen; off the GUI thread,
+  // failures ignored. Nothing under a test runner or without a database.
+  QFuture<void> runDailyBackupIfNeeded();
+  // The local calendar day of `date` as yyyy-MM-dd in ASCII digits.
+  static std::string backupDateString(Timestamp::Date date);
+
+  // ---- Agent connection (AppModelConnect.cpp) --------------------------------
+  struct ConnectAgent {
+    std::string id;
+    AgentKind kind;
+    ActorRef actor;
+    std::string name;
+    std::string baseNote;
+  };
+  // Claude Code, Cursor, Codex, Claude Desktop.
+  static const std::vector<ConnectAgent>& connectAgents();
+  // One row per connect agent, in table order: state (idle when none) and note.
+  std::vector<AgentConnectRowVM> connectRows() const;
+  // Reads all four configuration files (GUI thread). Nothing in capture mode
+  // or without a configuration writer.
+  Q_INVOKABLE void refreshConnectStatuses();
+  // Marks the agent busy and connects it off the GUI thread; done or failed
+  // with the error's text. Nothing for an unknown id or without a writer.
+  Q_INVOKABLE void connectAgent(const QString& id);
+  // Puts the configuration snippet on the clipboard, or says why not.
+  Q_INVOKABLE void copyAgentConfig();
+  // Writes the rules block into the loaded project's repository; errors dropped.
+  void addAgentRules(RulesTarget target);
+  Q_INVOKABLE void addAgentRulesNamed(const QString& targetRaw);
+  // Looks for the helper afresh and probes it; the outcome lands in connectTestMessage.
+  Q_INVOKABLE void testConnection();
+  // Reloads managedAgents (empty on a failed read).
+  QFuture<void> loadManagedAgents();
+  // The connect itself (any thread): refuses outside the Applications
+  // folders; for Claude Code tries the `claude` tool first (bounded by
+  // `claudeTimeout`), else and otherwise writes the file through the writer.
+  static void applyConnect(const AgentConfigWriter& configWriter, const AgentConfigTarget& target,
+                           const std::filesystem::path& home, const std::map<std::string, std::string>& environment,
+                           std::chrono::milliseconds claudeTimeout);
+  // Runs `binary mcp add --scope user tarnwick -- <command>`, output
+  // discarded. Throws std::runtime_error when it cannot start and
+  // AgentConfigError verifyFailed (Claude Code) on a non-zero exit or when it
+  // outlives `timeout` (then it is killed and reaped).
+  static void runClaudeAdd(const std::string& binary, const std::string& command, std::chrono::milliseconds timeout);
+  static constexpr std::chrono::milliseconds defaultClaudeAddTimeout{60000};
+  static constexpr double probeTimeoutSeconds = 8.0;
+  // Tests only: a shorter bound for the `claude` tool.
+  void setClaudeAddTimeout(std::chrono::milliseconds timeout) { claudeAddTimeout_ = timeout; }
+
   // ---- QML accessors -------------------------------------------------------
   QVariantMap boardHeader() const;
   QString boardMotionText() const;
@@ -567,6 +665,14 @@ class AppModel : public QObject {
   uint64_t nextRingKey_ = 0;
   int pollGeneration_ = 0;
   std::function<void(int)> boardLoadHook_;
+
+  // Schedules and services (usage, git, connection).
+  std::function<void()> usageImportHook_;
+  std::chrono::milliseconds claudeAddTimeout_ = defaultClaudeAddTimeout;
+  void scheduleUsageLoop();
+  void startGitTimer();
+  void wireConnectRows();
+  void publishConnectRows();
 
   // Bridges.
   KeyedListModel* columns_ = nullptr;

@@ -1,11 +1,151 @@
-// Menu-bar lists and agent notifications. Filled in with the menu-bar
-// family; until then the refresh's calls do nothing.
+// The menu-bar lists (open projects, tasks in progress everywhere, the
+// project quick add preselects) and the notifications for agents' completions
+// and bug reports. Both run after every refresh, each on its own.
 #include "model/AppModel.h"
+
+#include <QSettings>
+#include <QtConcurrent/QtConcurrent>
+
+#include "data/Agent.h"
+#include "data/Project.h"
+#include "data/Queries.h"
+#include "data/RecordFetch.h"
 
 namespace tarnwick {
 
-QFuture<void> AppModel::refreshMenuData() { return QtFuture::makeReadyFuture(); }
+namespace {
 
-QFuture<void> AppModel::checkAgentNotifications() { return QtFuture::makeReadyFuture(); }
+constexpr int64_t menuTaskLimit = 50;
+constexpr int64_t notificationLimit = 20;
+const std::string noAgentHue = "6A717C";
+
+struct MenuLists {
+  std::vector<MenuProjectVM> projects;
+  std::vector<MenuTaskVM> inProgress;
+  std::optional<std::string> storedQuickAddProject;
+};
+
+MenuLists readMenuLists(SQLite::Database& db) {
+  const auto projects = RecordFetch::fetchAll<Project>(
+      db,
+      "SELECT * FROM projects WHERE status <> 'archived' AND deleted_at IS NULL ORDER BY name COLLATE NOCASE");
+  std::map<std::string, std::string> hues;
+  for (const Agent& agent : RecordFetch::fetchAll<Agent>(db, "SELECT * FROM agents ORDER BY created_at ASC")) {
+    hues[agent.id] = agent.hue;
+  }
+  std::map<std::string, const Project*> byId;
+  for (const Project& project : projects) byId[project.id] = &project;
+
+  MenuLists lists;
+  for (const Task& task : Queries::inProgressAcrossProjects(db, menuTaskLimit)) {
+    auto project = byId.find(task.projectId);
+    const bool known = project != byId.end();
+    MenuTaskVM row;
+    row.id = task.id;
+    row.key = (known ? project->second->keyPrefix : std::string("?")) + "-" + std::to_string(task.number);
+    row.title = task.title;
+    row.projectName = known ? project->second->name : std::string();
+    auto hue = task.assignee ? hues.find(*task.assignee) : hues.end();
+    row.hueHex = hue != hues.end() ? hue->second : noAgentHue;
+    lists.inProgress.push_back(std::move(row));
+  }
+  for (const Project& project : projects) lists.projects.push_back({project.id, project.name, project.keyPrefix});
+  return lists;
+}
+
+struct AgentEvents {
+  bool failed = false;
+  std::vector<Activity> rows;
+  std::map<std::string, std::string> names;
+};
+
+}  // namespace
+
+bool AppModel::notificationsEnabledDefault() {
+  return QSettings().value(QStringLiteral("notificationsEnabled"), false).toBool();
+}
+
+QFuture<void> AppModel::refreshMenuData() {
+  if (!database_) return QtFuture::makeReadyFuture();
+  auto read = [database = database_, writer = writer_]() -> std::optional<MenuLists> {
+    MenuLists lists;
+    try {
+      lists = database->read([](SQLite::Database& db) { return readMenuLists(db); });
+    } catch (const std::exception&) {
+      return std::nullopt;
+    }
+    try {
+      if (writer) lists.storedQuickAddProject = writer->setting("quickadd.last_project");
+    } catch (const std::exception&) {
+      lists.storedQuickAddProject.reset();
+    }
+    return lists;
+  };
+  return QtConcurrent::run(read).then(this, [this](std::optional<MenuLists> lists) {
+    if (!lists) return;
+    setMenuProjects(std::move(lists->projects));
+    setMenuInProgress(std::move(lists->inProgress));
+    if (lastQuickAddProjectID_) return;
+    // The stored choice wins even when its project is gone; otherwise the
+    // shown project, else the first open one.
+    if (lists->storedQuickAddProject) {
+      setLastQuickAddProjectID(lists->storedQuickAddProject);
+    } else if (selectedProjectID_) {
+      setLastQuickAddProjectID(selectedProjectID_);
+    } else if (!menuProjects_.empty()) {
+      setLastQuickAddProjectID(menuProjects_.front().id);
+    }
+  });
+}
+
+QFuture<void> AppModel::checkAgentNotifications() {
+  if (!database_ || !notificationsEnabledDefault()) return QtFuture::makeReadyFuture();
+  if (!notificationsPrimed_) {
+    // Events before the first check never notify.
+    auto newest = [database = database_]() -> int64_t {
+      try {
+        return database->read([](SQLite::Database& db) {
+          return RecordFetch::fetchCount(db, "SELECT COALESCE(MAX(id), 0) FROM activity");
+        });
+      } catch (const std::exception&) {
+        return 0;
+      }
+    };
+    return QtConcurrent::run(newest).then(this, [this](int64_t id) {
+      if (notificationsPrimed_) return;
+      lastNotifiedActivityID_ = id;
+      notificationsPrimed_ = true;
+    });
+  }
+  auto read = [database = database_, since = lastNotifiedActivityID_] {
+    AgentEvents events;
+    try {
+      database->read([&](SQLite::Database& db) {
+        events.rows = Queries::agentCompletionsSince(db, since, notificationLimit);
+        for (const Agent& agent : RecordFetch::fetchAll<Agent>(db, "SELECT * FROM agents ORDER BY created_at ASC")) {
+          events.names[agent.id] = agent.displayName;
+        }
+      });
+    } catch (const std::exception&) {
+      events.failed = true;
+    }
+    return events;
+  };
+  return QtConcurrent::run(read).then(this, [this](AgentEvents events) {
+    if (events.failed || events.rows.empty()) return;
+    int64_t newest = lastNotifiedActivityID_;
+    for (const Activity& row : events.rows) newest = std::max(newest, row.id.value_or(0));
+    // Two overlapping checks may read the same rows: only the first to land posts them.
+    const int64_t seen = lastNotifiedActivityID_;
+    lastNotifiedActivityID_ = newest;
+    if (platform_.application->isActive() || !platform_.notifications) return;
+    for (const Activity& row : events.rows) {
+      if (row.id.value_or(0) <= seen) continue;
+      auto name = events.names.find(row.actor);
+      const std::string& who = name != events.names.end() ? name->second : row.actor;
+      platform_.notifications->post(QStringLiteral("Tarnwick"), QString::fromStdString(who + " " + row.summary));
+    }
+  });
+}
 
 }  // namespace tarnwick

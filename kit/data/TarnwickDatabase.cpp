@@ -105,17 +105,32 @@ TarnwickDatabase::ReadonlyCopy TarnwickDatabase::openReadonlyCopy(const fs::path
 }
 
 void TarnwickDatabase::makeBackup(const fs::path& target) {
+  // The copy is made under a hidden partial name and renamed into place only
+  // once complete, so a crash or a full disk never leaves a file that passes
+  // for a finished copy under the target's name.
+  fs::path partial = target.parent_path() / ("." + target.stem().string() + "-" + Identifiers::make() + ".partial");
   std::error_code ignored;
-  fs::remove(target, ignored);
-  // Companions of the file being replaced would otherwise be taken for the
-  // new file's own journal when it is next opened.
-  for (const char* suffix : {"-wal", "-shm", "-journal"}) fs::remove(withSuffix(target, suffix), ignored);
-
-  SQLite::Database destination(makeConfiguration().open(target));
-  pool_->withReader([&](SQLite::Database& source) {
-    SQLite::Backup backup(destination, source);
-    backup.executeStep(-1);
-  });
+  auto removePartial = [&] {
+    fs::remove(partial, ignored);
+    for (const char* suffix : {"-wal", "-shm", "-journal"}) fs::remove(withSuffix(partial, suffix), ignored);
+  };
+  try {
+    {
+      SQLite::Database destination(makeConfiguration().open(partial));
+      pool_->withReader([&](SQLite::Database& source) {
+        SQLite::Backup backup(destination, source);
+        backup.executeStep(-1);
+      });
+    }  // closing the copy folds its journal back into the file
+    // Companions of the file being replaced would otherwise be taken for the
+    // new file's own journal when it is next opened.
+    for (const char* suffix : {"-wal", "-shm", "-journal"}) fs::remove(withSuffix(target, suffix), ignored);
+    fs::rename(partial, target);
+  } catch (...) {
+    removePartial();
+    throw;
+  }
+  removePartial();
 }
 
 }  // namespace tarnwick

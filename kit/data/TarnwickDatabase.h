@@ -107,7 +107,11 @@ class TarnwickDatabase {
 
   // Replaces whatever is at `target` with a complete copy of the database made
   // with SQLite's online backup (one step, from a reader, so writers are not
-  // held up). Throws SQLite::Exception; the target can be opened with open().
+  // held up). The copy is written beside the target under a hidden name
+  // ".<target stem>-<random>.partial" and renamed over the target only when
+  // complete; on failure the partial file is removed and the target is left
+  // as it was. Throws SQLite::Exception (or the file system's error from the
+  // rename); the target can be opened with open().
   void makeBackup(const std::filesystem::path& target);
 
  private:

@@ -1,11 +1,13 @@
 // The process runner against real child processes.
 #include "core/process/ProcessRunner.h"
 
+#include <chrono>
 #include <csignal>
 #include <string>
 #include <vector>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -94,6 +96,26 @@ TEST(ProcessRunner, AnIgnoredSigpipeIsNotPassedOn) {
   std::signal(SIGPIPE, previous);
   ASSERT_TRUE(result);
   EXPECT_EQ(result->standardOutput, "default\n");
+}
+
+TEST(ProcessRunner, TimeOutKillsAndReapsAChildThatNeverEnds) {
+  test::TempDir dir;
+  // The grandchild keeps the output open, so the end of output never comes either.
+  const auto script = dir / "hang";
+  test::writeFile(script, "#!/bin/sh\necho started\nsleep 5 &\nexec sleep 30\n");
+  ::chmod(script.c_str(), 0755);
+  const auto start = std::chrono::steady_clock::now();
+  auto result = ProcessRunner::run(script, {}, {}, std::chrono::milliseconds(300));
+  const auto took = std::chrono::steady_clock::now() - start;
+  ASSERT_TRUE(result);
+  EXPECT_EQ(result->exitStatus, -1);
+  EXPECT_EQ(result->standardOutput, "started\n");
+  EXPECT_LT(took, std::chrono::seconds(5));
+
+  auto quick = ProcessRunner::run(binPath("ProcessProbe"), {"exit", "3"}, {}, std::chrono::seconds(10));
+  ASSERT_TRUE(quick);
+  EXPECT_EQ(quick->exitStatus, 3);
+  EXPECT_EQ(quick->standardOutput, "bye\n");
 }
 
 }  // namespace

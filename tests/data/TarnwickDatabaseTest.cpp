@@ -1,6 +1,7 @@
 // The database handle on real files: reads, writes, the poll counter, the
 // version guard and the two copies.
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <future>
@@ -217,6 +218,21 @@ TEST_F(TarnwickDatabaseTest, BackupOntoAnExistingFileGivesACompleteDatabase) {
   auto restored = TarnwickDatabase::open(target);
   EXPECT_EQ(restored->read([](SQLite::Database& db) { return settingValue(db, "k"); }), "kept");
   EXPECT_EQ(restored->read([](SQLite::Database& db) { return settingValue(db, "schema_version"); }), "9");
+}
+
+TEST_F(TarnwickDatabaseTest, BackupLeavesOnlyTheTargetAndAFailedOneLeavesNothing) {
+  auto database = TarnwickDatabase::open(file());
+  const fs::path folder = root() / "backups";
+  fs::create_directories(folder / "blocked.sqlite" / "inside");
+
+  database->makeBackup(folder / "copy.sqlite");
+  EXPECT_THROW(database->makeBackup(folder / "blocked.sqlite"), fs::filesystem_error);
+
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"blocked.sqlite", "copy.sqlite"}));
+  EXPECT_TRUE(fs::exists(folder / "blocked.sqlite" / "inside"));
 }
 
 TEST_F(TarnwickDatabaseTest, BackupIntoAMissingFolderFails) {

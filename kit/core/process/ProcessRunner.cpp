@@ -3,8 +3,10 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <thread>
 
 #include <fcntl.h>
+#include <poll.h>
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -117,11 +119,61 @@ int waitForExit(pid_t pid) {
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-}  // namespace
+using Deadline = std::optional<std::chrono::steady_clock::time_point>;
 
-std::optional<ProcessResult> run(const std::filesystem::path& executable,
-                                 const std::vector<std::string>& arguments,
-                                 const std::map<std::string, std::string>& environmentOverrides) {
+// Milliseconds left until the deadline, for poll(): -1 without one.
+int remainingMilliseconds(const Deadline& deadline) {
+  if (!deadline) return -1;
+  auto left = std::chrono::duration_cast<std::chrono::milliseconds>(*deadline - std::chrono::steady_clock::now());
+  return left.count() < 0 ? 0 : static_cast<int>(left.count());
+}
+
+// Reads until the end of output or the deadline; false when the deadline came first.
+bool readUntil(int fd, std::string& out, const Deadline& deadline) {
+  if (!deadline) {
+    readToEnd(fd, out);
+    return true;
+  }
+  char buffer[65536];
+  for (;;) {
+    pollfd entry{fd, POLLIN, 0};
+    const int ready = ::poll(&entry, 1, remainingMilliseconds(deadline));
+    if (ready < 0) {
+      if (errno == EINTR) continue;
+      return true;
+    }
+    if (ready == 0) return false;
+    ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n > 0) {
+      out.append(buffer, static_cast<size_t>(n));
+    } else if (n == 0) {
+      return true;
+    } else if (errno != EINTR) {
+      return true;
+    }
+  }
+}
+
+// Waits for the exit until the deadline; kills the child when it comes first.
+int waitOrKill(pid_t pid, const Deadline& deadline) {
+  if (!deadline) return waitForExit(pid);
+  for (;;) {
+    int status = 0;
+    pid_t r = ::waitpid(pid, &status, WNOHANG);
+    if (r == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    if (r < 0 && errno != EINTR) return -1;
+    if (std::chrono::steady_clock::now() >= *deadline) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  ::kill(pid, SIGKILL);
+  waitForExit(pid);
+  return -1;
+}
+
+std::optional<ProcessResult> runUntil(const std::filesystem::path& executable,
+                                      const std::vector<std::string>& arguments,
+                                      const std::map<std::string, std::string>& environmentOverrides,
+                                      const Deadline& deadline) {
   if (executable.empty() || !executable.is_absolute()) return std::nullopt;
 
   int ends[2];
@@ -148,10 +200,31 @@ std::optional<ProcessResult> run(const std::filesystem::path& executable,
   // Our copy of the write end must go, or the read below never sees the end.
   writeEnd.reset();
   ProcessResult result;
-  readToEnd(readEnd.get(), result.standardOutput);
+  const bool ended = readUntil(readEnd.get(), result.standardOutput, deadline);
   readEnd.reset();
-  result.exitStatus = waitForExit(pid);
+  if (!ended) {
+    ::kill(pid, SIGKILL);
+    waitForExit(pid);
+    result.exitStatus = -1;
+    return result;
+  }
+  result.exitStatus = waitOrKill(pid, deadline);
   return result;
+}
+
+}  // namespace
+
+std::optional<ProcessResult> run(const std::filesystem::path& executable,
+                                 const std::vector<std::string>& arguments,
+                                 const std::map<std::string, std::string>& environmentOverrides) {
+  return runUntil(executable, arguments, environmentOverrides, std::nullopt);
+}
+
+std::optional<ProcessResult> run(const std::filesystem::path& executable,
+                                 const std::vector<std::string>& arguments,
+                                 const std::map<std::string, std::string>& environmentOverrides,
+                                 std::chrono::milliseconds timeout) {
+  return runUntil(executable, arguments, environmentOverrides, std::chrono::steady_clock::now() + timeout);
 }
 
 bool isExecutableFile(const std::filesystem::path& file) {

@@ -4,6 +4,7 @@
 // directly from an argument vector: no shell ever sees the arguments, so text
 // taken from repositories or configuration files cannot change what runs.
 
+#include <chrono>
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -38,6 +39,15 @@ namespace ProcessRunner {
 std::optional<ProcessResult> run(const std::filesystem::path& executable,
                                  const std::vector<std::string>& arguments,
                                  const std::map<std::string, std::string>& environmentOverrides = {});
+
+// As run() above, with the child given at most `timeout` from its start: a
+// child still running then (or still holding its output open) is killed with
+// SIGKILL and reaped, and the result carries exitStatus -1 and the output
+// read until then. For programs we do not control, which might never exit.
+std::optional<ProcessResult> run(const std::filesystem::path& executable,
+                                 const std::vector<std::string>& arguments,
+                                 const std::map<std::string, std::string>& environmentOverrides,
+                                 std::chrono::milliseconds timeout);
 
 // Whether `file` names a regular file (after following links) that this
 // process may execute. Folders never count. Never throws.

@@ -1,0 +1,121 @@
+// The git schedule and branch label against a real repository made here.
+#include <sys/stat.h>
+
+#include "ServicesFixture.h"
+#include "core/WriterInputs.h"
+#include "core/process/ProcessRunner.h"
+#include "data/Queries.h"
+#include "data/RecordFetch.h"
+
+namespace tarnwick {
+namespace {
+
+namespace fs = std::filesystem;
+
+class GitScheduleTest : public test::ServicesTest {
+ protected:
+  void git(const std::vector<std::string>& args) {
+    std::vector<std::string> all{"-C", repo_.string()};
+    all.insert(all.end(), args.begin(), args.end());
+    auto result = ProcessRunner::run("/usr/bin/git", all,
+                                     {{"GIT_AUTHOR_NAME", "T"}, {"GIT_AUTHOR_EMAIL", "t@example.com"},
+                                      {"GIT_COMMITTER_NAME", "T"}, {"GIT_COMMITTER_EMAIL", "t@example.com"}});
+    ASSERT_TRUE(result && result->succeeded());
+  }
+  void commit(const std::string& subject) { git({"commit", "--allow-empty", "-q", "-m", subject}); }
+
+  Project makeRepoProject(const std::string& name = "Alpha") {
+    repo_ = home() / "repo";
+    fs::create_directories(repo_);
+    git({"init", "-q", "-b", "main"});
+    Project project = writer_.createProject(name, repo_.string(), std::string("TW"), "human").project;
+    std::vector<TaskInput> items;
+    for (int i = 1; i <= 12; ++i) items.emplace_back("Task " + std::to_string(i));
+    writer_.addTasks(project.id, items, "human");
+    return project;
+  }
+
+  fs::path slowGit(int seconds) {
+    const fs::path wrapper = home() / "slow-git";
+    test::writeFile(wrapper, "#!/bin/sh\nsleep " + std::to_string(seconds) + "\nexec /usr/bin/git \"$@\"\n");
+    ::chmod(wrapper.c_str(), 0755);
+    return wrapper;
+  }
+
+  TaskStatus status(const Project& p, int64_t number) {
+    return database_->read([&](SQLite::Database& db) { return Queries::task(db, p.id, number)->status; });
+  }
+  int64_t count(const std::string& sql) {
+    return database_->read([&](SQLite::Database& db) { return RecordFetch::fetchCount(db, sql); });
+  }
+
+  fs::path repo_;
+};
+
+TEST_F(GitScheduleTest, ScanLinksClosesStoresTheStartTimeAndASecondScanRefreshesNothing) {
+  EXPECT_EQ(AppModel::gitScanTime(Timestamp::date("2026-01-21T12:00:00.000Z").value()), "2026-01-21T12:00:00Z");
+  const Project p = makeRepoProject();
+  commit("fix TW-12 crash");
+  commit("TW-7 wip");
+  const auto at = std::chrono::floor<std::chrono::seconds>(std::chrono::system_clock::now()) + std::chrono::seconds(60);
+  clock_.setNow(at);
+  ASSERT_TRUE(finish(model().refresh()));
+
+  ASSERT_TRUE(finish(model().scanGit()));
+  EXPECT_EQ(status(p, 12), TaskStatus::done);
+  EXPECT_EQ(status(p, 7), TaskStatus::todo);
+  EXPECT_EQ(count("SELECT COUNT(*) FROM task_commits"), 2);
+  EXPECT_EQ(count("SELECT COUNT(*) FROM activity WHERE summary LIKE 'closed TW-12 from commit _______'"), 1);
+  EXPECT_EQ(writer_.setting(AppModel::gitLastScanKey(p.id)), AppModel::gitScanTime(at));
+  ASSERT_TRUE(waitFor([&] { return model().currentBranch() == std::optional<std::string>("main"); }));
+
+  int loads = 0;
+  QObject::connect(&model(), &AppModel::loadedChanged, [&] { ++loads; });
+  ASSERT_TRUE(finish(model().scanGit()));
+  QTest::qWait(50);
+  EXPECT_EQ(loads, 0);
+}
+
+TEST_F(GitScheduleTest, TheStoredTimeIsTakenBeforeGitRuns) {
+  const Project p = makeRepoProject();
+  commit("TW-1 start");
+  ASSERT_TRUE(finish(model().refresh()));
+  model().setGitLinker(GitLinker{slowGit(2).string()});
+  ASSERT_TRUE(finish(model().scanGit()));
+  const std::string end = AppModel::gitScanTime(std::chrono::system_clock::now() - std::chrono::seconds(1));
+  const auto stored = writer_.setting(AppModel::gitLastScanKey(p.id));
+  ASSERT_TRUE(stored);
+  EXPECT_LE(*stored, end);
+  EXPECT_EQ(count("SELECT COUNT(*) FROM task_commits"), 1);
+}
+
+TEST_F(GitScheduleTest, ABranchReadFinishingAfterASwitchIsDropped) {
+  makeRepoProject("Alpha");
+  commit("first");
+  const Project other = writer_.createProject("Beta", std::nullopt, std::string("BE"), "human").project;
+  model().setGitLinker(GitLinker{slowGit(1).string()});
+  ASSERT_TRUE(finish(model().refresh()));  // Alpha first: its branch read starts
+  model().switchProject(QString::fromStdString(other.id));
+  ASSERT_TRUE(waitFor([&] { return model().loaded() && model().loaded()->project.id == other.id; }));
+  QTest::qWait(1600);
+  EXPECT_EQ(model().currentBranch(), std::nullopt);
+}
+
+TEST_F(GitScheduleTest, TimerRestartsAsOneAndMissingGitStopsSilently) {
+  const Project p = makeRepoProject();
+  commit("fix TW-3");
+  ASSERT_TRUE(finish(model().refresh()));
+  model().setGitLinker(GitLinker{(home() / "no-git").string()});
+  model().beginGitScanning();
+  model().beginGitScanning();
+  EXPECT_EQ(clock_.pending(std::chrono::seconds(180), Clock::WaitKind::continuous), 1);
+  clock_.advance(std::chrono::seconds(180));
+  EXPECT_EQ(clock_.pending(std::chrono::seconds(180), Clock::WaitKind::continuous), 1);
+  QTest::qWait(50);
+  EXPECT_FALSE(model().gitUnavailable());
+  EXPECT_EQ(writer_.setting(AppModel::gitLastScanKey(p.id)), std::nullopt);
+  EXPECT_EQ(status(p, 3), TaskStatus::todo);
+}
+
+}  // namespace
+}  // namespace tarnwick

@@ -1,0 +1,83 @@
+// Menu-bar lists and agents' notifications on a real database.
+#include "ServicesFixture.h"
+#include "core/WriterInputs.h"
+
+namespace tarnwick {
+namespace {
+
+class MenuNotificationsTest : public test::ServicesTest {
+ protected:
+  Project project(const std::string& name, const std::string& prefix) {
+    return writer_.createProject(name, std::nullopt, prefix, "human").project;
+  }
+  std::vector<Task> tasks(const Project& p, int count) {
+    std::vector<TaskInput> items;
+    for (int i = 1; i <= count; ++i) items.emplace_back("Task " + std::to_string(i));
+    return writer_.addTasks(p.id, items, "human");
+  }
+  void setStatus(const Task& task, TaskStatus status, const std::string& actor) {
+    TaskUpdate update;
+    update.status = status;
+    writer_.updateTask(task.id, update, actor);
+  }
+};
+
+TEST_F(MenuNotificationsTest, ArchivedProjectsTaskKeepsItsNumberWithoutPrefixNameOrHue) {
+  const Project open = project("Open", "OP");
+  const Project archived = project("Old", "OL");
+  auto archivedTasks = tasks(archived, 2);
+  setStatus(archivedTasks[1], TaskStatus::inProgress, "human");
+  writer_.archiveProject(archived.id, "human");
+
+  ASSERT_TRUE(finish(model().refreshMenuData()));
+  ASSERT_EQ(model().menuInProgress().size(), 1u);
+  const MenuTaskVM& row = model().menuInProgress()[0];
+  EXPECT_EQ(row.key, "?-2");
+  EXPECT_EQ(row.projectName, "");
+  EXPECT_EQ(row.hueHex, "6A717C");
+  ASSERT_EQ(model().menuProjects().size(), 1u);
+  EXPECT_EQ(model().menuProjects()[0].id, open.id);
+  EXPECT_EQ(model().lastQuickAddProjectID(), open.id);
+}
+
+TEST_F(MenuNotificationsTest, AgentCompletionsNotifyOnceInTwentiesAndNeverWhileActive) {
+  QSettings().setValue("notificationsEnabled", true);
+  const Project p = project("Tarnwick", "TW");
+  auto all = tasks(p, 30);
+  setStatus(all[0], TaskStatus::done, "claude_code");
+
+  ASSERT_TRUE(finish(model().checkAgentNotifications()));
+  EXPECT_TRUE(notifications_.posted.empty()) << "the first check only primes";
+
+  setStatus(all[1], TaskStatus::inProgress, "claude_code");  // started: no notification
+  setStatus(all[2], TaskStatus::done, "claude_code");
+  setStatus(all[3], TaskStatus::done, "human");
+  ASSERT_TRUE(writer_.recordGitCommit(p.id, 5, "abcdef1234", "fix TW-5", "2026-01-01T00:00:00Z", true));
+  ASSERT_TRUE(finish(model().checkAgentNotifications()));
+  ASSERT_EQ(notifications_.posted.size(), 1u);
+  EXPECT_EQ(notifications_.posted[0].first, "Tarnwick");
+  EXPECT_EQ(notifications_.posted[0].second, "Claude Code completed TW-3");
+
+  notifications_.posted.clear();
+  for (int i = 5; i < 30; ++i) setStatus(all[i], TaskStatus::done, "codex");
+  ASSERT_TRUE(finish(model().checkAgentNotifications()));
+  EXPECT_EQ(notifications_.posted.size(), 20u);
+  ASSERT_TRUE(finish(model().checkAgentNotifications()));
+  EXPECT_EQ(notifications_.posted.size(), 25u);
+
+  application_.setActive(true);
+  const auto more = tasks(p, 1);
+  setStatus(more[0], TaskStatus::done, "cursor");
+  ASSERT_TRUE(finish(model().checkAgentNotifications()));
+  application_.setActive(false);
+  ASSERT_TRUE(finish(model().checkAgentNotifications()));
+  EXPECT_EQ(notifications_.posted.size(), 25u) << "seen while in front, never posted later";
+}
+
+TEST_F(MenuNotificationsTest, SwitchedOffReadsNothing) {
+  ASSERT_TRUE(finish(model().checkAgentNotifications()));
+  EXPECT_FALSE(model().notificationsPrimed());
+}
+
+}  // namespace
+}  // namespace tarnwick
