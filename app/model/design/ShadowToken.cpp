@@ -6,14 +6,14 @@
 namespace tarnwick::Shadows {
 
 std::vector<Layer> layers(double radius, double alpha) {
-  const int count = std::clamp(static_cast<int>(std::ceil(radius / 6.0)), 1, 6);
+  // Equal layers spread evenly from radius/2 inside the shape's edge to
+  // radius/2 outside it: a box blur of width `radius`, half strength at the
+  // edge, fading to nothing outside, in steps too small to see.
+  const int count = std::clamp(static_cast<int>(std::ceil(radius / 2.0)), 1, 16);
   std::vector<Layer> out;
   out.reserve(count);
   for (int i = 0; i < count; ++i) {
-    // Spread from a third of the radius to all of it: the inner layers overlap
-    // under the shape, the outer ones make the soft edge.
-    const double spread = count == 1 ? radius * 0.5 : radius * (1.0 + 2.0 * i / (count - 1)) / 3.0;
-    out.push_back({spread, alpha / count});
+    out.push_back({radius * ((i + 0.5) / count - 0.5), alpha / count});
   }
   return out;
 }

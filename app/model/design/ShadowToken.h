@@ -23,7 +23,7 @@ inline constexpr ShadowToken card{dynamicColor(0x14181F, 0x000000, std::nullopt,
 inline constexpr ShadowToken sheet{dynamicColor(0x10141C, 0x000000, std::nullopt, std::nullopt, 0.28, 0.45), 30, 0, 24};
 
 // One rectangle of a layered shadow: the shape grown by `spread` on every
-// side, drawn at `opacity` of the shadow colour's full strength.
+// side (shrunk when negative), drawn at `opacity` of the full colour.
 struct Layer {
   double spread = 0;
   double opacity = 0;
@@ -32,7 +32,7 @@ struct Layer {
 };
 
 // The layers of a shadow of spread `radius` whose opacities sum to `alpha`,
-// innermost first: one layer per started 6 px of radius.
+// innermost first: one layer per started 2 px of radius (at most 16).
 std::vector<Layer> layers(double radius, double alpha);
 
 }  // namespace Shadows

@@ -56,12 +56,17 @@ qreal Ambient::dotDim() const { return AmbientMath::kDotDim; }
 
 qreal Ambient::trailBandWidth(qreal width) const { return AmbientMath::trailBandWidth(width); }
 
-qreal Ambient::trailOffset(qreal width, qreal phase, bool animating) const {
-  return AmbientMath::trailOffset(width, phase, animating, capturePhase_);
+qreal Ambient::trailOffset(qreal width, qreal phase, bool animating, const QVariant& capturePhase) const {
+  bool ok = false;
+  const double pinned = capturePhase.toDouble(&ok);
+  return AmbientMath::trailOffset(width, phase, animating,
+                                  capturePhase.isValid() && ok ? std::optional<double>(pinned) : std::nullopt);
 }
 
 qreal Ambient::ringScale(qreal phase) const { return AmbientMath::ringScale(phase); }
 
-qreal Ambient::ringOpacity(qreal phase) const { return AmbientMath::ringOpacity(phase, reduce_); }
+qreal Ambient::ringOpacity(qreal phase, bool reduceMotion) const {
+  return AmbientMath::ringOpacity(phase, reduceMotion);
+}
 
 }  // namespace tarnwick

@@ -42,12 +42,13 @@ class Ambient : public QObject {
   qreal dotDim() const;
 
   Q_INVOKABLE qreal trailBandWidth(qreal width) const;
-  // The band's offset: swept by `phase` while `animating`, else pinned at the
-  // capture phase when set, else centred.
-  Q_INVOKABLE qreal trailOffset(qreal width, qreal phase, bool animating) const;
+  // The band's offset: swept by `phase` while `animating`, else pinned at
+  // `capturePhase` when it is a number, else centred. (The inputs are passed
+  // in so QML bindings see every dependency.)
+  Q_INVOKABLE qreal trailOffset(qreal width, qreal phase, bool animating, const QVariant& capturePhase) const;
   Q_INVOKABLE qreal ringScale(qreal phase) const;
   // Zero at rest (phase 1) and under reduce motion.
-  Q_INVOKABLE qreal ringOpacity(qreal phase) const;
+  Q_INVOKABLE qreal ringOpacity(qreal phase, bool reduceMotion) const;
 
  signals:
   void windowVisibleChanged();

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "model/design/MotionToken.h"
 #include "model/design/ShadowToken.h"
 #include "model/design/Spring.h"
@@ -52,11 +54,11 @@ TEST(Shadow, LayersSumToTheTokenAlpha) {
   for (const auto& [radius, alpha] : {std::pair{1.0, 0.05}, std::pair{30.0, 0.45}, std::pair{0.0, 0.2}}) {
     const auto layers = Shadows::layers(radius, alpha);
     ASSERT_FALSE(layers.empty());
-    double sum = 0, lastSpread = -1;
+    double sum = 0, lastSpread = -radius;
     for (const auto& layer : layers) {
       sum += layer.opacity;
       EXPECT_GT(layer.spread, lastSpread - 1e-9);
-      EXPECT_LE(layer.spread, radius + 1e-9);
+      EXPECT_LE(std::abs(layer.spread), radius / 2 + 1e-9);
       lastSpread = layer.spread;
     }
     EXPECT_NEAR(sum, alpha, 1e-9) << radius;

@@ -1,0 +1,9 @@
+import Tarnwick
+import QtQuick
+
+// A task's priority label (P0 to P3), verbatim.
+Chip {
+    property string label
+
+    text: label
+}

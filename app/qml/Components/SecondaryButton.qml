@@ -1,0 +1,50 @@
+import Tarnwick
+import QtQuick
+import QtQuick.Templates as T
+
+// The outlined button, with an optional count after its title.
+T.AbstractButton {
+    id: button
+
+    property string title
+    // An integer, or undefined for none.
+    property var count: undefined
+    readonly property bool hasCount: typeof count === "number"
+
+    text: title
+    padding: 0
+    implicitHeight: 30
+    implicitWidth: label.implicitWidth + 24
+    focusPolicy: Qt.TabFocus
+    Accessible.role: Accessible.Button
+    Accessible.name: hasCount ? title + " " + count : title
+
+    background: Rectangle {
+        radius: 8
+        color: Palette.bgWindow
+        border.width: 1
+        border.color: Palette.lineStrong
+    }
+
+    contentItem: Item {
+        Row {
+            id: label
+            anchors.centerIn: parent
+            spacing: 8
+
+            StyledText {
+                objectName: "title"
+                textStyle: "ui"
+                text: button.title
+                color: Palette.inkPrimary
+            }
+            StyledText {
+                objectName: "count"
+                visible: button.hasCount
+                textStyle: "ui"
+                text: button.hasCount ? Math.trunc(button.count).toString() : ""
+                color: Palette.inkTertiary
+            }
+        }
+    }
+}

@@ -1,0 +1,112 @@
+import Tarnwick
+import QtQuick
+import QtQuick.Templates as T
+
+// A row of mutually exclusive choices with one pill that slides to the
+// selected segment. It does not store the choice: a click emits `activated`
+// with its item (also for the selected one) and the owner writes it back, so
+// `selection` stays a plain binding to the owner's state.
+Rectangle {
+    id: control
+
+    property var items: []
+    // Display text of an item.
+    property var title: function (item) { return String(item) }
+    property var selection
+    readonly property int selectedIndex: {
+        for (let i = 0; i < items.length; ++i) {
+            if (items[i] === selection)
+                return i
+        }
+        return -1
+    }
+    readonly property var motion: Motion.reduceMotion ? Motion.reduced : Motion.segment
+
+    signal activated(var item)
+
+    implicitWidth: segments.implicitWidth + 6
+    implicitHeight: 30
+    radius: 8
+    color: Palette.fillChip
+    Accessible.role: Accessible.Grouping
+
+    Item {
+        id: pill
+
+        readonly property Item target: control.selectedIndex >= 0 ? segmentRepeater.itemAt(control.selectedIndex) : null
+        // Slide only between segments; a pill that appears just shows up.
+        property bool slides: false
+
+        objectName: "pill"
+        visible: target !== null
+        x: target ? segments.x + target.x : 0
+        y: segments.y
+        width: target ? target.width : 0
+        height: 24
+        onVisibleChanged: slides = visible
+
+        Behavior on x {
+            enabled: pill.slides
+            NumberAnimation { duration: control.motion.duration; easing: control.motion.easing }
+        }
+        Behavior on width {
+            enabled: pill.slides
+            NumberAnimation { duration: control.motion.duration; easing: control.motion.easing }
+        }
+
+        ShadowLayers {
+            anchors.fill: parent
+            token: Shadow.card
+            radius: 6
+        }
+        Rectangle {
+            anchors.fill: parent
+            radius: 6
+            color: Palette.bgWindow
+        }
+    }
+
+    Row {
+        id: segments
+        x: 3
+        y: 3
+
+        Repeater {
+            id: segmentRepeater
+            model: control.items
+
+            T.AbstractButton {
+                id: segment
+
+                required property var modelData
+                required property int index
+                readonly property bool selected: control.selectedIndex === index
+
+                objectName: "segment" + index
+                text: control.title(modelData)
+                checkable: false
+                checked: selected
+                implicitWidth: label.implicitWidth + 24
+                implicitHeight: 24
+                padding: 0
+                focusPolicy: Qt.TabFocus
+                Accessible.role: Accessible.Button
+                Accessible.name: text
+                Accessible.checkable: true
+                Accessible.checked: selected
+                onClicked: control.activated(modelData)
+
+                contentItem: Item {
+                    StyledText {
+                        id: label
+                        objectName: "title"
+                        anchors.centerIn: parent
+                        textStyle: "uiMedium"
+                        text: segment.text
+                        color: segment.selected ? Palette.inkPrimary : Palette.inkSecondary
+                    }
+                }
+            }
+        }
+    }
+}

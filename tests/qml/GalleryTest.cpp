@@ -1,0 +1,71 @@
+// Renders the gallery of shared controls in the four appearances into the
+// build folder (gallery-*.png) for review, and checks what a test can see.
+#include <gtest/gtest.h>
+
+#include <QDirIterator>
+#include <QFile>
+#include <QImage>
+#include <QQmlComponent>
+
+#include "Ambient.h"
+#include "QmlScene.h"
+
+namespace tarnwick::test {
+namespace {
+
+TEST(Gallery, RendersInEveryAppearance) {
+  QmlScene scene;
+  // Still pictures: no breathing, the trail pinned as in capture mode.
+  Ambient::instance()->setWindowVisible(false);
+  Ambient::instance()->setCaptureTrailPhase(0.62);
+  QQuickItem* root = scene.loadUrl(QUrl::fromLocalFile(TARNWICK_SOURCE_DIR "/tests/qml/Gallery.qml"));
+  ASSERT_TRUE(root);
+  QQuickItem* secondary = scene.find("secondary");
+  ASSERT_TRUE(secondary);
+  const QPoint edge = secondary->mapToScene(QPointF(0, secondary->height() / 2)).toPoint();
+
+  struct Case {
+    const char* name;
+    bool dark;
+    bool highContrast;
+    const char* lineStrong;
+  };
+  for (const Case& c : {Case{"light", false, false, "E3E6EB"}, Case{"dark", true, false, "31353D"},
+                        Case{"hc-light", false, true, "B4BAC4"}, Case{"hc-dark", true, true, "565C66"}}) {
+    scene.system.set(c.dark, c.highContrast, false);
+    scene.settle();
+    const QImage image = scene.window.grabWindow();
+    ASSERT_FALSE(image.isNull());
+    const QString file = QStringLiteral(TARNWICK_BUILD_DIR "/gallery-%1.png").arg(c.name);
+    EXPECT_TRUE(image.save(file)) << file.toStdString();
+    EXPECT_EQ(rgbHex(image.pixelColor(edge)), c.lineStrong) << c.name;
+  }
+}
+
+// A QML module file that fails to load (a missing import, a typo) shows only
+// at run time; create every file of the module once with default properties.
+TEST(Gallery, EveryModuleFileLoads) {
+  QmlScene scene;
+  int files = 0;
+  QDirIterator it(QStringLiteral(":/Tarnwick"), {QStringLiteral("*.qml")}, QDir::Files, QDirIterator::Subdirectories);
+  while (it.hasNext()) {
+    const QString path = it.next();
+    ++files;
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray text = file.readAll();
+    // QtQuick has a Palette type of its own; the import that comes first wins.
+    if (text.contains("Palette.")) {
+      const qsizetype ours = text.indexOf("import Tarnwick\n");
+      const qsizetype quick = text.indexOf("import QtQuick\n");
+      EXPECT_TRUE(ours >= 0 && (quick < 0 || ours < quick)) << path.toStdString() << ": import Tarnwick first";
+    }
+    QQmlComponent component(&scene.engine, QUrl(QStringLiteral("qrc") + path));
+    std::unique_ptr<QObject> object(component.create());
+    EXPECT_TRUE(object) << path.toStdString() << ": " << component.errorString().toStdString();
+  }
+  EXPECT_GT(files, 0);
+}
+
+}  // namespace
+}  // namespace tarnwick::test
