@@ -1,0 +1,27 @@
+#include "model/components/CardTexts.h"
+
+#include <vector>
+
+#include "core/Text.h"
+
+namespace tarnwick::CardTexts {
+
+bool showsSeverity(const TaskCardVM& card) { return card.isBug && card.severityLabel.has_value(); }
+
+std::string filesText(int filesCount) {
+  if (filesCount < 1) return {};
+  return std::to_string(filesCount) + " files";
+}
+
+std::string accessibilityLabel(const TaskCardVM& card) { return card.key + ", " + card.title; }
+
+std::string accessibilityValue(const TaskCardVM& card) {
+  std::vector<std::string> parts{card.priorityLabel};
+  if (showsSeverity(card)) parts.push_back(*card.severityLabel + " severity");
+  if (card.status == TaskStatus::done) parts.emplace_back("done");
+  if (card.blocked) parts.emplace_back("blocked");
+  parts.push_back(card.isWorking ? card.actor.displayName + " working now" : card.actor.displayName);
+  return Text::joined(parts, ", ");
+}
+
+}  // namespace tarnwick::CardTexts

@@ -1,0 +1,48 @@
+#pragma once
+// The view models of the shared components as QVariantMaps for QML. Each map
+// holds the view model's fields (names kept, optional texts as "" when
+// absent, enumerations as their stored text) plus the texts the component
+// shows that are computed from them, so QML only lays them out.
+#include <QVariantList>
+#include <QVariantMap>
+
+#include "core/usage/UsageTotals.h"
+#include "loading/ActivityRowVM.h"
+#include "loading/ActorRef.h"
+#include "loading/ClosedThisWeekVM.h"
+#include "loading/TaskCardVM.h"
+#include "loading/TaskDetailVM.h"
+#include "model/components/ConnectControl.h"
+
+namespace tarnwick::ComponentVariants {
+
+// {id, displayName, initials, hueHex}
+QVariantMap actor(const ActorRef& actor);
+
+// The card's fields plus showsSeverity, isDone, filesText, accessibleName and
+// accessibleValue.
+QVariantMap card(const TaskCardVM& card);
+
+// {total, segments: [{id, actor, count, legend}]}
+QVariantMap closed(const ClosedThisWeekVM& closed);
+
+// {id, actor, text, timeText}; the list keeps the feed's order.
+QVariantMap activity(const ActivityRowVM& row);
+QVariantList activities(const std::vector<ActivityRowVM>& rows);
+
+// {id, text, done, checkedByAgent (an actor map, or null)}
+QVariantMap criterion(const CriterionVM& criterion);
+
+// The properties list's rows: [{label, kind ("text", "chip", "actor",
+// "mono"), value, actor (map or null), tooltip ("" for none)}].
+QVariantList properties(const TaskDetailVM& detail);
+
+// {tokens, cost, hasCost, lines: [{id, label, tokensText, costText, fill}],
+// followUpNote, modelsNote, unpricedNote}; absent texts are "".
+QVariantMap usage(const UsageTotals& usage);
+
+// {id, actor, name, note, control ("button", "busy", "done"), controlText}
+QVariantMap connectRow(const std::string& id, const ActorRef& actor, const std::string& name,
+                       const std::string& note, ConnectStep step);
+
+}  // namespace tarnwick::ComponentVariants

@@ -1,0 +1,57 @@
+#include <gtest/gtest.h>
+
+#include "model/components/ComponentVariants.h"
+
+namespace tarnwick {
+namespace {
+
+TEST(ComponentVariants, CardCarriesItsShownTexts) {
+  TaskCardVM vm;
+  vm.id = "t-1";
+  vm.key = "TW-1";
+  vm.title = "<b>Title</b>";
+  vm.priorityLabel = "P0";
+  vm.filesCount = 12;
+  vm.status = TaskStatus::done;
+  vm.actor = ActorRef{"human", "You", "YO", "6A717C"};
+  const QVariantMap card = ComponentVariants::card(vm);
+  EXPECT_EQ(card["title"].toString(), "<b>Title</b>");
+  EXPECT_EQ(card["status"].toString(), "done");
+  EXPECT_TRUE(card["isDone"].toBool());
+  EXPECT_EQ(card["filesText"].toString(), "12 files");
+  EXPECT_EQ(card["severityLabel"].toString(), "");
+  EXPECT_EQ(card["usageText"].toString(), "");
+  EXPECT_EQ(card["accessibleValue"].toString(), "P0, done, You");
+  EXPECT_EQ(card["actor"].toMap()["hueHex"].toString(), "6A717C");
+}
+
+TEST(ComponentVariants, AbsentActorsAreNull) {
+  CriterionVM criterion{"c1", "Works", false, std::nullopt};
+  EXPECT_TRUE(ComponentVariants::criterion(criterion)["checkedByAgent"].isNull());
+  criterion.checkedByAgent = ActorRef{"codex", "Codex", "CO", "#10A37F"};
+  EXPECT_EQ(ComponentVariants::criterion(criterion)["checkedByAgent"].toMap()["id"].toString(), "codex");
+}
+
+TEST(ComponentVariants, PropertiesAndUsage) {
+  TaskDetailVM detail;
+  detail.priorityLabel = "P1";
+  detail.createdBy = ActorRef{"human", "You", "YO", "6A717C"};
+  detail.commit = "abcdef0123";
+  const QVariantList rows = ComponentVariants::properties(detail);
+  ASSERT_EQ(rows.size(), 5);
+  EXPECT_EQ(rows[1].toMap()["kind"].toString(), "chip");
+  EXPECT_EQ(rows[3].toMap()["kind"].toString(), "actor");
+  EXPECT_EQ(rows[4].toMap()["value"].toString(), "abcdef0");
+  EXPECT_EQ(rows[4].toMap()["tooltip"].toString(), "abcdef0123");
+
+  UsageTotals usage;
+  usage.output = 2500;
+  const QVariantMap map = ComponentVariants::usage(usage);
+  EXPECT_EQ(map["tokens"].toString(), "2.5k");
+  EXPECT_FALSE(map["hasCost"].toBool());
+  EXPECT_EQ(map["lines"].toList().size(), 4);
+  EXPECT_EQ(map["modelsNote"].toString(), "");
+}
+
+}  // namespace
+}  // namespace tarnwick
