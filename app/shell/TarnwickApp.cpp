@@ -59,6 +59,8 @@ TarnwickApp::~TarnwickApp() {
 
 bool TarnwickApp::load() {
   engine_ = std::make_unique<QQmlApplicationEngine>();
+  // The module lives at qrc:/Tarnwick; its QML files import it from there.
+  engine_->addImportPath(QStringLiteral("qrc:/"));
   engine_->setInitialProperties({
       {"app", QVariant::fromValue<QObject*>(this)},
       {"model", QVariant::fromValue<QObject*>(model_.get())},
