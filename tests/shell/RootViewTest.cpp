@@ -6,6 +6,7 @@
 #include "shell/Preferences.h"
 #include "shell/RootActions.h"
 #include "shell/RootBindings.h"
+#include "TaskMenuActions.h"
 #include "shell/ShellFixture.h"
 
 namespace tarnwick::test {
@@ -208,13 +209,18 @@ TEST_F(RootViewTest, TheSheetCreatesATrimmedTaskAndClosesAlsoOnFailure) {
   EXPECT_TRUE(QTest::qWaitFor([&] { return model.selectedProjectID() == alpha; }));
 }
 
-TEST_F(RootViewTest, CopyKeyAndRevealUseThePlatform) {
+TEST_F(RootViewTest, TheTaskMenuCopiesKeysAndOpensTasksAndRevealUsesThePlatform) {
   openDatabase();
-  project("Alpha", "TW");
+  const std::string alpha = project("Alpha", "TW");
+  const std::string fix = task(alpha, "Fix login");
   TarnwickApp& shell = start();
+  refreshed();
   pasteboard.setPlainText("before");
-  shell.actions()->copyKey("TW-45");
+  emit shell.taskMenuActions()->copyKey("TW-45");
   EXPECT_EQ(pasteboard.plainText(), "TW-45");
+  emit shell.taskMenuActions()->open(QString::fromStdString(fix));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return shell.model()->openDetail().has_value(); }));
+  EXPECT_EQ(shell.model()->openTaskID(), fix);
   shell.actions()->revealProject("/tmp/some repo");
   EXPECT_EQ(reveal.revealed, std::vector<std::filesystem::path>{"/tmp/some repo"});
 }
