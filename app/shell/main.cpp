@@ -12,10 +12,11 @@
 #include "platform/DBusNotifications.h"
 #include "platform/DesktopApplicationState.h"
 #include "platform/FeedUpdater.h"
-#include "platform/FileManagerShowItems.h"
+#include "platform/ClipboardPasteboard.h"
+#include "platform/DesktopFileManagerReveal.h"
+#include "platform/DialogFileChooser.h"
 #include "platform/PortalAppearance.h"
 #include "platform/SystemClock.h"
-#include "shell/DesktopFileChooser.h"
 #include "shell/QuickCapture.h"
 #include "shell/QuitSignals.h"
 #include "shell/StartUp.h"
@@ -43,8 +44,9 @@ int main(int argc, char** argv) {
   DesktopApplicationState applicationState;
   SystemClock clock;
   PortalAppearance appearance;
-  FileManagerShowItems reveal;
-  DesktopFileChooser fileChooser;
+  DesktopFileManagerReveal reveal;
+  DialogFileChooser fileChooser;
+  ClipboardPasteboard pasteboard;
   DBusNotifications notifications;
   FeedUpdater updater(FeedUpdater::buildFeedURL(), FeedUpdater::buildHost(),
                       QStringLiteral(TARNWICK_APP_VERSION));
@@ -60,6 +62,7 @@ int main(int argc, char** argv) {
   services.platform.appearance = &appearance;
   services.platform.reveal = &reveal;
   services.platform.fileChooser = &fileChooser;
+  services.platform.pasteboard = &pasteboard;
   services.platform.notifications = &notifications;
   services.platform.updater = &updater;
   services.tray = &tray;
