@@ -1,0 +1,177 @@
+import Tarnwick
+import QtQuick
+import QtQuick.Controls
+
+// The window's menu bar. The File and View groups come from the command
+// table; the other entries are the application's own.
+MenuBar {
+    id: bar
+
+    required property QtObject app
+    required property QtObject model
+    required property QtObject shellMenus
+    required property QtObject preferences
+    required property QtObject undoStack
+
+    objectName: "menuBar"
+
+    delegate: MenuBarItem {
+        id: barItem
+        contentItem: Text {
+            text: barItem.text
+            font: Type.ui
+            color: Palette.inkPrimary
+            textFormat: Text.PlainText
+        }
+        background: Rectangle {
+            implicitHeight: 26
+            radius: 5
+            color: barItem.highlighted ? Palette.fillChip : "transparent"
+        }
+    }
+
+    background: Rectangle {
+        implicitHeight: 28
+        color: Palette.bgWindow
+        Rectangle {
+            anchors.bottom: parent.bottom
+            width: parent.width
+            height: 1
+            color: Palette.lineSubtle
+        }
+    }
+
+    component ShellMenu: Menu {
+        objectName: "menu:" + title
+        delegate: Component { ShellMenuItem {} }
+        background: Rectangle {
+            implicitWidth: 240
+            radius: 8
+            color: Palette.bgCard
+            border.color: Palette.lineStrong
+            border.width: 1
+        }
+    }
+
+    ShellMenu {
+        id: appMenu
+        title: "Tarnwick"
+
+        Action {
+            objectName: "command:checkForUpdates"
+            text: "Check for Updates…"
+            enabled: bar.shellMenus.canCheckForUpdates
+            onTriggered: bar.shellMenus.checkForUpdates()
+        }
+        MenuSeparator {}
+        Action {
+            objectName: "command:settings"
+            text: "Settings…"
+            shortcut: "Ctrl+,"
+            onTriggered: bar.app.settingsOpen = true
+        }
+        MenuSeparator {}
+        Action {
+            objectName: "command:quit"
+            text: "Quit Tarnwick"
+            shortcut: StandardKey.Quit
+            onTriggered: bar.app.quit()
+        }
+    }
+
+    ShellMenu {
+        id: fileMenu
+        title: "File"
+    }
+
+    ShellMenu {
+        title: "Edit"
+
+        Action {
+            objectName: "command:undo"
+            text: bar.undoStack.undoText !== "" ? "Undo " + bar.undoStack.undoText : "Undo"
+            shortcut: StandardKey.Undo
+            enabled: bar.undoStack.canUndo
+            onTriggered: bar.undoStack.undo()
+        }
+        Action {
+            objectName: "command:redo"
+            text: bar.undoStack.redoText !== "" ? "Redo " + bar.undoStack.redoText : "Redo"
+            shortcut: StandardKey.Redo
+            enabled: bar.undoStack.canRedo
+            onTriggered: bar.undoStack.redo()
+        }
+    }
+
+    ShellMenu {
+        id: viewMenu
+        title: "View"
+
+        ShellMenu {
+            id: appearanceMenu
+            title: "Appearance"
+
+        }
+        MenuSeparator {}
+    }
+
+    ShellMenu {
+        title: "Help"
+
+        Action {
+            objectName: "command:loadDemoProject"
+            text: "Load demo project"
+        }
+        Action {
+            objectName: "command:removeDemoProject"
+            text: "Remove demo project"
+        }
+    }
+
+    // "System", "Light", "Dark"; the current choice is checked.
+    Instantiator {
+        model: bar.shellMenus.appearanceChoices
+        delegate: ShellMenuItem {
+            required property var modelData
+            objectName: "appearance:" + modelData.value
+            text: modelData.title
+            choice: true
+            marked: bar.preferences.appearance === modelData.value
+            onTriggered: bar.shellMenus.setAppearance(modelData.value)
+        }
+        onObjectAdded: (index, object) => appearanceMenu.insertItem(index, object)
+        onObjectRemoved: (index, object) => appearanceMenu.removeItem(object)
+    }
+
+    // The command table's groups, added to the File and View menus.
+    Instantiator {
+        model: bar.shellMenus.fileCommands
+        delegate: commandEntry
+        onObjectAdded: (index, object) => fileMenu.insertItem(index, object)
+        onObjectRemoved: (index, object) => fileMenu.removeItem(object)
+    }
+
+    Instantiator {
+        model: bar.shellMenus.viewCommands
+        delegate: commandEntry
+        onObjectAdded: (index, object) => viewMenu.insertItem(2 + index, object)
+        onObjectRemoved: (index, object) => viewMenu.removeItem(object)
+    }
+
+    Component {
+        id: commandEntry
+        ShellMenuItem {
+            required property var modelData
+            objectName: separator ? "separator" : "command:" + modelData.id
+            separator: modelData.separator === true
+            action: separator ? null : commandAction
+
+            Action {
+                id: commandAction
+                text: modelData.title || ""
+                shortcut: modelData.shortcut || ""
+                onTriggered: bar.shellMenus.perform(modelData.id)
+            }
+        }
+    }
+}

@@ -1,0 +1,137 @@
+import Tarnwick
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+
+// The window while a project board is loaded. Layers, back to front: the
+// toolbar over the split view (sidebar, detail column, inspector), which
+// alone hears Escape; the banner strip; the command palette; the sheets.
+Item {
+    id: boardWindow
+
+    required property QtObject model
+    required property QtObject actions
+    required property QtObject bindings
+    // The task menu of every card and row (TaskContextMenu.actions).
+    required property QtObject taskMenuActions
+
+    objectName: "boardWindow"
+
+    Component.onCompleted: actions.boardAppeared()
+
+    ColumnLayout {
+        anchors.fill: parent
+        spacing: 0
+
+        RootToolbar {
+            id: toolbar
+            Layout.fillWidth: true
+            model: boardWindow.model
+            actions: boardWindow.actions
+            bindings: boardWindow.bindings
+        }
+
+        SplitView {
+            id: split
+            objectName: "splitView"
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            orientation: Qt.Horizontal
+
+            handle: Rectangle {
+                implicitWidth: 1
+                color: Palette.lineStrong
+            }
+
+            Rectangle {
+                objectName: "sidebarColumn"
+                SplitView.minimumWidth: 216
+                SplitView.preferredWidth: 232
+                SplitView.maximumWidth: 280
+                color: Palette.bgSidebar
+
+                // The sidebar (projects, agents, search) goes here.
+                Loader {
+                    objectName: "sidebarSlot"
+                    anchors.fill: parent
+                }
+            }
+
+            DetailColumn {
+                objectName: "detailColumn"
+                SplitView.fillWidth: true
+                SplitView.minimumWidth: 400
+                model: boardWindow.model
+                actions: boardWindow.actions
+                bindings: boardWindow.bindings
+                taskMenuActions: boardWindow.taskMenuActions
+            }
+
+            InspectorColumn {
+                objectName: "inspectorColumn"
+                visible: boardWindow.bindings.inspectorShown
+                SplitView.minimumWidth: 272
+                SplitView.preferredWidth: 296
+                SplitView.maximumWidth: 360
+                model: boardWindow.model
+                actions: boardWindow.actions
+                bindings: boardWindow.bindings
+            }
+        }
+    }
+
+    // Escape closes an open task. It covers the split view only: the
+    // palette and the sheets handle Escape themselves.
+    Shortcut {
+        objectName: "escapeShortcut"
+        sequence: "Escape"
+        enabled: !boardWindow.model.paletteOpen && !sheets.anyOpen
+        onActivated: boardWindow.actions.escape()
+    }
+
+    BannerStrip {
+        y: toolbar.height
+        width: parent.width
+        bindings: boardWindow.bindings
+        actions: boardWindow.actions
+    }
+
+    PaletteOverlay {
+        anchors.fill: parent
+        model: boardWindow.model
+        actions: boardWindow.actions
+    }
+
+    QtObject {
+        id: sheets
+        readonly property bool anyOpen: newTaskSheet.visible || trashSheet.visible || projectSettingsSheet.visible
+                                        || boardWindow.model.connectOpen || boardWindow.model.showUsagePrompt
+    }
+
+    SheetHost {
+        id: newTaskSheet
+        objectName: "newTaskSheet"
+        open: boardWindow.model.createSheet >= 0
+        onDismissed: boardWindow.actions.cancelCreate()
+        // The new task or bug sheet goes here (its kind: model.createSheet).
+        slotName: "newTaskSheetSlot"
+    }
+
+    SheetHost {
+        id: trashSheet
+        objectName: "trashSheet"
+        open: boardWindow.model.trashOpen
+        onDismissed: boardWindow.model.trashOpen = false
+        // The trash sheet goes here.
+        slotName: "trashSheetSlot"
+    }
+
+    SheetHost {
+        id: projectSettingsSheet
+        objectName: "projectSettingsSheet"
+        open: boardWindow.model.projectSettingsOpen
+        onDismissed: boardWindow.model.projectSettingsOpen = false
+        // The project settings sheet goes here.
+        slotName: "projectSettingsSheetSlot"
+    }
+}

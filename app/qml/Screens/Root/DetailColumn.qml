@@ -1,0 +1,78 @@
+import Tarnwick
+import QtQuick
+import QtQuick.Controls
+
+// The detail column: the open task, or the screen of the current tab (the
+// overview shows a spinner until its figures are loaded). A 1-point rule
+// lies over its top edge. Each screen fills its slot below.
+Item {
+    id: column
+
+    required property QtObject model
+    required property QtObject actions
+    required property QtObject bindings
+    // Handed to the board, list and bugs screens for their task menus.
+    required property QtObject taskMenuActions
+
+    readonly property string route: bindings.detailRoute
+
+    Rectangle {
+        anchors.fill: parent
+        color: Palette.bgBoard
+    }
+
+    Loader {
+        objectName: "taskDetailSlot"
+        anchors.fill: parent
+        active: column.route === "task"
+    }
+
+    Item {
+        objectName: "overviewSpinner"
+        anchors.fill: parent
+        visible: column.route === "overviewSpinner"
+
+        BusyIndicator {
+            anchors.centerIn: parent
+            running: parent.visible
+        }
+    }
+
+    Loader {
+        objectName: "overviewSlot"
+        anchors.fill: parent
+        active: column.route === "overview"
+    }
+
+    Loader {
+        objectName: "boardSlot"
+        anchors.fill: parent
+        active: column.route === "board"
+    }
+
+    Loader {
+        objectName: "listSlot"
+        anchors.fill: parent
+        active: column.route === "list"
+    }
+
+    Loader {
+        objectName: "plansSlot"
+        anchors.fill: parent
+        active: column.route === "plans"
+    }
+
+    Loader {
+        objectName: "bugsSlot"
+        anchors.fill: parent
+        active: column.route === "bugs"
+    }
+
+    Rectangle {
+        objectName: "detailTopRule"
+        anchors.top: parent.top
+        width: parent.width
+        height: 1
+        color: Palette.lineStrong
+    }
+}

@@ -1,0 +1,29 @@
+import Tarnwick
+import QtQuick
+
+// The inspector column: the open task's properties, or the project's
+// activity (all of it, or only what is newer than the last look).
+Rectangle {
+    id: inspector
+
+    required property QtObject model
+    required property QtObject actions
+    required property QtObject bindings
+
+    color: Palette.bgWindow
+
+    Loader {
+        objectName: "propertiesPanelSlot"
+        anchors.fill: parent
+        active: inspector.bindings.taskOpen
+    }
+
+    // The activity inspector reads model.activityRows (already filtered to
+    // the rows since the last look while model.activitySinceOnly is on) and
+    // toggles with actions.toggleActivitySince().
+    Loader {
+        objectName: "activityInspectorSlot"
+        anchors.fill: parent
+        active: !inspector.bindings.taskOpen
+    }
+}

@@ -1,0 +1,73 @@
+import Tarnwick
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+
+// The window toolbar. On a board: the project title, the tab control and the
+// board actions with the inspector toggle. With a task open: the breadcrumb
+// and the task actions with the inspector toggle; no tab control.
+ToolBar {
+    id: bar
+
+    required property QtObject model
+    required property QtObject actions
+    required property QtObject bindings
+
+    objectName: "rootToolbar"
+    implicitHeight: 52
+    leftPadding: 16
+    rightPadding: 12
+
+    background: Rectangle {
+        color: Palette.bgWindow
+    }
+
+    Item {
+        anchors.fill: parent
+
+        // Leading: the project title, or the open task's breadcrumb.
+        Loader {
+            objectName: "projectTitleSlot"
+            anchors.left: parent.left
+            anchors.verticalCenter: parent.verticalCenter
+            active: !bar.bindings.taskOpen
+        }
+        Loader {
+            objectName: "breadcrumbSlot"
+            anchors.left: parent.left
+            anchors.verticalCenter: parent.verticalCenter
+            active: bar.bindings.taskOpen
+        }
+
+        SegmentedControl {
+            objectName: "tabControl"
+            anchors.centerIn: parent
+            visible: !bar.bindings.taskOpen
+            items: bar.bindings.tabs
+            selection: bar.model.currentTab
+            onActivated: item => bar.actions.selectTab(item)
+        }
+
+        // Trailing: the board's or the task's actions, then the inspector toggle.
+        Row {
+            anchors.right: parent.right
+            anchors.verticalCenter: parent.verticalCenter
+            spacing: 8
+
+            Loader {
+                objectName: "boardToolbarActionsSlot"
+                anchors.verticalCenter: parent.verticalCenter
+                active: !bar.bindings.taskOpen
+            }
+            Loader {
+                objectName: "detailActionsSlot"
+                anchors.verticalCenter: parent.verticalCenter
+                active: bar.bindings.taskOpen
+            }
+            Loader {
+                objectName: "inspectorToggleSlot"
+                anchors.verticalCenter: parent.verticalCenter
+            }
+        }
+    }
+}

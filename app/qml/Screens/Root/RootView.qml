@@ -1,0 +1,54 @@
+import Tarnwick
+import QtQuick
+import QtQuick.Controls
+
+// The main window's content: the welcome screen while no project board is
+// loaded (also without a database), otherwise the board window. Switching
+// between the two rebuilds the board window, whose appear steps then run
+// again. The connect-agents sheet and the usage question belong to both.
+Item {
+    id: root
+
+    required property QtObject model
+    required property QtObject actions
+    required property QtObject bindings
+    required property QtObject taskMenuActions
+
+    objectName: "rootView"
+
+    Loader {
+        id: welcome
+        objectName: "welcomeLoader"
+        anchors.fill: parent
+        active: !root.model.hasBoard
+        sourceComponent: WelcomeView {
+            actions: root.actions
+        }
+    }
+
+    Loader {
+        id: board
+        objectName: "boardLoader"
+        anchors.fill: parent
+        active: root.model.hasBoard
+        sourceComponent: BoardWindow {
+            model: root.model
+            actions: root.actions
+            bindings: root.bindings
+            taskMenuActions: root.taskMenuActions
+        }
+    }
+
+    SheetHost {
+        objectName: "connectSheet"
+        open: root.model.connectOpen
+        onDismissed: root.actions.closeConnect()
+        // The connect-agents sheet goes here.
+        slotName: "connectSheetSlot"
+    }
+
+    UsageAlert {
+        model: root.model
+        actions: root.actions
+    }
+}

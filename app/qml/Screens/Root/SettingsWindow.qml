@@ -1,0 +1,42 @@
+import Tarnwick
+import QtQuick
+import QtQuick.Controls
+
+// The settings window: shown while the application's settingsOpen is true,
+// in the same appearance as the main window. Its content is the settings
+// view, placed in the slot below.
+ApplicationWindow {
+    id: window
+
+    required property QtObject app
+    required property QtObject model
+    required property QtObject actions
+    required property QtObject bindings
+    required property QtObject menus
+    required property QtObject preferences
+    required property QtObject undoStack
+    required property QtObject taskMenuActions
+
+    objectName: "settingsWindow"
+    title: "Settings"
+    width: 720
+    height: 520
+    visible: app.settingsOpen
+    color: Palette.bgWindow
+
+    palette.window: Palette.bgWindow
+    palette.windowText: Palette.inkPrimary
+    palette.base: Palette.bgWindow
+    palette.text: Palette.inkPrimary
+    palette.button: Palette.fillChip
+    palette.buttonText: Palette.inkPrimary
+
+    onClosing: app.settingsOpen = false
+
+    // The settings view (its panes) goes here.
+    Loader {
+        id: settingsView
+        objectName: "settingsViewSlot"
+        anchors.fill: parent
+    }
+}

@@ -1,0 +1,76 @@
+import Tarnwick
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Templates as T
+
+// A menu entry that shows its key hint on the right, rendered from the
+// entry's own binding (so the hint always matches the key).
+MenuItem {
+    id: item
+
+    // Drawn as a divider line instead of an entry.
+    property bool separator: false
+    // A choice among several: a check mark shows while `marked` (the owner
+    // binds it to the current choice, so a click never toggles it here).
+    property bool choice: false
+    property bool marked: false
+    readonly property string hint: action && action.shortcut !== undefined && action.shortcut !== ""
+                                    ? Ui.keyHint(action.shortcut) : ""
+
+    objectName: "menuItem:" + text
+    enabled: !separator
+    implicitWidth: Math.max(220, contentItem.implicitWidth + leftPadding + rightPadding)
+
+    contentItem: Item {
+        Rectangle {
+            visible: item.separator
+            anchors.verticalCenter: parent.verticalCenter
+            width: parent.width
+            height: 1
+            color: Palette.lineSubtle
+        }
+
+        implicitWidth: label.implicitWidth + (item.hint !== "" ? hintLabel.implicitWidth + 32 : 0)
+                       + (item.choice ? 20 : 0)
+        implicitHeight: Math.max(label.implicitHeight, 22)
+
+        Text {
+            id: label
+            visible: !item.separator
+            anchors.left: parent.left
+            anchors.leftMargin: item.choice ? 20 : 0
+            anchors.verticalCenter: parent.verticalCenter
+            text: item.text
+            textFormat: Text.PlainText
+            font: Type.ui
+            color: item.enabled ? Palette.inkPrimary : Palette.inkTertiary
+        }
+
+        Text {
+            anchors.left: parent.left
+            anchors.verticalCenter: parent.verticalCenter
+            visible: item.choice && item.marked
+            text: "✓"
+            font: Type.ui
+            color: Palette.inkPrimary
+        }
+
+        Text {
+            id: hintLabel
+            anchors.right: parent.right
+            anchors.verticalCenter: parent.verticalCenter
+            text: item.hint
+            textFormat: Text.PlainText
+            font: Type.ui
+            color: Palette.inkTertiary
+        }
+    }
+
+    indicator: Item {}
+
+    background: Rectangle {
+        implicitHeight: item.separator ? 9 : 28
+        radius: 5
+        color: item.highlighted ? Palette.fillChip : "transparent"
+    }
+}

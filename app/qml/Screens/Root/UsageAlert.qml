@@ -1,0 +1,84 @@
+import Tarnwick
+import QtQuick
+import QtQuick.Controls
+
+// The first-run question about token usage, shown while the model asks it.
+// Dismissing it any other way only puts the question away.
+Popup {
+    id: alert
+
+    required property QtObject model
+    required property QtObject actions
+
+    objectName: "usageAlert"
+    visible: model.showUsagePrompt
+    modal: true
+    focus: true
+    anchors.centerIn: Overlay.overlay
+    width: 380
+    padding: 20
+    closePolicy: Popup.CloseOnEscape
+
+    onClosed: alert.model.showUsagePrompt = false
+
+    Overlay.modal: Rectangle {
+        color: Qt.rgba(0, 0, 0, 0.2)
+    }
+
+    background: Item {
+        ShadowLayers {
+            anchors.fill: parent
+            radius: 12
+            token: Shadow.sheet
+        }
+        Rectangle {
+            anchors.fill: parent
+            radius: 12
+            color: Palette.bgWindow
+            border.color: Palette.lineStrong
+            border.width: 1
+        }
+    }
+
+    contentItem: Column {
+        spacing: 12
+        width: alert.availableWidth
+
+        Text {
+            objectName: "usageAlertTitle"
+            width: alert.availableWidth
+            text: "Track token usage per task?"
+            textFormat: Text.PlainText
+            font: Type.section
+            color: Palette.inkPrimary
+            wrapMode: Text.WordWrap
+        }
+
+        Text {
+            objectName: "usageAlertMessage"
+            width: alert.availableWidth
+            text: "Tarnwick reads Claude Code’s session files on this Mac for token counts only. Nothing leaves your Mac. You can change this in Settings → Usage."
+            textFormat: Text.PlainText
+            font: Type.body
+            color: Palette.inkSecondary
+            wrapMode: Text.WordWrap
+        }
+
+        Row {
+            anchors.right: parent.right
+            spacing: 8
+            topPadding: 8
+
+            SecondaryButton {
+                objectName: "usageNotNow"
+                title: "Not now"
+                onClicked: alert.actions.answerUsagePrompt(false)
+            }
+            PrimaryButton {
+                objectName: "usageEnable"
+                title: "Enable"
+                onClicked: alert.actions.answerUsagePrompt(true)
+            }
+        }
+    }
+}

@@ -1,0 +1,9 @@
+#include "shell/QuickCapture.h"
+
+namespace tarnwick {
+
+QuickCapture::~QuickCapture() = default;
+
+void QuickCapture::showQuickAdd(AppModel::CreateKind, const QImage&) {}
+
+}  // namespace tarnwick

@@ -1,0 +1,100 @@
+#pragma once
+// The actions behind the root view's closures: what each button, menu entry,
+// sheet and key of the main window does to the model. QML calls these
+// invocables and never decides anything itself. Asynchronous model work is
+// started here and not awaited; the model shows its outcome.
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <QFuture>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <QUndoStack>
+
+#include "core/WriterInputs.h"
+
+namespace tarnwick {
+
+class AppModel;
+
+class RootActions : public QObject {
+  Q_OBJECT
+
+ public:
+  // `undoStack` is the main window's, handed to the model when the board
+  // window appears.
+  RootActions(AppModel* model, QUndoStack* undoStack, QObject* parent = nullptr);
+
+  // The task the new-task sheet asks for: the title trimmed of white space
+  // and line breaks, the criteria without empty ones, no plan, milestone or
+  // tags. None when the trimmed title is empty.
+  static std::optional<TaskInput> sheetTask(const std::string& title, int priority, TaskType type,
+                                            const std::string& description, const std::vector<std::string>& criteria,
+                                            TaskStatus status);
+  // Adds the sheet's task to the selected project as the person, then closes
+  // the sheet and refreshes, whether the write worked or not. Without a
+  // writer, a selected project or a title, nothing happens and the sheet stays.
+  // The future ends once the sheet is closed (the refresh is not awaited).
+  QFuture<void> createTaskFromSheet(const std::string& title, int priority, TaskType type,
+                                    const std::string& description, const std::vector<std::string>& criteria,
+                                    TaskStatus status);
+
+  // ---- Invocables for QML ----------------------------------------------------
+  // The board window's appear steps: the model's undoable actions register
+  // on the window's undo stack from now on.
+  Q_INVOKABLE void boardAppeared();
+  // The new-task sheet's create action; `type` and `status` are stored texts
+  // ("feature", "todo"); unknown ones read as feature and todo.
+  Q_INVOKABLE void createTask(const QString& title, int priority, const QString& type, const QString& description,
+                              const QStringList& criteria, const QString& status);
+  Q_INVOKABLE void cancelCreate();
+
+  // Opens the connect-agents sheet with a cleared test message.
+  Q_INVOKABLE void openConnect();
+  Q_INVOKABLE void closeConnect();
+  // Closes the open task (back action, Escape).
+  Q_INVOKABLE void closeTask();
+  // Escape over the board window: closes an open task, otherwise nothing.
+  Q_INVOKABLE void escape();
+  // The welcome screen's "Create your first project…": asks for a folder;
+  // a cancelled chooser does nothing.
+  Q_INVOKABLE void createFirstProject();
+  Q_INVOKABLE void dismissInstallBanner();
+  // The first-run usage question's "Enable" and "Not now".
+  Q_INVOKABLE void answerUsagePrompt(bool enable);
+  Q_INVOKABLE void toggleActivitySince();
+  // The toolbar's tab control (through the model's select).
+  Q_INVOKABLE void selectTab(const QString& tabRaw);
+  // The overview's range control: the model stores the range, then the
+  // control follows it.
+  Q_INVOKABLE void setOverviewRange(const QString& rangeRaw);
+  Q_INVOKABLE void openSearch();
+  Q_INVOKABLE void closePalette();
+  Q_INVOKABLE void openTask(const QString& id);
+  // Opens the selected card, when there is one.
+  Q_INVOKABLE void activateSelected();
+  Q_INVOKABLE void openSettings();
+  Q_INVOKABLE void openProjectSettings();
+  // Puts `text` on the clipboard as plain text, replacing what was there.
+  Q_INVOKABLE void copyText(const QString& text);
+  // The task menu's "Copy key".
+  Q_INVOKABLE void copyKey(const QString& key) { copyText(key); }
+  // Shows a project's folder selected in the file manager.
+  Q_INVOKABLE void revealProject(const QString& path);
+  Q_INVOKABLE void copyProjectPath(const QString& path) { copyText(path); }
+
+ signals:
+  // The settings window is asked for.
+  void settingsRequested();
+  // A folder was picked on the welcome screen: the project to create.
+  void projectRequested(const QString& name, const QString& path);
+
+ private:
+  QPointer<AppModel> model_;
+  QPointer<QUndoStack> undoStack_;
+};
+
+}  // namespace tarnwick

@@ -1,0 +1,73 @@
+#include "shell/RootBindings.h"
+
+#include "model/AppModel.h"
+#include "shell/RootRules.h"
+
+namespace tarnwick {
+
+namespace {
+
+QStringList toStringList(const std::vector<std::string>& texts) {
+  QStringList out;
+  out.reserve(static_cast<qsizetype>(texts.size()));
+  for (const std::string& text : texts) out << QString::fromStdString(text);
+  return out;
+}
+
+}  // namespace
+
+RootBindings::RootBindings(AppModel* model, QObject* parent) : QObject(parent), model_(model) {
+  for (auto signal : {&AppModel::openDetailChanged, &AppModel::currentTabChanged, &AppModel::overviewMetricsChanged,
+                      &AppModel::inspectorVisibleChanged, &AppModel::databaseBusyChanged, &AppModel::noticeChanged,
+                      &AppModel::installBannerDismissedChanged}) {
+    connect(model, signal, this, &RootBindings::changed);
+  }
+  connect(model, &AppModel::loadedChanged, this, &RootBindings::boardChanged);
+}
+
+QStringList RootBindings::tabs() const {
+  QStringList out;
+  for (BoardTab tab : BoardTabs::all()) out << QString::fromUtf8(BoardTabs::rawValue(tab).data());
+  return out;
+}
+
+bool RootBindings::taskOpen() const { return model_ && model_->openDetail().has_value(); }
+
+QString RootBindings::detailRoute() const {
+  if (!model_) return {};
+  const auto route = RootRules::detailRoute(taskOpen(), model_->currentTab(), model_->overviewMetrics().has_value());
+  return QString::fromStdString(RootRules::routeName(route));
+}
+
+bool RootBindings::inspectorShown() const {
+  return model_ && RootRules::inspectorShown(model_->inspectorVisible(), taskOpen(), model_->currentTab());
+}
+
+void RootBindings::setInspectorShown(bool shown) {
+  if (model_) model_->setInspectorVisible(shown);
+}
+
+QString RootBindings::banner() const {
+  if (!model_) return {};
+  return QString::fromStdString(RootRules::bannerName(RootRules::banner(
+      model_->databaseBusy(), model_->notice(), model_->runningOutsideApplications(), model_->installBannerDismissed())));
+}
+
+QString RootBindings::bannerText() const {
+  if (!model_) return {};
+  const auto which = RootRules::banner(model_->databaseBusy(), model_->notice(), model_->runningOutsideApplications(),
+                                       model_->installBannerDismissed());
+  return QString::fromStdString(RootRules::bannerText(which, model_->notice()));
+}
+
+QStringList RootBindings::availableTags() const {
+  if (!model_ || !model_->loaded()) return {};
+  return toStringList(RootRules::availableTags(*model_->loaded()));
+}
+
+QStringList RootBindings::availableMilestones() const {
+  if (!model_ || !model_->loaded()) return {};
+  return toStringList(RootRules::availableMilestones(*model_->loaded()));
+}
+
+}  // namespace tarnwick

@@ -1,0 +1,87 @@
+#include "shell/RootRules.h"
+
+#include <set>
+
+namespace tarnwick::RootRules {
+
+DetailRoute detailRoute(bool taskOpen, BoardTab tab, bool hasOverviewMetrics) {
+  if (taskOpen) return DetailRoute::task;
+  switch (tab) {
+    case BoardTab::overview: return hasOverviewMetrics ? DetailRoute::overview : DetailRoute::overviewSpinner;
+    case BoardTab::board: return DetailRoute::board;
+    case BoardTab::list: return DetailRoute::list;
+    case BoardTab::plans: return DetailRoute::plans;
+    case BoardTab::bugs: return DetailRoute::bugs;
+  }
+  return DetailRoute::board;
+}
+
+std::string routeName(DetailRoute route) {
+  switch (route) {
+    case DetailRoute::task: return "task";
+    case DetailRoute::overviewSpinner: return "overviewSpinner";
+    case DetailRoute::overview: return "overview";
+    case DetailRoute::board: return "board";
+    case DetailRoute::list: return "list";
+    case DetailRoute::plans: return "plans";
+    case DetailRoute::bugs: return "bugs";
+  }
+  return "board";
+}
+
+bool inspectorShown(bool inspectorVisible, bool taskOpen, BoardTab tab) {
+  return inspectorVisible && (taskOpen || tab == BoardTab::board);
+}
+
+Banner banner(bool databaseBusy, const std::optional<std::string>& notice, bool runningOutsideApplications,
+              bool installBannerDismissed) {
+  if (databaseBusy) return Banner::databaseBusy;
+  if (notice) return Banner::notice;
+  if (runningOutsideApplications && !installBannerDismissed) return Banner::installLocation;
+  return Banner::none;
+}
+
+std::string bannerText(Banner banner, const std::optional<std::string>& notice) {
+  switch (banner) {
+    case Banner::databaseBusy: return "Tarnwick is waiting for another process to finish writing.";
+    case Banner::notice: return notice.value_or("");
+    case Banner::installLocation:
+      return "Tarnwick is running from outside your Applications folder. Move it there so your agents keep "
+             "finding it.";
+    case Banner::none: return "";
+  }
+  return "";
+}
+
+std::string bannerName(Banner banner) {
+  switch (banner) {
+    case Banner::databaseBusy: return "databaseBusy";
+    case Banner::notice: return "notice";
+    case Banner::installLocation: return "installLocation";
+    case Banner::none: return "";
+  }
+  return "";
+}
+
+std::vector<TaskCardVM> allCards(const LoadedBoard& loaded) {
+  std::vector<TaskCardVM> cards;
+  for (const ColumnVM& column : loaded.board.columns) cards.insert(cards.end(), column.cards.begin(), column.cards.end());
+  cards.insert(cards.end(), loaded.backlogCards.begin(), loaded.backlogCards.end());
+  return cards;
+}
+
+std::vector<std::string> availableTags(const LoadedBoard& loaded) {
+  std::set<std::string> tags;
+  for (const TaskCardVM& card : allCards(loaded)) tags.insert(card.tags.begin(), card.tags.end());
+  return {tags.begin(), tags.end()};
+}
+
+std::vector<std::string> availableMilestones(const LoadedBoard& loaded) {
+  std::set<std::string> names;
+  for (const TaskCardVM& card : allCards(loaded)) {
+    if (card.milestoneName) names.insert(*card.milestoneName);
+  }
+  return {names.begin(), names.end()};
+}
+
+}  // namespace tarnwick::RootRules

@@ -1,0 +1,127 @@
+#include "shell/TarnwickApp.h"
+
+#include <QQmlContext>
+
+#include "Ambient.h"
+#include "AppAppearance.h"
+#include "TaskMenuActions.h"
+#include "shell/MainWindowLife.h"
+#include "shell/Preferences.h"
+#include "shell/QuickCapture.h"
+#include "shell/RootActions.h"
+#include "shell/RootBindings.h"
+#include "shell/SceneRules.h"
+#include "shell/ShellMenus.h"
+#include "shell/TrayHost.h"
+#include "shell/TrayMenu.h"
+
+namespace tarnwick {
+
+TarnwickApp::TarnwickApp(StartUpResult startUp, Services services, QObject* parent)
+    : QObject(parent), startUp_(std::move(startUp)), services_(services) {
+  preferences_ = new Preferences(this);
+  const bool normalMode = !startUp_.capture.has_value();
+  model_ = std::make_unique<AppModel>(startUp_.database, AppModel::defaultYou(), normalMode, startUp_.capture,
+                                      services_.platform);
+  actions_ = new RootActions(model_.get(), &undoStack_, this);
+  bindings_ = new RootBindings(model_.get(), this);
+  menus_ = new ShellMenus(model_.get(), preferences_, services_.platform.updater, this);
+  if (services_.platform.updater && normalMode) services_.platform.updater->start();
+
+  AppAppearance::instance()->setSystemAppearance(services_.platform.appearance);
+  applyScheme();
+  connect(preferences_, &Preferences::appearanceChanged, this, &TarnwickApp::applyScheme);
+
+  Ambient* ambient = Ambient::instance();
+  ambient->setWindowVisible(model_->windowVisible());
+  connect(model_.get(), &AppModel::windowVisibleChanged, ambient,
+          [ambient, model = model_.get()] { ambient->setWindowVisible(model->windowVisible()); });
+  if (auto phase = SceneRules::captureTrailPhase(startUp_.capture)) ambient->setCaptureTrailPhase(*phase);
+
+  taskMenuActions_ = new TaskMenuActions(this);
+  connect(taskMenuActions_, &TaskMenuActions::open, model_.get(), &AppModel::openTask);
+  connect(taskMenuActions_, &TaskMenuActions::copyKey, actions_, &RootActions::copyKey);
+
+  connect(actions_, &RootActions::settingsRequested, this, [this] { setSettingsOpen(true); });
+
+  trayMenu_ = new TrayMenu(this);
+  trayMenu_->rebuild(model_->menuInProgress());
+  connect(model_.get(), &AppModel::menuInProgressChanged, this,
+          [this] { trayMenu_->rebuild(model_->menuInProgress()); });
+  connect(trayMenu_, &TrayMenu::openRequested, this, &TarnwickApp::openMainWindow);
+  connect(trayMenu_, &TrayMenu::quitRequested, this, &TarnwickApp::quit);
+  connect(trayMenu_, &TrayMenu::quickAddRequested, this, [this] {
+    if (services_.quickCapture) services_.quickCapture->showQuickAdd(AppModel::CreateKind::task, QImage());
+  });
+  connect(preferences_, &Preferences::menuBarEnabledChanged, this, &TarnwickApp::updateTray);
+  updateTray();
+}
+
+TarnwickApp::~TarnwickApp() {
+  // The windows go before the objects their bindings read.
+  engine_.reset();
+}
+
+bool TarnwickApp::load() {
+  engine_ = std::make_unique<QQmlApplicationEngine>();
+  // The module lives at qrc:/Tarnwick; its QML files import it from there.
+  engine_->addImportPath(QStringLiteral("qrc:/"));
+  engine_->setInitialProperties({
+      {"app", QVariant::fromValue<QObject*>(this)},
+      {"model", QVariant::fromValue<QObject*>(model_.get())},
+      {"actions", QVariant::fromValue<QObject*>(actions_)},
+      {"bindings", QVariant::fromValue<QObject*>(bindings_)},
+      {"menus", QVariant::fromValue<QObject*>(menus_)},
+      {"preferences", QVariant::fromValue<QObject*>(preferences_)},
+      {"undoStack", QVariant::fromValue<QObject*>(&undoStack_)},
+      {"taskMenuActions", QVariant::fromValue<QObject*>(taskMenuActions_)},
+  });
+  engine_->load(QUrl(QStringLiteral("qrc:/Tarnwick/Screens/Root/MainWindow.qml")));
+  engine_->load(QUrl(QStringLiteral("qrc:/Tarnwick/Screens/Root/SettingsWindow.qml")));
+  const QList<QObject*> roots = engine_->rootObjects();
+  if (roots.size() != 2) return false;
+  mainWindow_ = qobject_cast<QQuickWindow*>(roots[0]);
+  settingsWindow_ = qobject_cast<QQuickWindow*>(roots[1]);
+  if (!mainWindow_ || !settingsWindow_) return false;
+
+  windowLife_ = new MainWindowLife(mainWindow_, model_.get(), [this] { return quitsOnClose(); }, this);
+  connect(windowLife_, &MainWindowLife::quitRequested, this, &TarnwickApp::quit);
+  mainWindow_->show();
+  return true;
+}
+
+void TarnwickApp::setSettingsOpen(bool open) {
+  if (settingsOpen_ == open) return;
+  settingsOpen_ = open;
+  emit settingsOpenChanged();
+  if (open && settingsWindow_) {
+    settingsWindow_->raise();
+    settingsWindow_->requestActivate();
+  }
+}
+
+void TarnwickApp::openMainWindow() {
+  if (windowLife_) windowLife_->bringForward();
+}
+
+void TarnwickApp::quit() { emit quitRequested(); }
+
+bool TarnwickApp::quitsOnClose() const {
+  return SceneRules::quitsOnClose(preferences_->menuBarEnabled(), services_.tray && services_.tray->available());
+}
+
+void TarnwickApp::applyScheme() {
+  AppAppearance::instance()->setForcedScheme(SceneRules::colourScheme(startUp_.capture, preferences_->appearance()));
+}
+
+void TarnwickApp::updateTray() {
+  TrayHost* tray = services_.tray;
+  if (!tray) return;
+  if (preferences_->menuBarEnabled() && tray->available()) {
+    tray->show(trayMenu_->menu());
+  } else {
+    tray->hide();
+  }
+}
+
+}  // namespace tarnwick

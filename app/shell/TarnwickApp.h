@@ -1,0 +1,103 @@
+#pragma once
+// The application after start-up: the model, the preferences, the windows
+// (main and settings, one QML engine), the menus, the tray and the main
+// window's life events. One per process; everything it makes lives as long
+// as it does.
+#include <memory>
+
+#include <QObject>
+#include <QPointer>
+#include <QQmlApplicationEngine>
+#include <QQuickWindow>
+#include <QUndoStack>
+
+#include "model/AppModel.h"
+#include "model/platform/Platform.h"
+#include "shell/StartUp.h"
+
+namespace tarnwick {
+
+class MainWindowLife;
+class Preferences;
+class QuickCapture;
+class RootActions;
+class RootBindings;
+class ShellMenus;
+class TrayHost;
+class TaskMenuActions;
+class TrayMenu;
+
+class TarnwickApp : public QObject {
+  Q_OBJECT
+  // Whether the settings window is shown.
+  Q_PROPERTY(bool settingsOpen READ settingsOpen WRITE setSettingsOpen NOTIFY settingsOpenChanged)
+
+ public:
+  // What the process provides. The platform's clock and application state
+  // are required; a null tray host means there is no tray; a null quick
+  // capture does nothing. None is owned.
+  struct Services {
+    Platform platform;
+    TrayHost* tray = nullptr;
+    QuickCapture* quickCapture = nullptr;
+  };
+
+  // Creates the model over the start-up's database (live updates exactly in
+  // normal mode) and everything around it; loads no window yet.
+  TarnwickApp(StartUpResult startUp, Services services, QObject* parent = nullptr);
+  ~TarnwickApp() override;
+
+  // Loads the main and settings windows and shows the main one. False when
+  // the QML did not load.
+  bool load();
+
+  AppModel* model() const { return model_.get(); }
+  Preferences* preferences() const { return preferences_; }
+  RootActions* actions() const { return actions_; }
+  RootBindings* bindings() const { return bindings_; }
+  ShellMenus* menus() const { return menus_; }
+  // The one set of task-menu actions the board, list and bugs screens get.
+  TaskMenuActions* taskMenuActions() const { return taskMenuActions_; }
+  QUndoStack* undoStack() { return &undoStack_; }
+  TrayMenu* trayMenu() const { return trayMenu_; }
+  MainWindowLife* windowLife() const { return windowLife_; }
+  QQmlApplicationEngine* engine() const { return engine_.get(); }
+  QQuickWindow* mainWindow() const { return mainWindow_; }
+  QQuickWindow* settingsWindow() const { return settingsWindow_; }
+
+  bool settingsOpen() const { return settingsOpen_; }
+  void setSettingsOpen(bool open);
+  // Shows, raises and activates the main window.
+  Q_INVOKABLE void openMainWindow();
+  // Asks the application to end (the menus' and tray's "Quit Tarnwick").
+  Q_INVOKABLE void quit();
+  // Whether closing the main window ends the application now.
+  bool quitsOnClose() const;
+
+ signals:
+  void settingsOpenChanged();
+  // The person (or a signal) asked the application to end.
+  void quitRequested();
+
+ private:
+  void applyScheme();
+  void updateTray();
+
+  StartUpResult startUp_;
+  Services services_;
+  Preferences* preferences_ = nullptr;
+  QUndoStack undoStack_;
+  std::unique_ptr<AppModel> model_;
+  RootActions* actions_ = nullptr;
+  RootBindings* bindings_ = nullptr;
+  ShellMenus* menus_ = nullptr;
+  TaskMenuActions* taskMenuActions_ = nullptr;
+  TrayMenu* trayMenu_ = nullptr;
+  MainWindowLife* windowLife_ = nullptr;
+  std::unique_ptr<QQmlApplicationEngine> engine_;
+  QPointer<QQuickWindow> mainWindow_;
+  QPointer<QQuickWindow> settingsWindow_;
+  bool settingsOpen_ = false;
+};
+
+}  // namespace tarnwick

@@ -1,0 +1,79 @@
+#include "shell/TrayMenu.h"
+
+#include <charconv>
+#include <cstdint>
+
+#include <QGuiApplication>
+#include <QIcon>
+#include <QKeySequence>
+#include <QPainter>
+#include <QPalette>
+#include <QPixmap>
+
+#include "model/design/KeyHint.h"
+
+namespace tarnwick {
+
+namespace {
+
+// An 8 × 8 filled circle (drawn at twice the size for sharp scaling).
+QIcon dotIcon(const QColor& color) {
+  QPixmap pixmap(16, 16);
+  pixmap.fill(Qt::transparent);
+  QPainter painter(&pixmap);
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.setPen(Qt::NoPen);
+  painter.setBrush(color);
+  painter.drawEllipse(QRectF(0, 0, 16, 16));
+  return QIcon(pixmap);
+}
+
+}  // namespace
+
+TrayMenu::TrayMenu(QObject* parent) : QObject(parent) { rebuild({}); }
+
+TrayMenu::~TrayMenu() = default;
+
+QString TrayMenu::rowText(const MenuTaskVM& task) {
+  return QString::fromStdString(task.key) + QStringLiteral("  ") + QString::fromStdString(task.title);
+}
+
+QColor TrayMenu::dotColor(std::string_view hueHex, const QColor& fallback) {
+  while (!hueHex.empty() && hueHex.front() == '#') hueHex.remove_prefix(1);
+  while (!hueHex.empty() && hueHex.back() == '#') hueHex.remove_suffix(1);
+  if (hueHex.empty()) return fallback;
+  std::uint64_t value = 0;
+  const char* end = hueHex.data() + hueHex.size();
+  const auto [ptr, error] = std::from_chars(hueHex.data(), end, value, 16);
+  if (error != std::errc() || ptr != end) return fallback;
+  return QColor::fromRgb(static_cast<int>((value >> 16) & 0xFF), static_cast<int>((value >> 8) & 0xFF),
+                         static_cast<int>(value & 0xFF));
+}
+
+QColor TrayMenu::secondaryColor() {
+  return QGuiApplication::palette().color(QPalette::Disabled, QPalette::WindowText);
+}
+
+void TrayMenu::rebuild(const std::vector<MenuTaskVM>& tasks) {
+  menu_.clear();
+  if (tasks.empty()) {
+    menu_.addAction(QStringLiteral("No tasks in progress"))->setEnabled(false);
+  }
+  const QColor fallback = secondaryColor();
+  for (const MenuTaskVM& task : tasks) {
+    QAction* row = menu_.addAction(dotIcon(dotColor(task.hueHex, fallback)), rowText(task));
+    // A row brings the window forward; it does not open the task.
+    connect(row, &QAction::triggered, this, &TrayMenu::openRequested);
+  }
+  menu_.addSeparator();
+  // The global quick-add key is shown as a hint only: the hot key itself is
+  // grabbed by quick capture, not by this menu.
+  QAction* quickAdd = menu_.addAction(QStringLiteral("Quick add…") + QLatin1Char('\t') +
+                                      KeyHint::text(QKeySequence(QStringLiteral("Ctrl+Alt+Shift+N"))));
+  connect(quickAdd, &QAction::triggered, this, &TrayMenu::quickAddRequested);
+  connect(menu_.addAction(QStringLiteral("Open Tarnwick")), &QAction::triggered, this, &TrayMenu::openRequested);
+  menu_.addSeparator();
+  connect(menu_.addAction(QStringLiteral("Quit Tarnwick")), &QAction::triggered, this, &TrayMenu::quitRequested);
+}
+
+}  // namespace tarnwick

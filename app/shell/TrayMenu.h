@@ -1,0 +1,46 @@
+#pragma once
+// The tray's menu: the tasks in progress across all projects, then "Quick
+// add…", "Open Tarnwick" and "Quit Tarnwick". Rebuilt from the model's list
+// whenever it changes.
+#include <string_view>
+#include <vector>
+
+#include <QColor>
+#include <QMenu>
+#include <QObject>
+#include <QString>
+
+#include "model/MenuTaskVM.h"
+
+namespace tarnwick {
+
+class TrayMenu : public QObject {
+  Q_OBJECT
+
+ public:
+  explicit TrayMenu(QObject* parent = nullptr);
+  ~TrayMenu() override;
+
+  // A task row: the key, two spaces, the title.
+  static QString rowText(const MenuTaskVM& task);
+  // The dot colour of a row: `hueHex` without "#" at either end, read as an
+  // unsigned 64-bit hex number whose low 24 bits are the sRGB colour; an
+  // empty or unreadable text gives `fallback`.
+  static QColor dotColor(std::string_view hueHex, const QColor& fallback);
+  // The fallback of dotColor(): the desktop's dimmed (disabled) text colour.
+  static QColor secondaryColor();
+
+  // Replaces the task rows.
+  void rebuild(const std::vector<MenuTaskVM>& tasks);
+  QMenu* menu() { return &menu_; }
+
+ signals:
+  void openRequested();
+  void quickAddRequested();
+  void quitRequested();
+
+ private:
+  QMenu menu_;
+};
+
+}  // namespace tarnwick

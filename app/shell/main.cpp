@@ -1,0 +1,84 @@
+// The Tarnwick desktop application: start-up in its fixed order, then the
+// event loop until the person quits (menu, tray, closed window or SIGTERM).
+#include <string>
+#include <vector>
+
+#include <QApplication>
+#include <QFont>
+#include <QQuickStyle>
+#include <QThreadPool>
+#include <QtQml/qqmlextensionplugin.h>
+
+#include "platform/DBusNotifications.h"
+#include "platform/DesktopApplicationState.h"
+#include "platform/FeedUpdater.h"
+#include "platform/ClipboardPasteboard.h"
+#include "platform/DesktopFileManagerReveal.h"
+#include "platform/DialogFileChooser.h"
+#include "platform/PortalAppearance.h"
+#include "platform/SystemClock.h"
+#include "shell/QuickCapture.h"
+#include "shell/QuitSignals.h"
+#include "shell/StartUp.h"
+#include "shell/TarnwickApp.h"
+#include "shell/TrayHost.h"
+
+Q_IMPORT_QML_PLUGIN(TarnwickPlugin)
+
+int main(int argc, char** argv) {
+  using namespace tarnwick;
+  // QApplication takes its own options out of argv; the capture arguments
+  // are read from the untouched copy.
+  std::vector<std::string> arguments(argv, argv + argc);
+
+  QCoreApplication::setOrganizationName(QStringLiteral("Tarnwick"));
+  QCoreApplication::setApplicationName(QStringLiteral("Tarnwick"));
+  QQuickStyle::setStyle(QStringLiteral("Basic"));
+  QApplication application(argc, argv);
+  QGuiApplication::setDesktopFileName(QStringLiteral("tarnwick"));
+  QGuiApplication::setFont(QFont(QStringLiteral("Inter")));
+  // Closing the main window quits only when no tray can bring it back; the
+  // shell decides that itself.
+  QGuiApplication::setQuitOnLastWindowClosed(false);
+
+  DesktopApplicationState applicationState;
+  SystemClock clock;
+  PortalAppearance appearance;
+  DesktopFileManagerReveal reveal;
+  DialogFileChooser fileChooser;
+  ClipboardPasteboard pasteboard;
+  DBusNotifications notifications;
+  FeedUpdater updater(FeedUpdater::buildFeedURL(), FeedUpdater::buildHost(),
+                      QStringLiteral(TARNWICK_APP_VERSION));
+  SystemTrayHost tray;
+  QuickCapture quickCapture;
+
+  StartUpResult startUp = StartUp::prepare(std::move(arguments), applicationState.environment(),
+                                           applicationState.bundlePath(), applicationState.homeDirectory());
+
+  TarnwickApp::Services services;
+  services.platform.clock = &clock;
+  services.platform.application = &applicationState;
+  services.platform.appearance = &appearance;
+  services.platform.reveal = &reveal;
+  services.platform.fileChooser = &fileChooser;
+  services.platform.pasteboard = &pasteboard;
+  services.platform.notifications = &notifications;
+  services.platform.updater = &updater;
+  services.tray = &tray;
+  services.quickCapture = &quickCapture;
+
+  int status = 0;
+  {
+    TarnwickApp app(std::move(startUp), services);
+    QuitSignals quitSignals;
+    QObject::connect(&quitSignals, &QuitSignals::quitRequested, &app, &TarnwickApp::quit);
+    QObject::connect(&app, &TarnwickApp::quitRequested, &application, &QCoreApplication::quit,
+                     Qt::QueuedConnection);
+    if (!app.load()) return 1;
+    status = QApplication::exec();
+    // Background reads and writes finish before the model and database go.
+    QThreadPool::globalInstance()->waitForDone();
+  }
+  return status;
+}

@@ -1,0 +1,166 @@
+// The root view's, the windows' and the tray's rules as plain functions.
+#include <gtest/gtest.h>
+
+#include "shell/RootActions.h"
+#include "shell/RootRules.h"
+#include "shell/SceneRules.h"
+#include "shell/TrayMenu.h"
+
+namespace tarnwick {
+namespace {
+
+using RootRules::Banner;
+using RootRules::DetailRoute;
+
+LoadedBoard emptyBoard() {
+  return LoadedBoard{Project{}, BoardVM{}, {}, {}, {}, {}, {}, {}, {}, {},
+                     ActorDirectory({}, ActorRef{"human", "You", "S", "4A505C"})};
+}
+
+TaskCardVM card(std::string id, std::vector<std::string> tags, std::optional<std::string> milestone = {}) {
+  TaskCardVM c;
+  c.id = std::move(id);
+  c.tags = std::move(tags);
+  c.milestoneName = std::move(milestone);
+  return c;
+}
+
+TEST(RootRules, DetailRouteFollowsTheOpenTaskThenTheTab) {
+  struct Case {
+    bool taskOpen;
+    BoardTab tab;
+    bool metrics;
+    DetailRoute route;
+  };
+  for (const Case& c : std::vector<Case>{
+           {true, BoardTab::plans, false, DetailRoute::task},
+           {true, BoardTab::overview, false, DetailRoute::task},
+           {false, BoardTab::overview, false, DetailRoute::overviewSpinner},
+           {false, BoardTab::overview, true, DetailRoute::overview},
+           {false, BoardTab::board, false, DetailRoute::board},
+           {false, BoardTab::list, true, DetailRoute::list},
+           {false, BoardTab::plans, false, DetailRoute::plans},
+           {false, BoardTab::bugs, false, DetailRoute::bugs},
+       }) {
+    EXPECT_EQ(RootRules::detailRoute(c.taskOpen, c.tab, c.metrics), c.route) << RootRules::routeName(c.route);
+  }
+}
+
+TEST(RootRules, InspectorShowsOnTheBoardOrForAnOpenTask) {
+  for (BoardTab tab : BoardTabs::all()) {
+    EXPECT_FALSE(RootRules::inspectorShown(false, true, tab));
+    EXPECT_TRUE(RootRules::inspectorShown(true, true, tab));
+    EXPECT_EQ(RootRules::inspectorShown(true, false, tab), tab == BoardTab::board);
+  }
+}
+
+TEST(RootRules, TheFirstBannerThatAppliesWins) {
+  const std::optional<std::string> notice = "Removed Alpha from Tarnwick. Its files are still on disk.";
+  struct Case {
+    bool busy;
+    std::optional<std::string> notice;
+    bool outside;
+    bool dismissed;
+    Banner banner;
+  };
+  for (const Case& c : std::vector<Case>{
+           {true, notice, true, false, Banner::databaseBusy},
+           {false, notice, true, false, Banner::notice},
+           {false, std::nullopt, true, false, Banner::installLocation},
+           {false, std::nullopt, true, true, Banner::none},
+           {false, std::nullopt, false, false, Banner::none},
+           {false, std::string(), false, false, Banner::notice},
+       }) {
+    EXPECT_EQ(RootRules::banner(c.busy, c.notice, c.outside, c.dismissed), c.banner)
+        << RootRules::bannerName(c.banner);
+  }
+  EXPECT_EQ(RootRules::bannerText(Banner::databaseBusy, notice),
+            "Tarnwick is waiting for another process to finish writing.");
+  EXPECT_EQ(RootRules::bannerText(Banner::notice, notice), *notice);
+  EXPECT_EQ(RootRules::bannerText(Banner::installLocation, std::nullopt),
+            "Tarnwick is running from outside your Applications folder. Move it there so your agents keep finding "
+            "it.");
+  EXPECT_EQ(RootRules::bannerText(Banner::none, notice), "");
+}
+
+TEST(RootRules, TagsAndMilestonesAreDistinctSortedAndIncludeTheBacklog) {
+  LoadedBoard loaded = emptyBoard();
+  loaded.board.columns.resize(4);
+  loaded.board.columns[0].cards = {card("a", {"ui"}, "Beta"), card("b", {"ui", "api"})};
+  loaded.board.columns[3].cards = {card("c", {"UI"}, "Alpha")};
+  loaded.backlogCards = {card("d", {"parked"}, "Beta"), card("e", {})};
+
+  EXPECT_EQ(RootRules::availableTags(loaded), (std::vector<std::string>{"UI", "api", "parked", "ui"}));
+  EXPECT_EQ(RootRules::availableMilestones(loaded), (std::vector<std::string>{"Alpha", "Beta"}));
+  const std::vector<TaskCardVM> all = RootRules::allCards(loaded);
+  ASSERT_EQ(all.size(), 5u);
+  EXPECT_EQ(all[2].id, "c");
+  EXPECT_EQ(all[4].id, "e");
+  EXPECT_TRUE(RootRules::availableTags(emptyBoard()).empty());
+}
+
+TEST(SceneRules, ColourSchemeComesFromTheCaptureElseThePreference) {
+  CaptureConfig capture;
+  capture.scene = "board-hero";
+  capture.appearance = CaptureConfig::Appearance::light;
+  EXPECT_EQ(SceneRules::colourScheme(capture, "dark"), ForcedScheme::light);
+  capture.appearance = CaptureConfig::Appearance::dark;
+  EXPECT_EQ(SceneRules::colourScheme(capture, "light"), ForcedScheme::dark);
+  EXPECT_EQ(SceneRules::colourScheme(std::nullopt, "system"), ForcedScheme::system);
+  EXPECT_EQ(SceneRules::colourScheme(std::nullopt, "light"), ForcedScheme::light);
+  EXPECT_EQ(SceneRules::colourScheme(std::nullopt, "dark"), ForcedScheme::dark);
+  EXPECT_EQ(SceneRules::colourScheme(std::nullopt, "Dark"), ForcedScheme::system);
+
+  EXPECT_EQ(SceneRules::captureTrailPhase(capture), 0.62);
+  capture.scene = "board-planned";
+  EXPECT_EQ(SceneRules::captureTrailPhase(capture), std::nullopt);
+  EXPECT_EQ(SceneRules::captureTrailPhase(std::nullopt), std::nullopt);
+}
+
+TEST(SceneRules, ClosingQuitsUnlessATrayCanReopen) {
+  EXPECT_TRUE(SceneRules::quitsOnClose(false, false));
+  EXPECT_TRUE(SceneRules::quitsOnClose(false, true));
+  EXPECT_TRUE(SceneRules::quitsOnClose(true, false));
+  EXPECT_FALSE(SceneRules::quitsOnClose(true, true));
+  EXPECT_TRUE(SceneRules::windowVisible(true, false));
+  EXPECT_FALSE(SceneRules::windowVisible(true, true));
+  EXPECT_FALSE(SceneRules::windowVisible(false, false));
+}
+
+TEST(TrayMenu, RowTextAndDotColour) {
+  MenuTaskVM task{"id", "TW-45", "Fix login", "Tarnwick", "6A717C"};
+  EXPECT_EQ(TrayMenu::rowText(task), QStringLiteral("TW-45  Fix login"));
+
+  const QColor fallback(1, 2, 3);
+  EXPECT_EQ(TrayMenu::dotColor("6A717C", fallback), QColor(0x6A, 0x71, 0x7C));
+  EXPECT_EQ(TrayMenu::dotColor("#6A717C", fallback), QColor(0x6A, 0x71, 0x7C));
+  EXPECT_EQ(TrayMenu::dotColor("##6a717c#", fallback), QColor(0x6A, 0x71, 0x7C));
+  EXPECT_EQ(TrayMenu::dotColor("FF6A717C", fallback), QColor(0x6A, 0x71, 0x7C));
+  for (const char* bad : {"", "#", "xyz", "6A717G", "12345678901234567", "-1", " 6A717C"}) {
+    EXPECT_EQ(TrayMenu::dotColor(bad, fallback), fallback) << bad;
+  }
+  EXPECT_TRUE(TrayMenu::secondaryColor().isValid());
+}
+
+TEST(RootActions, SheetTaskTrimsTheTitleAndDropsEmptyCriteria) {
+  auto input = RootActions::sheetTask("  Fix  ", 1, TaskType::chore, "why", {"one", "", "two"}, TaskStatus::backlog);
+  ASSERT_TRUE(input);
+  EXPECT_EQ(input->title, "Fix");
+  EXPECT_EQ(input->criteria, (std::vector<std::string>{"one", "two"}));
+  EXPECT_EQ(input->priority, 1);
+  EXPECT_EQ(input->type, TaskType::chore);
+  EXPECT_EQ(input->status, TaskStatus::backlog);
+  EXPECT_EQ(input->description, "why");
+  EXPECT_FALSE(input->planId);
+  EXPECT_FALSE(input->milestoneName);
+  EXPECT_TRUE(input->tags.empty());
+
+  EXPECT_EQ(RootActions::sheetTask(" \n\t ", 2, TaskType::feature, "", {"one"}, TaskStatus::todo), std::nullopt);
+  auto spaced = RootActions::sheetTask("\nA b\n", 2, TaskType::feature, "", {" kept as typed "}, TaskStatus::todo);
+  ASSERT_TRUE(spaced);
+  EXPECT_EQ(spaced->title, "A b");
+  EXPECT_EQ(spaced->criteria, (std::vector<std::string>{" kept as typed "}));
+}
+
+}  // namespace
+}  // namespace tarnwick
