@@ -586,6 +586,24 @@ class AppModel : public QObject {
   // Tests only: a shorter bound for the `claude` tool.
   void setClaudeAddTimeout(std::chrono::milliseconds timeout) { claudeAddTimeout_ = timeout; }
 
+  // ---- Demo projects and capture hooks (AppModelDemo.cpp) -------------------
+  // Seeds the demo projects (at the clock's time, also in capture mode) off
+  // the GUI thread, selects the first one, refreshes, and reloads the
+  // overview when it is the current tab. Failures are dropped. Nothing
+  // without a database. The future ends when all of that is done.
+  QFuture<void> loadDemoProject();
+  Q_INVOKABLE void startLoadDemoProject() { loadDemoProject(); }
+  // Deletes both demo projects off the GUI thread (a failure is dropped),
+  // clears the selection and refreshes. Nothing without a database.
+  QFuture<void> removeDemoProject();
+  Q_INVOKABLE void startRemoveDemoProject() { removeDemoProject(); }
+  // Opens the task's detail and finishes once it is loaded (none when the
+  // load fails). Finishes at once without a database.
+  QFuture<void> captureOpenTask(const std::string& taskId);
+  // Shows the connect sheet with these states per agent kind (idle where the
+  // map has none), no notes or test message, and `highlight`'s row marked.
+  void captureConnect(const std::map<AgentKind, ConnectState>& states, std::optional<AgentKind> highlight);
+
   // ---- QML accessors -------------------------------------------------------
   QVariantMap boardHeader() const;
   QString boardMotionText() const;

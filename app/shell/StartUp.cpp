@@ -10,6 +10,7 @@ StartUpResult prepare(std::vector<std::string> arguments, const std::map<std::st
                       const std::filesystem::path& bundle, const std::filesystem::path& home) {
   StartUpResult result;
   result.arguments = std::move(arguments);
+  result.capture = CaptureConfig::fromLaunch(result.arguments);
   result.outsideApplications = AppModel::detectOutsideApplications(result.capture, bundle, home);
 
   const AppPaths paths = AppPaths::resolved(environment);
@@ -20,6 +21,11 @@ StartUpResult prepare(std::vector<std::string> arguments, const std::map<std::st
     // or a file-system error leaves agents without a link, nothing more.
   }
 
+  if (result.capture && result.capture->library == CaptureConfig::Library::real) {
+    result.evidence = std::make_shared<EvidenceCopy>(paths.databaseURL(), environment);
+    result.database = result.evidence->database();
+    return result;
+  }
   try {
     result.database = TarnwickDatabase::openDefault(AppPaths::resolved(environment));
   } catch (const std::exception&) {

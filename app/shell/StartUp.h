@@ -12,6 +12,7 @@
 
 #include "data/TarnwickDatabase.h"
 #include "model/CaptureConfig.h"
+#include "shell/EvidenceCopy.h"
 
 namespace tarnwick {
 
@@ -24,6 +25,9 @@ struct StartUpResult {
   // None when the support folder or the database could not be opened
   // (a file from a newer schema included); the error is not shown.
   std::shared_ptr<TarnwickDatabase> database;
+  // Capture on real data: the private copy that `database` opens, deleted
+  // with it.
+  std::shared_ptr<EvidenceCopy> evidence;
 };
 
 namespace StartUp {

@@ -17,6 +17,7 @@
 #include "platform/DialogFileChooser.h"
 #include "platform/PortalAppearance.h"
 #include "platform/SystemClock.h"
+#include "shell/CaptureCoordinator.h"
 #include "shell/QuickCapture.h"
 #include "shell/QuitSignals.h"
 #include "shell/StartUp.h"
@@ -76,6 +77,7 @@ int main(int argc, char** argv) {
     QObject::connect(&app, &TarnwickApp::quitRequested, &application, &QCoreApplication::quit,
                      Qt::QueuedConnection);
     if (!app.load()) return 1;
+    std::unique_ptr<CaptureCoordinator> capture = CaptureCoordinator::startAfterLaunch(app);
     status = QApplication::exec();
     // Background reads and writes finish before the model and database go.
     QThreadPool::globalInstance()->waitForDone();

@@ -121,10 +121,12 @@ MenuBar {
         Action {
             objectName: "command:loadDemoProject"
             text: "Load demo project"
+            onTriggered: bar.model.startLoadDemoProject()
         }
         Action {
             objectName: "command:removeDemoProject"
             text: "Remove demo project"
+            onTriggered: bar.model.startRemoveDemoProject()
         }
     }
 

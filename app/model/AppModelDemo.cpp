@@ -1,0 +1,85 @@
+// The demo projects from the Help menu, and the two hooks through which
+// capture mode stages a scene: an open task's detail and the connect sheet.
+#include <QtConcurrent/QtConcurrent>
+
+#include "loading/DetailLoader.h"
+#include "model/AppModel.h"
+#include "model/DemoProject.h"
+
+namespace tarnwick {
+
+QFuture<void> AppModel::loadDemoProject() {
+  if (!database_) return QtFuture::makeReadyFuture();
+  // The person's demo is dated from the clock, even in capture mode: capture
+  // seeds its own at the fixed time.
+  const Timestamp::Date at = platform_.clock->now();
+  return QtConcurrent::run([database = database_, at]() -> std::optional<std::string> {
+           try {
+             DemoProject::load(database, at);
+           } catch (const std::exception&) {
+             // A partial seed still shows what it wrote.
+           }
+           return DemoProject::existingId(*database);
+         })
+      .then(this,
+            [this](std::optional<std::string> id) {
+              bumpUsageGeneration();
+              if (id) selectedProjectID_ = *id;
+              return refresh();
+            })
+      .unwrap()
+      .then(this, [this] {
+        if (currentTab_ == BoardTab::overview) return loadOverview();
+        return QtFuture::makeReadyFuture();
+      })
+      .unwrap();
+}
+
+QFuture<void> AppModel::removeDemoProject() {
+  if (!database_) return QtFuture::makeReadyFuture();
+  return QtConcurrent::run([database = database_] {
+           try {
+             DemoProject::remove(*database);
+           } catch (const std::exception&) {
+             // The refresh shows whatever is left.
+           }
+         })
+      .then(this,
+            [this] {
+              bumpUsageGeneration();
+              selectedProjectID_.reset();
+              return refresh();
+            })
+      .unwrap();
+}
+
+QFuture<void> AppModel::captureOpenTask(const std::string& taskId) {
+  if (!database_) return QtFuture::makeReadyFuture();
+  resetDetailPrompt();
+  openTaskID_ = taskId;
+  return QtConcurrent::run([database = database_, taskId, you = you_, at = now()]() -> std::optional<TaskDetailVM> {
+           try {
+             return DetailLoader::load(*database, taskId, you, at);
+           } catch (const std::exception&) {
+             return std::nullopt;
+           }
+         })
+      .then(this, [this](std::optional<TaskDetailVM> detail) { setOpenDetail(std::move(detail)); });
+}
+
+void AppModel::captureConnect(const std::map<AgentKind, ConnectState>& states, std::optional<AgentKind> highlight) {
+  setConnectTestMessage(std::nullopt);
+  setConnectNotes({});
+  std::map<std::string, ConnectState> byAgent;
+  std::optional<std::string> highlightID;
+  for (const ConnectAgent& agent : connectAgents()) {
+    auto found = states.find(agent.kind);
+    byAgent[agent.id] = found == states.end() ? ConnectState::idle() : found->second;
+    if (!highlightID && highlight == agent.kind) highlightID = agent.id;
+  }
+  setConnectStates(std::move(byAgent));
+  setConnectHighlightID(std::move(highlightID));
+  setConnectOpen(true);
+}
+
+}  // namespace tarnwick
