@@ -110,8 +110,17 @@ Item {
         objectName: "newTaskSheet"
         open: boardWindow.model.createSheet >= 0
         onDismissed: boardWindow.actions.cancelCreate()
-        // The new task or bug sheet goes here (its kind: model.createSheet).
+        // The sheet closes only through its receiver or "Cancel".
+        closePolicy: Popup.NoAutoClose
         slotName: "newTaskSheetSlot"
+        content: NewTaskSheet {
+            kind: boardWindow.model.createSheet === 1 ? "bug" : "task"
+            onCreateTask: (title, priority, type, description, criteria, status) =>
+                          boardWindow.actions.createTask(title, priority, type, description, criteria, status)
+            onCreateBug: (title, severity, details, priority) =>
+                         TaskScreens.createBug(boardWindow.model, title, severity, details, priority)
+            onCancel: boardWindow.actions.cancelCreate()
+        }
     }
 
     SheetHost {
