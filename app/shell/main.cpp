@@ -11,6 +11,7 @@
 
 #include "platform/DesktopApplicationState.h"
 #include "platform/FileManagerShowItems.h"
+#include "platform/PortalAppearance.h"
 #include "platform/SystemClock.h"
 #include "shell/QuickCapture.h"
 #include "shell/QuitSignals.h"
@@ -38,6 +39,7 @@ int main(int argc, char** argv) {
 
   DesktopApplicationState applicationState;
   SystemClock clock;
+  PortalAppearance appearance;
   FileManagerShowItems reveal;
   SystemTrayHost tray;
   QuickCapture quickCapture;
@@ -48,6 +50,7 @@ int main(int argc, char** argv) {
   TarnwickApp::Services services;
   services.platform.clock = &clock;
   services.platform.application = &applicationState;
+  services.platform.appearance = &appearance;
   services.platform.reveal = &reveal;
   services.tray = &tray;
   services.quickCapture = &quickCapture;

@@ -1,6 +1,6 @@
+import Tarnwick
 import QtQuick
 import QtQuick.Controls
-import Tarnwick
 
 // The main window: the menu bar and the root view. It shows no title text
 // (the toolbar carries the project's title); its colours follow the palette,
@@ -39,7 +39,7 @@ ApplicationWindow {
     menuBar: AppMenuBar {
         app: window.app
         model: window.model
-        menus: window.menus
+        shellMenus: window.menus
         preferences: window.preferences
         undoStack: window.undoStack
     }

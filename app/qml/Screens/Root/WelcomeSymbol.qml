@@ -1,5 +1,5 @@
-import QtQuick
 import Tarnwick
+import QtQuick
 
 // Three stacked layers seen from above at an angle, outlined: the welcome
 // screen's emblem, drawn at `size` points high.
