@@ -114,6 +114,7 @@ Item {
         closePolicy: Popup.NoAutoClose
         slotName: "newTaskSheetSlot"
         content: NewTaskSheet {
+            objectName: "newTaskSheetContent"
             kind: boardWindow.model.createSheet === 1 ? "bug" : "task"
             onCreateTask: (title, priority, type, description, criteria, status) =>
                           boardWindow.actions.createTask(title, priority, type, description, criteria, status)
