@@ -12,7 +12,7 @@ Rectangle {
     property string placeholder
     property int minLines: 1
     property int maxLines: 2
-    readonly property alias editor: area
+    property alias editor: area
 
     readonly property int shownLines: Math.max(field.minLines, Math.min(field.maxLines, area.lineCount))
 

@@ -48,7 +48,6 @@ Rectangle {
                     textFormat: Text.PlainText
                     wrapMode: Text.Wrap
                     font: Type.ui
-                    font.features: { "tnum": 1 }
                     color: Palette.inkPrimary
                 }
             }

@@ -1,6 +1,6 @@
 import Tarnwick
 import QtQuick
-import QtQuick.Controls
+import QtQuick.Controls as Controls
 
 // The open task: title and status, the hand-off prompt once revealed, the
 // description with its editor, the acceptance criteria, tokens, files and
@@ -28,12 +28,12 @@ Rectangle {
 
     color: Palette.bgWindow
 
-    ScrollView {
+    Controls.ScrollView {
         id: scroll
         objectName: "detailScroll"
         anchors.fill: parent
         contentWidth: availableWidth
-        ScrollBar.horizontal.policy: ScrollBar.AlwaysOff
+        Controls.ScrollBar.horizontal.policy: Controls.ScrollBar.AlwaysOff
 
         Column {
             id: content
@@ -133,7 +133,7 @@ Rectangle {
                         border.width: 1
                         border.color: Palette.lineStrong
 
-                        TextArea {
+                        Controls.TextArea {
                             id: editor
                             objectName: "descriptionEditorText"
                             anchors.fill: parent

@@ -1,6 +1,6 @@
 import Tarnwick
 import QtQuick
-import QtQuick.Controls
+import QtQuick.Controls as Controls
 
 // One plan or milestone: its progress, its body, every task in it and the
 // tasks that cost the most tokens. Read-only. `detail` is the map of
@@ -59,16 +59,15 @@ Rectangle {
             text: keyed.trailing
             textFormat: Text.PlainText
             font: Type.small
-            font.features: { "tnum": 1 }
             color: Palette.inkTertiary
         }
     }
 
-    ScrollView {
+    Controls.ScrollView {
         id: scroll
         anchors.fill: parent
         contentWidth: availableWidth
-        ScrollBar.horizontal.policy: ScrollBar.AlwaysOff
+        Controls.ScrollBar.horizontal.policy: Controls.ScrollBar.AlwaysOff
 
         Column {
             id: content
@@ -114,7 +113,6 @@ Rectangle {
                         objectName: "planUsage"
                         text: parent.visible ? page.detail.usage.summary : ""
                         font: Type.ui
-                        font.features: { "tnum": 1 }
                         color: Palette.inkPrimary
                     }
                 }

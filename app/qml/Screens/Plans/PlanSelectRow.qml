@@ -61,7 +61,6 @@ Item {
                 visible: row.usageSummary !== ""
                 text: row.usageSummary
                 font: Type.small
-                font.features: { "tnum": 1 }
                 color: Palette.inkTertiary
             }
         }
