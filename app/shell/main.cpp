@@ -9,10 +9,13 @@
 #include <QThreadPool>
 #include <QtQml/qqmlextensionplugin.h>
 
+#include "platform/DBusNotifications.h"
 #include "platform/DesktopApplicationState.h"
+#include "platform/FeedUpdater.h"
 #include "platform/FileManagerShowItems.h"
 #include "platform/PortalAppearance.h"
 #include "platform/SystemClock.h"
+#include "shell/DesktopFileChooser.h"
 #include "shell/QuickCapture.h"
 #include "shell/QuitSignals.h"
 #include "shell/StartUp.h"
@@ -41,6 +44,10 @@ int main(int argc, char** argv) {
   SystemClock clock;
   PortalAppearance appearance;
   FileManagerShowItems reveal;
+  DesktopFileChooser fileChooser;
+  DBusNotifications notifications;
+  FeedUpdater updater(FeedUpdater::buildFeedURL(), FeedUpdater::buildHost(),
+                      QStringLiteral(TARNWICK_APP_VERSION));
   SystemTrayHost tray;
   QuickCapture quickCapture;
 
@@ -52,6 +59,9 @@ int main(int argc, char** argv) {
   services.platform.application = &applicationState;
   services.platform.appearance = &appearance;
   services.platform.reveal = &reveal;
+  services.platform.fileChooser = &fileChooser;
+  services.platform.notifications = &notifications;
+  services.platform.updater = &updater;
   services.tray = &tray;
   services.quickCapture = &quickCapture;
 

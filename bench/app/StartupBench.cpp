@@ -9,7 +9,7 @@
 #include <QApplication>
 #include <QQuickStyle>
 #include <QQuickWindow>
-#include <QTest>
+#include <QElapsedTimer>
 #include <QtQml/qqmlextensionplugin.h>
 #include <benchmark/benchmark.h>
 
@@ -26,6 +26,15 @@ Q_IMPORT_QML_PLUGIN(TarnwickPlugin)
 namespace {
 
 using namespace tarnwick;
+
+// Runs the event loop until `done` holds or `limitMs` passed.
+template <class F>
+bool waitFor(F&& done, int limitMs) {
+  QElapsedTimer timer;
+  timer.start();
+  while (!done() && timer.elapsed() < limitMs) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+  return done();
+}
 
 std::filesystem::path databaseFile;
 
@@ -47,7 +56,7 @@ void StartToFirstDrawnBoard(benchmark::State& state) {
     QObject::connect(app.mainWindow(), &QQuickWindow::frameSwapped, [&] {
       if (app.model()->hasBoard()) drawnWithBoard = true;
     });
-    if (!QTest::qWaitFor([&] { return drawnWithBoard; }, 30000)) {
+    if (!waitFor([&] { return drawnWithBoard; }, 30000)) {
       state.SkipWithError("no board was drawn");
       break;
     }

@@ -6,6 +6,7 @@
 #include "shell/Preferences.h"
 #include "shell/RootActions.h"
 #include "shell/RootBindings.h"
+#include "TaskMenuActions.h"
 #include "shell/ShellFixture.h"
 
 namespace tarnwick::test {
@@ -30,7 +31,7 @@ TEST_F(RootViewTest, WithoutAProjectTheWelcomeScreenStandsAlone) {
   QTest::qWait(0);
   EXPECT_EQ(find("rootToolbar"), nullptr);
   EXPECT_EQ(find("bannerStrip"), nullptr);
-  shoot("welcome-" + QString(shell.preferences()->appearance()));
+  shoot("welcome");
 
   // "Connect an agent" opens the connect sheet over the welcome screen.
   click("connectAgentButton");
@@ -79,7 +80,7 @@ TEST_F(RootViewTest, TheInspectorFollowsTheTabAndTheOpenTask) {
   EXPECT_NE(find("boardSlot"), nullptr);
   EXPECT_TRUE(item("boardSlot")->property("active").toBool());
   EXPECT_EQ(model.undoManager(), shell.undoStack());
-  shoot("board-" + shell.preferences()->appearance());
+  shoot("board");
 
   shell.actions()->selectTab("List");
   QTest::qWait(0);
@@ -108,10 +109,13 @@ TEST_F(RootViewTest, TheInspectorFollowsTheTabAndTheOpenTask) {
   // The overview waits for its figures behind a spinner.
   model.setCurrentTab(BoardTab::overview);
   QTest::qWait(0);
-  if (!model.overviewMetrics()) {
-    EXPECT_TRUE(shows("overviewSpinner"));
-  }
-  EXPECT_TRUE(QTest::qWaitFor([&] { return model.overviewMetrics().has_value() || !model.hasDatabase(); }));
+  EXPECT_TRUE(shows("overviewSpinner"));
+  QFuture<void> overview = model.loadOverview();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return overview.isFinished(); }));
+  QTest::qWait(0);
+  EXPECT_TRUE(model.overviewMetrics().has_value());
+  EXPECT_FALSE(shows("overviewSpinner"));
+  EXPECT_TRUE(item("overviewSlot")->property("active").toBool());
 }
 
 TEST_F(RootViewTest, OneBannerAtATimeAndDismissLastsTheRun) {
@@ -127,7 +131,7 @@ TEST_F(RootViewTest, OneBannerAtATimeAndDismissLastsTheRun) {
             "Tarnwick is running from outside your Applications folder. Move it there so your agents keep finding "
             "it.");
   EXPECT_TRUE(shows("bannerDismiss"));
-  shoot("banner-install-" + shell.preferences()->appearance());
+  shoot("banner-install");
 
   model.setDatabaseBusy(true);
   model.showNotice("Alpha already uses that folder, so it’s open now.");
@@ -135,7 +139,7 @@ TEST_F(RootViewTest, OneBannerAtATimeAndDismissLastsTheRun) {
   EXPECT_EQ(item("bannerText")->property("text").toString(),
             "Tarnwick is waiting for another process to finish writing.");
   EXPECT_FALSE(shows("bannerDismiss"));
-  shoot("banner-busy-" + shell.preferences()->appearance());
+  shoot("banner-busy");
   model.setDatabaseBusy(false);
   QTest::qWait(0);
   EXPECT_EQ(item("bannerText")->property("text").toString(), "Alpha already uses that folder, so it’s open now.");
@@ -160,7 +164,7 @@ TEST_F(RootViewTest, TheUsageQuestionOffersEnableAndNotNow) {
   EXPECT_EQ(item("usageAlertTitle")->property("text").toString(), "Track token usage per task?");
   EXPECT_EQ(item("usageNotNow")->property("title").toString(), "Not now");
   EXPECT_EQ(item("usageEnable")->property("title").toString(), "Enable");
-  shoot("usage-alert-" + shell.preferences()->appearance());
+  shoot("usage-alert");
   click("usageNotNow");
   EXPECT_FALSE(shell.model()->showUsagePrompt());
   EXPECT_TRUE(QTest::qWaitFor([&] { return !find("usageAlert")->property("visible").toBool(); }));
@@ -205,13 +209,18 @@ TEST_F(RootViewTest, TheSheetCreatesATrimmedTaskAndClosesAlsoOnFailure) {
   EXPECT_TRUE(QTest::qWaitFor([&] { return model.selectedProjectID() == alpha; }));
 }
 
-TEST_F(RootViewTest, CopyKeyAndRevealUseThePlatform) {
+TEST_F(RootViewTest, TheTaskMenuCopiesKeysAndOpensTasksAndRevealUsesThePlatform) {
   openDatabase();
-  project("Alpha", "TW");
+  const std::string alpha = project("Alpha", "TW");
+  const std::string fix = task(alpha, "Fix login");
   TarnwickApp& shell = start();
+  refreshed();
   pasteboard.setPlainText("before");
-  shell.actions()->copyKey("TW-45");
+  emit shell.taskMenuActions()->copyKey("TW-45");
   EXPECT_EQ(pasteboard.plainText(), "TW-45");
+  emit shell.taskMenuActions()->open(QString::fromStdString(fix));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return shell.model()->openDetail().has_value(); }));
+  EXPECT_EQ(shell.model()->openTaskID(), fix);
   shell.actions()->revealProject("/tmp/some repo");
   EXPECT_EQ(reveal.revealed, std::vector<std::filesystem::path>{"/tmp/some repo"});
 }

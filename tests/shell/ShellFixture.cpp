@@ -92,10 +92,15 @@ QStringList ShellTest::texts(QQuickItem* root) const {
 }
 
 void ShellTest::shoot(const QString& name) const {
-  QTest::qWait(350);  // let transitions settle
   const QString dir = QStringLiteral(TARNWICK_BUILD_DIR "/shell-shots");
   QDir().mkpath(dir);
-  window()->grabWindow().save(dir + "/" + name + ".png");
+  const QString before = app->preferences()->appearance();
+  for (const char* scheme : {"light", "dark"}) {
+    app->preferences()->setAppearance(scheme);
+    QTest::qWait(350);  // let transitions settle
+    window()->grabWindow().save(dir + "/" + name + "-" + scheme + ".png");
+  }
+  app->preferences()->setAppearance(before);
 }
 
 void ShellTest::click(const QString& name) {

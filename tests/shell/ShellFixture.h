@@ -50,7 +50,8 @@ class ShellTest : public ::testing::Test {
   bool shows(const QString& name) const;
   // Every Text item's text under `root`, in tree order.
   QStringList texts(QQuickItem* root) const;
-  // Saves a picture of the main window as <build>/shell-shots/<name>.png.
+  // Saves pictures of the main window in both schemes as
+  // <build>/shell-shots/<name>-light.png and -dark.png.
   void shoot(const QString& name) const;
   // Clicks the middle of the named item.
   void click(const QString& name);

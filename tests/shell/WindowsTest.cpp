@@ -144,7 +144,8 @@ TEST_F(WindowsTest, DarkAppearanceTurnsBothWindowsDark) {
   EXPECT_EQ(shell.settingsWindow()->color(), window()->color());
   shell.setSettingsOpen(true);
   EXPECT_TRUE(QTest::qWaitForWindowExposed(shell.settingsWindow()));
-  EXPECT_EQ(find("appearance:dark")->property("checked").toBool(), true);
+  EXPECT_TRUE(find("appearance:dark")->property("marked").toBool());
+  EXPECT_FALSE(find("appearance:system")->property("marked").toBool());
 
   QMetaObject::invokeMethod(find("appearance:system"), "triggered");
   EXPECT_FALSE(AppAppearance::instance()->dark());

@@ -111,17 +111,6 @@ MenuBar {
             id: appearanceMenu
             title: "Appearance"
 
-            Repeater {
-                model: bar.shellMenus.appearanceChoices
-                delegate: ShellMenuItem {
-                    required property var modelData
-                    objectName: "appearance:" + modelData.value
-                    text: modelData.title
-                    checkable: true
-                    checked: bar.preferences.appearance === modelData.value
-                    onTriggered: bar.shellMenus.setAppearance(modelData.value)
-                }
-            }
         }
         MenuSeparator {}
     }
@@ -137,6 +126,21 @@ MenuBar {
             objectName: "command:removeDemoProject"
             text: "Remove demo project"
         }
+    }
+
+    // "System", "Light", "Dark"; the current choice is checked.
+    Instantiator {
+        model: bar.shellMenus.appearanceChoices
+        delegate: ShellMenuItem {
+            required property var modelData
+            objectName: "appearance:" + modelData.value
+            text: modelData.title
+            choice: true
+            marked: bar.preferences.appearance === modelData.value
+            onTriggered: bar.shellMenus.setAppearance(modelData.value)
+        }
+        onObjectAdded: (index, object) => appearanceMenu.insertItem(index, object)
+        onObjectRemoved: (index, object) => appearanceMenu.removeItem(object)
     }
 
     // The command table's groups, added to the File and View menus.

@@ -12,6 +12,8 @@ Item {
     required property QtObject model
     required property QtObject actions
     required property QtObject bindings
+    // The task menu of every card and row (TaskContextMenu.actions).
+    required property QtObject taskMenuActions
 
     objectName: "boardWindow"
 
@@ -62,6 +64,7 @@ Item {
                 model: boardWindow.model
                 actions: boardWindow.actions
                 bindings: boardWindow.bindings
+                taskMenuActions: boardWindow.taskMenuActions
             }
 
             InspectorColumn {

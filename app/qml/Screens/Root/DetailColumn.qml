@@ -11,6 +11,8 @@ Item {
     required property QtObject model
     required property QtObject actions
     required property QtObject bindings
+    // Handed to the board, list and bugs screens for their task menus.
+    required property QtObject taskMenuActions
 
     readonly property string route: bindings.detailRoute
 

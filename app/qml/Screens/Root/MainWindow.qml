@@ -15,6 +15,7 @@ ApplicationWindow {
     required property QtObject menus
     required property QtObject preferences
     required property QtObject undoStack
+    required property QtObject taskMenuActions
 
     objectName: "mainWindow"
     title: ""
@@ -49,5 +50,6 @@ ApplicationWindow {
         model: window.model
         actions: window.actions
         bindings: window.bindings
+        taskMenuActions: window.taskMenuActions
     }
 }

@@ -20,12 +20,6 @@ ToolBar {
 
     background: Rectangle {
         color: Palette.bgWindow
-        Rectangle {
-            anchors.bottom: parent.bottom
-            width: parent.width
-            height: 1
-            color: Palette.lineStrong
-        }
     }
 
     Item {

@@ -12,6 +12,7 @@ Item {
     required property QtObject model
     required property QtObject actions
     required property QtObject bindings
+    required property QtObject taskMenuActions
 
     objectName: "rootView"
 
@@ -34,6 +35,7 @@ Item {
             model: root.model
             actions: root.actions
             bindings: root.bindings
+            taskMenuActions: root.taskMenuActions
         }
     }
 

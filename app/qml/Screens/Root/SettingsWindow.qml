@@ -15,6 +15,7 @@ ApplicationWindow {
     required property QtObject menus
     required property QtObject preferences
     required property QtObject undoStack
+    required property QtObject taskMenuActions
 
     objectName: "settingsWindow"
     title: "Settings"

@@ -42,10 +42,11 @@ Popup {
 
     contentItem: Column {
         spacing: 12
+        width: alert.availableWidth
 
         Text {
             objectName: "usageAlertTitle"
-            width: parent.width
+            width: alert.availableWidth
             text: "Track token usage per task?"
             textFormat: Text.PlainText
             font: Type.section
@@ -55,7 +56,7 @@ Popup {
 
         Text {
             objectName: "usageAlertMessage"
-            width: parent.width
+            width: alert.availableWidth
             text: "Tarnwick reads Claude Code’s session files on this Mac for token counts only. Nothing leaves your Mac. You can change this in Settings → Usage."
             textFormat: Text.PlainText
             font: Type.body
