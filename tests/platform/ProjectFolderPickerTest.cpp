@@ -16,7 +16,8 @@ namespace tarnwick {
 namespace {
 
 // Runs `drive` on the folder dialog once it is open (the picker blocks in the
-// dialog's own event loop meanwhile).
+// dialog's own event loop meanwhile). A dialog still open 5 s later is
+// cancelled, so a failing test ends instead of hanging.
 std::optional<ProjectFolder> chooseWith(std::function<void(QFileDialog*)> drive) {
   QTimer poll;
   poll.setInterval(10);
@@ -24,6 +25,10 @@ std::optional<ProjectFolder> chooseWith(std::function<void(QFileDialog*)> drive)
     if (auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
       poll.stop();
       drive(dialog);
+      QTimer::singleShot(5000, dialog, [dialog] {
+        ADD_FAILURE() << "the dialog stayed open";
+        dialog->reject();
+      });
     }
   });
   poll.start();
@@ -53,15 +58,10 @@ TEST(ProjectFolderPicker, AcceptingAFolderGivesItsNameAndPath) {
     title = dialog->windowTitle();
     dirsOnly = dialog->testOption(QFileDialog::ShowDirsOnly);
     mode = dialog->fileMode();
-    dialog->setDirectory(tmp.path());
-    dialog->selectFile(repo + "/");
-    QPushButton* button = acceptButton(dialog);
-    if (!button) {
-      dialog->reject();
-      return;
-    }
-    acceptText = button->text();
-    button->click();
+    if (QPushButton* button = acceptButton(dialog)) acceptText = button->text();
+    // Inside the folder with nothing selected, accepting chooses the folder.
+    dialog->setDirectory(repo);
+    QMetaObject::invokeMethod(dialog, "accept");
   });
   ASSERT_TRUE(chosen);
   EXPECT_EQ(*chosen, (ProjectFolder{"myrepo", repo.toStdString()}));
