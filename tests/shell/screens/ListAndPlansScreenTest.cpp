@@ -8,9 +8,9 @@ namespace {
 
 class ListAndPlansScreenTest : public TaskScreensTest {
  protected:
-  QQuickItem* row(const QString& key) { return item("listRow_" + key); }
+  QQuickItem* row(const QString& key) { return visual("listRow_" + key); }
   int headerCount(const QString& title) {
-    QQuickItem* header = item("listHeader_" + title);
+    QQuickItem* header = visual("listHeader_" + title);
     return header ? header->property("count").toInt() : -1;
   }
 };
@@ -30,20 +30,29 @@ TEST_F(ListAndPlansScreenTest, TheListGroupsRowsByStatusAndOffersTheTaskMenu) {
   AppModel& model = startOnBoard();
   model.select(BoardTab::list);
   ASSERT_TRUE(QTest::qWaitFor([&] { return row("TW-1") != nullptr; }));
+  shootBoth("list-tab");
+  ASSERT_TRUE(QTest::qWaitFor([&] { return row("TW-2") != nullptr; }));
   EXPECT_EQ(headerCount("Todo"), 1);
   EXPECT_EQ(headerCount("Done"), 1);
-  EXPECT_EQ(item("listHeader_Backlog"), nullptr);
-  EXPECT_EQ(item("listHeader_Cancelled"), nullptr);
+  EXPECT_EQ(visual("listHeader_Backlog"), nullptr);
+  EXPECT_EQ(visual("listHeader_Cancelled"), nullptr);
   EXPECT_LT(row("TW-1")->y(), row("TW-2")->y());
   EXPECT_FALSE(below(row("TW-1"), "rowStrike"));
   EXPECT_TRUE(below(row("TW-2"), "rowStrike"));
-  shootBoth("list-tab");
 
   clickItem(row("TW-1"), Qt::RightButton);
-  QObject* copyKey = nullptr;
-  ASSERT_TRUE(QTest::qWaitFor([&] { return (copyKey = find("menuCopyKey")) != nullptr; }));
+  QObject* menu = nullptr;
+  for (QQuickItem* child : row("TW-1")->childItems()) {
+    const QVariant value = child->property("menu");
+    if (value.isValid() && value.value<QObject*>()) menu = value.value<QObject*>();
+  }
+  ASSERT_NE(menu, nullptr);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return menu->property("opened").toBool(); }));
+  QObject* copyKey = menu->findChild<QObject*>("menuCopyKey");
+  ASSERT_NE(copyKey, nullptr);
   QMetaObject::invokeMethod(copyKey, "triggered");
   EXPECT_TRUE(QTest::qWaitFor([&] { return pasteboard.plainText() == "TW-1"; }));
+  QMetaObject::invokeMethod(menu, "close");
 
   clickItem(row("TW-1"));
   EXPECT_TRUE(QTest::qWaitFor([&] { return model.openDetail().has_value(); }));
@@ -73,7 +82,7 @@ TEST_F(ListAndPlansScreenTest, TheBugsTabShowsItsEmptyStateOrTheBugs) {
   EXPECT_EQ(row("TW-1"), nullptr);
   EXPECT_EQ(headerCount("Todo"), 1);
   EXPECT_TRUE(below(row("TW-2"), "rowSeverity"));
-  EXPECT_TRUE(texts(row("TW-2")).contains("High"));
+  EXPECT_EQ(below(row("TW-2"), "rowSeverity")->property("severity").toString(), "High");
 }
 
 TEST_F(ListAndPlansScreenTest, ThePlansTabOpensTheFirstPlanAndFollowsTheLoadedPage) {
@@ -86,27 +95,28 @@ TEST_F(ListAndPlansScreenTest, ThePlansTabOpensTheFirstPlanAndFollowsTheLoadedPa
   const Plan empty = writer->writePlan(alpha, "Empty plan", "", std::nullopt, PlanStatus::active, {}, "human").plan;
   AppModel& model = startOnBoard();
   model.select(BoardTab::plans);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return shows("planDetailPage"); }));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return model.openPlanDetail().has_value(); }));
   EXPECT_EQ(model.openPlanDetail()->id, plan.id);
-  EXPECT_TRUE(texts(item("planDetailPage")).contains("0 of 2 tasks"));
-  EXPECT_EQ(item("planBody")->property("text").toString(), "<b>Go</b> live<br>- item");
-  QQuickItem* planRow = item("planRow_" + QString::fromStdString(plan.id));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return visual("planDetailPage") != nullptr; }));
+  EXPECT_TRUE(texts(visual("planDetailPage")).contains("0 of 2 tasks"));
+  EXPECT_EQ(visual("planBody")->property("text").toString(), "<b>Go</b> live<br>- item");
+  QQuickItem* planRow = visual("planRow_" + QString::fromStdString(plan.id));
   ASSERT_NE(planRow, nullptr);
   EXPECT_TRUE(planRow->property("selected").toBool());
   EXPECT_EQ(below(item("planListPane"), "milestonesHeader") != nullptr, true);
   shootBoth("plans-tab");
 
-  clickItem(item("planRow_" + QString::fromStdString(empty.id)));
+  clickItem(visual("planRow_" + QString::fromStdString(empty.id)));
   ASSERT_TRUE(QTest::qWaitFor([&] { return model.openPlanDetail() && model.openPlanDetail()->id == empty.id; }));
-  ASSERT_TRUE(QTest::qWaitFor([&] { return texts(item("planDetailPage")).contains("0 of 0 tasks"); }));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return texts(visual("planDetailPage")).contains("0 of 0 tasks"); }));
   EXPECT_TRUE(texts(item("planListPane")).contains("0 of 0 done"));
 
   // The milestone's highlight comes with its page.
   const QString milestone = QString::fromStdString(model.loaded()->milestoneRows.front().id);
-  clickItem(item("milestoneRow_" + milestone));
-  ASSERT_TRUE(QTest::qWaitFor([&] { return item("milestoneRow_" + milestone)->property("selected").toBool(); }));
+  clickItem(visual("milestoneRow_" + milestone));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return visual("milestoneRow_" + milestone)->property("selected").toBool(); }));
   EXPECT_EQ(model.openPlanDetail()->id, milestone.toStdString());
-  EXPECT_FALSE(item("planRow_" + QString::fromStdString(plan.id))->property("selected").toBool());
+  EXPECT_FALSE(visual("planRow_" + QString::fromStdString(plan.id))->property("selected").toBool());
 }
 
 TEST_F(ListAndPlansScreenTest, ThePlansTabWithoutPlansOpensNothing) {

@@ -19,7 +19,7 @@ class TaskDetailScreenTest : public TaskScreensTest {
     return id;
   }
 
-  QQuickItem* page() { return item("taskDetailPage"); }
+  QQuickItem* page() { return visual("taskDetailPage"); }
 
   std::vector<bool> stored(const std::string& taskId) {
     std::vector<bool> out;
@@ -42,12 +42,12 @@ TEST_F(TaskDetailScreenTest, CriteriaShowTheirCountAndAnUntickShowsTheStoredTick
   EXPECT_TRUE(shown.contains("2 of 4"));
   EXPECT_TRUE(shown.contains("Add a description"));
   EXPECT_TRUE(shown.contains("Todo"));
-  EXPECT_FALSE(shown.contains("Files touched"));
-  EXPECT_NEAR(item("criteriaBar")->property("fraction").toDouble(), 0.5, 1e-9);
+  EXPECT_EQ(visual("filesSection"), nullptr);
+  EXPECT_NEAR(visual("criteriaBar")->property("fraction").toDouble(), 0.5, 1e-9);
   shootBoth("task-detail");
 
   // Clearing a ticked box writes nothing and the box shows the tick again.
-  QQuickItem* ticked = item("criterion_0");
+  QQuickItem* ticked = visual("criterion_0");
   ASSERT_NE(ticked, nullptr);
   QSignalSpy toggles(page(), SIGNAL(toggleCriterion(QVariant, bool, QVariant)));
   clickItem(below(ticked, "criterionBox"));
@@ -57,7 +57,7 @@ TEST_F(TaskDetailScreenTest, CriteriaShowTheirCountAndAnUntickShowsTheStoredTick
   EXPECT_EQ(stored(id), (std::vector<bool>{true, true, false, false}));
 
   // Ticking an empty box reports the criterion with the new state.
-  clickItem(below(item("criterion_2"), "criterionBox"));
+  clickItem(below(visual("criterion_2"), "criterionBox"));
   ASSERT_EQ(toggles.count(), 2);
   EXPECT_TRUE(toggles[1][1].toBool());
   EXPECT_EQ(toggles[1][0].toMap()["text"].toString(), "Keeps the session");

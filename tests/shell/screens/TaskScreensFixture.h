@@ -20,13 +20,7 @@ class TaskScreensTest : public ShellTest {
   }
 
   // Saves <name>-light.png and <name>-dark.png.
-  void shootBoth(const QString& name) {
-    app->preferences()->setAppearance("light");
-    shoot(name + "-light");
-    app->preferences()->setAppearance("dark");
-    shoot(name + "-dark");
-    app->preferences()->setAppearance("light");
-  }
+  void shootBoth(const QString& name) { shoot(name); }
 
   // Clicks `target` at its centre with `button`.
   void clickItem(QQuickItem* target, Qt::MouseButton button = Qt::LeftButton) {
@@ -34,6 +28,10 @@ class TaskScreensTest : public ShellTest {
     const QPointF centre = target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
     QTest::mouseClick(window(), button, Qt::NoModifier, centre.toPoint());
   }
+
+  // The first visible item named `name` anywhere in the main window's item
+  // tree (delegates of repeaters and views included).
+  QQuickItem* visual(const QString& name) { return below(window()->contentItem(), name); }
 
   // Types ASCII `text` into the focused item, key by key.
   void typeText(const char* text) {

@@ -263,11 +263,14 @@ Rectangle {
                 }
             }
 
-            UsageBlock {
+            Loader {
                 objectName: "detailUsage"
-                visible: page.detail.usageBlock !== null && page.detail.usageBlock !== undefined
+                active: page.detail.usageBlock !== null && page.detail.usageBlock !== undefined
+                visible: active
                 width: Math.min(520, content.width)
-                usage: visible ? page.detail.usageBlock : ({})
+                sourceComponent: UsageBlock {
+                    usage: page.detail.usageBlock
+                }
             }
 
             Column {

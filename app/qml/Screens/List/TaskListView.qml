@@ -27,12 +27,7 @@ Rectangle {
         clip: true
         model: list.listModel.rows
         boundsBehavior: Flickable.StopAtBounds
-        ScrollBar.vertical: ScrollBar {
-            parent: list
-            anchors.top: list.top
-            anchors.right: list.right
-            anchors.bottom: list.bottom
-        }
+        ScrollBar.vertical: ScrollBar {}
 
         section.property: "groupTitle"
         section.criteria: ViewSection.FullString

@@ -13,7 +13,9 @@ Item {
     readonly property var openPlan: screen.model.openPlanDetail
     readonly property string openID: screen.openPlan ? screen.openPlan.id : ""
 
-    Component.onCompleted: TaskScreens.plansShown(screen.model)
+    // After the tab switch that made this screen has finished (it clears the
+    // open plan).
+    Component.onCompleted: Qt.callLater(() => TaskScreens.plansShown(screen.model))
 
     Rectangle {
         id: listPane
