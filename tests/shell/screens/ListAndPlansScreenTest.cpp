@@ -103,6 +103,7 @@ TEST_F(ListAndPlansScreenTest, ThePlansTabOpensTheFirstPlanAndFollowsTheLoadedPa
   QQuickItem* planRow = visual("planRow_" + QString::fromStdString(plan.id));
   ASSERT_NE(planRow, nullptr);
   EXPECT_TRUE(planRow->property("selected").toBool());
+  EXPECT_EQ(planRow->property("title").toString(), "Launch");
   EXPECT_EQ(below(item("planListPane"), "milestonesHeader") != nullptr, true);
   shootBoth("plans-tab");
 

@@ -48,12 +48,14 @@ Item {
                     model: screen.model.planRows
                     delegate: PlanSelectRow {
                         required property string id
-                        required property string title
+                        // The row's own title property takes the model's title.
+                        required property var model
                         required property int doneCount
                         required property int totalCount
                         required property var usage
                         objectName: "planRow_" + id
                         width: listPane.width - 24
+                        title: model.title
                         subtitle: TaskScreens.planSubtitle(doneCount, totalCount)
                         usageSummary: usage ? usage.summary : ""
                         selected: screen.openID === id
