@@ -118,6 +118,10 @@ void RootActions::selectTab(const QString& tabRaw) {
   if (model_) model_->selectTab(tabRaw);
 }
 
+void RootActions::setOverviewRange(const QString& rangeRaw) {
+  if (model_) model_->setOverviewRangeText(rangeRaw);
+}
+
 void RootActions::openSearch() {
   if (model_) model_->setPaletteOpen(true);
 }

@@ -68,6 +68,9 @@ class RootActions : public QObject {
   Q_INVOKABLE void toggleActivitySince();
   // The toolbar's tab control (through the model's select).
   Q_INVOKABLE void selectTab(const QString& tabRaw);
+  // The overview's range control: the model stores the range, then the
+  // control follows it.
+  Q_INVOKABLE void setOverviewRange(const QString& rangeRaw);
   Q_INVOKABLE void openSearch();
   Q_INVOKABLE void closePalette();
   Q_INVOKABLE void openTask(const QString& id);

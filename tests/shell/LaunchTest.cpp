@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include "data/TarnwickDatabase.h"
+#include "platform/FileManagerShowItems.h"
 #include "shell/StartUp.h"
 #include "support/TempEnv.h"
 
@@ -141,6 +142,21 @@ TEST(StartUpTest, OutsideTheApplicationsFoldersTheOldLinkStays) {
   EXPECT_EQ(fs::read_symlink(support / "bin" / "tarnwick-mcp"), "/old/helper");
   ASSERT_NE(result.database, nullptr);
   EXPECT_TRUE(fs::exists(support / "tarnwick.sqlite"));
+}
+
+}  // namespace
+}  // namespace tarnwick::test
+
+namespace tarnwick::test {
+namespace {
+
+using namespace std::chrono_literals;
+
+TEST(RevealTest, WithoutASessionBusNothingIsRevealedAndNothingWaits) {
+  const auto started = std::chrono::steady_clock::now();
+  EXPECT_FALSE(FileManagerShowItems().reveal("/tmp/some repo"));
+  EXPECT_FALSE(FileManagerShowItems().reveal(""));
+  EXPECT_LT(std::chrono::steady_clock::now() - started, 2s);
 }
 
 }  // namespace
