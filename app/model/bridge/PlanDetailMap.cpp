@@ -5,10 +5,20 @@
 
 #include "model/bridge/BoardRows.h"
 #include "model/bridge/VariantValues.h"
+#include "model/screens/InlineMarkdown.h"
 
 namespace tarnwick::PlanDetailMap {
 
 using VariantValues::text;
+
+std::string progressText(const PlanDetailVM& detail) {
+  return std::to_string(detail.doneCount) + " of " + std::to_string(detail.totalCount) + " tasks";
+}
+
+double fraction(const PlanDetailVM& detail) {
+  if (detail.totalCount <= 0) return 0;
+  return static_cast<double>(detail.doneCount) / static_cast<double>(detail.totalCount);
+}
 
 QVariant from(const std::optional<PlanDetailVM>& detail) {
   if (!detail) return {};
@@ -16,7 +26,9 @@ QVariant from(const std::optional<PlanDetailVM>& detail) {
   QVariantList tasks;
   for (const TaskCardVM& card : detail->tasks) {
     const KeyedRow row = BoardRows::cardRow(card, 0);
-    QVariantMap map{{QStringLiteral("id"), row.id}};
+    QVariantMap map{{QStringLiteral("id"), row.id},
+                    {QStringLiteral("statusTitle"), text(std::string(displayName(card.status)))},
+                    {QStringLiteral("isDone"), card.status == TaskStatus::done}};
     for (int i = 0; i < roles.size() && i < row.values.size(); ++i) map.insert(QString::fromUtf8(roles[i]), row.values[i]);
     tasks.push_back(map);
   }
@@ -37,6 +49,9 @@ QVariant from(const std::optional<PlanDetailVM>& detail) {
       {QStringLiteral("tasks"), tasks},
       {QStringLiteral("usage"), VariantValues::usage(detail->usage)},
       {QStringLiteral("mostExpensive"), expensive},
+      {QStringLiteral("progressText"), text(progressText(*detail))},
+      {QStringLiteral("fraction"), fraction(*detail)},
+      {QStringLiteral("bodyText"), text(InlineMarkdown::toStyledText(detail->bodyMarkdown))},
   };
 }
 

@@ -1,9 +1,12 @@
 #pragma once
 // The open plan's or milestone's page as QML reads it (null for none):
 //   id, title, bodyMarkdown, status ("active", ...), doneCount, totalCount,
-//   tasks: [card maps with the card roles of BoardRows, plus id],
-//   usage (VariantValues::usage), mostExpensive: [{id, key, title, summary}]
+//   tasks: [card maps with the card roles of BoardRows, plus id, statusTitle
+//   and isDone], usage (VariantValues::usage), mostExpensive: [{id, key,
+//   title, summary}], progressText ("3 of 8 tasks"), fraction (0 without
+//   tasks), bodyText (the body as styled text, InlineMarkdown)
 #include <optional>
+#include <string>
 
 #include <QVariant>
 
@@ -12,5 +15,8 @@
 namespace tarnwick::PlanDetailMap {
 
 QVariant from(const std::optional<PlanDetailVM>& detail);
+
+std::string progressText(const PlanDetailVM& detail);
+double fraction(const PlanDetailVM& detail);
 
 }  // namespace tarnwick::PlanDetailMap

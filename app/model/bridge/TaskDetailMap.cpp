@@ -5,10 +5,26 @@
 #include <QVariantMap>
 
 #include "model/bridge/VariantValues.h"
+#include "model/components/ComponentVariants.h"
 
 namespace tarnwick::TaskDetailMap {
 
 using VariantValues::text;
+
+std::string countText(const TaskDetailVM& detail) {
+  return std::to_string(detail.doneCount()) + " of " + std::to_string(detail.criteria.size());
+}
+
+double fraction(const TaskDetailVM& detail) {
+  if (detail.criteria.empty()) return 0;
+  return static_cast<double>(detail.doneCount()) / static_cast<double>(detail.criteria.size());
+}
+
+std::string tintHex(const TaskDetailVM& detail) {
+  if (detail.workingHueHex && !detail.workingHueHex->empty()) return *detail.workingHueHex;
+  if (detail.assigned) return detail.assigned->hueHex;
+  return {};
+}
 
 QVariant from(const std::optional<TaskDetailVM>& detail) {
   if (!detail) return {};
@@ -60,6 +76,12 @@ QVariant from(const std::optional<TaskDetailVM>& detail) {
       {QStringLiteral("history"), history},
       {QStringLiteral("promptText"), text(detail->promptText)},
       {QStringLiteral("usage"), VariantValues::usage(detail->usage)},
+      {QStringLiteral("hasDescription"), !detail->descriptionMarkdown.empty()},
+      {QStringLiteral("countText"), text(countText(*detail))},
+      {QStringLiteral("fraction"), fraction(*detail)},
+      {QStringLiteral("tintHex"), text(tintHex(*detail))},
+      {QStringLiteral("properties"), ComponentVariants::properties(*detail)},
+      {QStringLiteral("usageBlock"), detail->usage ? QVariant(ComponentVariants::usage(*detail->usage)) : QVariant()},
   };
 }
 

@@ -6,8 +6,14 @@
 //   null)}], doneCount, files: [text], notes: [{id, actor, timeText, body}],
 //   priorityLabel, type ("feature", ...), assigned (actor or null), createdBy,
 //   planName, milestoneName, branch, commit (empty when none), history:
-//   [{id, actor, text, timeText}], promptText, usage (VariantValues::usage)
+//   [{id, actor, text, timeText}], promptText, usage (VariantValues::usage),
+//   hasDescription (spaces count), countText ("2 of 5"), fraction (done
+//   criteria over all, 0 without any), tintHex (the criteria's tint: the
+//   working hue, else the assignee's, else "" for the person's own colour),
+//   properties (ComponentVariants::properties), usageBlock
+//   (ComponentVariants::usage, null without usage)
 #include <optional>
+#include <string>
 
 #include <QVariant>
 
@@ -16,5 +22,10 @@
 namespace tarnwick::TaskDetailMap {
 
 QVariant from(const std::optional<TaskDetailVM>& detail);
+
+// The criteria count, its bar's fraction and the criteria tint (see above).
+std::string countText(const TaskDetailVM& detail);
+double fraction(const TaskDetailVM& detail);
+std::string tintHex(const TaskDetailVM& detail);
 
 }  // namespace tarnwick::TaskDetailMap

@@ -113,8 +113,18 @@ Item {
         objectName: "newTaskSheet"
         open: boardWindow.model.createSheet >= 0
         onDismissed: boardWindow.actions.cancelCreate()
-        // The new task or bug sheet goes here (its kind: model.createSheet).
+        // The sheet closes only through its receiver or "Cancel".
+        closePolicy: Popup.NoAutoClose
         slotName: "newTaskSheetSlot"
+        content: NewTaskSheet {
+            objectName: "newTaskSheetContent"
+            kind: boardWindow.model.createSheet === 1 ? "bug" : "task"
+            onCreateTask: (title, priority, type, description, criteria, status) =>
+                          boardWindow.actions.createTask(title, priority, type, description, criteria, status)
+            onCreateBug: (title, severity, details, priority) =>
+                         TaskScreens.createBug(boardWindow.model, title, severity, details, priority)
+            onCancel: boardWindow.actions.cancelCreate()
+        }
     }
 
     SheetHost {

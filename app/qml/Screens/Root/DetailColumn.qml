@@ -25,6 +25,9 @@ Item {
         objectName: "taskDetailSlot"
         anchors.fill: parent
         active: column.route === "task"
+        sourceComponent: TaskDetailHost {
+            model: column.model
+        }
     }
 
     Item {
@@ -54,18 +57,30 @@ Item {
         objectName: "listSlot"
         anchors.fill: parent
         active: column.route === "list"
+        sourceComponent: ListScreen {
+            model: column.model
+            actions: column.actions
+        }
     }
 
     Loader {
         objectName: "plansSlot"
         anchors.fill: parent
         active: column.route === "plans"
+        sourceComponent: PlansScreen {
+            model: column.model
+        }
     }
 
     Loader {
         objectName: "bugsSlot"
         anchors.fill: parent
         active: column.route === "bugs"
+        sourceComponent: ListScreen {
+            model: column.model
+            actions: column.actions
+            bugsOnly: true
+        }
     }
 
     Rectangle {

@@ -15,7 +15,10 @@ Rectangle {
     Loader {
         objectName: "propertiesPanelSlot"
         anchors.fill: parent
-        active: inspector.bindings.taskOpen
+        active: inspector.bindings.taskOpen && inspector.model.openDetail !== null && inspector.model.openDetail !== undefined
+        sourceComponent: PropertiesPanel {
+            detail: inspector.model.openDetail
+        }
     }
 
     // The activity inspector reads model.activityRows (already filtered to

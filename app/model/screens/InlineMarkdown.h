@@ -1,0 +1,18 @@
+#pragma once
+// A plan body as styled text: every character is escaped first, then only
+// bold (**x**), italic (*x*, _x_), code spans (`x`), links to http and https
+// addresses and line breaks are turned into markup. Block syntax (headings,
+// list markers) and unbalanced markers stay literal text, blank lines stay,
+// and no tag of the source ever reaches the output.
+#include <string>
+#include <string_view>
+
+namespace tarnwick::InlineMarkdown {
+
+// Rich text for a QML Text in StyledText format: <b>, <i>, <tt>, <a href>, <br>.
+std::string toStyledText(std::string_view markdown);
+
+// Whether a link target may be opened: an absolute http or https address.
+bool isOpenableLink(std::string_view url);
+
+}  // namespace tarnwick::InlineMarkdown

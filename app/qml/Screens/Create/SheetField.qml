@@ -1,0 +1,49 @@
+import Tarnwick
+import QtQuick
+import QtQuick.Controls
+
+// A multi-line text field of the new task sheet: body text on the board
+// colour in a rounded, outlined box, growing with its text between
+// `minLines` and `maxLines` lines and scrolling beyond.
+Rectangle {
+    id: field
+
+    property alias text: area.text
+    property string placeholder
+    property int minLines: 1
+    property int maxLines: 2
+    property alias editor: area
+
+    readonly property int shownLines: Math.max(field.minLines, Math.min(field.maxLines, area.lineCount))
+
+    implicitHeight: shownLines * metrics.lineSpacing + 24
+    radius: 8
+    color: Palette.bgBoard
+    border.width: 1
+    border.color: Palette.lineStrong
+
+    FontMetrics {
+        id: metrics
+        font: Type.body
+    }
+
+    ScrollView {
+        anchors.fill: parent
+        anchors.margins: 1
+        clip: true
+
+        TextArea {
+            id: area
+            objectName: field.objectName + "Text"
+            padding: 11
+            wrapMode: TextEdit.Wrap
+            textFormat: TextEdit.PlainText
+            font: Type.body
+            color: Palette.inkPrimary
+            placeholderText: field.placeholder
+            placeholderTextColor: Palette.inkTertiary
+            background: null
+            Accessible.name: field.placeholder
+        }
+    }
+}

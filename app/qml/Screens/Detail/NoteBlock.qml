@@ -1,0 +1,61 @@
+import Tarnwick
+import QtQuick
+
+// One note of the open task: the author's avatar, name and time over the
+// body, on a rounded board-coloured fill.
+Rectangle {
+    id: block
+
+    required property var note
+
+    implicitHeight: Math.max(avatar.height, column.implicitHeight) + 24
+    radius: 10
+    color: Palette.bgBoard
+
+    ActorAvatar {
+        id: avatar
+        x: 12
+        y: 12
+        size: 18
+        actor: block.note.actor
+    }
+
+    Column {
+        id: column
+        x: avatar.x + avatar.width + 12
+        y: 12
+        width: block.width - x - 12
+        spacing: 4
+
+        Row {
+            objectName: "noteHeader"
+            width: parent.width
+            spacing: 0
+            Text {
+                objectName: "noteAuthor"
+                text: block.note.actor.displayName
+                textFormat: Text.PlainText
+                font.family: Type.meta.family
+                font.pointSize: Type.meta.pointSize
+                font.weight: Font.DemiBold
+                color: Palette.inkPrimary
+            }
+            Text {
+                objectName: "noteTime"
+                text: "  " + block.note.timeText
+                textFormat: Text.PlainText
+                font: Type.meta
+                color: Palette.inkSecondary
+            }
+        }
+        Text {
+            objectName: "noteBody"
+            width: parent.width
+            text: block.note.body
+            textFormat: Text.PlainText
+            wrapMode: Text.Wrap
+            font: Type.body
+            color: Palette.inkPrimary
+        }
+    }
+}

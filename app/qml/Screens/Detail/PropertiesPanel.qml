@@ -1,0 +1,102 @@
+import Tarnwick
+import QtQuick
+import QtQuick.Controls
+
+// The inspector while a task is open: its properties, its token total and
+// its history, newest first. Nothing here can be clicked or edited.
+Rectangle {
+    id: panel
+
+    required property var detail
+
+    color: Palette.bgSidebar
+
+    ScrollView {
+        id: scroll
+        anchors.fill: parent
+        contentWidth: availableWidth
+        ScrollBar.horizontal.policy: ScrollBar.AlwaysOff
+
+        Column {
+            id: content
+            x: 20
+            y: 20
+            width: scroll.availableWidth - 40
+            spacing: 16
+
+            PropertiesList {
+                objectName: "propertiesList"
+                width: content.width
+                rows: panel.detail.properties
+            }
+
+            Row {
+                objectName: "usageRow"
+                visible: panel.detail.usage !== null && panel.detail.usage !== undefined
+                width: content.width
+                spacing: 8
+                Text {
+                    width: 92
+                    text: "Tokens"
+                    font: Type.ui
+                    color: Palette.inkTertiary
+                }
+                Text {
+                    objectName: "usageSummary"
+                    width: content.width - 100
+                    text: parent.visible ? panel.detail.usage.summary : ""
+                    textFormat: Text.PlainText
+                    wrapMode: Text.Wrap
+                    font: Type.ui
+                    color: Palette.inkPrimary
+                }
+            }
+
+            Rectangle {
+                objectName: "historyDivider"
+                visible: panel.detail.history.length > 0
+                width: content.width
+                height: 1
+                color: Palette.lineStrong
+            }
+
+            Column {
+                objectName: "historySection"
+                visible: panel.detail.history.length > 0
+                width: content.width
+                spacing: 12
+
+                Text {
+                    text: "History"
+                    font: Type.section
+                    color: Palette.inkPrimary
+                }
+                Repeater {
+                    model: panel.detail.history
+                    delegate: Column {
+                        required property var modelData
+                        width: content.width
+                        spacing: 0
+                        Text {
+                            width: parent.width
+                            // Semibold name, then the agent-written text:
+                            // both escaped before they meet the markup.
+                            textFormat: Text.StyledText
+                            text: "<b><font color=\"" + Palette.inkPrimary + "\">" + TaskScreens.escaped(modelData.actor.displayName)
+                                  + "</font></b> " + TaskScreens.escaped(modelData.text)
+                            wrapMode: Text.Wrap
+                            font: Type.ui
+                            color: Palette.inkSecondary
+                        }
+                        Text {
+                            text: modelData.timeText
+                            textFormat: Text.PlainText
+                            font: Type.small
+                            color: Palette.inkTertiary
+                        }
+                    }
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,41 @@
+import Tarnwick
+import QtQuick
+
+// Holds the task detail page of the open task. A refresh of the same task
+// keeps the page (and an open editor with its draft); another task gets a
+// fresh page.
+Item {
+    id: host
+
+    required property QtObject model
+
+    readonly property var detail: host.model.openDetail
+    readonly property string taskKey: host.detail ? host.detail.key : ""
+    readonly property var page: loader.item
+
+    onTaskKeyChanged: {
+        loader.active = false;
+        loader.active = host.taskKey !== "";
+    }
+
+    Loader {
+        id: loader
+        objectName: "taskDetailLoader"
+        anchors.fill: parent
+        active: host.taskKey !== ""
+        sourceComponent: TaskDetailPage {
+            objectName: "taskDetailPage"
+            detail: host.detail
+            externalPromptVisible: host.model.detailPromptVisible
+            onToggleCriterion: (criterion, isOn, row) => {
+                // Only a tick is ever written; an untick shows the stored
+                // tick again once the call has returned.
+                if (isOn)
+                    TaskScreens.checkCriterion(host.model, criterion.text);
+                else
+                    row.showStored();
+            }
+            onSaveDescription: text => TaskScreens.saveDescription(host.model, text)
+        }
+    }
+}

@@ -1,0 +1,188 @@
+import Tarnwick
+import QtQuick
+import QtQuick.Controls as Controls
+
+// One plan or milestone: its progress, its body, every task in it and the
+// tasks that cost the most tokens. Read-only. `detail` is the map of
+// PlanDetailMap; the body arrives as escaped styled text.
+Rectangle {
+    id: page
+
+    required property var detail
+
+    color: Palette.bgWindow
+
+    component KeyedRow: Row {
+        id: keyed
+        property string key
+        property string title
+        property string trailing
+        property bool struck: false
+        height: 44
+        spacing: 12
+
+        Text {
+            anchors.verticalCenter: parent.verticalCenter
+            width: 64
+            text: keyed.key
+            textFormat: Text.PlainText
+            elide: Text.ElideRight
+            font: Type.mono
+            color: Palette.inkTertiary
+        }
+        Item {
+            anchors.verticalCenter: parent.verticalCenter
+            width: keyed.width - 64 - trailingText.implicitWidth - 24
+            height: titleText.implicitHeight
+            Text {
+                id: titleText
+                objectName: "planTaskTitle"
+                width: parent.width
+                text: keyed.title
+                textFormat: Text.PlainText
+                elide: Text.ElideRight
+                font: Type.cardTitle
+                color: keyed.struck ? Palette.inkSecondary : Palette.inkPrimary
+            }
+            Rectangle {
+                objectName: "planTaskStrike"
+                visible: keyed.struck
+                y: Math.round(titleText.height / 2)
+                width: Math.min(titleText.paintedWidth, titleText.width)
+                height: 1
+                color: Palette.lineStrong
+            }
+        }
+        Text {
+            id: trailingText
+            anchors.verticalCenter: parent.verticalCenter
+            text: keyed.trailing
+            textFormat: Text.PlainText
+            font: Type.small
+            color: Palette.inkTertiary
+        }
+    }
+
+    Controls.ScrollView {
+        id: scroll
+        anchors.fill: parent
+        contentWidth: availableWidth
+        Controls.ScrollBar.horizontal.policy: Controls.ScrollBar.AlwaysOff
+
+        Column {
+            id: content
+            x: 28
+            y: 28
+            width: Math.min(720, scroll.availableWidth) - 56
+            spacing: 20
+
+            Text {
+                objectName: "planTitle"
+                width: content.width
+                text: page.detail.title
+                textFormat: Text.PlainText
+                wrapMode: Text.Wrap
+                font: Type.detailTitle
+                color: Palette.inkPrimary
+            }
+
+            Column {
+                width: content.width
+                spacing: 8
+                Text {
+                    objectName: "planProgress"
+                    text: page.detail.progressText
+                    font: Type.ui
+                    color: Palette.inkTertiary
+                }
+                ProgressBar {
+                    objectName: "planBar"
+                    width: parent.width
+                    fraction: page.detail.fraction
+                    tint: ActorPalette.claudeCode
+                }
+                Row {
+                    visible: page.detail.usage !== null && page.detail.usage !== undefined
+                    spacing: 8
+                    Text {
+                        text: "Tokens"
+                        font: Type.ui
+                        color: Palette.inkTertiary
+                    }
+                    Text {
+                        objectName: "planUsage"
+                        text: parent.visible ? page.detail.usage.summary : ""
+                        font: Type.ui
+                        color: Palette.inkPrimary
+                    }
+                }
+            }
+
+            Text {
+                objectName: "planBody"
+                width: Math.min(520, content.width)
+                text: page.detail.bodyText
+                textFormat: Text.StyledText
+                wrapMode: Text.Wrap
+                font: Type.body
+                color: Palette.inkSecondary
+                linkColor: Palette.inkPrimary
+                onLinkActivated: link => TaskScreens.openLink(link)
+
+                HoverHandler {
+                    cursorShape: parent.hoveredLink !== "" ? Qt.PointingHandCursor : Qt.ArrowCursor
+                }
+            }
+
+            Column {
+                objectName: "planTasks"
+                width: content.width
+                spacing: 8
+                Text {
+                    text: "Tasks"
+                    font: Type.section
+                    color: Palette.inkPrimary
+                }
+                Repeater {
+                    model: page.detail.tasks
+                    delegate: KeyedRow {
+                        required property var modelData
+                        objectName: "planTask_" + modelData.key
+                        width: content.width
+                        key: modelData.key
+                        title: modelData.title
+                        trailing: modelData.statusTitle
+                        struck: modelData.isDone
+                    }
+                }
+            }
+
+            Column {
+                objectName: "planExpensive"
+                visible: page.detail.mostExpensive.length > 0
+                width: content.width
+                spacing: 8
+                Text {
+                    text: "Most expensive"
+                    font: Type.section
+                    color: Palette.inkPrimary
+                }
+                Repeater {
+                    model: page.detail.mostExpensive
+                    delegate: KeyedRow {
+                        required property var modelData
+                        width: content.width
+                        key: modelData.key
+                        title: modelData.title
+                        trailing: modelData.summary
+                    }
+                }
+            }
+
+            Item {
+                width: 1
+                height: 8
+            }
+        }
+    }
+}

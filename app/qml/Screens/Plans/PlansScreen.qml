@@ -1,0 +1,127 @@
+import Tarnwick
+import QtQuick
+import QtQuick.Controls
+
+// The plans tab: the project's active plans and its milestones on the left,
+// the page of the one shown on the right. The highlight follows the loaded
+// page, not the click. Each showing opens the first plan when no page is open.
+Item {
+    id: screen
+
+    required property QtObject model
+
+    readonly property var openPlan: screen.model.openPlanDetail
+    readonly property string openID: screen.openPlan ? screen.openPlan.id : ""
+
+    // After the tab switch that made this screen has finished (it clears the
+    // open plan).
+    Component.onCompleted: Qt.callLater(() => TaskScreens.plansShown(screen.model))
+
+    Rectangle {
+        id: listPane
+        objectName: "planListPane"
+        width: 260
+        height: parent.height
+        color: Palette.bgSidebar
+
+        ScrollView {
+            anchors.fill: parent
+            contentWidth: availableWidth
+            ScrollBar.horizontal.policy: ScrollBar.AlwaysOff
+
+            Column {
+                x: 12
+                y: 12
+                width: listPane.width - 24
+                spacing: 4
+
+                Text {
+                    objectName: "plansHeader"
+                    visible: screen.model.planRows.count > 0
+                    leftPadding: 8
+                    rightPadding: 8
+                    text: "Plans"
+                    font: Type.small
+                    color: Palette.inkTertiary
+                }
+                Repeater {
+                    model: screen.model.planRows
+                    delegate: PlanSelectRow {
+                        required property string id
+                        // The row's own title property takes the model's title.
+                        required property var model
+                        required property int doneCount
+                        required property int totalCount
+                        required property var usage
+                        objectName: "planRow_" + id
+                        width: listPane.width - 24
+                        title: model.title
+                        subtitle: TaskScreens.planSubtitle(doneCount, totalCount)
+                        usageSummary: usage ? usage.summary : ""
+                        selected: screen.openID === id
+                        onActivated: screen.model.openPlan(id)
+                    }
+                }
+                Text {
+                    objectName: "milestonesHeader"
+                    visible: screen.model.milestoneRows.count > 0
+                    topPadding: 12
+                    leftPadding: 8
+                    rightPadding: 8
+                    text: "Milestones"
+                    font: Type.small
+                    color: Palette.inkTertiary
+                }
+                Repeater {
+                    model: screen.model.milestoneRows
+                    delegate: PlanSelectRow {
+                        required property string id
+                        required property string name
+                        required property int doneCount
+                        required property int totalCount
+                        required property var usage
+                        objectName: "milestoneRow_" + id
+                        width: listPane.width - 24
+                        title: name
+                        subtitle: TaskScreens.planSubtitle(doneCount, totalCount)
+                        usageSummary: usage ? usage.summary : ""
+                        selected: screen.openID === id
+                        onActivated: screen.model.openMilestone(id)
+                    }
+                }
+            }
+        }
+    }
+
+    Rectangle {
+        x: listPane.width
+        width: 1
+        height: parent.height
+        color: Palette.lineStrong
+    }
+
+    Rectangle {
+        id: pagePane
+        x: listPane.width + 1
+        width: parent.width - x
+        height: parent.height
+        color: Palette.bgWindow
+
+        Loader {
+            anchors.fill: parent
+            active: screen.openPlan !== null && screen.openPlan !== undefined
+            sourceComponent: PlanDetailPage {
+                objectName: "planDetailPage"
+                detail: screen.openPlan
+            }
+        }
+        Text {
+            objectName: "planPlaceholder"
+            anchors.centerIn: parent
+            visible: screen.openPlan === null || screen.openPlan === undefined
+            text: "Select a plan or milestone"
+            font: Type.body
+            color: Palette.inkTertiary
+        }
+    }
+}

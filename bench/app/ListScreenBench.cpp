@@ -1,0 +1,57 @@
+// Regrouping 1,000 lane cards into the list tab's rows and applying them to
+// its keyed list model after a refresh that moved a few cards.
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+
+#include "model/bridge/KeyedListModel.h"
+#include "model/screens/ListGroups.h"
+
+namespace tarnwick {
+namespace {
+
+constexpr int kCards = 1000;
+
+std::vector<TaskCardVM> laneCards(int shift) {
+  constexpr TaskStatus statuses[] = {TaskStatus::todo, TaskStatus::inProgress, TaskStatus::inReview, TaskStatus::done};
+  std::vector<TaskCardVM> cards;
+  cards.reserve(kCards);
+  for (int i = 0; i < kCards; ++i) {
+    TaskCardVM card;
+    card.id = "task-" + std::to_string(i);
+    card.key = "TW-" + std::to_string(i + 1);
+    card.title = "Task number " + std::to_string(i) + " with a title of ordinary length";
+    card.priorityLabel = "P" + std::to_string(i % 4);
+    card.isBug = i % 7 == 0;
+    card.actor = ActorRef{"claude_code", "Claude Code", "CC", "6E52CC"};
+    // Every refresh moves one card in fifty to the next status.
+    card.status = statuses[(i + (i % 50 == 0 ? shift : 0)) % 4];
+    card.sortOrder = i;
+    cards.push_back(std::move(card));
+  }
+  return cards;
+}
+
+void BM_RegroupAndApply(benchmark::State& state) {
+  KeyedListModel model(ListGroups::rowRoles());
+  model.apply(ListGroups::rows(ListGroups::groups(laneCards(0))));
+  const std::vector<TaskCardVM> refreshes[] = {laneCards(1), laneCards(0)};
+  int turn = 0;
+  for (auto _ : state) {
+    model.apply(ListGroups::rows(ListGroups::groups(refreshes[turn])));
+    turn ^= 1;
+    benchmark::DoNotOptimize(model.count());
+  }
+}
+BENCHMARK(BM_RegroupAndApply)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+}  // namespace tarnwick
+
+int main(int argc, char** argv) {
+  QCoreApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -1,0 +1,76 @@
+#include <gtest/gtest.h>
+
+#include <QVariantMap>
+
+#include "model/bridge/PlanDetailMap.h"
+#include "model/bridge/TaskDetailMap.h"
+
+namespace tarnwick {
+namespace {
+
+TaskDetailVM detail(int done, int total) {
+  TaskDetailVM d;
+  d.key = "TW-1";
+  d.title = "Fix login";
+  for (int i = 0; i < total; ++i) d.criteria.push_back({std::to_string(i), "c" + std::to_string(i), i < done, {}});
+  d.createdBy = ActorRef{"human", "You", "S", "4A505C"};
+  return d;
+}
+
+TEST(TaskDetailMap, CountFractionAndTint) {
+  EXPECT_EQ(TaskDetailMap::countText(detail(2, 4)), "2 of 4");
+  EXPECT_DOUBLE_EQ(TaskDetailMap::fraction(detail(2, 4)), 0.5);
+  EXPECT_EQ(TaskDetailMap::countText(detail(3, 3)), "3 of 3");
+  EXPECT_DOUBLE_EQ(TaskDetailMap::fraction(detail(3, 3)), 1.0);
+  EXPECT_DOUBLE_EQ(TaskDetailMap::fraction(detail(0, 0)), 0.0);
+
+  TaskDetailVM d = detail(0, 1);
+  EXPECT_EQ(TaskDetailMap::tintHex(d), "");
+  d.assigned = ActorRef{"cursor", "Cursor", "CU", "2F6FC0"};
+  EXPECT_EQ(TaskDetailMap::tintHex(d), "2F6FC0");
+  d.workingHueHex = "6E52CC";
+  EXPECT_EQ(TaskDetailMap::tintHex(d), "6E52CC");
+}
+
+TEST(TaskDetailMap, ADescriptionOfSpacesCountsAndPropertiesComeAlong) {
+  TaskDetailVM d = detail(1, 2);
+  d.descriptionMarkdown = "   ";
+  d.commit = "0123456789abcdef";
+  const QVariantMap map = TaskDetailMap::from(d).toMap();
+  EXPECT_TRUE(map["hasDescription"].toBool());
+  EXPECT_EQ(map["countText"].toString(), "1 of 2");
+  EXPECT_TRUE(map["usageBlock"].isNull());
+  const QVariantList properties = map["properties"].toList();
+  ASSERT_FALSE(properties.isEmpty());
+  const QVariantMap commit = properties.back().toMap();
+  EXPECT_EQ(commit["label"].toString(), "Commit");
+  EXPECT_EQ(commit["value"].toString(), "0123456");
+  EXPECT_EQ(commit["tooltip"].toString(), "0123456789abcdef");
+  d.descriptionMarkdown = "";
+  EXPECT_FALSE(TaskDetailMap::from(d).toMap()["hasDescription"].toBool());
+}
+
+TEST(PlanDetailMap, ProgressAndStyledBody) {
+  PlanDetailVM plan;
+  plan.id = "p1";
+  plan.title = "Launch";
+  plan.bodyMarkdown = "**Go** <b>";
+  EXPECT_EQ(PlanDetailMap::progressText(plan), "0 of 0 tasks");
+  EXPECT_DOUBLE_EQ(PlanDetailMap::fraction(plan), 0.0);
+  plan.doneCount = 3;
+  plan.totalCount = 8;
+  EXPECT_EQ(PlanDetailMap::progressText(plan), "3 of 8 tasks");
+  EXPECT_DOUBLE_EQ(PlanDetailMap::fraction(plan), 0.375);
+  TaskCardVM done;
+  done.id = "t1";
+  done.status = TaskStatus::done;
+  plan.tasks.push_back(done);
+  const QVariantMap map = PlanDetailMap::from(plan).toMap();
+  EXPECT_EQ(map["bodyText"].toString(), "<b>Go</b> &lt;b&gt;");
+  const QVariantMap task = map["tasks"].toList().front().toMap();
+  EXPECT_TRUE(task["isDone"].toBool());
+  EXPECT_EQ(task["statusTitle"].toString(), "Done");
+}
+
+}  // namespace
+}  // namespace tarnwick

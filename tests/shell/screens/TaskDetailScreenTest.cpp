@@ -1,0 +1,126 @@
+// The task detail page and the properties panel over a real database.
+#include <QSignalSpy>
+
+#include "data/Queries.h"
+#include "shell/screens/TaskScreensFixture.h"
+
+namespace tarnwick::test {
+namespace {
+
+class TaskDetailScreenTest : public TaskScreensTest {
+ protected:
+  std::string fourCriteriaTask(const std::string& projectId) {
+    TaskInput input("Fix login");
+    input.criteria = {"Starts", "Logs in", "Keeps the session", "Logs out"};
+    const std::string id = writer->addTasks(projectId, {input}, "human").front().id;
+    TaskUpdate update;
+    update.checkCriteria = std::vector<std::string>{"1", "2"};
+    writer->updateTask(id, update, "human");
+    return id;
+  }
+
+  QQuickItem* page() { return visual("taskDetailPage"); }
+
+  std::vector<bool> stored(const std::string& taskId) {
+    std::vector<bool> out;
+    for (const TaskCriterion& c : database->read([&](SQLite::Database& db) { return Queries::criteria(db, taskId); }))
+      out.push_back(c.done);
+    return out;
+  }
+};
+
+TEST_F(TaskDetailScreenTest, CriteriaShowTheirCountAndAnUntickShowsTheStoredTickAgain) {
+  openDatabase();
+  const std::string alpha = project("Alpha", "TW");
+  const std::string id = fourCriteriaTask(alpha);
+  AppModel& model = startOnBoard();
+  model.openTask(QString::fromStdString(id));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return page() != nullptr && page()->isVisible(); }));
+  const QStringList shown = texts(page());
+  EXPECT_TRUE(shown.contains("Fix login"));
+  EXPECT_TRUE(shown.contains("Acceptance criteria"));
+  EXPECT_TRUE(shown.contains("2 of 4"));
+  EXPECT_TRUE(shown.contains("Add a description"));
+  EXPECT_TRUE(shown.contains("Todo"));
+  EXPECT_EQ(visual("filesSection"), nullptr);
+  EXPECT_NEAR(visual("criteriaBar")->property("fraction").toDouble(), 0.5, 1e-9);
+  shootBoth("task-detail");
+
+  // Clearing a ticked box writes nothing and the box shows the tick again.
+  QQuickItem* ticked = visual("criterion_0");
+  ASSERT_NE(ticked, nullptr);
+  QSignalSpy toggles(page(), SIGNAL(toggleCriterion(QVariant, bool, QVariant)));
+  clickItem(below(ticked, "criterionBox"));
+  ASSERT_EQ(toggles.count(), 1);
+  EXPECT_FALSE(toggles[0][1].toBool());
+  EXPECT_TRUE(ticked->property("isOn").toBool());
+  EXPECT_EQ(stored(id), (std::vector<bool>{true, true, false, false}));
+
+  // Ticking an empty box reports the criterion with the new state.
+  clickItem(below(visual("criterion_2"), "criterionBox"));
+  ASSERT_EQ(toggles.count(), 2);
+  EXPECT_TRUE(toggles[1][1].toBool());
+  EXPECT_EQ(toggles[1][0].toMap()["text"].toString(), "Keeps the session");
+}
+
+TEST_F(TaskDetailScreenTest, TheEditorSendsItsTextUntrimmedAndSurvivesARefresh) {
+  openDatabase();
+  const std::string alpha = project("Alpha", "TW");
+  const std::string id = task(alpha, "Fix login");
+  AppModel& model = startOnBoard();
+  model.openTask(QString::fromStdString(id));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return page() != nullptr && page()->isVisible(); }));
+  QQuickItem* first = page();
+  QSignalSpy saves(first, SIGNAL(saveDescription(QString)));
+
+  clickItem(item("addDescription"));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return shows("descriptionEditor"); }));
+  QQuickItem* editor = item("descriptionEditorText");
+  editor->forceActiveFocus();
+  typeText("a\n b");
+  EXPECT_EQ(first->property("draftDescription").toString(), "a\n b");
+
+  // A note written meanwhile refreshes the same task: page, editor and draft stay.
+  writer->addNote(alpha, id, "Looked at it", "human");
+  refreshed();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return texts(page()).contains("Looked at it"); }));
+  EXPECT_EQ(page(), first);
+  EXPECT_TRUE(shows("descriptionEditor"));
+  EXPECT_EQ(first->property("draftDescription").toString(), "a\n b");
+
+  clickItem(item("descriptionCancel"));
+  EXPECT_EQ(saves.count(), 0);
+  EXPECT_FALSE(shows("descriptionEditor"));
+  EXPECT_EQ(first->property("draftDescription").toString(), "a\n b");
+
+  clickItem(item("addDescription"));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return shows("descriptionEditor"); }));
+  item("descriptionEditorText")->forceActiveFocus();
+  typeText("a\n b");
+  clickItem(item("descriptionSave"));
+  ASSERT_EQ(saves.count(), 1);
+  EXPECT_EQ(saves[0][0].toString(), "a\n b");
+  EXPECT_FALSE(shows("descriptionEditor"));
+}
+
+TEST_F(TaskDetailScreenTest, ADescriptionOfSpacesShowsAsTextAndThePanelShowsHistory) {
+  openDatabase();
+  const std::string alpha = project("Alpha", "TW");
+  TaskInput input("Tidy up", "   ");
+  const std::string id = writer->addTasks(alpha, {input}, "human").front().id;
+  AppModel& model = startOnBoard();
+  model.openTask(QString::fromStdString(id));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return page() != nullptr && page()->isVisible(); }));
+  EXPECT_TRUE(shows("descriptionText"));
+  EXPECT_FALSE(shows("addDescription"));
+  EXPECT_FALSE(shows("criteriaSection"));
+
+  ASSERT_TRUE(QTest::qWaitFor([&] { return shows("propertiesList"); }));
+  const QStringList panel = texts(item("propertiesPanelSlot"));
+  for (const char* label : {"Status", "Priority", "Type", "Created by"}) EXPECT_TRUE(panel.contains(label)) << label;
+  EXPECT_FALSE(panel.contains("Commit"));
+  EXPECT_EQ(shows("historyDivider"), shows("historySection"));
+}
+
+}  // namespace
+}  // namespace tarnwick::test
