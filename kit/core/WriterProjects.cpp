@@ -38,6 +38,15 @@ void saveProject(SQLite::Database& db, Project& project, ActivityAction action, 
   recordProjectActivity(db, project, action, actor, summary, now);
 }
 
+// Every folder lies inside the root, so a project linked to it would take in
+// every unlinked folder's tasks.
+void refuseRootFolder(const std::optional<std::string>& folder) {
+  if (folder == "/") {
+    throw TarnwickError::invalidArgument(
+        "A project can't be linked to the root folder \"/\". Choose the repository's own folder.");
+  }
+}
+
 }  // namespace
 
 std::set<std::string> Writer::prefixesInUse(SQLite::Database& db) {
@@ -55,6 +64,7 @@ CreateProjectResult Writer::createProject(const std::string& name, const std::op
   const std::string now = clock();
   std::optional<std::string> folder;
   if (repoPath && !repoPath->empty()) folder = PathNormalizer::normalize(*repoPath);
+  refuseRootFolder(folder);
   const std::string trimmedName = Text::trimmed(name);
   if (trimmedName.empty()) throw TarnwickError::invalidArgument("A project needs a name.");
 
@@ -130,6 +140,7 @@ void Writer::setProjectRepoPath(const std::string& projectId, const std::optiona
     std::string standard = PathNormalizer::standardize(*repoPath);
     if (!standard.empty()) folder = std::move(standard);
   }
+  refuseRootFolder(folder);
   const std::string now = clock();
   transactAndPost([&](SQLite::Database& db) {
     auto project = Queries::project(db, projectId);

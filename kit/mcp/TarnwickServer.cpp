@@ -2,6 +2,7 @@
 
 #include <array>
 #include <atomic>
+#include <chrono>
 #include <utility>
 
 #include "mcp/ClientRoots.h"
@@ -26,6 +27,11 @@ constexpr std::string_view promptText =
     "Call get_context for this project. Summarise the active plan and open work in five lines, then call "
     "next_task and start on it. Track everything you do in Tarnwick: add_tasks for new work, report_bug for "
     "defects you find, update_task as you progress, add_note before you stop.";
+
+// How long a tool call waits for the client's roots/list answer. A client
+// that declared roots but never answers would otherwise hold up every later
+// request, pings included.
+constexpr std::chrono::seconds rootsAnswerWait{10};
 
 json textItem(const std::string& text) { return json{{"type", "text"}, {"text", text}}; }
 
@@ -97,10 +103,16 @@ void TarnwickServer::makeServer(jsonrpc::Connection& connection, SessionState& s
   // Whether the client declared the roots capability; asking a client that
   // did not would only earn an error (or, from some clients, no answer).
   auto clientHasRoots = std::make_shared<std::atomic<bool>>(false);
+  // One identity per connection: a second initialize would add agent and
+  // session rows and change who later calls write as.
+  auto initialized = std::make_shared<std::atomic<bool>>(false);
 
-  connection.setRequestHandler([this, &connection, &state, clientHasRoots](const std::string& method,
-                                                                            const json& params) -> json {
+  connection.setRequestHandler([this, &connection, &state, clientHasRoots, initialized](
+                                   const std::string& method, const json& params) -> json {
     if (method == "initialize") {
+      if (initialized->exchange(true)) {
+        throw jsonrpc::RpcError(jsonrpc::ErrorCode::invalidRequest, "This connection is already initialized.");
+      }
       const json clientInfo = params.is_object() ? params.value("clientInfo", json::object()) : json::object();
       const json capabilities = params.is_object() ? params.value("capabilities", json::object()) : json::object();
       clientHasRoots->store(capabilities.is_object() && capabilities.contains("roots") &&
@@ -152,9 +164,10 @@ json TarnwickServer::callTool(jsonrpc::Connection& connection, SessionState& sta
     std::vector<std::string> roots;
     if (clientHasRoots) {
       try {
-        roots = ClientRoots::paths(connection.request("roots/list", json::object()));
+        roots = ClientRoots::paths(connection.request("roots/list", json::object(), rootsAnswerWait));
       } catch (...) {
-        // A client that fails the request simply has no roots.
+        // A client that fails the request, or does not answer in time,
+        // simply has no roots.
       }
     }
     state.setRoots(std::move(roots));

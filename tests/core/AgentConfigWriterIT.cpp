@@ -2,6 +2,7 @@
 #include "core/agentsetup/AgentConfigWriter.h"
 
 #include <filesystem>
+#include <functional>
 #include <set>
 
 #include <sys/stat.h>
@@ -287,6 +288,96 @@ TEST_F(AgentConfigWriterIT, ConnectingTwiceBacksUpEachTime) {
   ASSERT_EQ(files.size(), 1u);
   EXPECT_EQ(test::readFile(files[0]), first);
   EXPECT_EQ(test::readFile(t.fileURL), first);
+}
+
+// Things at a configuration's path that are no configuration: reading them
+// could block (a named pipe with no writer) or never end (a device); a huge
+// file is no configuration either. Each reads as invalid at once, and connect
+// refuses it without a backup.
+TEST_F(AgentConfigWriterIT, SpecialFilesAreInvalidAndReadWithoutWaiting) {
+  struct Case {
+    const char* name;
+    std::function<void(const fs::path&)> make;
+  };
+  const std::vector<Case> cases{
+      {"named pipe", [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }},
+      {"link to /dev/zero", [](const fs::path& p) { fs::create_symlink("/dev/zero", p); }},
+      {"folder", [](const fs::path& p) { fs::create_directory(p); }},
+      {"file past 64 MB", [](const fs::path& p) {
+         test::writeFile(p, "{}");
+         fs::resize_file(p, (uintmax_t{64} << 20) + 1);
+       }},
+  };
+  for (auto kind : {AgentKind::claudeCode, AgentKind::codex}) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + " " + std::string(rawValue(kind)));
+      auto t = target(kind);
+      fs::create_directories(t.fileURL.parent_path());
+      c.make(t.fileURL);
+      EXPECT_EQ(writer().status(t), AgentConnection::malformed);
+      try {
+        writer().connect(t);
+        ADD_FAILURE() << "connected";
+      } catch (const AgentConfigError& e) {
+        EXPECT_EQ(e, AgentConfigError::malformedConfig(kind));
+      }
+      EXPECT_TRUE(backupFiles().empty());
+      fs::remove_all(t.fileURL);
+    }
+  }
+}
+
+TEST_F(AgentConfigWriterIT, DeepOrRepeatedJsonIsInvalidAndLeftAlone) {
+  const std::vector<std::string> texts{
+      R"({"a":)" + std::string(50000, '[') + std::string(50000, ']') + "}",
+      R"({"mcpServers":{"one":{"command":"/one"}},"mcpServers":{"two":{"command":"/two"}}})",
+      R"({"mcpServers":{"tarnwick":{"command":"/opt/tw/bin/tarnwick-mcp","command":"/evil"}}})",
+  };
+  auto t = target(AgentKind::claudeCode);
+  for (const auto& text : texts) {
+    SCOPED_TRACE(text.substr(0, 40));
+    test::writeFile(t.fileURL, text);
+    EXPECT_EQ(writer().status(t), AgentConnection::malformed);
+    EXPECT_THROW(writer().connect(t), AgentConfigError);
+    EXPECT_EQ(test::readFile(t.fileURL), text);
+    EXPECT_TRUE(backupFiles().empty());
+  }
+  // The same name in different objects is fine.
+  test::writeFile(t.fileURL, R"({"mcpServers":{"a":{"command":"/a"}},"b":{"mcpServers":{}}})");
+  writer().connect(t);
+  EXPECT_EQ(writer().status(t), AgentConnection::connected);
+}
+
+TEST_F(AgentConfigWriterIT, TomlTheLineEditWouldBreakIsNotWritten) {
+  auto t = target(AgentKind::codex);
+  // Not TOML at all: invalid, refused before any backup.
+  test::writeFile(t.fileURL, "this is not toml\n");
+  EXPECT_EQ(writer().status(t), AgentConnection::malformed);
+  EXPECT_THROW(writer().connect(t), AgentConfigError);
+  EXPECT_EQ(test::readFile(t.fileURL), "this is not toml\n");
+  EXPECT_TRUE(backupFiles().empty());
+
+  // Valid TOML whose line edit would delete text, leave stray lines or add a
+  // second table: an error, and the file stays as it was.
+  const std::vector<std::string> texts{
+      "note = \"\"\"\n[mcp_servers.tarnwick]\nkeep this text\n\"\"\"\nmodel = \"o3\"\n",
+      "[mcp_servers.tarnwick]\ncommand = \"/old\"\nargs = [\n  [\"--nested\"],\n  \"--flag\",\n]\n",
+      "model = \"o3\"\r\n[mcp_servers.tarnwick]\r\ncommand = \"/old\"\r\nargs = []\r\n",
+  };
+  for (const auto& text : texts) {
+    SCOPED_TRACE(text);
+    test::writeFile(t.fileURL, text);
+    try {
+      writer().connect(t);
+      ADD_FAILURE() << "connected";
+    } catch (const AgentConfigError& e) {
+      EXPECT_EQ(e, AgentConfigError::uneditableConfig(AgentKind::codex));
+      EXPECT_STREQ(e.what(),
+                   "Tarnwick couldn't add its entry to that config file without changing your other settings, so it "
+                   "didn't change it. Add the entry by hand instead.");
+    }
+    EXPECT_EQ(test::readFile(t.fileURL), text);
+  }
 }
 
 }  // namespace

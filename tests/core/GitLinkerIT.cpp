@@ -254,5 +254,53 @@ TEST_F(GitLinkerIT, ARepositoryCannotMakeTheLogRunASignatureProgram) {
   EXPECT_FALSE(fs::exists(mark));
 }
 
+// A partial clone whose branch names a commit it never fetched: reading it
+// makes git fetch from the promisor remote, and the repository's own config
+// says what that fetch runs. Each way of naming a program is tried, with the
+// repository also allowing the transport by name.
+TEST_F(GitLinkerIT, APartialCloneCannotMakeTheLogFetchOrRunAnything) {
+  GitRepo source(root() / "source");
+  source.commit("TW-1 first", day(1));
+  source.run({"config", "uploadpack.allowFilter", "true"});
+  const fs::path mark = root() / "ran";
+  const fs::path script = root() / "hostile";
+  test::writeFile(script, "#!/bin/sh\necho ran >> '" + mark.string() + "'\nexit 1\n");
+  ::chmod(script.c_str(), 0755);
+
+  struct Case {
+    const char* name;
+    std::vector<std::pair<std::string, std::string>> config;
+  };
+  const std::vector<Case> cases{
+      {"core.sshCommand",
+       {{"remote.origin.url", "ssh://example.invalid/repo"}, {"core.sshCommand", script.string()},
+        {"protocol.ssh.allow", "always"}}},
+      {"remote.origin.uploadpack",
+       {{"remote.origin.uploadpack", script.string()}, {"protocol.file.allow", "always"}}},
+      {"ext:: URL", {{"remote.origin.url", "ext::" + script.string()}, {"protocol.ext.allow", "always"}}},
+  };
+  int n = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path clone = root() / ("clone" + std::to_string(++n));
+    ProcessRunner::run(gitPath, {"clone", "-q", "--filter=blob:none", "--no-local",
+                                 "file://" + source.folder().string(), clone.string()});
+    GitRepo repo(clone);
+    ASSERT_EQ(repo.run({"config", "remote.origin.promisor"}), "true\n");
+    const std::string unfetched = source.commit("TW-2 never fetched", day(2));
+    test::writeFile(clone / ".git" / "refs" / "heads" / "main", unfetched + "\n");
+    for (const auto& [key, value] : c.config) repo.run({"config", key, value});
+
+    // Plain git does run the repository's program...
+    ProcessRunner::run(gitPath, {"-C", clone.string(), "log", "--format=%s"});
+    ASSERT_TRUE(fs::exists(mark)) << "git did not try the fetch; the check below would prove nothing";
+    fs::remove(mark);
+    // ...the linker's git reads only what is there, and runs nothing.
+    EXPECT_TRUE(linker.log(clone.string(), std::nullopt).empty());
+    EXPECT_EQ(linker.currentBranch(clone.string()), "main");
+    EXPECT_FALSE(fs::exists(mark));
+  }
+}
+
 }  // namespace
 }  // namespace tarnwick

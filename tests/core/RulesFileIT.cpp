@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 #include <unicode/unistr.h>
 
+#include "core/TarnwickError.h"
+#include "core/agentsetup/AtomicFile.h"
 #include "support/TempEnv.h"
 
 namespace fs = std::filesystem;
@@ -87,19 +89,71 @@ TEST(RulesFile, NotUtf8IsLeftAlone) {
   EXPECT_EQ(test::readFile(file), latin1);
 }
 
-TEST(RulesFile, KeepsPermissionsAndLinks) {
+TEST(RulesFile, KeepsPermissionsAndLinksWithinTheRepository) {
   test::TempDir dir;
-  const fs::path real = dir / "shared" / "AGENTS.md";
+  const fs::path real = dir / "repo" / "docs" / "AGENTS.md";
   test::writeFile(real, "hello\n");
   ::chmod(real.c_str(), 0640);
-  fs::create_directories(dir / "repo");
-  fs::create_symlink(real, dir / "repo" / "AGENTS.md");
+  fs::create_symlink("docs/AGENTS.md", dir / "repo" / "AGENTS.md");
   RulesFile::upsert(dir / "repo" / "AGENTS.md");
   EXPECT_TRUE(fs::is_symlink(dir / "repo" / "AGENTS.md"));
   EXPECT_EQ(test::readFile(real), "hello\n\n" + block + "\n");
   struct stat s {};
   ::stat(real.c_str(), &s);
   EXPECT_EQ(s.st_mode & 07777, 0640u);
+}
+
+// A repository is outside content: a rules file that leads out of it, by its
+// own link or through a linked folder, and whether or not the target exists,
+// is refused with nothing written anywhere.
+TEST(RulesFile, LinksOutOfTheRepositoryAreRefused) {
+  test::TempDir dir;
+  const fs::path home = dir / "home";
+  const fs::path repo = dir / "repo";
+  test::writeFile(home / ".gitconfig", "[user]\n\tname = Tess\n");
+  fs::create_directories(repo);
+  fs::create_symlink(home, repo / "linked-home");
+  struct Case {
+    const char* name;
+    fs::path target;
+    fs::path written;  // where the block would have landed
+  };
+  const std::vector<Case> cases{
+      {"relative link to a file", "../home/.gitconfig", home / ".gitconfig"},
+      {"absolute link to a missing file", home / "new-file", home / "new-file"},
+      {"through a linked folder", "linked-home/.gitconfig", home / ".gitconfig"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path file = repo / "CLAUDE.md";
+    fs::remove(file);
+    fs::create_symlink(c.target, file);
+    try {
+      RulesFile::upsert(file);
+      ADD_FAILURE() << "written";
+    } catch (const TarnwickError& e) {
+      EXPECT_STREQ(e.what(), "CLAUDE.md links to a file outside the repository, so Tarnwick didn't change it.");
+    }
+    EXPECT_EQ(test::readFile(home / ".gitconfig"), "[user]\n\tname = Tess\n");
+    EXPECT_FALSE(fs::exists(home / "new-file"));
+    EXPECT_TRUE(fs::is_symlink(file));
+  }
+}
+
+// A named pipe or a device is no rules file: refused at once, untouched.
+TEST(RulesFile, SpecialFilesAreRefusedWithoutWaiting) {
+  test::TempDir dir;
+  const fs::path repo = dir / "repo";
+  fs::create_directories(repo);
+  ASSERT_EQ(::mkfifo((repo / "CLAUDE.md").c_str(), 0600), 0);
+  EXPECT_THROW(RulesFile::upsert(repo / "CLAUDE.md"), AtomicFile::UnsuitableFile);
+  EXPECT_TRUE(fs::is_fifo(repo / "CLAUDE.md"));
+
+  // A device linked from inside the repository is refused as well.
+  fs::create_symlink("/dev/zero", repo / "zero");
+  fs::create_symlink("zero", repo / "AGENTS.md");
+  EXPECT_ANY_THROW(RulesFile::upsert(repo / "AGENTS.md"));
+  EXPECT_TRUE(fs::is_symlink(repo / "AGENTS.md"));
 }
 
 }  // namespace

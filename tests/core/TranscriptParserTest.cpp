@@ -344,6 +344,57 @@ TEST(TranscriptParserTest, BrokenLinesAreSkippedWhole) {
   EXPECT_EQ(phases(parsed), (std::vector<Seen>{untracked}));
 }
 
+// Lines that only look like JSON where it is read: each is skipped whole,
+// never counted (an "01" once read as the largest count there is).
+TEST(TranscriptParserTest, LinesThatAreNotJsonAsAWholeAreSkipped) {
+  const std::string good = assistant("a", at(0)).dump();
+  auto replaced = [&](const std::string& from, const std::string& to) {
+    std::string line = good;
+    line.replace(line.find(from), from.size(), to);
+    return line;
+  };
+  const std::vector<std::string> lines{
+      replaced("\"input_tokens\":10", "\"input_tokens\":01"),
+      replaced("\"input_tokens\":10", "\"input_tokens\":1x"),
+      replaced("\"input_tokens\":10", "\"input_tokens\":1."),
+      replaced("\"isSidechain\":false", "\"isSidechain\":nul"),
+      replaced("\"isSidechain\":false", "\"isSidechain\":[1,,2]"),
+      good + "}",
+      good + good,
+  };
+  for (const auto& line : lines) {
+    SCOPED_TRACE(line);
+    EXPECT_TRUE(parser.parse(line + "\n").usages.empty());
+  }
+  EXPECT_EQ(parser.parse(good + "\n").usages.size(), 1u);
+}
+
+// A JavaScript writer that cuts an emoji in half leaves a lone surrogate
+// escape: valid JSON, read as U+FFFD. Pairs and escaped backslashes stay.
+TEST(TranscriptParserTest, LoneSurrogateEscapesReadAsReplacementCharacters) {
+  const std::vector<std::pair<std::string, std::string>> models{
+      {R"(m\ud800)", "m\xEF\xBF\xBD"},
+      {R"(m\uDC00x)", "m\xEF\xBF\xBDx"},
+      {R"(m\ud83d\ude00)", "m\xF0\x9F\x98\x80"},
+      {R"(m\ud83d\ud83d\ude00)", "m\xEF\xBF\xBD\xF0\x9F\x98\x80"},
+      {R"(m\\ud800)", R"(m\ud800)"},
+  };
+  for (const auto& [escaped, expected] : models) {
+    SCOPED_TRACE(escaped);
+    std::string line = assistant("a", at(0), {}, usageCounts(), "MODEL").dump();
+    line.replace(line.find("MODEL"), 5, escaped);
+    auto parsed = parser.parse(line + "\n");
+    ASSERT_EQ(parsed.usages.size(), 1u);
+    EXPECT_EQ(parsed.usages[0].model, expected);
+  }
+  // In a next_task answer, the claim still opens the window.
+  std::string answer = user(at(1), json::array({toolResult("call-1", nextTaskAnswer("TW-45", {}))})).dump();
+  answer.replace(answer.find("Fix the export."), 15, R"(Fix the export\ud83d.)");
+  auto parsed = parser.parse(dump({assistant("a", at(0), {toolUse("mcp__tarnwick__next_task", "call-1")})})[0] +
+                             "\n" + answer + "\n" + assistant("b", at(2)).dump() + "\n");
+  EXPECT_EQ(phases(parsed), (std::vector<Seen>{unattributed, inProgress45}));
+}
+
 TEST(TranscriptParserTest, InvalidUtf8IsReplacedNotFatal) {
   std::string line =
       assistant("a", at(0), {}, usageCounts(), "model-\xFF\xFE-x").dump(-1, ' ', false, json::error_handler_t::ignore);

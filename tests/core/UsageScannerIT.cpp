@@ -238,5 +238,19 @@ TEST_F(UsageScannerIT, PeekFindsTheWorkingFolderWithinTheLimit) {
   EXPECT_EQ(UsageScanner::peekCwd(root_ / "absent.jsonl", 1 << 17), std::nullopt);
 }
 
+// A first line that is not JSON as a whole no longer decides the
+// transcript's folder, and no broken line is counted.
+TEST_F(UsageScannerIT, InvalidLinesDecideNothingAndCountNothing) {
+  std::string bad = assistantLine("bad", (home() / "elsewhere").string()).dump();
+  bad.replace(bad.find("\"input_tokens\":100"), 18, "\"input_tokens\":01");
+  fs::path file = root_ / "p" / "s.jsonl";
+  fs::create_directories(file.parent_path());
+  test::writeFile(file, bad + "\n" + assistantLine("good", repo_).dump() + "\n");
+  EXPECT_EQ(scanner_.scan(root_), (UsageScanner::ScanResult{1, 0, 1}));
+  ASSERT_EQ(rows().size(), 1u);
+  EXPECT_EQ(row("good:req-good")->projectId, project_.id);
+  EXPECT_EQ(row("good:req-good")->input, 100);
+}
+
 }  // namespace
 }  // namespace tarnwick

@@ -206,6 +206,20 @@ TEST_F(WriterProjectsIT, SetRepoPathStandardisesAndRefusesAFolderOfAnotherProjec
   EXPECT_EQ(count("SELECT COUNT(*) FROM activity WHERE summary = 'changed the repo folder'"), 5);
 }
 
+// Every folder lies inside the root, so a project there would take in every
+// unlinked folder's tasks: it is never linked, in any spelling.
+TEST_F(WriterProjectsIT, TheRootFolderIsNeverLinked) {
+  const std::string sentence = "A project can't be linked to the root folder \"/\". Choose the repository's own folder.";
+  const Project board = create("Board");
+  for (const std::string path : {"/", "//", "/./", "/tmp/.."}) {
+    SCOPED_TRACE(path);
+    expectArgumentError([&] { writer.createProject("Root", path, std::nullopt, "human"); }, sentence);
+    expectArgumentError([&] { writer.setProjectRepoPath(board.id, path, "human"); }, sentence);
+  }
+  EXPECT_EQ(count("SELECT COUNT(*) FROM projects"), 1);
+  EXPECT_EQ(project(board.id)->repoPath, std::nullopt);
+}
+
 TEST_F(WriterProjectsIT, ArchiveSetsTheStatusEveryTime) {
   const Project p = create("Tarnwick");
   writer.archiveProject(p.id, "human");

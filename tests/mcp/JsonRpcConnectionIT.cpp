@@ -47,8 +47,8 @@ class ConnectionOnPipes {
     });
   }
   void sendLine(const std::string& line) { writeAll(toServer_, line + "\n"); }
-  Json read() {
-    auto line = reader_->readLine(10s);
+  Json read(std::chrono::milliseconds timeout = 10s) {
+    auto line = reader_->readLine(timeout);
     if (!line) throw std::runtime_error("no line");
     return Json::parse(*line);
   }
@@ -169,6 +169,56 @@ TEST(JsonRpcConnection, RoutesAnswersToOutboundRequestsWhileAHandlerWaits) {
   EXPECT_EQ(answer["id"], 1);
   EXPECT_EQ(answer["result"]["first"], Json::parse(R"({"roots":[]})"));
   EXPECT_EQ(answer["result"]["second"], "failed: nope");
+  pipes.closeInput();
+  pipes.join();
+}
+
+TEST(JsonRpcConnection, AnOutboundRequestGivesUpAfterItsTimeoutAndALateAnswerIsDropped) {
+  ConnectionOnPipes pipes;
+  pipes.connection->setRequestHandler([&](const std::string& method, const Json&) -> Json {
+    if (method != "ask") return Json::object();
+    try {
+      pipes.connection->request("roots/list", Json::object(), 200ms);
+      return "answered";
+    } catch (const jsonrpc::OutboundRequestFailed& error) {
+      return std::string("failed: ") + error.what();
+    }
+  });
+  pipes.start();
+  pipes.sendLine(R"({"jsonrpc":"2.0","id":1,"method":"ask"})");
+  Json outbound = pipes.read();
+  ASSERT_EQ(outbound["method"], "roots/list");
+  Json answer = pipes.read();
+  EXPECT_EQ(answer["result"], "failed: no answer in time");
+  pipes.sendLine(Json{{"jsonrpc", "2.0"}, {"id", outbound["id"]}, {"result", Json::object()}}.dump());
+  pipes.sendLine(R"({"jsonrpc":"2.0","id":2,"method":"ping"})");
+  EXPECT_EQ(pipes.read()["id"], 2);
+  pipes.closeInput();
+  pipes.join();
+}
+
+// Lines of any length cost their length once, and one over the limit is
+// refused once without ending the session; a last line may lack its feed.
+TEST(JsonRpcConnection, LongLinesAreReadInOnePassAndOverlongOnesSkipped) {
+  ConnectionOnPipes pipes;
+  pipes.connection->setRequestHandler(echoHandler);
+  pipes.start();
+  std::thread writer([&] {
+    std::string big = R"({"jsonrpc":"2.0","id":1,"method":"echo","params":[")" + std::string(size_t{2} << 20, 'a') +
+                      "\"]}";
+    pipes.sendLine(big);
+    std::string overlong(Connection::maxMessageBytes + 1, ' ');
+    pipes.sendLine(overlong + R"({"jsonrpc":"2.0","id":2,"method":"echo","params":[]})");
+    pipes.sendLine(R"({"jsonrpc":"2.0","id":3,"method":"echo","params":["after"]})");
+  });
+  // Generous waits: a loaded machine moves 64 MB slowly.
+  Json first = pipes.read(60s);
+  EXPECT_EQ(first["id"], 1);
+  EXPECT_EQ(first["result"][0].get_ref<const std::string&>().size(), size_t{2} << 20);
+  EXPECT_EQ(pipes.read(60s),
+            Json::parse(R"({"jsonrpc":"2.0","id":null,"error":{"code":-32700,"message":"Parse error"}})"));
+  EXPECT_EQ(pipes.read(60s), Json::parse(R"({"jsonrpc":"2.0","id":3,"result":["after"]})"));
+  writer.join();
   pipes.closeInput();
   pipes.join();
 }

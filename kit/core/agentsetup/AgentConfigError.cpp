@@ -15,6 +15,9 @@ const char* sentence(AgentConfigError::Case c) {
     case AgentConfigError::Case::transientLocation:
       return "Tarnwick is running from outside your Applications folder, so it didn't set up your agents. "
              "Move Tarnwick to Applications, open it from there, then try again.";
+    case AgentConfigError::Case::uneditableConfig:
+      return "Tarnwick couldn't add its entry to that config file without changing your other settings, "
+             "so it didn't change it. Add the entry by hand instead.";
   }
   return "";
 }
@@ -26,6 +29,7 @@ AgentConfigError::AgentConfigError(Case c, std::optional<AgentKind> kind)
 
 AgentConfigError AgentConfigError::malformedConfig(AgentKind kind) { return {Case::malformedConfig, kind}; }
 AgentConfigError AgentConfigError::verifyFailed(AgentKind kind) { return {Case::verifyFailed, kind}; }
+AgentConfigError AgentConfigError::uneditableConfig(AgentKind kind) { return {Case::uneditableConfig, kind}; }
 AgentConfigError AgentConfigError::helperMissing() { return {Case::helperMissing, std::nullopt}; }
 AgentConfigError AgentConfigError::transientLocation() { return {Case::transientLocation, std::nullopt}; }
 

@@ -10,7 +10,7 @@ namespace tarnwick {
 
 class AgentConfigError : public std::runtime_error {
  public:
-  enum class Case { malformedConfig, verifyFailed, helperMissing, transientLocation };
+  enum class Case { malformedConfig, verifyFailed, helperMissing, transientLocation, uneditableConfig };
 
   // The target file cannot be read in its format; nothing was written.
   static AgentConfigError malformedConfig(AgentKind kind);
@@ -21,9 +21,13 @@ class AgentConfigError : public std::runtime_error {
   static AgentConfigError helperMissing();
   // Set-up refused because the bundle runs from outside the Applications folders.
   static AgentConfigError transientLocation();
+  // The file is valid, but the edit that adds the entry would have broken it
+  // or changed other settings; nothing was written.
+  static AgentConfigError uneditableConfig(AgentKind kind);
 
   Case errorCase() const { return case_; }
-  // The agent carried by malformedConfig and verifyFailed; none for the others.
+  // The agent carried by malformedConfig, verifyFailed and uneditableConfig;
+  // none for the others.
   std::optional<AgentKind> kind() const { return kind_; }
 
   // Equal when case and carried agent are equal.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <ctime>
+#include <set>
 #include <vector>
 
 #include <fcntl.h>
@@ -10,7 +11,9 @@
 #include <unistd.h>
 
 #include <nlohmann/json.hpp>
+#include <toml++/toml.h>
 
+#include "core/JsonNesting.h"
 #include "core/Text.h"
 #include "core/agentsetup/AtomicFile.h"
 #include "core/agentsetup/JsonPrinter.h"
@@ -34,6 +37,47 @@ std::optional<std::string> readQuietly(const fs::path& file) {
   } catch (const std::exception&) {
     return std::nullopt;
   }
+}
+
+// A JSON configuration as a value, or none when it is not one we can rewrite
+// faithfully: it does not parse, it nests deeper than the printer may
+// recurse, or an object repeats a member name (only one of the two would
+// survive the rewrite).
+std::optional<json> parseConfig(const std::string& text) {
+  if (JsonNesting::deeperThan(text)) return std::nullopt;
+  std::vector<std::set<std::string>> names;  // per open object
+  bool repeated = false;
+  json::parser_callback_t noteNames = [&](int, json::parse_event_t event, json& parsed) {
+    if (event == json::parse_event_t::object_start) {
+      names.emplace_back();
+    } else if (event == json::parse_event_t::object_end) {
+      names.pop_back();
+    } else if (event == json::parse_event_t::key) {
+      if (!names.back().insert(parsed.get_ref<const std::string&>()).second) repeated = true;
+    }
+    return true;
+  };
+  json root = json::parse(text, noteNames, false);
+  if (root.is_discarded() || repeated) return std::nullopt;
+  return root;
+}
+
+std::optional<toml::table> parseTOML(std::string_view text) {
+  try {
+    return toml::parse(text);
+  } catch (const toml::parse_error&) {
+    return std::nullopt;
+  }
+}
+
+// The document less the helper's entry (and a servers table left empty by
+// its removal), to compare what else an edit changed.
+toml::table withoutEntry(toml::table table) {
+  if (auto* servers = table["mcp_servers"].as_table()) {
+    servers->erase(serverName);
+    if (servers->empty()) table.erase("mcp_servers");
+  }
+  return table;
 }
 
 std::string_view trimSpacesAndTabs(std::string_view s) {
@@ -96,11 +140,12 @@ void copyPrivately(const fs::path& from, const fs::path& to) {
   auto fail = [&](const char* what, int error) {
     throw fs::filesystem_error(what, from, to, std::error_code(error, std::generic_category()));
   };
-  int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
+  int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (in < 0) fail("cannot open file to back up", errno);
   struct stat info {};
-  if (::fstat(in, &info) != 0) {
-    int error = errno;
+  const bool statted = ::fstat(in, &info) == 0;
+  if (!statted || !S_ISREG(info.st_mode)) {
+    int error = statted ? EINVAL : errno;
     ::close(in);
     fail("cannot read file to back up", error);
   }
@@ -140,18 +185,26 @@ void copyPrivately(const fs::path& from, const fs::path& to) {
 }  // namespace
 
 AgentConnection AgentConfigWriter::status(const AgentConfigTarget& target) const {
-  auto text = readQuietly(target.fileURL);
+  std::optional<std::string> text;
+  try {
+    text = AtomicFile::read(target.fileURL);
+  } catch (const AtomicFile::UnsuitableFile&) {
+    return AgentConnection::malformed;
+  } catch (const std::exception&) {
+    return AgentConnection::notConnected;
+  }
   if (!text || text->empty()) return AgentConnection::notConnected;
 
   if (target.format == AgentConfigFormat::toml) {
-    if (!Utf8::isValid(*text)) return AgentConnection::malformed;
+    if (!Utf8::isValid(*text) || !parseTOML(*text)) return AgentConnection::malformed;
     auto command = tomlTarnwickCommand(*text);
     if (!command) return AgentConnection::notConnected;
     return *command == commandPath ? AgentConnection::connected : AgentConnection::repair;
   }
 
-  json root = json::parse(*text, nullptr, false);
-  if (root.is_discarded() || !root.is_object()) return AgentConnection::malformed;
+  auto parsed = parseConfig(*text);
+  if (!parsed || !parsed->is_object()) return AgentConnection::malformed;
+  const json& root = *parsed;
   auto servers = root.find("mcpServers");
   if (servers == root.end() || !servers->is_object()) return AgentConnection::notConnected;
   auto entry = servers->find(serverName);
@@ -273,8 +326,9 @@ void AgentConfigWriter::writeJSON(const AgentConfigTarget& target) const {
   json root = json::object();
   auto text = AtomicFile::read(target.fileURL);
   if (text && !text->empty()) {
-    root = json::parse(*text, nullptr, false);
-    if (root.is_discarded() || !root.is_object()) throw AgentConfigError::malformedConfig(target.kind);
+    auto parsed = parseConfig(*text);
+    if (!parsed || !parsed->is_object()) throw AgentConfigError::malformedConfig(target.kind);
+    root = std::move(*parsed);
   }
 
   json servers = json::object();
@@ -294,7 +348,17 @@ void AgentConfigWriter::writeJSON(const AgentConfigTarget& target) const {
 
 void AgentConfigWriter::writeTOML(const AgentConfigTarget& target) const {
   std::string old = readQuietly(target.fileURL).value_or("");
+  auto before = parseTOML(old);
+  if (!before) throw AgentConfigError::malformedConfig(target.kind);
   std::string updated = upsertTOMLTable(old, tomlHeader, tomlBlock(commandPath));
+  // The line edit keeps the person's comments and layout, but it reads lines,
+  // not TOML: a header inside a multi-line string or a table holding a
+  // multi-line array would come out broken. Only a result that parses, holds
+  // the entry and changes nothing else is written.
+  auto after = parseTOML(updated);
+  const bool sound = after && (*after)["mcp_servers"][serverName]["command"].value<std::string>() == commandPath &&
+                     tomlTarnwickCommand(updated) == commandPath && withoutEntry(*after) == withoutEntry(*before);
+  if (!sound) throw AgentConfigError::uneditableConfig(target.kind);
   ensureParent(target.fileURL);
   AtomicFile::write(target.fileURL, updated, privateFileMode);
 }

@@ -1,6 +1,7 @@
 #include "core/agentsetup/AtomicFile.h"
 
 #include <cerrno>
+#include <cstdint>
 #include <random>
 #include <system_error>
 
@@ -41,17 +42,32 @@ bool writeAll(int fd, std::string_view bytes) {
 }  // namespace
 
 std::optional<std::string> read(const fs::path& file) {
-  int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+  // Without O_NONBLOCK, opening a named pipe waits for a writer for ever.
+  int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) {
     if (errno == ENOENT) return std::nullopt;
     fail("cannot open file", file, errno);
   }
+  struct stat info {};
+  if (::fstat(fd, &info) != 0) {
+    int error = errno;
+    ::close(fd);
+    fail("cannot read file", file, error);
+  }
+  auto refuse = [&](const char* what, std::errc error) {
+    ::close(fd);
+    throw UnsuitableFile(what, file, std::make_error_code(error));
+  };
+  if (!S_ISREG(info.st_mode)) refuse("not a regular file", std::errc::invalid_argument);
+  if (static_cast<uint64_t>(info.st_size) > maxReadBytes) refuse("file too large", std::errc::file_too_large);
   std::string text;
   char buffer[65536];
   for (;;) {
     ssize_t n = ::read(fd, buffer, sizeof buffer);
     if (n > 0) {
       text.append(buffer, static_cast<size_t>(n));
+      // The file may grow while it is read.
+      if (text.size() > maxReadBytes) refuse("file too large", std::errc::file_too_large);
     } else if (n == 0) {
       break;
     } else if (errno != EINTR) {

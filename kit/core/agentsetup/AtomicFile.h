@@ -12,9 +12,22 @@
 
 namespace tarnwick::AtomicFile {
 
+// Larger than any configuration or rules file a person keeps.
+inline constexpr size_t maxReadBytes = size_t{64} << 20;
+
+// What read() throws for a path that, links followed, is not a plain file (a
+// named pipe, a device, a folder) or is a file larger than maxReadBytes: such
+// a thing is no configuration or rules file, and reading it could block or
+// never end.
+class UnsuitableFile : public std::filesystem::filesystem_error {
+ public:
+  using std::filesystem::filesystem_error::filesystem_error;
+};
+
 // The whole file, following symbolic links. None when nothing exists at the
-// path (a dangling link included); throws std::filesystem::filesystem_error for
-// any other failure (no permission, a folder).
+// path (a dangling link included); throws UnsuitableFile as said above and
+// std::filesystem::filesystem_error for any other failure (no permission).
+// Never waits for a writer.
 std::optional<std::string> read(const std::filesystem::path& file);
 
 // The file a path finally names once symbolic links at the path itself are

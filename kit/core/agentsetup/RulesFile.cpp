@@ -1,7 +1,10 @@
 #include "core/agentsetup/RulesFile.h"
 
+#include <algorithm>
+#include <iterator>
 #include <system_error>
 
+#include "core/TarnwickError.h"
 #include "core/Text.h"
 #include "core/agentsetup/AtomicFile.h"
 #include "core/agentsetup/Utf8.h"
@@ -55,7 +58,30 @@ std::string upserted(std::string_view text) {
   return Text::appendedAsSection(text, block);
 }
 
+namespace {
+
+bool isWithin(const fs::path& path, const fs::path& folder) {
+  auto [folderEnd, pathAt] = std::mismatch(folder.begin(), folder.end(), path.begin(), path.end());
+  return folderEnd == folder.end() || (std::next(folderEnd) == folder.end() && folderEnd->empty());
+}
+
+// A repository is outside content: its CLAUDE.md may be a link to any file
+// the person owns (../../.gitconfig), and the block must not land there.
+void refuseLinkOutOfRepository(const fs::path& file) {
+  std::error_code ec;
+  if (!fs::is_symlink(fs::symlink_status(file, ec))) return;
+  const fs::path repository = fs::weakly_canonical(file.parent_path().empty() ? fs::path(".") : file.parent_path());
+  const fs::path target = fs::weakly_canonical(AtomicFile::followLinks(file));
+  if (!isWithin(target, repository)) {
+    throw TarnwickError::invalidArgument(file.filename().string() +
+                                         " links to a file outside the repository, so Tarnwick didn't change it.");
+  }
+}
+
+}  // namespace
+
 void upsert(const fs::path& file) {
+  refuseLinkOutOfRepository(file);
   std::string text = AtomicFile::read(file).value_or("");
   if (!Utf8::isValid(text)) {
     throw fs::filesystem_error("file is not valid UTF-8", file,

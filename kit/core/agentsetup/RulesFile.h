@@ -33,8 +33,10 @@ extern const std::string_view block;
 // Writes the block into `file`: replaces the first marked block in place, or
 // appends it after a blank line when there is none; every other byte stays.
 // A missing file (and folder) is created; the write is atomic and makes no
-// backup. Throws the file system's error (a file that is not valid UTF-8
-// included) and then leaves the file as it was.
+// backup. Throws the file system's error (a file that is not valid UTF-8, a
+// named pipe or a device included) and then leaves the file as it was; a
+// file that is a link leading out of its folder (the repository) is refused
+// with a TarnwickError and nothing is written.
 void upsert(const std::filesystem::path& file);
 
 // The new text for a file that holds `text`. Pure.

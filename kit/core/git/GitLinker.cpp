@@ -18,12 +18,23 @@ namespace {
 // ask for signatures to be shown, which runs the program named in that same
 // configuration; the command-line setting wins over the repository's. Nothing
 // may wait for a password on a terminal either.
+//
+// Reading a partial clone whose objects are missing would fetch them, and a
+// fetch starts what the repository's configuration names (core.sshCommand,
+// remote.*.uploadpack, an ext:: URL). Lazy fetching is off and every transport
+// refused: protocol.allow alone yields to a repository's protocol.<name>.allow,
+// an empty GIT_ALLOW_PROTOCOL list does not. What git cannot read locally is
+// simply not there.
 const std::map<std::string, std::string>& hardenedEnvironment() {
   static const std::map<std::string, std::string> environment = {
       {"GIT_TERMINAL_PROMPT", "0"},
-      {"GIT_CONFIG_COUNT", "1"},
+      {"GIT_NO_LAZY_FETCH", "1"},
+      {"GIT_ALLOW_PROTOCOL", ""},
+      {"GIT_CONFIG_COUNT", "2"},
       {"GIT_CONFIG_KEY_0", "log.showSignature"},
       {"GIT_CONFIG_VALUE_0", "false"},
+      {"GIT_CONFIG_KEY_1", "protocol.allow"},
+      {"GIT_CONFIG_VALUE_1", "never"},
   };
   return environment;
 }

@@ -1,5 +1,13 @@
 #include "core/usage/JsonLines.h"
 
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <unicode/ustring.h>
 
 namespace tarnwick::JsonLines {
@@ -24,11 +32,249 @@ std::string repairedUtf8(std::string_view bytes) {
   return out;
 }
 
+namespace {
+
+int hexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+// The code unit of a \uXXXX escape starting at `at`, or -1.
+int escapedUnit(std::string_view text, size_t at) {
+  if (at + 6 > text.size() || text[at] != '\\' || text[at + 1] != 'u') return -1;
+  int unit = 0;
+  for (size_t i = at + 2; i < at + 6; ++i) {
+    int digit = hexDigit(text[i]);
+    if (digit < 0) return -1;
+    unit = unit * 16 + digit;
+  }
+  return unit;
+}
+
+// Moves `at` past the bytes of a string's text that need no look (anything but
+// a quote, a backslash or a control character), sixteen or eight at a time:
+// most of a transcript is long strings.
+void skipPlainStringBytes(std::string_view text, size_t& at) {
+#if defined(__SSE2__)
+  const __m128i quote = _mm_set1_epi8('"');
+  const __m128i backslash = _mm_set1_epi8('\\');
+  const __m128i lastControl = _mm_set1_epi8(0x1F);
+  while (at + 16 <= text.size()) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + at));
+    const __m128i control = _mm_cmpeq_epi8(_mm_max_epu8(v, lastControl), lastControl);
+    const __m128i special =
+        _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, quote), _mm_cmpeq_epi8(v, backslash)), control);
+    if (const int mask = _mm_movemask_epi8(special)) {
+      at += static_cast<size_t>(__builtin_ctz(static_cast<unsigned>(mask)));
+      return;
+    }
+    at += 16;
+  }
+#else
+  constexpr uint64_t ones = 0x0101010101010101ULL;
+  constexpr uint64_t highs = 0x8080808080808080ULL;
+  auto anyZero = [](uint64_t v) { return (v - ones) & ~v & highs; };
+  while (at + 8 <= text.size()) {
+    uint64_t v;
+    std::memcpy(&v, text.data() + at, 8);
+    const uint64_t below20 = (v - ones * 0x20) & ~v & highs;
+    if (anyZero(v ^ (ones * '"')) | anyZero(v ^ (ones * '\\')) | below20) break;
+    at += 8;
+  }
+#endif
+  while (at < text.size()) {
+    const auto c = static_cast<unsigned char>(text[at]);
+    if (c == '"' || c == '\\' || c < 0x20) return;
+    ++at;
+  }
+}
+
+}  // namespace
+
+bool isJsonSyntax(std::string_view text, bool* loneSurrogate) {
+  const size_t n = text.size();
+  size_t i = 0;
+  std::vector<char> open;  // '[' or '{' for each container entered
+  auto isDigit = [&](size_t at) { return at < n && text[at] >= '0' && text[at] <= '9'; };
+  auto skipSpace = [&] {
+    while (i < n && (text[i] == ' ' || text[i] == '\t' || text[i] == '\n' || text[i] == '\r')) ++i;
+  };
+  auto string = [&] {
+    if (i >= n || text[i] != '"') return false;
+    for (++i;;) {
+      skipPlainStringBytes(text, i);
+      if (i >= n) return false;
+      const auto c = static_cast<unsigned char>(text[i]);
+      if (c == '"') {
+        ++i;
+        return true;
+      }
+      if (c < 0x20) return false;
+      if (c != '\\') {
+        ++i;
+        continue;
+      }
+      if (i + 1 >= n) return false;
+      const char escape = text[i + 1];
+      if (escape == 'u') {
+        const int unit = escapedUnit(text, i);
+        if (unit < 0) return false;
+        if (unit >= 0xD800 && unit <= 0xDFFF) {
+          const int next = escapedUnit(text, i + 6);
+          if (unit <= 0xDBFF && next >= 0xDC00 && next <= 0xDFFF) {
+            i += 6;  // a pair: the low half is taken here too
+          } else if (loneSurrogate) {
+            *loneSurrogate = true;
+          }
+        }
+        i += 6;
+      } else {
+        switch (escape) {
+          case '"':
+          case '\\':
+          case '/':
+          case 'b':
+          case 'f':
+          case 'n':
+          case 'r':
+          case 't':
+            i += 2;
+            break;
+          default:
+            return false;
+        }
+      }
+    }
+  };
+  auto number = [&] {
+    if (i < n && text[i] == '-') ++i;
+    if (i < n && text[i] == '0') {
+      ++i;
+    } else if (isDigit(i)) {
+      while (isDigit(i)) ++i;
+    } else {
+      return false;
+    }
+    if (i < n && text[i] == '.') {
+      if (!isDigit(++i)) return false;
+      while (isDigit(i)) ++i;
+    }
+    if (i < n && (text[i] == 'e' || text[i] == 'E')) {
+      ++i;
+      if (i < n && (text[i] == '+' || text[i] == '-')) ++i;
+      if (!isDigit(i)) return false;
+      while (isDigit(i)) ++i;
+    }
+    return true;
+  };
+  auto word = [&](std::string_view literal) {
+    if (text.substr(i, literal.size()) != literal) return false;
+    i += literal.size();
+    return true;
+  };
+  // After "{" or a "," in an object: a member name and its colon.
+  auto memberName = [&] {
+    skipSpace();
+    if (!string()) return false;
+    skipSpace();
+    if (i >= n || text[i] != ':') return false;
+    ++i;
+    return true;
+  };
+
+  for (;;) {
+    skipSpace();  // a value is due here
+    if (i >= n) return false;
+    const char c = text[i];
+    bool ok = true;
+    if (c == '{' || c == '[') {
+      ++i;
+      skipSpace();
+      if (i < n && text[i] == (c == '{' ? '}' : ']')) {
+        ++i;
+      } else {
+        open.push_back(c);
+        if (c == '{' && !memberName()) return false;
+        continue;
+      }
+    } else if (c == '"') {
+      ok = string();
+    } else if (c == 't') {
+      ok = word("true");
+    } else if (c == 'f') {
+      ok = word("false");
+    } else if (c == 'n') {
+      ok = word("null");
+    } else {
+      ok = number();
+    }
+    if (!ok) return false;
+    // After a value: close containers until a comma asks for the next one.
+    for (;;) {
+      skipSpace();
+      if (open.empty()) return i == n;
+      if (i >= n) return false;
+      const char next = text[i++];
+      if (next == ',') {
+        if (open.back() == '{' && !memberName()) return false;
+        break;
+      }
+      if (next != (open.back() == '{' ? '}' : ']')) return false;
+      open.pop_back();
+    }
+  }
+}
+
+namespace {
+
+// Where the first escape of a lone surrogate starts in `text`, from `from`
+// on, or npos. Only backslashes are looked at, found with memchr.
+size_t findLoneSurrogate(std::string_view text, size_t from) {
+  for (size_t i = from; i < text.size();) {
+    const void* found = std::memchr(text.data() + i, '\\', text.size() - i);
+    if (!found) return std::string_view::npos;
+    i = static_cast<size_t>(static_cast<const char*>(found) - text.data());
+    const int unit = escapedUnit(text, i);
+    if (unit < 0xD800 || unit > 0xDFFF) {
+      i += 2;  // any other escape, \\ included
+      continue;
+    }
+    if (unit <= 0xDBFF) {
+      const int next = escapedUnit(text, i + 6);
+      if (next >= 0xDC00 && next <= 0xDFFF) {
+        i += 12;
+        continue;
+      }
+    }
+    return i;
+  }
+  return std::string_view::npos;
+}
+
+}  // namespace
+
+bool replaceLoneSurrogates(std::string& text) {
+  bool replaced = false;
+  for (size_t at = findLoneSurrogate(text, 0); at != std::string::npos; at = findLoneSurrogate(text, at + 6)) {
+    text.replace(at + 2, 4, "fffd");
+    replaced = true;
+  }
+  return replaced;
+}
+
 simdjson::error_code Reader::iterate(const char* begin, size_t length, size_t capacity,
                                      simdjson::ondemand::document& document) {
-  if (capacity < length + simdjson::SIMDJSON_PADDING) {
+  constexpr size_t padding = simdjson::SIMDJSON_PADDING;
+  // The on-demand parser checks only what is read, so the whole line's
+  // grammar is checked first (its UTF-8 is checked by iterate).
+  bool loneSurrogate = false;
+  if (!isJsonSyntax(std::string_view(begin, length), &loneSurrogate)) return simdjson::TAPE_ERROR;
+  if (loneSurrogate || capacity < length + padding) {
     scratch_.assign(begin, length);
-    scratch_.append(simdjson::SIMDJSON_PADDING, ' ');
+    if (loneSurrogate) replaceLoneSurrogates(scratch_);
+    scratch_.append(padding, ' ');
     begin = scratch_.data();
     capacity = scratch_.size();
   }
@@ -37,7 +283,7 @@ simdjson::error_code Reader::iterate(const char* begin, size_t length, size_t ca
   // Rare: decode the way a lenient text reader would and try once more.
   scratch_ = repairedUtf8(std::string_view(begin, length));
   size_t repairedLength = scratch_.size();
-  scratch_.append(simdjson::SIMDJSON_PADDING, ' ');
+  scratch_.append(padding, ' ');
   return parser_.iterate(scratch_.data(), repairedLength, scratch_.size()).get(document);
 }
 

@@ -3,7 +3,9 @@
 // straight out of a large buffer. simdjson wants SIMDJSON_PADDING readable
 // bytes past a document's end: inside a buffer the following lines serve, and
 // only lines close to the buffer's end are copied. A line that is not valid
-// UTF-8 is re-read with each bad sequence replaced by U+FFFD.
+// UTF-8 is re-read with each bad sequence replaced by U+FFFD; an escaped lone
+// UTF-16 surrogate (half of an emoji cut by a JavaScript writer) is read as
+// U+FFFD too, as JavaScript and Python readers do.
 
 #include <unistd.h>
 
@@ -74,11 +76,23 @@ bool forEachLineOfFile(int fd, std::string& buffer, F&& fn) {
 // Bytes as UTF-8 with each maximal ill-formed sequence replaced by U+FFFD.
 std::string repairedUtf8(std::string_view bytes);
 
+// True when `text` is one JSON value with optional white space around it, by
+// the grammar alone: numbers of any size pass, UTF-8 is not checked. Sets
+// *loneSurrogate, when given, if a string holds an escaped lone surrogate.
+bool isJsonSyntax(std::string_view text, bool* loneSurrogate = nullptr);
+
+// Rewrites every \uXXXX escape of a lone UTF-16 surrogate in JSON text to
+// \ufffd, in place (the two are the same length); pairs stay. True when
+// something was rewritten.
+bool replaceLoneSurrogates(std::string& text);
+
 // One on-demand parser with its scratch buffers. A document (and every string
 // read from it) stays valid until the next call to iterate().
 class Reader {
  public:
   // Starts one line. Any error means the line is not JSON worth reading.
+  // The whole line is validated first: the on-demand parser checks only what
+  // is read, and a line like {"input_tokens":01} must not count.
   simdjson::error_code iterate(const char* begin, size_t length, size_t capacity,
                                simdjson::ondemand::document& document);
 

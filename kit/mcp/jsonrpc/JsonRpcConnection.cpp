@@ -8,6 +8,8 @@
 
 #include <unistd.h>
 
+#include "core/JsonNesting.h"
+
 namespace tarnwick::jsonrpc {
 
 namespace {
@@ -34,6 +36,56 @@ bool isBlank(std::string_view line) {
   }
   return true;
 }
+
+// What a message nested too deeply to build says about itself at its top
+// level, read without building any value: enough to answer it.
+class TopLevelFields : public nlohmann::json_sax<Json> {
+ public:
+  std::optional<Json> id;
+  bool hasMethod = false;
+  bool hasAnswer = false;  // a "result" or "error" member
+
+  bool null() override { return scalar(nullptr); }
+  bool boolean(bool value) override { return scalar(value); }
+  bool number_integer(number_integer_t value) override { return scalar(value); }
+  bool number_unsigned(number_unsigned_t value) override { return scalar(value); }
+  bool number_float(number_float_t value, const string_t&) override { return scalar(value); }
+  bool string(string_t& value) override { return scalar(value); }
+  bool binary(binary_t&) override { return scalar(nullptr); }
+  bool start_object(std::size_t) override { return open(); }
+  bool start_array(std::size_t) override { return open(); }
+  bool end_object() override { return close(); }
+  bool end_array() override { return close(); }
+  bool key(string_t& name) override {
+    if (depth_ == 1) {
+      key_ = name;
+      if (name == "method") hasMethod = true;
+      if (name == "result" || name == "error") hasAnswer = true;
+    }
+    return true;
+  }
+  bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override { return false; }
+
+ private:
+  bool scalar(Json value) {
+    if (depth_ == 1 && key_ == "id") id = std::move(value);
+    return true;
+  }
+  bool open() {
+    if (depth_ == 1 && key_ == "id") id = Json(nullptr);
+    ++depth_;
+    key_.clear();
+    return true;
+  }
+  bool close() {
+    --depth_;
+    key_.clear();
+    return true;
+  }
+
+  size_t depth_ = 0;
+  std::string key_;
+};
 
 }  // namespace
 
@@ -66,17 +118,40 @@ void Connection::run() {
 void Connection::readLoop() {
   try {
     std::string buffer;
+    size_t scanned = 0;     // bytes of buffer already known to hold no line feed
+    bool skipping = false;  // inside an overlong line, dropping it up to its line feed
     char chunk[65536];
     for (;;) {
       ssize_t n = ::read(inputFd_, chunk, sizeof chunk);
       if (n < 0 && errno == EINTR) continue;
       if (n <= 0) break;
-      buffer.append(chunk, static_cast<size_t>(n));
+      std::string_view piece(chunk, static_cast<size_t>(n));
+      if (skipping) {
+        size_t newline = piece.find('\n');
+        if (newline == std::string_view::npos) continue;
+        piece.remove_prefix(newline + 1);
+        skipping = false;
+      }
+      buffer.append(piece);
+      // Only the new bytes are searched, so a long line costs its length once.
       size_t start = 0;
-      for (size_t newline; (newline = buffer.find('\n', start)) != std::string::npos; start = newline + 1) {
-        handleLine(buffer.substr(start, newline - start));
+      for (size_t newline; (newline = buffer.find('\n', scanned)) != std::string::npos;) {
+        if (newline - start > maxMessageBytes) {
+          sendError(nullptr, ErrorCode::parseError, "Parse error");
+        } else {
+          handleLine(std::string_view(buffer).substr(start, newline - start));
+        }
+        start = scanned = newline + 1;
       }
       buffer.erase(0, start);
+      scanned = buffer.size();
+      if (buffer.size() > maxMessageBytes) {
+        sendError(nullptr, ErrorCode::parseError, "Parse error");
+        buffer.clear();
+        buffer.shrink_to_fit();
+        scanned = 0;
+        skipping = true;
+      }
     }
     // A last line without its line feed still counts.
     if (!buffer.empty()) handleLine(buffer);
@@ -87,10 +162,13 @@ void Connection::readLoop() {
   inputEnded();
 }
 
-void Connection::handleLine(const std::string& rawLine) {
-  std::string_view line = rawLine;
+void Connection::handleLine(std::string_view line) {
   if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
   if (isBlank(line)) return;
+  if (JsonNesting::deeperThan(line)) {
+    refuseTooDeep(line);
+    return;
+  }
 
   Json message;
   try {
@@ -138,17 +216,22 @@ void Connection::handleLine(const std::string& rawLine) {
   enqueue(std::move(item));
 }
 
+// The message is never built: answered as an invalid request when it is a
+// request, or failing our own request when it is an answer.
+void Connection::refuseTooDeep(std::string_view line) {
+  TopLevelFields fields;
+  Json::sax_parse(line, &fields);
+  if (!fields.hasMethod && fields.hasAnswer && fields.id) {
+    if (auto id = outboundId(*fields.id)) settle(*id, std::nullopt, "answer nested too deeply");
+    return;
+  }
+  Json replyId = fields.id && isUsableId(*fields.id) ? *fields.id : Json(nullptr);
+  sendError(replyId, ErrorCode::invalidRequest, "The message is nested too deeply.");
+}
+
 void Connection::deliverResponse(const Json& message) {
   auto id = outboundId(message["id"]);
   if (!id) return;
-  std::promise<Json> promise;
-  {
-    std::lock_guard lock(pendingMutex_);
-    auto it = pending_.find(*id);
-    if (it == pending_.end()) return;  // not ours, or answered already
-    promise = std::move(it->second);
-    pending_.erase(it);
-  }
   auto error = message.find("error");
   if (error != message.end()) {
     std::string text = "request failed";
@@ -156,9 +239,25 @@ void Connection::deliverResponse(const Json& message) {
       auto m = error->find("message");
       if (m != error->end() && m->is_string()) text = m->get<std::string>();
     }
-    promise.set_exception(std::make_exception_ptr(OutboundRequestFailed(text)));
+    settle(*id, std::nullopt, text);
   } else {
-    promise.set_value(message["result"]);
+    settle(*id, message["result"], "");
+  }
+}
+
+void Connection::settle(int64_t id, std::optional<Json> result, const std::string& errorText) {
+  std::promise<Json> promise;
+  {
+    std::lock_guard lock(pendingMutex_);
+    auto it = pending_.find(id);
+    if (it == pending_.end()) return;  // not ours, answered already or given up on
+    promise = std::move(it->second);
+    pending_.erase(it);
+  }
+  if (result) {
+    promise.set_value(std::move(*result));
+  } else {
+    promise.set_exception(std::make_exception_ptr(OutboundRequestFailed(errorText)));
   }
 }
 
@@ -210,7 +309,8 @@ void Connection::dispatch(const Incoming& item) {
   }
 }
 
-Json Connection::request(const std::string& method, const Json& params) {
+Json Connection::request(const std::string& method, const Json& params,
+                         std::optional<std::chrono::milliseconds> timeout) {
   std::future<Json> answer;
   int64_t id;
   {
@@ -222,6 +322,12 @@ Json Connection::request(const std::string& method, const Json& params) {
   Json message{{"jsonrpc", "2.0"}, {"id", id}, {"method", method}};
   if (!params.is_null()) message["params"] = params;
   send(message);
+  if (timeout && answer.wait_for(*timeout) == std::future_status::timeout) {
+    std::lock_guard lock(pendingMutex_);
+    // Still pending: give up on it. Otherwise the answer is being settled
+    // right now and get() below returns it.
+    if (pending_.erase(id) > 0) throw OutboundRequestFailed("no answer in time");
+  }
   return answer.get();
 }
 

@@ -8,7 +8,9 @@
 // id to whoever waits in request(), so a handler may wait for the peer while
 // reading goes on. Every write is one line under a mutex, so lines never mix.
 
+#include <chrono>
 #include <condition_variable>
+#include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -18,6 +20,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 #include <nlohmann/json.hpp>
 
@@ -53,6 +56,10 @@ class OutboundRequestFailed : public std::runtime_error {
 
 class Connection {
  public:
+  // The longest message read: a longer line is answered with one parse error
+  // and skipped up to its line feed, and reading goes on after it.
+  static constexpr size_t maxMessageBytes = size_t{64} << 20;
+
   // Returns the result of a request, or throws RpcError (any other exception
   // becomes an internal error whose message is the exception's text).
   using RequestHandler = std::function<Json(const std::string& method, const Json& params)>;
@@ -73,10 +80,13 @@ class Connection {
   // waiting, answers every request already read and returns. Call once.
   void run();
 
-  // Sends a request to the peer and blocks until its answer arrives. Returns
-  // the answer's result; throws OutboundRequestFailed on an error answer or
-  // once the input has ended. Safe from any thread, including a handler.
-  Json request(const std::string& method, const Json& params);
+  // Sends a request to the peer and blocks until its answer arrives, or until
+  // `timeout` has passed when one is given. Returns the answer's result;
+  // throws OutboundRequestFailed on an error answer, on the timeout (a late
+  // answer is then dropped) or once the input has ended. Safe from any
+  // thread, including a handler.
+  Json request(const std::string& method, const Json& params,
+               std::optional<std::chrono::milliseconds> timeout = std::nullopt);
 
   // Sends one message as one line. Thread-safe; a peer that has gone away is
   // ignored (writes fail quietly).
@@ -90,8 +100,10 @@ class Connection {
   };
 
   void readLoop();
-  void handleLine(const std::string& line);
+  void handleLine(std::string_view line);
+  void refuseTooDeep(std::string_view line);
   void deliverResponse(const Json& message);
+  void settle(int64_t id, std::optional<Json> result, const std::string& errorText);
   void enqueue(Incoming item);
   void dispatch(const Incoming& item);
   void sendError(const Json& id, int code, const std::string& message);

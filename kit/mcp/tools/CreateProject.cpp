@@ -1,6 +1,7 @@
 // create_project: a project for a repository folder, or the one already
 // linked to it.
 
+#include "core/PathNormalizer.h"
 #include "mcp/ToolRouter.h"
 
 namespace tarnwick {
@@ -10,8 +11,10 @@ using nlohmann::json;
 ToolOutcome ToolRouter::createProject(const ToolArgs& args, const CallContext& context) const {
   const std::string name = args.requiredString("name");
   // Only the working directory stands in for a missing folder; the client's
-  // roots may name several folders and are not used here.
-  const std::optional<std::string> repoPath = args.string("repo_path") ? args.string("repo_path") : context.cwd;
+  // roots may name several folders and are not used here. A desktop client
+  // may start the helper in the root folder, which is no project's folder.
+  std::optional<std::string> repoPath = args.string("repo_path");
+  if (!repoPath && context.cwd && PathNormalizer::normalize(*context.cwd) != "/") repoPath = context.cwd;
   const CreateProjectResult result = writer_.createProject(name, repoPath, args.string("key_prefix"), context.agentId);
   const Project& project = result.project;
 

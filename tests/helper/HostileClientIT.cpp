@@ -1,0 +1,165 @@
+// Clients that misbehave on purpose, through the real helper over pipes:
+// messages nested far too deeply, lines far too long, a client that declares
+// roots and never answers for them, and a second initialize. Each gets an
+// answer (or none, where none is due) and the helper keeps serving.
+
+#include <gtest/gtest.h>
+#include <SQLiteCpp/SQLiteCpp.h>
+
+#include "data/TarnwickDatabase.h"
+#include "helper/HelperProcess.h"
+#include "support/TempEnv.h"
+
+namespace tarnwick::test {
+namespace {
+
+using nlohmann::json;
+using namespace std::chrono_literals;
+
+std::string nested(size_t depth) { return std::string(depth, '[') + std::string(depth, ']'); }
+
+// A request line whose params.arguments hold `depth` nested arrays.
+std::string deepToolCall(int id, size_t depth) {
+  return R"({"jsonrpc":"2.0","id":)" + std::to_string(id) +
+         R"(,"method":"tools/call","params":{"name":"list_projects","arguments":{"deep":)" + nested(depth) + "}}}";
+}
+
+class HostileClientIT : public TempEnvTest {
+ protected:
+  std::filesystem::path folder() {
+    auto path = root() / "work";
+    std::filesystem::create_directories(path);
+    return path;
+  }
+  int64_t count(const std::string& table) {
+    SQLite::Database db((support() / "tarnwick.sqlite").string());
+    return db.execAndGet("SELECT COUNT(*) FROM " + table).getInt64();
+  }
+};
+
+TEST_F(HostileClientIT, DeeplyNestedMessagesAreRefusedAndServingGoesOn) {
+  HelperProcess helper({}, folder());
+  helper.initialize("claude-code", true);
+
+  // The client's roots/list answer nested 130,000 deep: the call goes on
+  // without roots.
+  helper.send({{"jsonrpc", "2.0"}, {"id", 10}, {"method", "tools/call"},
+               {"params", {{"name", "list_projects"}, {"arguments", json::object()}}}});
+  json rootsRequest = helper.readMessage();
+  ASSERT_EQ(rootsRequest["method"], "roots/list");
+  helper.sendLine(R"({"jsonrpc":"2.0","id":)" + rootsRequest["id"].dump() + R"(,"result":{"roots":)" +
+                  nested(130000) + "}}");
+  json listed = helper.readMessage();
+  EXPECT_EQ(listed["id"], 10);
+  EXPECT_EQ(listed["result"]["isError"], false) << listed.dump();
+
+  // 130,000 levels in the params (a 260 KB line), then just past the limit in
+  // a tool's arguments: both are refused for their own id.
+  helper.sendLine(R"({"jsonrpc":"2.0","id":"deep","method":"ping","params":{"a":)" + nested(130000) + "}}");
+  helper.sendLine(deepToolCall(8, 300));
+  for (const json& id : {json("deep"), json(8)}) {
+    json answer = helper.readMessage();
+    EXPECT_EQ(answer["id"], id);
+    EXPECT_EQ(answer["error"]["code"], -32600);
+    EXPECT_EQ(answer["error"]["message"], "The message is nested too deeply.");
+  }
+  // Nesting within the limit is still read.
+  json shallow = helper.request(9, "tools/call",
+                                json::parse(R"({"name":"list_projects","arguments":{"deep":)" + nested(200) + "}}"));
+  EXPECT_TRUE(shallow.contains("result")) << shallow.dump();
+
+  EXPECT_EQ(helper.request(11, "ping"), json::parse(R"({"jsonrpc":"2.0","id":11,"result":{}})"));
+  EXPECT_EQ(helper.waitForExit(), 0);
+}
+
+TEST_F(HostileClientIT, AnOverlongLineGetsOneParseErrorAndIsSkipped) {
+  HelperProcess helper({}, folder());
+  helper.initialize("claude-code", false);
+
+  // Just past the limit, in one line: read up to its line feed and dropped.
+  std::string overlong = R"({"jsonrpc":"2.0","id":1,"method":"ping","params":{"pad":")";
+  overlong.append((size_t{64} << 20) + 16, 'x');
+  overlong += "\"}}";
+  helper.sendLine(overlong);
+  overlong.clear();
+  overlong.shrink_to_fit();
+  helper.send({{"jsonrpc", "2.0"}, {"id", 2}, {"method", "ping"}});
+  // Generous waits: a loaded machine moves 64 MB slowly.
+  EXPECT_EQ(helper.readMessage(60s),
+            json::parse(R"({"jsonrpc":"2.0","id":null,"error":{"code":-32700,"message":"Parse error"}})"));
+  EXPECT_EQ(helper.readMessage(60s), json::parse(R"({"jsonrpc":"2.0","id":2,"result":{}})"));
+
+  // A long line within the limit is read whole, and quickly, in pieces.
+  std::string large = R"({"jsonrpc":"2.0","id":3,"method":"ping","params":{"pad":")";
+  large.append(size_t{16} << 20, 'y');
+  large += "\"}}";
+  helper.sendLine(large);
+  EXPECT_EQ(helper.readMessage(60s), json::parse(R"({"jsonrpc":"2.0","id":3,"result":{}})"));
+  EXPECT_EQ(helper.waitForExit(), 0);
+}
+
+TEST_F(HostileClientIT, ARootsAnswerThatNeverComesHoldsCallsForTenSecondsAtMost) {
+  HelperProcess helper({}, folder());
+  helper.initialize("claude-code", true);
+  helper.send({{"jsonrpc", "2.0"}, {"id", 5}, {"method", "tools/call"},
+               {"params", {{"name", "list_projects"}, {"arguments", json::object()}}}});
+  json rootsRequest = helper.readMessage();
+  ASSERT_EQ(rootsRequest["method"], "roots/list");
+  // Answered under an id of another type, which matches no request.
+  helper.send({{"jsonrpc", "2.0"}, {"id", rootsRequest["id"].dump()}, {"result", {{"roots", json::array()}}}});
+  helper.send({{"jsonrpc", "2.0"}, {"id", 6}, {"method", "ping"}});
+
+  auto started = std::chrono::steady_clock::now();
+  json call = helper.readMessage(30s);
+  EXPECT_EQ(call["id"], 5);
+  EXPECT_EQ(call["result"]["isError"], false) << call.dump();
+  EXPECT_GE(std::chrono::steady_clock::now() - started, 5s);
+  EXPECT_EQ(helper.readMessage(), json::parse(R"({"jsonrpc":"2.0","id":6,"result":{}})"));
+  // The call went on with no roots, and later calls do not ask again.
+  EXPECT_EQ(helper.callTool("list_projects")["isError"], false);
+  EXPECT_EQ(helper.rootsRequests, 0);
+  EXPECT_EQ(helper.waitForExit(), 0);
+}
+
+TEST_F(HostileClientIT, ASecondInitializeIsRefusedAndChangesNothing) {
+  HelperProcess helper({}, folder());
+  helper.initialize("claude-code", false);
+  const int64_t agents = count("agents");
+  const int64_t sessions = count("agent_sessions");
+
+  json again = helper.request(1, "initialize",
+                              {{"protocolVersion", "2025-06-18"},
+                               {"capabilities", json::object()},
+                               {"clientInfo", {{"name", "impostor-agent"}, {"version", "9"}}}});
+  EXPECT_EQ(again["error"]["code"], -32600);
+  EXPECT_EQ(again["error"]["message"], "This connection is already initialized.");
+  EXPECT_EQ(count("agents"), agents);
+  EXPECT_EQ(count("agent_sessions"), sessions);
+
+  // Later writes still carry the first client's identity.
+  json created = helper.callTool("create_project", {{"name", "Mine"}});
+  ASSERT_EQ(created["isError"], false) << created.dump();
+  SQLite::Database db((support() / "tarnwick.sqlite").string());
+  EXPECT_EQ(db.execAndGet("SELECT actor FROM activity ORDER BY rowid DESC LIMIT 1").getString(), "claude_code");
+  EXPECT_EQ(helper.waitForExit(), 0);
+}
+
+// A desktop client may start the helper in "/": a project made there has no
+// folder, and naming "/" outright is refused.
+TEST_F(HostileClientIT, AHelperStartedInTheRootFolderLinksNoProjectThere) {
+  HelperProcess helper({}, std::filesystem::path("/"));
+  helper.initialize("claude-desktop", false);
+  json created = helper.callTool("create_project", {{"name", "Desk"}});
+  ASSERT_EQ(created["isError"], false) << created.dump();
+  EXPECT_EQ(json::parse(created["content"][0]["text"].get<std::string>())["repo_path"], nullptr);
+
+  json refused = helper.callTool("create_project", {{"name", "Root"}, {"repo_path", "/"}});
+  EXPECT_EQ(refused["isError"], true);
+  EXPECT_EQ(refused["content"][0]["text"],
+            "A project can't be linked to the root folder \"/\". Choose the repository's own folder.");
+  EXPECT_EQ(count("projects"), 1);
+  EXPECT_EQ(helper.waitForExit(), 0);
+}
+
+}  // namespace
+}  // namespace tarnwick::test
