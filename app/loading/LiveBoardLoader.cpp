@@ -31,13 +31,57 @@ struct Raw {
   std::unordered_map<std::string, std::string> milestonesByID;
   std::vector<MilestoneRowVM> milestoneRows;
   UsageTotals weekUsage;
-  std::map<std::string, UsageTotals> usageByTask;
   std::vector<ProjectRowVM> allProjectRows;
+  UsageFigures figures;  // what the usage reads gave, to keep for the next load
 };
 
 std::optional<UsageTotals> unlessEmpty(const UsageTotals& totals) {
   if (totals.isEmpty()) return std::nullopt;
   return totals;
+}
+
+// A usage read, or nothing when it failed (the board then shows no usage
+// there, and nothing is kept for the next load).
+template <class F, class R = std::invoke_result_t<F&>>
+std::optional<R> usageRead(F&& read) {
+  try {
+    return read();
+  } catch (const std::exception&) {
+    return std::nullopt;
+  }
+}
+
+// Each group's task ids, sorted, for the groups `sql` lists (group id, task id).
+std::map<std::string, std::vector<std::string>> members(SQLite::Database& db, const char* sql,
+                                                        const std::string& projectId) {
+  std::map<std::string, std::vector<std::string>> groups;
+  SQLite::Statement statement(db, sql);
+  statement.bind(1, projectId);
+  while (statement.executeStep()) {
+    if (statement.getColumn(0).isNull() || statement.getColumn(1).isNull()) continue;
+    groups[statement.getColumn(0).getString()].push_back(statement.getColumn(1).getString());
+  }
+  for (auto& [group, ids] : groups) std::sort(ids.begin(), ids.end());
+  return groups;
+}
+
+// A plan's or milestone's totals: kept ones while its tasks are the same,
+// else read with `read`. Records what it used in `kept`.
+template <class F>
+UsageTotals groupTotals(const std::string& id, const std::vector<std::string>& taskIDs,
+                        const std::map<std::string, GroupUsage>* reuse, std::map<std::string, GroupUsage>& kept,
+                        F&& read) {
+  if (reuse) {
+    auto found = reuse->find(id);
+    if (found != reuse->end() && found->second.taskIDs == taskIDs) {
+      kept[id] = found->second;
+      return found->second.totals;
+    }
+  }
+  std::optional<UsageTotals> totals = usageRead(read);
+  if (!totals) return UsageTotals{};
+  kept[id] = GroupUsage{taskIDs, *totals};
+  return *totals;
 }
 
 std::optional<Project> chooseProject(SQLite::Database& db, const std::optional<std::string>& projectId) {
@@ -58,6 +102,22 @@ std::optional<Raw> readBoard(SQLite::Database& db, const std::optional<std::stri
   Raw raw;
   raw.project = std::move(*project);
   const std::string& id = raw.project.id;
+  const bool reusable = reuse && reuse->projectId == id && reuse->weekStart == since &&
+                        reuse->showTokensOnCards == showTokensOnCards;
+  raw.figures.projectId = id;
+  raw.figures.weekStart = since;
+  raw.figures.showTokensOnCards = showTokensOnCards;
+  const auto planMembers =
+      members(db, "SELECT plan_id, id FROM tasks WHERE plan_id IN (SELECT id FROM plans WHERE project_id = ?)", id);
+  const auto milestoneMembers = members(
+      db, "SELECT milestone_id, id FROM tasks WHERE milestone_id IN (SELECT id FROM milestones WHERE project_id = ?)",
+      id);
+  static const std::vector<std::string> noTasks;
+  auto membersOf = [](const std::map<std::string, std::vector<std::string>>& groups, const std::string& group)
+      -> const std::vector<std::string>& {
+    auto found = groups.find(group);
+    return found == groups.end() ? noTasks : found->second;
+  };
   raw.tasks = Queries::listTasks(db, id, std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt,
                                  std::nullopt, std::nullopt, false, taskLimit);
   raw.activity = Queries::recentActivity(db, id, activityLimit);
@@ -66,7 +126,8 @@ std::optional<Raw> readBoard(SQLite::Database& db, const std::optional<std::stri
 
   for (const Plan& plan : Queries::activePlans(db, id)) {
     Queries::PlanProgress progress = Queries::planProgress(db, plan.id);
-    UsageTotals usage = BoardReads::usageOrEmpty([&] { return UsageQueries::planTotals(db, plan.id, prices); });
+    UsageTotals usage = groupTotals(plan.id, membersOf(planMembers, plan.id), reusable ? &reuse->plans : nullptr,
+                                    raw.figures.plans, [&] { return UsageQueries::planTotals(db, plan.id, prices); });
     raw.plans.push_back({plan.id, plan.title, plan.status, static_cast<int>(progress.done),
                          static_cast<int>(progress.total), unlessEmpty(usage)});
   }
@@ -98,21 +159,22 @@ std::optional<Raw> readBoard(SQLite::Database& db, const std::optional<std::stri
     }
     if (total == 0) continue;
     UsageTotals usage =
-        BoardReads::usageOrEmpty([&] { return UsageQueries::milestoneTotals(db, milestoneId, prices); });
+        groupTotals(milestoneId, membersOf(milestoneMembers, milestoneId), reusable ? &reuse->milestones : nullptr,
+                    raw.figures.milestones, [&] { return UsageQueries::milestoneTotals(db, milestoneId, prices); });
     raw.milestoneRows.push_back({milestoneId, name, done, total, unlessEmpty(usage)});
   }
   // Plain byte order, not locale order: upper case sorts before lower case.
   std::stable_sort(raw.milestoneRows.begin(), raw.milestoneRows.end(),
                    [](const MilestoneRowVM& a, const MilestoneRowVM& b) { return a.name < b.name; });
 
-  if (reuse && reuse->projectId == id && reuse->weekStart == since && reuse->showTokensOnCards == showTokensOnCards) {
-    raw.weekUsage = reuse->weekUsage;
-    raw.usageByTask = reuse->usageByTask;
-  } else {
-    raw.weekUsage = BoardReads::usageOrEmpty([&] { return UsageQueries::projectSince(db, id, since, prices); });
-    if (showTokensOnCards) {
-      raw.usageByTask = BoardReads::usageOrEmpty([&] { return UsageQueries::totalsByTask(db, id, prices); });
-    }
+  raw.figures.weekUsage = reusable && reuse->weekUsage
+                              ? reuse->weekUsage
+                              : usageRead([&] { return UsageQueries::projectSince(db, id, since, prices); });
+  raw.weekUsage = raw.figures.weekUsage.value_or(UsageTotals{});
+  if (showTokensOnCards) {
+    raw.figures.usageByTask = reusable && reuse->usageByTask
+                                  ? reuse->usageByTask
+                                  : usageRead([&] { return UsageQueries::totalsByTask(db, id, prices); });
   }
 
   std::unordered_map<std::string, int> openCounts;
@@ -138,7 +200,7 @@ std::optional<Raw> readBoard(SQLite::Database& db, const std::optional<std::stri
   return raw;
 }
 
-LoadedBoard mapBoard(Raw raw, const ActorRef& you, Timestamp::Date now, bool showTokensOnCards) {
+LoadedBoard mapBoard(Raw& raw, const ActorRef& you, Timestamp::Date now, bool showTokensOnCards) {
   BoardMapper mapper{raw.project, ActorDirectory(raw.agents, you), RelativeTime{now, UserCalendar::current()},
                      BoardReads::activeAgentIDs(raw.agents, raw.sessions, now), raw.milestonesByID};
 
@@ -151,11 +213,12 @@ LoadedBoard mapBoard(Raw raw, const ActorRef& you, Timestamp::Date now, bool sho
     board.weekTokensSummary = std::move(summary);
   }
 
-  if (showTokensOnCards && !raw.usageByTask.empty()) {
+  if (showTokensOnCards && raw.figures.usageByTask && !raw.figures.usageByTask->empty()) {
+    const std::map<std::string, UsageTotals>& usageByTask = *raw.figures.usageByTask;
     for (ColumnVM& column : board.columns) {
       for (TaskCardVM& card : column.cards) {
-        auto usage = raw.usageByTask.find(card.id);
-        if (usage != raw.usageByTask.end() && !usage->second.isEmpty()) {
+        auto usage = usageByTask.find(card.id);
+        if (usage != usageByTask.end() && !usage->second.isEmpty()) {
           card.usageText = UsageFormat::summary(usage->second);
         }
       }
@@ -209,7 +272,7 @@ std::optional<LoadedBoard> load(TarnwickDatabase& database, const std::optional<
   std::optional<Raw> raw = database.read(
       [&](SQLite::Database& db) { return readBoard(db, projectId, since, showTokensOnCards); });
   if (!raw) return std::nullopt;
-  return mapBoard(std::move(*raw), you, now, showTokensOnCards);
+  return mapBoard(*raw, you, now, showTokensOnCards);
 }
 
 LiveLoad loadLive(TarnwickDatabase& database, const std::optional<std::string>& projectId, const ActorRef& you,
@@ -228,8 +291,8 @@ LiveLoad loadLive(TarnwickDatabase& database, const std::optional<std::string>& 
     return readBoard(db, projectId, since, showTokensOnCards, reuse, afterSnapshot);
   });
   if (!raw) return result;
-  result.usage = UsageFigures{raw->project.id, since, showTokensOnCards, raw->weekUsage, raw->usageByTask};
-  result.board = mapBoard(std::move(*raw), you, now, showTokensOnCards);
+  result.board = mapBoard(*raw, you, now, showTokensOnCards);
+  result.usage = std::move(raw->figures);
   return result;
 }
 

@@ -35,17 +35,31 @@ std::optional<LoadedBoard> load(TarnwickDatabase& database, const std::optional<
                                 const ActorRef& you, Timestamp::Date now, const UserCalendar& calendar,
                                 bool showTokensOnCards);
 
+// The totals of one plan or milestone and the tasks they were read over.
+// They stay right while no usage row is written and the same tasks belong to
+// it; the helper moves tasks between plans, so membership is checked on
+// every load.
+struct GroupUsage {
+  std::vector<std::string> taskIDs;  // sorted
+  UsageTotals totals;
+
+  bool operator==(const GroupUsage&) const = default;
+};
+
 // The usage figures of one board that only this application's own writes
 // change (token_usage rows are never written by the helper): the project's
-// totals since the week start and, with tokens on cards, each task's totals.
-// A caller may hand them back to loadLive() while it knows no usage row was
-// written since, to spare re-reading the usage table.
+// totals since the week start, with tokens on cards each task's totals, and
+// each plan's and milestone's totals with their tasks. A caller may hand them
+// back to loadLive() while it knows no usage row was written since, to spare
+// re-reading the usage table. Reads that failed are not kept.
 struct UsageFigures {
   std::string projectId;
   std::string weekStart;  // the week start as stored timestamp text
   bool showTokensOnCards = false;
-  UsageTotals weekUsage;
-  std::map<std::string, UsageTotals> usageByTask;  // empty without tokens on cards
+  std::optional<UsageTotals> weekUsage;
+  std::optional<std::map<std::string, UsageTotals>> usageByTask;  // absent without tokens on cards
+  std::map<std::string, GroupUsage> plans;  // by plan id
+  std::map<std::string, GroupUsage> milestones;  // by milestone id
 
   bool operator==(const UsageFigures&) const = default;
 };
@@ -66,8 +80,8 @@ struct LiveLoad {
 
 // load() for the model's refresh. `reuse` figures are used instead of reading
 // the week and per-task totals when they belong to the same project, week
-// start and tokens-on-cards choice; plan and milestone totals, which follow
-// tasks the helper moves, are read every time. `afterSnapshot`, when set,
+// start and tokens-on-cards choice, and a plan's or milestone's totals when
+// the same tasks still belong to it (its tasks are read every time). `afterSnapshot`, when set,
 // runs on the reading thread right after the snapshot began (tests use it to
 // commit behind the snapshot's back). Throws like load().
 LiveLoad loadLive(TarnwickDatabase& database, const std::optional<std::string>& projectId, const ActorRef& you,

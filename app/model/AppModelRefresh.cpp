@@ -119,7 +119,7 @@ QFuture<void> AppModel::refresh() {
     if (usageGeneration_ == generation && result->live.usage) {
       // Only figures read under the current generation may be reused.
       if (number >= installedRefresh_) {
-        usageFigures_ = result->live.usage;
+        usageFigures_ = std::move(result->live.usage);
         usageFiguresGeneration_ = generation;
       }
     }

@@ -35,8 +35,8 @@ TEST_F(LiveBoardLoaderLiveIT, GivesTheSameBoardAsLoadWithItsUsageFiguresAndVersi
   ASSERT_TRUE(result.usage);
   EXPECT_EQ(result.usage->projectId, p.id);
   EXPECT_EQ(result.usage->weekStart, "2026-03-02T00:00:00.000Z");
-  EXPECT_EQ(result.usage->usageByTask.at(a.id).totalTokens(), 1500);
-  EXPECT_EQ(result.usage->weekUsage.totalTokens(), 1500);
+  EXPECT_EQ(result.usage->usageByTask->at(a.id).totalTokens(), 1500);
+  EXPECT_EQ(result.usage->weekUsage->totalTokens(), 1500);
   ASSERT_TRUE(result.dataVersion);
   EXPECT_EQ(*result.dataVersion, db->dataVersion());
 }
@@ -62,8 +62,42 @@ TEST_F(LiveBoardLoaderLiveIT, MatchingFiguresAreReusedAndOthersAreReadAgain) {
     mismatch(stale);
     auto fresh = live(p.id, stale);
     EXPECT_EQ(fresh.board->board.columns[0].cards[0].usageText, "2.5k · ~$2.50");
-    EXPECT_EQ(fresh.usage->usageByTask.at(a.id).totalTokens(), 2500);
+    EXPECT_EQ(fresh.usage->usageByTask->at(a.id).totalTokens(), 2500);
   }
+}
+
+TEST_F(LiveBoardLoaderLiveIT, KeptPlanTotalsHoldWhileThePlanKeepsItsTasks) {
+  Project p = addProject("Tarnwick", "TW");
+  addPlan("plan-a", p.id, "A");
+  addPlan("plan-b", p.id, "B");
+  Task one = makeTask(p, 1);
+  one.planId = "plan-a";
+  addTask(one);
+  Task two = makeTask(p, 2);
+  two.planId = "plan-b";
+  addTask(two);
+  addUsage("u1", p.id, one.id, 1000, "2026-03-03T10:00:00.000Z");
+  addUsage("u2", p.id, two.id, 2000, "2026-03-03T10:00:00.000Z");
+  LiveBoardLoader::UsageFigures kept = *live(p.id).usage;
+  auto planTokens = [](const LiveBoardLoader::LiveLoad& load, const std::string& plan) -> int64_t {
+    for (const PlanRowVM& row : load.board->planRows) {
+      if (row.id == plan) return row.usage ? row.usage->totalTokens() : 0;
+    }
+    return -1;
+  };
+
+  // A row written behind the kept figures' back stays unseen while the
+  // plans keep their tasks...
+  addUsage("u3", p.id, one.id, 500, "2026-03-03T11:00:00.000Z");
+  auto same = live(p.id, kept);
+  EXPECT_EQ(planTokens(same, "plan-a"), 1000);
+  // ...and moving a task re-reads exactly the plans whose tasks changed.
+  exec("UPDATE tasks SET plan_id = 'plan-b' WHERE id = '" + one.id + "'");
+  auto moved = live(p.id, kept);
+  EXPECT_EQ(planTokens(moved, "plan-a"), 0);
+  EXPECT_EQ(planTokens(moved, "plan-b"), 3500);
+  auto plain = LiveBoardLoader::load(*db, p.id, test::you(), now, calendar, true);
+  EXPECT_EQ(moved.board->planRows, plain->planRows);
 }
 
 TEST_F(LiveBoardLoaderLiveIT, ACommitBehindTheSnapshotIsMissingAndLeavesTheVersionBehind) {
