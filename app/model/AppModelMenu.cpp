@@ -31,6 +31,8 @@ MenuLists readMenuLists(SQLite::Database& db) {
       "SELECT * FROM projects WHERE status <> 'archived' AND deleted_at IS NULL ORDER BY name COLLATE NOCASE");
   std::map<std::string, std::string> hues;
   for (const Agent& agent : RecordFetch::fetchAll<Agent>(db, "SELECT * FROM agents ORDER BY created_at ASC")) {
+    // The person and the commit scanner have rows too, but are not agents.
+    if (agent.id == Actor::human || agent.id == Actor::git) continue;
     hues[agent.id] = agent.hue;
   }
   std::map<std::string, const Project*> byId;

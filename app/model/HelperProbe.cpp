@@ -19,6 +19,7 @@
 #include <QtConcurrent/QtConcurrent>
 #include <nlohmann/json.hpp>
 
+#include "core/process/UniqueFd.h"
 #include "data/Identifiers.h"
 
 extern char** environ;
@@ -34,21 +35,7 @@ constexpr auto terminateGrace = std::chrono::milliseconds(500);
 // A line longer than this is noise, not an answer: dropped, reading goes on.
 constexpr size_t maximumLineBytes = 16 * 1024 * 1024;
 
-class Fd {
- public:
-  explicit Fd(int fd = -1) : fd_(fd) {}
-  ~Fd() { reset(); }
-  Fd(const Fd&) = delete;
-  Fd& operator=(const Fd&) = delete;
-  int get() const { return fd_; }
-  void reset() {
-    if (fd_ >= 0) ::close(fd_);
-    fd_ = -1;
-  }
-
- private:
-  int fd_;
-};
+using Fd = UniqueFd;
 
 // A folder only this user can enter: it must be a real directory (not a
 // link) owned by us; its mode is tightened to 0700.

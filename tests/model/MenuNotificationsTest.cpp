@@ -29,12 +29,25 @@ TEST_F(MenuNotificationsTest, ArchivedProjectsTaskKeepsItsNumberWithoutPrefixNam
   setStatus(archivedTasks[1], TaskStatus::inProgress, "human");
   writer_.archiveProject(archived.id, "human");
 
+  auto openTasks = tasks(open, 2);
+  TaskUpdate byPerson;
+  byPerson.status = TaskStatus::inProgress;
+  byPerson.assignee = TriState<std::string>::set("human");
+  writer_.updateTask(openTasks[0].id, byPerson, "human");
+  TaskUpdate byAgent = byPerson;
+  byAgent.assignee = TriState<std::string>::set("codex");
+  writer_.updateTask(openTasks[1].id, byAgent, "codex");
+
   ASSERT_TRUE(finish(model().refreshMenuData()));
-  ASSERT_EQ(model().menuInProgress().size(), 1u);
-  const MenuTaskVM& row = model().menuInProgress()[0];
-  EXPECT_EQ(row.key, "?-2");
-  EXPECT_EQ(row.projectName, "");
-  EXPECT_EQ(row.hueHex, "6A717C");
+  std::map<std::string, MenuTaskVM> rows;
+  for (const auto& row : model().menuInProgress()) rows[row.key] = row;
+  ASSERT_EQ(rows.size(), 3u);
+  ASSERT_TRUE(rows.count("?-2"));
+  EXPECT_EQ(rows["?-2"].projectName, "");
+  EXPECT_EQ(rows["?-2"].hueHex, "6A717C");
+  EXPECT_EQ(rows["OP-1"].hueHex, "6A717C") << "the person is not an agent";
+  EXPECT_EQ(rows["OP-2"].hueHex.front(), '#');
+  EXPECT_EQ(rows["OP-2"].projectName, "Open");
   ASSERT_EQ(model().menuProjects().size(), 1u);
   EXPECT_EQ(model().menuProjects()[0].id, open.id);
   EXPECT_EQ(model().lastQuickAddProjectID(), open.id);

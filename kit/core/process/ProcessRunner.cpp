@@ -1,4 +1,5 @@
 #include "core/process/ProcessRunner.h"
+#include "core/process/UniqueFd.h"
 
 #include <cerrno>
 #include <csignal>
@@ -18,22 +19,7 @@ namespace tarnwick::ProcessRunner {
 
 namespace {
 
-// Owns a file descriptor and closes it once.
-class Fd {
- public:
-  explicit Fd(int fd = -1) : fd_(fd) {}
-  ~Fd() { reset(); }
-  Fd(const Fd&) = delete;
-  Fd& operator=(const Fd&) = delete;
-  int get() const { return fd_; }
-  void reset() {
-    if (fd_ >= 0) ::close(fd_);
-    fd_ = -1;
-  }
-
- private:
-  int fd_;
-};
+using Fd = UniqueFd;
 
 // posix_spawn's attribute and file-action objects, destroyed on every path.
 struct SpawnSetup {

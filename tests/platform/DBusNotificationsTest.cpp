@@ -1,0 +1,94 @@
+// Notifications over a private session bus (run under dbus-run-session with
+// TARNWICK_TEST_DBUS=1), against a small notification server registered here.
+#include <cstdlib>
+
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include "platform/DBusNotifications.h"
+#include "platform/NotificationBody.h"
+
+namespace tarnwick {
+
+class FakeNotificationServer : public QObject {
+  Q_OBJECT
+  Q_CLASSINFO("D-Bus Interface", "org.freedesktop.Notifications")
+ public:
+  explicit FakeNotificationServer(QStringList capabilities) : capabilities_(std::move(capabilities)) {}
+  QStringList summaries;
+  QStringList bodies;
+
+ public slots:
+  QStringList GetCapabilities() { return capabilities_; }
+  uint Notify(const QString&, uint, const QString&, const QString& summary, const QString& body, const QStringList&,
+              const QVariantMap&, int) {
+    summaries << summary;
+    bodies << body;
+    return static_cast<uint>(bodies.size());
+  }
+
+ private:
+  QStringList capabilities_;
+};
+
+namespace {
+
+class DBusNotificationsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!std::getenv("TARNWICK_TEST_DBUS")) GTEST_SKIP() << "needs its own session bus (dbus-run-session)";
+  }
+  // Registers the server on a connection of its own, as a separate program would.
+  void serve(FakeNotificationServer& server) {
+    server_ = QDBusConnection::connectToBus(QDBusConnection::SessionBus, QStringLiteral("fake-server"));
+    ASSERT_TRUE(server_.registerObject(QStringLiteral("/org/freedesktop/Notifications"), &server,
+                                       QDBusConnection::ExportAllSlots));
+    ASSERT_TRUE(server_.registerService(QStringLiteral("org.freedesktop.Notifications")));
+  }
+  void TearDown() override {
+    if (!server_.isConnected()) return;
+    server_.unregisterService(QStringLiteral("org.freedesktop.Notifications"));
+    server_.unregisterObject(QStringLiteral("/org/freedesktop/Notifications"));
+    QDBusConnection::disconnectFromBus(QStringLiteral("fake-server"));
+  }
+  QDBusConnection server_{QString()};
+};
+
+TEST_F(DBusNotificationsTest, AMarkupServerGetsTheAgentNameEscaped) {
+  FakeNotificationServer server({QStringLiteral("body"), QStringLiteral("body-markup")});
+  serve(server);
+  DBusNotifications notifications;
+  notifications.post(QStringLiteral("Tarnwick"), QStringLiteral("<b>X</b> & Y completed TW-3"));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return server.bodies.size() == 1; }, 5000));
+  EXPECT_EQ(server.summaries.front().toStdString(), "Tarnwick");
+  EXPECT_EQ(server.bodies.front().toStdString(), "&lt;b&gt;X&lt;/b&gt; &amp; Y completed TW-3");
+  bool granted = false;
+  notifications.requestPermission([&](bool answer) { granted = answer; });
+  EXPECT_TRUE(QTest::qWaitFor([&] { return granted; }, 5000));
+}
+
+TEST_F(DBusNotificationsTest, APlainServerGetsTheTextAsItIs) {
+  FakeNotificationServer server({QStringLiteral("body")});
+  serve(server);
+  DBusNotifications notifications;
+  notifications.post(QStringLiteral("Tarnwick"), QStringLiteral("<b>X</b> & Y completed TW-3"));
+  notifications.post(QStringLiteral("Tarnwick"), QStringLiteral("Codex reported bug TW-4"));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return server.bodies.size() == 2; }, 5000));
+  EXPECT_EQ(server.bodies.front().toStdString(), "<b>X</b> & Y completed TW-3");
+}
+
+TEST_F(DBusNotificationsTest, WithoutAServerNothingHappens) {
+  DBusNotifications notifications;
+  notifications.post(QStringLiteral("Tarnwick"), QStringLiteral("lost"));
+  std::optional<bool> granted;
+  notifications.requestPermission([&](bool answer) { granted = answer; });
+  ASSERT_TRUE(QTest::qWaitFor([&] { return granted.has_value(); }, 5000));
+  EXPECT_FALSE(*granted);
+}
+
+}  // namespace
+}  // namespace tarnwick
+
+#include "DBusNotificationsTest.moc"
