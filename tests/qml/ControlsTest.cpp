@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <QFontMetricsF>
+#include <QPointer>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -304,6 +305,40 @@ TEST(Ambient, BreathingDotRestsWhileTheWindowIsHidden) {
   Ambient::instance()->setWindowVisible(false);
   EXPECT_FALSE(root->property("animating").toBool());
   EXPECT_EQ(root->opacity(), 1);
+}
+
+}  // namespace
+}  // namespace tarnwick::test
+
+namespace tarnwick::test {
+namespace {
+
+TEST(TarnTransition, InsertedItemsStartFadedSmallAndHigher) {
+  QmlScene scene;
+  QQuickItem* root = scene.load(R"(
+    ListView {
+      width: 200; height: 200
+      model: ListModel { id: items }
+      add: TarnTransition { motion: Motion.ring }
+      remove: TarnTransition { leaving: true; motion: Motion.ring }
+      delegate: Rectangle { objectName: "row" + index; required property int index; width: 200; height: 40 }
+      function addOne() { items.append({}) }
+      function removeOne() { items.remove(0) }
+    })");
+  ASSERT_TRUE(root);
+  QMetaObject::invokeMethod(root, "addOne");
+  QQuickItem* row = nullptr;
+  ASSERT_TRUE(QTest::qWaitFor([&] { return (row = scene.find("row0")) != nullptr; }, 1000));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return row->opacity() > 0 && row->opacity() < 1; }, 1000));
+  EXPECT_LT(row->scale(), 1.0);
+  EXPECT_LT(row->y(), 0.0);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return row->opacity() == 1 && row->scale() == 1 && row->y() == 0; }, 3000));
+
+  // Leaving runs the same change backwards.
+  QPointer<QQuickItem> leaving(row);
+  QMetaObject::invokeMethod(root, "removeOne");
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !leaving || (leaving->opacity() < 1 && leaving->y() < 0); }, 1000));
+  if (leaving) EXPECT_LT(leaving->scale(), 1.0);
 }
 
 }  // namespace

@@ -1,7 +1,5 @@
 #include "ActorPalette.h"
 
-#include <QCoreApplication>
-#include <QJSEngine>
 
 #include "AppAppearance.h"
 
@@ -9,17 +7,6 @@ namespace tarnwick {
 
 ActorPalette::ActorPalette(QObject* parent) : QObject(parent) {
   connect(AppAppearance::instance(), &AppAppearance::changed, this, &ActorPalette::changed);
-}
-
-ActorPalette* ActorPalette::instance() {
-  static ActorPalette* shared = new ActorPalette(QCoreApplication::instance());
-  return shared;
-}
-
-ActorPalette* ActorPalette::create(QQmlEngine*, QJSEngine*) {
-  ActorPalette* p = instance();
-  QJSEngine::setObjectOwnership(p, QJSEngine::CppOwnership);
-  return p;
 }
 
 QColor ActorPalette::color(const DynamicColor& token) {

@@ -4,10 +4,9 @@
 #include <QObject>
 #include <QtQml/qqmlregistration.h>
 
-#include "model/design/ActorPaletteTokens.h"
+#include "SharedSingleton.h"
 
-class QQmlEngine;
-class QJSEngine;
+#include "model/design/ActorPaletteTokens.h"
 
 #define TARNWICK_ACTOR_TOKEN(name) \
   Q_PROPERTY(QColor name READ name NOTIFY changed) \
@@ -17,7 +16,7 @@ class QJSEngine;
 
 namespace tarnwick {
 
-class ActorPalette : public QObject {
+class ActorPalette : public QObject, public SharedSingleton<ActorPalette> {
   Q_OBJECT
   QML_ELEMENT
   QML_SINGLETON
@@ -31,9 +30,6 @@ class ActorPalette : public QObject {
   TARNWICK_ACTOR_TOKEN(youChart)
 
  public:
-  static ActorPalette* instance();
-  static ActorPalette* create(QQmlEngine*, QJSEngine*);
-
   // The chart colour of an actor id (exact match; unknown ids → youChart).
   Q_INVOKABLE QColor chartColor(const QString& actorId) const;
 
@@ -43,6 +39,7 @@ class ActorPalette : public QObject {
   void changed();
 
  private:
+  friend class SharedSingleton<ActorPalette>;
   explicit ActorPalette(QObject* parent);
 };
 

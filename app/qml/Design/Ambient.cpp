@@ -1,7 +1,5 @@
 #include "Ambient.h"
 
-#include <QCoreApplication>
-#include <QJSEngine>
 
 #include "AppAppearance.h"
 #include "model/design/AmbientMath.h"
@@ -11,17 +9,6 @@ namespace tarnwick {
 Ambient::Ambient(QObject* parent) : QObject(parent), reduce_(AppAppearance::instance()->reduceMotion()) {
   connect(AppAppearance::instance(), &AppAppearance::changed, this,
           [this] { setState(windowVisible_, AppAppearance::instance()->reduceMotion()); });
-}
-
-Ambient* Ambient::instance() {
-  static Ambient* shared = new Ambient(QCoreApplication::instance());
-  return shared;
-}
-
-Ambient* Ambient::create(QQmlEngine*, QJSEngine*) {
-  Ambient* a = instance();
-  QJSEngine::setObjectOwnership(a, QJSEngine::CppOwnership);
-  return a;
 }
 
 void Ambient::setState(bool windowVisible, bool reduce) {

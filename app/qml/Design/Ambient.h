@@ -10,12 +10,11 @@
 #include <QVariant>
 #include <QtQml/qqmlregistration.h>
 
-class QQmlEngine;
-class QJSEngine;
+#include "SharedSingleton.h"
 
 namespace tarnwick {
 
-class Ambient : public QObject {
+class Ambient : public QObject, public SharedSingleton<Ambient> {
   Q_OBJECT
   QML_ELEMENT
   QML_SINGLETON
@@ -29,9 +28,6 @@ class Ambient : public QObject {
   Q_PROPERTY(qreal dotDim READ dotDim CONSTANT)
 
  public:
-  static Ambient* instance();
-  static Ambient* create(QQmlEngine*, QJSEngine*);
-
   bool windowVisible() const { return windowVisible_; }
   void setWindowVisible(bool visible);
   QVariant captureTrailPhase() const;
@@ -57,6 +53,7 @@ class Ambient : public QObject {
   void runningChanged();
 
  private:
+  friend class SharedSingleton<Ambient>;
   explicit Ambient(QObject* parent);
   void setState(bool windowVisible, bool reduce);
 

@@ -1,25 +1,11 @@
 #include "AppAppearance.h"
 
-#include <QCoreApplication>
-#include <QJSEngine>
 
 #include "model/platform/SystemAppearance.h"
 
 namespace tarnwick {
 
 AppAppearance::AppAppearance(QObject* parent) : QObject(parent) {}
-
-AppAppearance* AppAppearance::instance() {
-  // Parented to the application so it outlives every engine and window.
-  static AppAppearance* shared = new AppAppearance(QCoreApplication::instance());
-  return shared;
-}
-
-AppAppearance* AppAppearance::create(QQmlEngine*, QJSEngine*) {
-  AppAppearance* a = instance();
-  QJSEngine::setObjectOwnership(a, QJSEngine::CppOwnership);
-  return a;
-}
 
 void AppAppearance::setSystemAppearance(SystemAppearance* system) {
   if (systemConnection_) disconnect(systemConnection_);

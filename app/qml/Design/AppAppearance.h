@@ -7,17 +7,16 @@
 #include <QPointer>
 #include <QtQml/qqmlregistration.h>
 
+#include "SharedSingleton.h"
+
 #include "model/design/DynamicColor.h"
 #include "model/design/ForcedScheme.h"
-
-class QQmlEngine;
-class QJSEngine;
 
 namespace tarnwick {
 
 class SystemAppearance;
 
-class AppAppearance : public QObject {
+class AppAppearance : public QObject, public SharedSingleton<AppAppearance> {
   Q_OBJECT
   QML_ELEMENT
   QML_SINGLETON
@@ -28,10 +27,6 @@ class AppAppearance : public QObject {
   Q_PROPERTY(bool reduceMotion READ reduceMotion NOTIFY changed)
 
  public:
-  // The process-wide instance, created on first use on the GUI thread.
-  static AppAppearance* instance();
-  static AppAppearance* create(QQmlEngine*, QJSEngine*);
-
   // Follows `system` (not owned; may be null for the defaults: light, normal
   // contrast, motion on). Emits `changed` when the result differs.
   void setSystemAppearance(SystemAppearance* system);
@@ -50,6 +45,7 @@ class AppAppearance : public QObject {
   void forcedSchemeChanged();
 
  private:
+  friend class SharedSingleton<AppAppearance>;
   explicit AppAppearance(QObject* parent = nullptr);
   void update();
 

@@ -1,7 +1,5 @@
 #include "Motion.h"
 
-#include <QCoreApplication>
-#include <QJSEngine>
 
 #include "AppAppearance.h"
 
@@ -14,17 +12,6 @@ Motion::Motion(QObject* parent) : QObject(parent), lastReduce_(AppAppearance::in
     lastReduce_ = now;
     emit reduceMotionChanged();
   });
-}
-
-Motion* Motion::instance() {
-  static Motion* shared = new Motion(QCoreApplication::instance());
-  return shared;
-}
-
-Motion* Motion::create(QQmlEngine*, QJSEngine*) {
-  Motion* m = instance();
-  QJSEngine::setObjectOwnership(m, QJSEngine::CppOwnership);
-  return m;
 }
 
 bool Motion::reduceMotion() const { return AppAppearance::instance()->reduceMotion(); }

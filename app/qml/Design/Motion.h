@@ -8,10 +8,9 @@
 #include <QObject>
 #include <QtQml/qqmlregistration.h>
 
-#include "model/design/MotionToken.h"
+#include "SharedSingleton.h"
 
-class QQmlEngine;
-class QJSEngine;
+#include "model/design/MotionToken.h"
 
 namespace tarnwick {
 
@@ -40,7 +39,7 @@ class MotionValue {
   MotionValue name() const { return MotionValue(Motions::name()); } \
  private:
 
-class Motion : public QObject {
+class Motion : public QObject, public SharedSingleton<Motion> {
   Q_OBJECT
   QML_ELEMENT
   QML_SINGLETON
@@ -57,15 +56,13 @@ class Motion : public QObject {
   Q_PROPERTY(bool reduceMotion READ reduceMotion NOTIFY reduceMotionChanged)
 
  public:
-  static Motion* instance();
-  static Motion* create(QQmlEngine*, QJSEngine*);
-
   bool reduceMotion() const;
 
  signals:
   void reduceMotionChanged();
 
  private:
+  friend class SharedSingleton<Motion>;
   explicit Motion(QObject* parent);
   bool lastReduce_ = false;
 };

@@ -1,7 +1,5 @@
 #include "Palette.h"
 
-#include <QCoreApplication>
-#include <QJSEngine>
 
 #include "AppAppearance.h"
 #include "model/design/HexColor.h"
@@ -10,17 +8,6 @@ namespace tarnwick {
 
 Palette::Palette(QObject* parent) : QObject(parent) {
   connect(AppAppearance::instance(), &AppAppearance::changed, this, &Palette::changed);
-}
-
-Palette* Palette::instance() {
-  static Palette* shared = new Palette(QCoreApplication::instance());
-  return shared;
-}
-
-Palette* Palette::create(QQmlEngine*, QJSEngine*) {
-  Palette* p = instance();
-  QJSEngine::setObjectOwnership(p, QJSEngine::CppOwnership);
-  return p;
 }
 
 QColor Palette::color(const DynamicColor& token) { return resolve(token, AppAppearance::instance()->appearance()); }

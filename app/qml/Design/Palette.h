@@ -5,10 +5,9 @@
 #include <QObject>
 #include <QtQml/qqmlregistration.h>
 
-#include "model/design/PaletteTokens.h"
+#include "SharedSingleton.h"
 
-class QQmlEngine;
-class QJSEngine;
+#include "model/design/PaletteTokens.h"
 
 #define TARNWICK_PALETTE_TOKEN(name) \
   Q_PROPERTY(QColor name READ name NOTIFY changed) \
@@ -18,7 +17,7 @@ class QJSEngine;
 
 namespace tarnwick {
 
-class Palette : public QObject {
+class Palette : public QObject, public SharedSingleton<Palette> {
   Q_OBJECT
   QML_ELEMENT
   QML_SINGLETON
@@ -43,9 +42,6 @@ class Palette : public QObject {
   TARNWICK_PALETTE_TOKEN(costAccent)
 
  public:
-  static Palette* instance();
-  static Palette* create(QQmlEngine*, QJSEngine*);
-
   // An opaque colour from a hex hue ("#RRGGBB" or "RRGGBB"); unreadable
   // text is black.
   Q_INVOKABLE QColor hex(const QString& text) const;
@@ -56,6 +52,7 @@ class Palette : public QObject {
   void changed();
 
  private:
+  friend class SharedSingleton<Palette>;
   explicit Palette(QObject* parent);
 };
 

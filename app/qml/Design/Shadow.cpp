@@ -1,7 +1,5 @@
 #include "Shadow.h"
 
-#include <QCoreApplication>
-#include <QJSEngine>
 #include <QVariantMap>
 
 #include "AppAppearance.h"
@@ -10,17 +8,6 @@ namespace tarnwick {
 
 Shadow::Shadow(QObject* parent) : QObject(parent) {
   connect(AppAppearance::instance(), &AppAppearance::changed, this, &Shadow::changed);
-}
-
-Shadow* Shadow::instance() {
-  static Shadow* shared = new Shadow(QCoreApplication::instance());
-  return shared;
-}
-
-Shadow* Shadow::create(QQmlEngine*, QJSEngine*) {
-  Shadow* s = instance();
-  QJSEngine::setObjectOwnership(s, QJSEngine::CppOwnership);
-  return s;
 }
 
 ShadowValue Shadow::resolved(const ShadowToken& token) {

@@ -7,10 +7,9 @@
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
-#include "model/design/ShadowToken.h"
+#include "SharedSingleton.h"
 
-class QQmlEngine;
-class QJSEngine;
+#include "model/design/ShadowToken.h"
 
 namespace tarnwick {
 
@@ -31,7 +30,7 @@ class ShadowValue {
   QVariantList layers;
 };
 
-class Shadow : public QObject {
+class Shadow : public QObject, public SharedSingleton<Shadow> {
   Q_OBJECT
   QML_ELEMENT
   QML_SINGLETON
@@ -39,9 +38,6 @@ class Shadow : public QObject {
   Q_PROPERTY(tarnwick::ShadowValue sheet READ sheet NOTIFY changed)
 
  public:
-  static Shadow* instance();
-  static Shadow* create(QQmlEngine*, QJSEngine*);
-
   ShadowValue card() const;
   ShadowValue sheet() const;
   static ShadowValue resolved(const ShadowToken& token);
@@ -50,6 +46,7 @@ class Shadow : public QObject {
   void changed();
 
  private:
+  friend class SharedSingleton<Shadow>;
   explicit Shadow(QObject* parent);
 };
 

@@ -1,7 +1,5 @@
 #include "Type.h"
 
-#include <QCoreApplication>
-#include <QJSEngine>
 
 namespace tarnwick {
 
@@ -15,17 +13,6 @@ const TextStyle& styleNamed(const QString& name) {
 }  // namespace
 
 Type::Type(QObject* parent) : QObject(parent) {}
-
-Type* Type::instance() {
-  static Type* shared = new Type(QCoreApplication::instance());
-  return shared;
-}
-
-Type* Type::create(QQmlEngine*, QJSEngine*) {
-  Type* t = instance();
-  QJSEngine::setObjectOwnership(t, QJSEngine::CppOwnership);
-  return t;
-}
 
 QFont Type::font(const QString& style) const { return TextStyles::font(styleNamed(style)); }
 

@@ -6,10 +6,9 @@
 #include <QObject>
 #include <QtQml/qqmlregistration.h>
 
-#include "model/design/TextStyle.h"
+#include "SharedSingleton.h"
 
-class QQmlEngine;
-class QJSEngine;
+#include "model/design/TextStyle.h"
 
 #define TARNWICK_TYPE_STYLE(name) \
   Q_PROPERTY(QFont name READ name CONSTANT) \
@@ -19,7 +18,7 @@ class QJSEngine;
 
 namespace tarnwick {
 
-class Type : public QObject {
+class Type : public QObject, public SharedSingleton<Type> {
   Q_OBJECT
   QML_ELEMENT
   QML_SINGLETON
@@ -46,9 +45,6 @@ class Type : public QObject {
   TARNWICK_TYPE_STYLE(projectGlyph)
 
  public:
-  static Type* instance();
-  static Type* create(QQmlEngine*, QJSEngine*);
-
   // The font of the style called `style` (the `ui` font for unknown names).
   Q_INVOKABLE QFont font(const QString& style) const;
   // The line height for Text.FixedHeight: natural spacing plus the style's
@@ -58,6 +54,7 @@ class Type : public QObject {
   Q_INVOKABLE qreal lineSpacing(const QString& style) const;
 
  private:
+  friend class SharedSingleton<Type>;
   explicit Type(QObject* parent);
 };
 

@@ -1,7 +1,5 @@
 #include "Ui.h"
 
-#include <QCoreApplication>
-#include <QJSEngine>
 #include <QKeySequence>
 
 #include "model/design/ControlMath.h"
@@ -10,17 +8,6 @@
 namespace tarnwick {
 
 Ui::Ui(QObject* parent) : QObject(parent) {}
-
-Ui* Ui::instance() {
-  static Ui* shared = new Ui(QCoreApplication::instance());
-  return shared;
-}
-
-Ui* Ui::create(QQmlEngine*, QJSEngine*) {
-  Ui* u = instance();
-  QJSEngine::setObjectOwnership(u, QJSEngine::CppOwnership);
-  return u;
-}
 
 QString Ui::keyHint(const QVariant& binding) const {
   if (binding.typeId() == QMetaType::QString) {

@@ -6,20 +6,16 @@
 #include <QVariant>
 #include <QtQml/qqmlregistration.h>
 
-class QQmlEngine;
-class QJSEngine;
+#include "SharedSingleton.h"
 
 namespace tarnwick {
 
-class Ui : public QObject {
+class Ui : public QObject, public SharedSingleton<Ui> {
   Q_OBJECT
   QML_ELEMENT
   QML_SINGLETON
 
  public:
-  static Ui* instance();
-  static Ui* create(QQmlEngine*, QJSEngine*);
-
   // The hint of a key binding: `binding` is a portable key text ("Ctrl+N"),
   // or a QKeySequence::StandardKey value (its first binding). Empty for an
   // empty or unknown binding.
@@ -29,6 +25,7 @@ class Ui : public QObject {
   Q_INVOKABLE bool avatarIsTile(qreal size) const;
 
  private:
+  friend class SharedSingleton<Ui>;
   explicit Ui(QObject* parent);
 };
 

@@ -10,6 +10,8 @@
 
 #ifdef TARNWICK_TEST_WITH_QML
 #include <QQuickStyle>
+
+#include "model/design/TextStyle.h"
 #include <QtQml/qqmlextensionplugin.h>
 Q_IMPORT_QML_PLUGIN(TarnwickPlugin)
 #endif
@@ -23,6 +25,10 @@ int main(int argc, char** argv) {
   QQuickStyle::setStyle("Basic");
 #endif
   QApplication app(argc, argv);
+#ifdef TARNWICK_TEST_WITH_QML
+  // As the app does: controls that set no style of their own draw in Inter.
+  QApplication::setFont(tarnwick::TextStyles::applicationFont());
+#endif
   QCoreApplication::setOrganizationName("Tarnwick");
   QCoreApplication::setApplicationName(QStringLiteral("Tarnwick-test-" TARNWICK_TEST_AREA));
   return RUN_ALL_TESTS();
