@@ -1,0 +1,68 @@
+import Tarnwick
+import QtQuick
+
+// One line of the activity feed: the actor's dot on the spine, the sentence
+// (the actor's name, then what happened) and the time at the trailing end.
+// `row` is the map of ComponentVariants::activity.
+Item {
+    id: root
+
+    required property var row
+
+    implicitWidth: 320
+    implicitHeight: Math.max(dotColumn.height, sentence.implicitHeight, time.implicitHeight + 1) + 16
+
+    // The halo in the window colour hides the spine around the dot.
+    Item {
+        id: dotColumn
+        y: 8 + 4
+        width: 12
+        height: 15
+        Rectangle {
+            anchors.centerIn: parent
+            width: 15
+            height: 15
+            radius: 7.5
+            color: Palette.bgWindow
+        }
+        Rectangle {
+            objectName: "activityDot"
+            anchors.centerIn: parent
+            width: 9
+            height: 9
+            radius: 4.5
+            color: Palette.hex(root.row.actor.hueHex)
+        }
+    }
+
+    Text {
+        id: sentence
+        objectName: "activitySentence"
+        x: dotColumn.width + 12
+        y: 8
+        width: time.x - 12 - x
+        wrapMode: Text.Wrap
+        font: Type.ui
+        color: Palette.inkSecondary
+        textFormat: Text.RichText
+        // Both parts are agent-written: escaped before they meet the markup
+        // that sets the name's weight and colour.
+        text: "<span style=\"font-weight:600; color:" + Palette.inkPrimary + "\">"
+              + root.escaped(root.row.actor.displayName) + "</span> " + root.escaped(root.row.text)
+    }
+
+    Text {
+        id: time
+        objectName: "activityTime"
+        anchors.right: parent.right
+        y: 8 + 1
+        text: root.row.timeText
+        textFormat: Text.PlainText
+        font: Type.small
+        color: Palette.inkTertiary
+    }
+
+    function escaped(text) {
+        return String(text).replace(/&/g, "&amp;").replace(/</g, "&lt;").replace(/>/g, "&gt;").replace(/"/g, "&quot;");
+    }
+}

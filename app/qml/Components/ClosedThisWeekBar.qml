@@ -1,0 +1,94 @@
+import Tarnwick
+import QtQuick
+
+// Who closed how many tasks this week: one coloured segment per actor in a
+// thin bar, and a legend of names and counts below it. `closed` is the map of
+// ComponentVariants::closed ({total, segments}).
+Column {
+    id: root
+
+    required property var closed
+    readonly property var segments: root.closed.segments
+    readonly property var widths: Views.closedSegmentWidths(root.segments.map(s => s.count), root.width)
+
+    spacing: 10
+    implicitWidth: Math.max(heading.implicitWidth, legend.implicitWidth)
+
+    Text {
+        id: heading
+        text: "Closed this week"
+        font.family: Type.meta.family
+        font.pointSize: Type.meta.pointSize
+        font.weight: Font.DemiBold
+        color: Palette.inkPrimary
+    }
+
+    // Rounded ends come from the first and last segments' own corners,
+    // which stand in for clipping the bar to a rounded outline.
+    Item {
+        objectName: "closedBar"
+        visible: root.closed.total > 0
+        width: root.width
+        height: 6
+        Accessible.ignored: true
+        Row {
+            spacing: 2
+            Repeater {
+                model: root.segments
+                delegate: Item {
+                    required property var modelData
+                    required property int index
+                    objectName: "closedSegment"
+                    width: root.widths[index] ?? 0
+                    height: 6
+                    clip: true
+                    Rectangle {
+                        readonly property bool first: parent.index === 0
+                        readonly property bool last: parent.index === root.segments.length - 1
+                        // Squared on the inner side, rounded where the bar ends.
+                        x: first ? 0 : -3
+                        width: parent.width + (first ? 0 : 3) + (last ? 0 : 3)
+                        height: 6
+                        radius: 3
+                        color: Palette.hex(parent.modelData.actor.hueHex)
+                    }
+                }
+            }
+        }
+    }
+
+    Row {
+        id: legend
+        objectName: "closedLegend"
+        visible: root.closed.total > 0
+        spacing: 14
+        Repeater {
+            model: root.segments
+            delegate: Text {
+                required property var modelData
+                text: modelData.legend
+                textFormat: Text.PlainText
+                font: Type.small
+                color: Palette.inkSecondary
+            }
+        }
+    }
+
+    Rectangle {
+        objectName: "closedEmptyBar"
+        visible: root.closed.total <= 0
+        width: root.width
+        height: 6
+        radius: 3
+        color: Palette.fillChip
+        Accessible.ignored: true
+    }
+
+    Text {
+        objectName: "closedEmpty"
+        visible: root.closed.total <= 0
+        text: "Nothing closed yet"
+        font: Type.small
+        color: Palette.inkTertiary
+    }
+}

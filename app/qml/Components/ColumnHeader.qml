@@ -1,0 +1,34 @@
+import Tarnwick
+import QtQuick
+
+// The title of a board column or list section with its card count beside it.
+Item {
+    id: root
+
+    property string title
+    property int count: 0
+
+    implicitWidth: row.implicitWidth + 8
+    implicitHeight: row.implicitHeight
+
+    Row {
+        id: row
+        x: 4
+        spacing: 8
+        Text {
+            objectName: "columnTitle"
+            anchors.verticalCenter: parent.verticalCenter
+            text: root.title
+            textFormat: Text.PlainText
+            font: Type.columnHeader
+            color: Palette.inkPrimary
+        }
+        Text {
+            objectName: "columnCount"
+            anchors.verticalCenter: parent.verticalCenter
+            text: root.count
+            font: Type.meta
+            color: Palette.inkSecondary
+        }
+    }
+}

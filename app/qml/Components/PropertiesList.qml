@@ -1,0 +1,105 @@
+import Tarnwick
+import QtQuick
+import QtQuick.Controls
+
+// The open task's properties as label and value rows. `rows` is the list of
+// ComponentVariants::properties (absent values already left out); labels sit
+// in a 92-pt column so every value starts on one line.
+Column {
+    id: root
+
+    property var rows: []
+
+    spacing: 12
+    implicitWidth: 280
+
+    Repeater {
+        model: root.rows
+        delegate: Item {
+            id: row
+            required property var modelData
+            objectName: "propertyRow_" + modelData.label
+            readonly property string label: modelData.label
+            readonly property string kind: modelData.kind
+            width: root.width
+            // Label and value share their first baseline; a value without
+            // one (a plain item) is centred on the label's line.
+            readonly property real valueBaseline: value.item
+                ? (value.item.baselineOffset > 0 ? value.item.baselineOffset : value.item.height / 2 + label.baselineOffset - label.implicitHeight / 2)
+                : 0
+            height: Math.max(label.y + label.implicitHeight, value.y + (value.item ? value.item.height : 0))
+
+            Text {
+                id: label
+                objectName: "propertyLabel"
+                width: 92
+                y: Math.max(0, row.valueBaseline - label.baselineOffset)
+                text: row.modelData.label
+                font: Type.ui
+                color: Palette.inkTertiary
+            }
+
+            Loader {
+                id: value
+                objectName: "propertyValue"
+                x: 92 + 12
+                width: row.width - x
+                y: Math.max(0, label.baselineOffset - row.valueBaseline)
+                sourceComponent: row.kind === "chip" ? chipValue : row.kind === "actor" ? actorValue : textValue
+            }
+
+            Component {
+                id: textValue
+                Text {
+                    readonly property string tooltip: row.modelData.tooltip
+                    width: value.width
+                    text: row.modelData.value
+                    textFormat: Text.PlainText
+                    wrapMode: Text.Wrap
+                    font: row.kind === "mono" ? Type.mono : Type.ui
+                    color: row.kind === "mono" ? Palette.inkSecondary : Palette.inkPrimary
+
+                    HoverHandler { id: hover }
+                    ToolTip.visible: hover.hovered && tooltip.length > 0
+                    ToolTip.text: tooltip
+                    ToolTip.delay: 500
+                }
+            }
+            Component {
+                id: chipValue
+                Item {
+                    height: chip.height
+                    baselineOffset: chip.baselineOffset
+                    PriorityChip {
+                        id: chip
+                        label: row.modelData.value
+                    }
+                }
+            }
+            Component {
+                id: actorValue
+                Item {
+                    height: Math.max(avatar.height, name.implicitHeight)
+                    baselineOffset: name.y + name.baselineOffset
+                    ActorAvatar {
+                        id: avatar
+                        anchors.verticalCenter: parent.verticalCenter
+                        actor: row.modelData.actor
+                        size: 18
+                    }
+                    Text {
+                        id: name
+                        anchors.verticalCenter: parent.verticalCenter
+                        x: avatar.width + 6
+                        width: parent.width - x
+                        text: row.modelData.value
+                        textFormat: Text.PlainText
+                        wrapMode: Text.Wrap
+                        font: Type.ui
+                        color: Palette.inkPrimary
+                    }
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,179 @@
+#include <gtest/gtest.h>
+
+#include <QAccessible>
+#include <QQmlProperty>
+
+#include "Ambient.h"
+#include "ComponentScene.h"
+#include "model/components/ComponentVariants.h"
+
+namespace tarnwick::test {
+namespace {
+
+const ActorRef kClaude{"claude_code", "Claude Code", "CC", "#D97757"};
+const ActorRef kYou{"human", "You", "YO", "6A717C"};
+
+TaskCardVM makeCard(std::string key, std::string title) {
+  TaskCardVM card;
+  card.id = "id-" + key;
+  card.key = std::move(key);
+  card.title = std::move(title);
+  card.priorityLabel = "P2";
+  card.actor = kYou;
+  card.status = TaskStatus::todo;
+  return card;
+}
+
+TaskCardVM loginCard() {
+  TaskCardVM card = makeCard("TW-45", "Fix login");
+  card.priorityLabel = "P1";
+  card.isBug = true;
+  card.severityLabel = "High";
+  card.blocked = true;
+  card.actor = kClaude;
+  card.status = TaskStatus::inProgress;
+  card.isWorking = true;
+  return card;
+}
+
+const char* kCard = "TaskCard { width: 260 }";
+
+QQuickItem* makeCardItem(ComponentScene& scene, const TaskCardVM& vm, bool selected = false) {
+  return scene.create(kCard, {{"card", ComponentVariants::card(vm)}, {"isSelected", selected}});
+}
+
+QString text(QQuickItem* root, const char* name) {
+  QQuickItem* item = findItem(root, name);
+  return item ? item->property("text").toString() : QString("<missing>");
+}
+
+TEST(TaskCard, AccessibilityOfAWorkingBlockedBug) {
+  ComponentScene scene;
+  QQuickItem* card = makeCardItem(scene, loginCard());
+  ASSERT_TRUE(card);
+  QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(card);
+  ASSERT_TRUE(accessible);
+  EXPECT_EQ(accessible->text(QAccessible::Name), "TW-45, Fix login");
+  EXPECT_EQ(accessible->text(QAccessible::Description), "P1, High severity, blocked, Claude Code working now");
+  EXPECT_EQ(accessible->role(), QAccessible::Button);
+}
+
+TEST(TaskCard, FilesTextAndChips) {
+  ComponentScene scene;
+  struct Case {
+    int files;
+    QString shown;
+  };
+  for (const Case& c : {Case{0, ""}, Case{1, "1 files"}, Case{12, "12 files"}}) {
+    TaskCardVM vm = makeCard("TW-1", "Files");
+    vm.filesCount = c.files;
+    QQuickItem* card = makeCardItem(scene, vm);
+    ASSERT_TRUE(card);
+    QQuickItem* files = findItem(card, "cardFiles");
+    ASSERT_TRUE(files);
+    EXPECT_EQ(files->isVisible(), !c.shown.isEmpty()) << c.files;
+    EXPECT_EQ(files->property("text").toString(), c.shown);
+  }
+
+  TaskCardVM bugWithout = loginCard();
+  bugWithout.severityLabel.reset();
+  TaskCardVM severityOnTask = loginCard();
+  severityOnTask.isBug = false;
+  for (const TaskCardVM& vm : {bugWithout, severityOnTask}) {
+    QQuickItem* card = makeCardItem(scene, vm);
+    ASSERT_TRUE(card);
+    EXPECT_FALSE(findItem(card, "severityChip")->isVisible());
+  }
+  QQuickItem* bug = makeCardItem(scene, loginCard());
+  EXPECT_TRUE(findItem(bug, "severityChip")->isVisible());
+}
+
+TEST(TaskCard, BorderShadowAndMarkupInTitles) {
+  ComponentScene scene;
+  TaskCardVM working = loginCard();
+  working.actor.hueHex = "zz";
+  QQuickItem* card = makeCardItem(scene, working);
+  ASSERT_TRUE(card);
+  QQuickItem* surface = findItem(card, "cardSurface");
+  EXPECT_EQ(QQmlProperty::read(surface, "border.color").value<QColor>(), QColor(Qt::black));
+  EXPECT_TRUE(findItem(card, "workingIndicator")->isVisible());
+
+  TaskCardVM done = makeCard("TW-2", "<b>Done</b>");
+  done.status = TaskStatus::done;
+  QQuickItem* doneCard = makeCardItem(scene, done, true);
+  EXPECT_FALSE(findItem(doneCard, "cardShadow")->property("item").value<QObject*>());
+  EXPECT_TRUE(findItem(doneCard, "selectionRing")->isVisible());
+  EXPECT_EQ(text(doneCard, "cardTitle"), "<b>Done</b>");
+  EXPECT_EQ(QQmlProperty::read(findItem(doneCard, "cardTitle"), "textFormat").toInt(), 0);  // Text.PlainText
+  EXPECT_FALSE(findItem(doneCard, "workingIndicator")->isVisible());
+
+  QQuickItem* plain = makeCardItem(scene, makeCard("TW-3", "Plain"));
+  EXPECT_TRUE(findItem(plain, "cardShadow")->property("item").value<QObject*>());
+  EXPECT_FALSE(findItem(plain, "selectionRing")->isVisible());
+}
+
+TEST(TaskCard, LongTitleStopsAfterThreeLines) {
+  ComponentScene scene;
+  TaskCardVM vm = makeCard("TW-9", "A title long enough to need five lines on a narrow card, which is far more than "
+                                   "any card should show, so it is cut after the third line of text here");
+  QQuickItem* card = makeCardItem(scene, vm);
+  ASSERT_TRUE(card);
+  QQuickItem* title = findItem(card, "cardTitle");
+  EXPECT_EQ(title->property("lineCount").toInt(), 3);
+  EXPECT_TRUE(title->property("truncated").toBool());
+  QQuickItem* shortCard = makeCardItem(scene, makeCard("TW-8", "Short"));
+  EXPECT_EQ(findItem(shortCard, "cardTitle")->property("lineCount").toInt(), 1);
+  EXPECT_LT(shortCard->height(), card->height());
+}
+
+// Every state side by side, in light and dark, for a person to look at.
+void saveCards(bool dark, const QString& file) {
+  ComponentScene scene({860, 520});
+  scene.setDark(dark);
+  scene.scene.window.setColor(dark ? QColor("#1D1F25") : QColor("#F4F5F7"));
+  // The working trail rests where a capture pins it, so the picture shows it.
+  Ambient::instance()->setWindowVisible(false);
+  Ambient::instance()->setCaptureTrailPhase(0.62);
+  TaskCardVM plain = makeCard("TW-12", "Write the release notes");
+  plain.filesCount = 3;
+  TaskCardVM working = loginCard();
+  working.blocked = false;
+  working.isBug = false;
+  working.title = "Stream the board diff to the inspector";
+  working.filesCount = 12;
+  working.usageText = "48k · ~$0.62";
+  TaskCardVM done = makeCard("TW-7", "Add keyboard selection to the columns");
+  done.status = TaskStatus::done;
+  done.actor = kClaude;
+  done.filesCount = 1;
+  TaskCardVM bug = makeCard("TW-45", "Login fails after the session expires");
+  bug.isBug = true;
+  bug.severityLabel = "High";
+  bug.priorityLabel = "P0";
+  TaskCardVM longTitle = makeCard("TW-51", "A very long title that goes on and on about everything the task should "
+                                           "cover, from the first idea to the last detail, well past three lines");
+  struct Cell {
+    TaskCardVM vm;
+    bool selected;
+  };
+  const Cell cells[] = {{plain, false},    {working, false}, {plain, true}, {working, true},
+                        {done, false},     {done, true},     {bug, false},  {longTitle, false}};
+  int i = 0;
+  for (const Cell& cell : cells) {
+    QQuickItem* card = makeCardItem(scene, cell.vm, cell.selected);
+    ASSERT_TRUE(card);
+    card->setPosition(QPointF(20 + (i % 3) * 280, 20 + (i / 3) * 170));
+    ++i;
+  }
+  const QImage image = scene.grab();
+  ASSERT_FALSE(image.isNull());
+  EXPECT_TRUE(image.save(QStringLiteral(TARNWICK_BUILD_DIR "/") + file));
+}
+
+TEST(TaskCard, SavesLightAndDarkPictures) {
+  saveCards(false, "cards-light.png");
+  saveCards(true, "cards-dark.png");
+}
+
+}  // namespace
+}  // namespace tarnwick::test
