@@ -24,6 +24,7 @@
 #include <utility>
 #include <vector>
 
+#include <QByteArray>
 #include <QFuture>
 #include <QObject>
 #include <QPointer>
@@ -226,6 +227,113 @@ class AppModel : public QObject {
   // ---- Notice (AppModel.cpp) -----------------------------------------------
   // Shows `text` as the transient notice, cleared 5 s later.
   void showNotice(const std::string& text);
+
+  // ==== Task actions, undo, creation, prompts, import/export, projects, trash
+  // (AppModelUndo.cpp, AppModelActions*.cpp, AppModelPrompts.cpp,
+  // AppModelExport.cpp, AppModelProjects.cpp, AppModelTrash.cpp) ===========
+  // Every action writes as the person ("human") off the GUI thread, then
+  // refreshes; write errors end here without a message unless said otherwise.
+  // The futures finish when the action (refresh included) is done.
+
+  // One direction of an undoable step: writes, then refreshes.
+  using UndoAction = std::function<QFuture<void>()>;
+  // Registers one undo step named `undoName` on the attached stack (nothing
+  // without one): undo runs `opposite`, redo runs `run`, without limit.
+  void registerUndo(const std::string& undoName, UndoAction run, UndoAction opposite);
+
+  // Undoable: "Move <key>" when the board knew another status.
+  QFuture<void> moveTask(const std::string& id, TaskStatus status, double sortOrder);
+  // Undoable: "Change priority of <key>" when the card showed another one.
+  QFuture<void> setPriority(const std::string& id, int64_t priority);
+  // Undoable, always registered: "Archive <key>".
+  QFuture<void> archiveTask(const std::string& id);
+  // Undoable, always registered: "Delete <key>" (the trash).
+  QFuture<void> deleteTask(const std::string& id);
+  QFuture<void> markDone(const std::string& id);
+  // The open task (then the detail closes), else the selected card.
+  QFuture<void> markOpenDone();
+  QFuture<void> archiveOpenTask();
+  QFuture<void> deleteOpenTask();
+  QFuture<void> setOpenDescription(const std::string& text);
+  QFuture<void> checkCriterion(const std::string& taskId, const std::string& criterionText);
+  // Moves the open (else selected) task one board column; nothing past the
+  // first or last column.
+  QFuture<void> moveOpenTask(int delta);
+  // What the board shows for a task before it changes.
+  std::optional<TaskStatus> currentStatus(const std::string& id) const;
+  std::optional<int64_t> cardPriority(const std::string& id) const;
+
+  // Quick add: a backlog task or a todo bug; remembers the project. The new
+  // id, or nothing.
+  QFuture<std::optional<std::string>> quickCreate(const std::string& projectId, CreateKind kind,
+                                                  const std::string& title);
+  // Stores PNG bytes as <support>/attachments/<task id>/<UUID>.png and its row.
+  QFuture<void> attachImage(const QByteArray& data, const std::string& taskId);
+  QFuture<void> createBug(const std::string& title, BugSeverity severity, const std::string& details);
+
+  // The fixed prompt that asks a new agent to plan the project.
+  static const std::string& setupPrompt();
+  Q_INVOKABLE void copySelectedPrompt();
+  void copyPrompt(const std::string& taskId);
+  Q_INVOKABLE void copySetupPrompt();
+
+  // Tasks from a Markdown checklist; how many were created.
+  QFuture<int> importTodos(const std::string& text);
+  // The loaded board as a Markdown checklist; nothing without a board.
+  std::optional<std::string> exportMarkdown() const;
+  // The selected project as JSON; nothing on any failure.
+  QFuture<std::optional<std::string>> exportJSON();
+
+  // The result of creating a project.
+  struct NewProjectOutcome {
+    enum class Kind { created, alreadyLinked, failed };
+    Kind kind = Kind::failed;
+    std::string id;  // empty for failed
+
+    static NewProjectOutcome created(std::string id) { return {Kind::created, std::move(id)}; }
+    static NewProjectOutcome alreadyLinked(std::string id) { return {Kind::alreadyLinked, std::move(id)}; }
+    static NewProjectOutcome failed() { return {}; }
+    bool operator==(const NewProjectOutcome&) const = default;
+  };
+  // Asks for a folder (platform file chooser) and creates a project from it.
+  Q_INVOKABLE void newProject();
+  QFuture<NewProjectOutcome> createProject(const std::string& name, const std::optional<std::string>& repoPath);
+  QFuture<void> renameProject(const std::string& projectId, const std::string& name);
+  QFuture<void> removeProject(const std::string& projectId);
+  Q_INVOKABLE void copyCurrentProjectPath();
+  // The project settings sheet: nothing on success, else the error's text.
+  QFuture<std::optional<std::string>> changeCurrentProjectPrefix(const std::string& prefix);
+  QFuture<std::optional<std::string>> changeCurrentProjectRepoPath(const std::optional<std::string>& path);
+  QFuture<void> archiveCurrentProject();
+  QFuture<void> deleteCurrentProject();
+
+  // The trash sheet.
+  Q_INVOKABLE void openTrash();
+  QFuture<void> loadTrash();
+  // Purges tasks trashed more than 30 days ago (never under a test runner).
+  QFuture<void> purgeExpiredTrash();
+  // A text for the person when the project came back without its folder.
+  QFuture<std::optional<std::string>> restoreProject(const std::string& projectId);
+  QFuture<void> restoreTrashedTask(const std::string& taskId);
+  QFuture<void> purgeTrashedTask(const std::string& taskId);
+
+  // QML entry points of the actions above.
+  Q_INVOKABLE void moveCard(const QString& id, const QString& statusRaw, double sortOrder);
+  Q_INVOKABLE void setCardPriority(const QString& id, int priority);
+  Q_INVOKABLE void archiveCard(const QString& id);
+  Q_INVOKABLE void deleteCard(const QString& id);
+  Q_INVOKABLE void markCardDone(const QString& id);
+  Q_INVOKABLE void markOpenTaskDone() { markOpenDone(); }
+  Q_INVOKABLE void archiveOpenCard() { archiveOpenTask(); }
+  Q_INVOKABLE void deleteOpenCard() { deleteOpenTask(); }
+  Q_INVOKABLE void setOpenDescriptionText(const QString& text);
+  Q_INVOKABLE void checkCriterionText(const QString& taskId, const QString& criterionText);
+  Q_INVOKABLE void moveOpenCard(int delta) { moveOpenTask(delta); }
+  Q_INVOKABLE void copyPromptFor(const QString& taskId);
+  Q_INVOKABLE void restoreTrashTask(const QString& taskId);
+  Q_INVOKABLE void purgeTrashTask(const QString& taskId);
+  // Emits projectRestored with the text for the person (empty for none).
+  Q_INVOKABLE void restoreTrashProject(const QString& projectId);
 
   // ---- Observed state -----------------------------------------------------
   const std::optional<LoadedBoard>& loaded() const { return loaded_; }
@@ -547,6 +655,8 @@ class AppModel : public QObject {
   void detailPromptCopiedChanged();
   void setupPromptCopiedChanged();
   void noticeChanged();
+  // A trashed project came back; `message` is for an alert, empty for none.
+  void projectRestored(const QString& message);
 
  protected:
   // Stores `value` into `field` and emits `changed` only when they differ.
@@ -576,6 +686,24 @@ class AppModel : public QObject {
   void schedulePoll(int generation);
   void pollTick(int generation);
   void scheduleRing(const std::string& cardId, std::chrono::milliseconds delay);
+  // Task actions and prompts (see the public block above).
+  QFuture<void> performMove(const std::string& id, TaskStatus status, double sortOrder);
+  QFuture<void> performSetPriority(const std::string& id, int64_t priority);
+  QFuture<void> performArchive(const std::string& id, bool archive);
+  QFuture<void> performDelete(const std::string& id);
+  QFuture<void> performRestore(const std::string& id);
+  // Runs `write` off the GUI thread (errors dropped), then refreshes; without
+  // a writer only refreshes.
+  QFuture<void> writeThenRefresh(std::function<void(const Writer&)> write);
+  QFuture<void> updateAndRefresh(const std::string& id, TaskUpdate update);
+  void closeOpenTask();
+  // Loads the task's prompt and puts it on the pasteboard; `fromOpenTask`
+  // also shows the preview and the tick.
+  void copyPromptOf(const std::string& taskId, bool fromOpenTask);
+  void showDetailPromptTick();
+  bool underTestRunner() const;
+  std::map<uint64_t, std::unique_ptr<ClockWait>> promptTicks_;
+  uint64_t nextPromptTick_ = 0;
 
   // Observed (in declaration order of the model's state).
   std::optional<LoadedBoard> loaded_;

@@ -4,20 +4,18 @@ namespace tarnwick::test {
 
 std::optional<std::filesystem::path> FakeFileChooser::chooseFolder(const QString& title) {
   titles.push_back(title);
-  return folder;
+  return answer;
 }
 
 std::optional<std::filesystem::path> FakeFileChooser::chooseOpenFile(const QString& title, const QStringList&) {
   titles.push_back(title);
-  return openFile;
+  return answer;
 }
 
-std::optional<std::filesystem::path> FakeFileChooser::chooseSaveFile(const QString& title,
-                                                                     const QString& suggestedName,
+std::optional<std::filesystem::path> FakeFileChooser::chooseSaveFile(const QString& title, const QString&,
                                                                      const QStringList&) {
   titles.push_back(title);
-  lastSuggestedName = suggestedName;
-  return saveFile;
+  return answer;
 }
 
 }  // namespace tarnwick::test

@@ -1,6 +1,5 @@
 #pragma once
-// Answers each dialog with the path the test put there (nothing = cancelled)
-// and records the titles asked.
+// File dialogs that answer what the test set, and remember what was asked.
 #include <vector>
 
 #include "model/platform/FileChooser.h"
@@ -9,16 +8,15 @@ namespace tarnwick::test {
 
 class FakeFileChooser : public FileChooser {
  public:
-  std::optional<std::filesystem::path> chooseFolder(const QString& title) override;
-  std::optional<std::filesystem::path> chooseOpenFile(const QString& title, const QStringList& nameFilters) override;
-  std::optional<std::filesystem::path> chooseSaveFile(const QString& title, const QString& suggestedName,
-                                                      const QStringList& nameFilters) override;
-
-  std::optional<std::filesystem::path> folder;
-  std::optional<std::filesystem::path> openFile;
-  std::optional<std::filesystem::path> saveFile;
+  // The answer of every later chooser call; nothing means "cancelled".
+  std::optional<std::filesystem::path> answer;
+  // The titles of the dialogs shown, in order.
   std::vector<QString> titles;
-  QString lastSuggestedName;
+
+  std::optional<std::filesystem::path> chooseFolder(const QString& title) override;
+  std::optional<std::filesystem::path> chooseOpenFile(const QString& title, const QStringList&) override;
+  std::optional<std::filesystem::path> chooseSaveFile(const QString& title, const QString&,
+                                                      const QStringList&) override;
 };
 
 }  // namespace tarnwick::test

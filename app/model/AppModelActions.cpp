@@ -1,0 +1,237 @@
+// The person's actions on single tasks: move, priority, archive and delete
+// (undoable), mark done, description, criteria and the keyboard moves.
+#include <algorithm>
+
+#include <QtConcurrent/QtConcurrent>
+
+#include "core/Text.h"
+#include "model/AppModel.h"
+
+namespace tarnwick {
+
+namespace {
+
+const std::string human(Actor::human);
+
+// A locked database shows as SQLite's "database is locked" or a busy error.
+bool mentionsBusy(const std::string& error) {
+  const std::string lower = Text::lowercased(error);
+  return lower.find("busy") != std::string::npos || lower.find("locked") != std::string::npos;
+}
+
+TaskUpdate statusUpdate(TaskStatus status) {
+  TaskUpdate update;
+  update.status = status;
+  return update;
+}
+
+}  // namespace
+
+std::optional<TaskStatus> AppModel::currentStatus(const std::string& id) const {
+  if (openTaskID_ == id && openDetail_) return openDetail_->status;
+  if (!loaded_) return std::nullopt;
+  for (const ColumnVM& column : loaded_->board.columns) {
+    for (const TaskCardVM& card : column.cards) {
+      if (card.id == id) return column.status;
+    }
+  }
+  return std::nullopt;
+}
+
+std::optional<int64_t> AppModel::cardPriority(const std::string& id) const {
+  if (!loaded_) return std::nullopt;
+  const TaskCardVM* found = nullptr;
+  for (const ColumnVM& column : loaded_->board.columns) {
+    for (const TaskCardVM& card : column.cards) {
+      if (!found && card.id == id) found = &card;
+    }
+  }
+  for (const TaskCardVM& card : loaded_->backlogCards) {
+    if (!found && card.id == id) found = &card;
+  }
+  if (!found || found->priorityLabel.size() < 2) return std::nullopt;
+  const std::string digits = found->priorityLabel.substr(1);
+  if (!std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; })) return std::nullopt;
+  if (digits.size() > 18) return std::nullopt;
+  return std::stoll(digits);
+}
+
+// ---- Undoable actions ---------------------------------------------------------
+
+QFuture<void> AppModel::moveTask(const std::string& id, TaskStatus status, double sortOrder) {
+  const std::optional<TaskStatus> previous = currentStatus(id);
+  const std::string key = cardKey(id);
+  return performMove(id, status, sortOrder).then(this, [this, id, status, sortOrder, previous, key] {
+    if (!previous || *previous == status) return;
+    registerUndo(
+        "Move " + key, [this, id, status, sortOrder] { return performMove(id, status, sortOrder); },
+        [this, id, back = *previous] { return performMove(id, back, 1.0); });
+  });
+}
+
+QFuture<void> AppModel::performMove(const std::string& id, TaskStatus status, double sortOrder) {
+  if (!writer_) return QtFuture::makeReadyFuture();
+  auto job = [writer = writer_, id, status, sortOrder, project = selectedProjectID_]() -> std::optional<std::string> {
+    try {
+      TaskUpdate update = statusUpdate(status);
+      update.sortOrder = sortOrder;
+      writer->updateTask(id, update, human);
+      if (project) writer->renormalizeColumn(*project, status, human);
+      return std::nullopt;
+    } catch (const std::exception& error) {
+      return std::string(error.what());
+    }
+  };
+  return QtConcurrent::run(std::move(job))
+      .then(this,
+            [this](std::optional<std::string> error) {
+              setDatabaseBusy(error && mentionsBusy(*error));
+              return refresh();
+            })
+      .unwrap();
+}
+
+QFuture<void> AppModel::setPriority(const std::string& id, int64_t priority) {
+  const std::optional<int64_t> previous = cardPriority(id);
+  const std::string key = cardKey(id);
+  return performSetPriority(id, priority).then(this, [this, id, priority, previous, key] {
+    if (!previous || *previous == priority) return;
+    registerUndo(
+        "Change priority of " + key, [this, id, priority] { return performSetPriority(id, priority); },
+        [this, id, back = *previous] { return performSetPriority(id, back); });
+  });
+}
+
+QFuture<void> AppModel::performSetPriority(const std::string& id, int64_t priority) {
+  TaskUpdate update;
+  update.priority = priority;
+  return updateAndRefresh(id, std::move(update));
+}
+
+QFuture<void> AppModel::archiveTask(const std::string& id) {
+  const std::string key = cardKey(id);
+  return performArchive(id, true).then(this, [this, id, key] {
+    registerUndo(
+        "Archive " + key, [this, id] { return performArchive(id, true); },
+        [this, id] { return performArchive(id, false); });
+  });
+}
+
+QFuture<void> AppModel::performArchive(const std::string& id, bool archive) {
+  TaskUpdate update;
+  update.archive = archive;
+  return updateAndRefresh(id, std::move(update));
+}
+
+QFuture<void> AppModel::deleteTask(const std::string& id) {
+  const std::string key = cardKey(id);
+  return performDelete(id).then(this, [this, id, key] {
+    registerUndo(
+        "Delete " + key, [this, id] { return performDelete(id); }, [this, id] { return performRestore(id); });
+  });
+}
+
+QFuture<void> AppModel::performDelete(const std::string& id) {
+  return writeThenRefresh([id](const Writer& writer) { writer.softDeleteTask(id, human); });
+}
+
+QFuture<void> AppModel::performRestore(const std::string& id) {
+  return writeThenRefresh([id](const Writer& writer) { writer.restoreTask(id, human); });
+}
+
+QFuture<void> AppModel::updateAndRefresh(const std::string& id, TaskUpdate update) {
+  return writeThenRefresh(
+      [id, update = std::move(update)](const Writer& writer) { writer.updateTask(id, update, human); });
+}
+
+QFuture<void> AppModel::writeThenRefresh(std::function<void(const Writer&)> write) {
+  if (!writer_) return refresh();
+  return QtConcurrent::run([writer = writer_, write = std::move(write)] {
+           try {
+             write(*writer);
+           } catch (const std::exception&) {
+           }
+         })
+      .then(this, [this] { return refresh(); })
+      .unwrap();
+}
+
+// ---- Actions without undo -------------------------------------------------------
+
+QFuture<void> AppModel::markDone(const std::string& id) {
+  if (!writer_) return QtFuture::makeReadyFuture();
+  return updateAndRefresh(id, statusUpdate(TaskStatus::done));
+}
+
+void AppModel::closeOpenTask() {
+  openTaskID_.reset();
+  setOpenDetail(std::nullopt);
+  resetDetailPrompt();
+}
+
+QFuture<void> AppModel::markOpenDone() {
+  if (openTaskID_) return markDone(*openTaskID_).then(this, [this] { closeOpenTask(); });
+  if (selectedCardID_) return markDone(*selectedCardID_);
+  return QtFuture::makeReadyFuture();
+}
+
+QFuture<void> AppModel::archiveOpenTask() {
+  if (!openTaskID_) return QtFuture::makeReadyFuture();
+  return archiveTask(*openTaskID_).then(this, [this] { closeOpenTask(); });
+}
+
+QFuture<void> AppModel::deleteOpenTask() {
+  if (!openTaskID_) return QtFuture::makeReadyFuture();
+  return deleteTask(*openTaskID_).then(this, [this] { closeOpenTask(); });
+}
+
+QFuture<void> AppModel::setOpenDescription(const std::string& text) {
+  if (!openTaskID_ || !writer_) return QtFuture::makeReadyFuture();
+  TaskUpdate update;
+  update.description = text;
+  return updateAndRefresh(*openTaskID_, std::move(update));
+}
+
+QFuture<void> AppModel::checkCriterion(const std::string& taskId, const std::string& criterionText) {
+  if (!writer_) return refresh();
+  TaskUpdate update;
+  update.checkCriteria = std::vector<std::string>{criterionText};
+  return updateAndRefresh(taskId, std::move(update));
+}
+
+QFuture<void> AppModel::moveOpenTask(int delta) {
+  const std::optional<std::string> id = openTaskID_ ? openTaskID_ : selectedCardID_;
+  if (!id) return QtFuture::makeReadyFuture();
+  const std::optional<TaskStatus> status = currentStatus(*id);
+  if (!status) return QtFuture::makeReadyFuture();
+  const std::vector<TaskStatus>& columns = boardColumns();
+  const auto at = std::find(columns.begin(), columns.end(), *status);
+  if (at == columns.end()) return QtFuture::makeReadyFuture();
+  const auto position = (at - columns.begin()) + delta;
+  if (position < 0 || position >= static_cast<std::ptrdiff_t>(columns.size())) return QtFuture::makeReadyFuture();
+  return moveTask(*id, columns[static_cast<size_t>(position)], 1.0).then(this, [this, id] {
+    if (!openTaskID_) setSelectedCardID(id);
+  });
+}
+
+// ---- QML entry points -------------------------------------------------------------
+
+void AppModel::moveCard(const QString& id, const QString& statusRaw, double sortOrder) {
+  if (auto status = fromText<TaskStatus>(statusRaw.toStdString())) moveTask(id.toStdString(), *status, sortOrder);
+}
+
+void AppModel::setCardPriority(const QString& id, int priority) { setPriority(id.toStdString(), priority); }
+
+void AppModel::archiveCard(const QString& id) { archiveTask(id.toStdString()); }
+
+void AppModel::deleteCard(const QString& id) { deleteTask(id.toStdString()); }
+
+void AppModel::markCardDone(const QString& id) { markDone(id.toStdString()); }
+
+void AppModel::setOpenDescriptionText(const QString& text) { setOpenDescription(text.toStdString()); }
+
+void AppModel::checkCriterionText(const QString& taskId, const QString& criterionText) {
+  checkCriterion(taskId.toStdString(), criterionText.toStdString());
+}
+
+}  // namespace tarnwick

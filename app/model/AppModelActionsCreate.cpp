@@ -1,0 +1,91 @@
+// Creating from the quick-add panel and the new-bug sheet, and storing an
+// image for a task.
+#include <QtConcurrent/QtConcurrent>
+
+#include "core/Text.h"
+#include "data/AppPaths.h"
+#include "model/AppModel.h"
+#include "model/AttachmentStore.h"
+
+namespace tarnwick {
+
+namespace {
+
+const std::string human(Actor::human);
+const std::string lastProjectKey = "quickadd.last_project";
+
+}  // namespace
+
+QFuture<std::optional<std::string>> AppModel::quickCreate(const std::string& projectId, CreateKind kind,
+                                                          const std::string& title) {
+  const std::string trimmed = Text::trimmed(title);
+  if (!writer_ || trimmed.empty()) return QtFuture::makeReadyFuture(std::optional<std::string>());
+  auto job = [writer = writer_, projectId, kind, trimmed]() -> std::optional<std::string> {
+    std::optional<std::string> created;
+    try {
+      if (kind == CreateKind::bug) {
+        created = writer->reportBug(projectId, BugInput(trimmed, BugSeverity::medium), human).id;
+      } else {
+        TaskInput input(trimmed, {}, 2, TaskType::feature, TaskStatus::backlog);
+        std::vector<Task> tasks = writer->addTasks(projectId, {input}, human);
+        if (!tasks.empty()) created = tasks.front().id;
+      }
+    } catch (const std::exception&) {
+      created.reset();
+    }
+    return created;
+  };
+  return QtConcurrent::run(std::move(job))
+      .then(this,
+            [this, projectId](std::optional<std::string> created) {
+              // Remembered even when the project refused the write.
+              setLastQuickAddProjectID(projectId);
+              return writeThenRefresh([projectId](const Writer& writer) {
+                       writer.setSetting(lastProjectKey, projectId);
+                     }).then([created] { return created; });
+            })
+      .unwrap();
+}
+
+QFuture<void> AppModel::attachImage(const QByteArray& data, const std::string& taskId) {
+  if (!writer_) return QtFuture::makeReadyFuture();
+  const AppPaths paths = AppPaths::resolved(platform_.application->environment());
+  auto job = [writer = writer_, folder = paths.attachmentsDirectory(), data, taskId]() -> bool {
+    const std::optional<std::string> fileName = AttachmentStore::write(folder, taskId, data);
+    if (!fileName) return false;
+    try {
+      writer->addAttachment(taskId, *fileName);
+    } catch (const std::exception&) {
+      // The file stays on disk without a row.
+    }
+    return true;
+  };
+  return QtConcurrent::run(std::move(job))
+      .then(this,
+            [this](bool written) {
+              if (!written) return QtFuture::makeReadyFuture();
+              return refresh();
+            })
+      .unwrap();
+}
+
+QFuture<void> AppModel::createBug(const std::string& title, BugSeverity severity, const std::string& details) {
+  const std::string trimmed = Text::trimmed(title);
+  if (!writer_ || !selectedProjectID_ || trimmed.empty()) return QtFuture::makeReadyFuture();
+  BugInput bug(trimmed, severity);
+  if (!details.empty()) bug.actual = details;
+  return QtConcurrent::run([writer = writer_, project = *selectedProjectID_, bug] {
+           try {
+             writer->reportBug(project, bug, human);
+           } catch (const std::exception&) {
+           }
+         })
+      .then(this,
+            [this] {
+              setCreateSheet(std::nullopt);
+              return refresh();
+            })
+      .unwrap();
+}
+
+}  // namespace tarnwick

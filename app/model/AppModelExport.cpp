@@ -1,0 +1,79 @@
+// The data pane's checklist import and the Markdown and JSON exports.
+#include <QtConcurrent/QtConcurrent>
+
+#include "core/Exporter.h"
+#include "core/TodoImport.h"
+#include "model/AppModel.h"
+#include "model/ProjectExport.h"
+
+namespace tarnwick {
+
+namespace {
+
+const std::string human(Actor::human);
+
+std::vector<Exporter::Row> exportRows(const std::vector<TaskCardVM>& cards) {
+  std::vector<Exporter::Row> rows;
+  for (const TaskCardVM& card : cards) rows.push_back({card.key, card.title, card.status == TaskStatus::done});
+  return rows;
+}
+
+}  // namespace
+
+QFuture<int> AppModel::importTodos(const std::string& text) {
+  if (!writer_ || !selectedProjectID_) return QtFuture::makeReadyFuture(0);
+  std::vector<TodoImport::ImportedTask> items = TodoImport::parse(text);
+  if (items.empty()) return QtFuture::makeReadyFuture(0);
+  auto job = [writer = writer_, project = *selectedProjectID_, items = std::move(items)]() -> int {
+    std::vector<TaskInput> inputs;
+    for (const TodoImport::ImportedTask& item : items) {
+      inputs.emplace_back(item.title, std::string(), 2, TaskType::feature, TaskStatus::todo, std::nullopt,
+                          std::nullopt, item.criteria);
+    }
+    std::vector<Task> created;
+    try {
+      // More than the write layer's 50 per call fails as a whole.
+      created = writer->addTasks(project, inputs, human);
+    } catch (const std::exception&) {
+      return 0;
+    }
+    TaskUpdate done;
+    done.status = TaskStatus::done;
+    for (size_t i = 0; i < created.size() && i < items.size(); ++i) {
+      if (!items[i].done) continue;
+      try {
+        writer->updateTask(created[i].id, done, human);
+      } catch (const std::exception&) {
+      }
+    }
+    return static_cast<int>(created.size());
+  };
+  return QtConcurrent::run(std::move(job))
+      .then(this, [this](int count) { return refresh().then([count] { return count; }); })
+      .unwrap();
+}
+
+std::optional<std::string> AppModel::exportMarkdown() const {
+  if (!loaded_) return std::nullopt;
+  std::vector<Exporter::Column> sections;
+  for (const ColumnVM& column : loaded_->board.columns) {
+    sections.emplace_back(std::string(displayName(column.status)), exportRows(column.cards));
+  }
+  if (!loaded_->backlogCards.empty()) {
+    sections.emplace_back(std::string(displayName(TaskStatus::backlog)), exportRows(loaded_->backlogCards));
+  }
+  return Exporter::markdown(loaded_->board.projectName, sections);
+}
+
+QFuture<std::optional<std::string>> AppModel::exportJSON() {
+  if (!database_ || !selectedProjectID_) return QtFuture::makeReadyFuture(std::optional<std::string>());
+  return QtConcurrent::run([database = database_, project = *selectedProjectID_]() -> std::optional<std::string> {
+    try {
+      return database->read([&](SQLite::Database& db) { return ProjectExport::json(db, project); });
+    } catch (const std::exception&) {
+      return std::nullopt;
+    }
+  });
+}
+
+}  // namespace tarnwick

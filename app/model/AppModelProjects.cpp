@@ -1,0 +1,185 @@
+// Whole-project actions: creating from a folder or a name, renaming,
+// removing, copying the folder path, and the project settings sheet's edits.
+#include <QtConcurrent/QtConcurrent>
+
+#include "core/Text.h"
+#include "model/AppModel.h"
+
+namespace tarnwick {
+
+namespace {
+
+const std::string human(Actor::human);
+
+// The folder's last path component, also for a path given with a trailing
+// separator.
+std::string folderName(const std::filesystem::path& folder) {
+  std::filesystem::path path = folder;
+  if (!path.has_filename() && path.has_parent_path()) path = path.parent_path();
+  return path.filename().string();
+}
+
+}  // namespace
+
+void AppModel::newProject() {
+  if (captureConfig_ || !writer_ || !platform_.fileChooser) return;
+  const std::optional<std::filesystem::path> folder =
+      platform_.fileChooser->chooseFolder(QStringLiteral("Choose the repo this project tracks."));
+  if (!folder) return;
+  createProject(folderName(*folder), folder->string());
+}
+
+QFuture<AppModel::NewProjectOutcome> AppModel::createProject(const std::string& name,
+                                                             const std::optional<std::string>& repoPath) {
+  const std::string trimmed = Text::trimmed(name);
+  if (!writer_ || trimmed.empty()) return QtFuture::makeReadyFuture(NewProjectOutcome::failed());
+  auto job = [writer = writer_, trimmed, repoPath]() -> std::optional<CreateProjectResult> {
+    try {
+      return writer->createProject(trimmed, repoPath, std::nullopt, human);
+    } catch (const std::exception&) {
+      return std::nullopt;
+    }
+  };
+  return QtConcurrent::run(std::move(job))
+      .then(this,
+            [this](std::optional<CreateProjectResult> result) -> QFuture<NewProjectOutcome> {
+              if (!result) return QtFuture::makeReadyFuture(NewProjectOutcome::failed());
+              if (undoManager_) undoManager_->clear();
+              selectedProjectID_ = result->project.id;
+              return refresh()
+                  .then(this,
+                        [this] {
+                          if (currentTab_ == BoardTab::overview) return loadOverview();
+                          return QtFuture::makeReadyFuture();
+                        })
+                  .unwrap()
+                  .then(this, [this, result = *result] {
+                    beginGitScanning();
+                    if (result.created) return NewProjectOutcome::created(result.project.id);
+                    showNotice(result.project.name + " already uses that folder, so it\u2019s open now.");
+                    return NewProjectOutcome::alreadyLinked(result.project.id);
+                  });
+            })
+      .unwrap();
+}
+
+QFuture<void> AppModel::renameProject(const std::string& projectId, const std::string& name) {
+  const std::string trimmed = Text::trimmed(name);
+  if (trimmed.empty() || !writer_) return QtFuture::makeReadyFuture();
+  return writeThenRefresh(
+      [projectId, trimmed](const Writer& writer) { writer.renameProject(projectId, trimmed, human); });
+}
+
+QFuture<void> AppModel::removeProject(const std::string& projectId) {
+  if (!writer_) return QtFuture::makeReadyFuture();
+  std::optional<std::string> name;
+  if (loaded_) {
+    for (const ProjectRowVM& row : loaded_->allProjectRows) {
+      if (row.id == projectId) {
+        name = row.name;
+        break;
+      }
+    }
+  }
+  return QtConcurrent::run([writer = writer_, projectId] {
+           try {
+             writer->softDeleteProject(projectId, human);
+           } catch (const std::exception&) {
+           }
+         })
+      .then(this,
+            [this, projectId] {
+              if (selectedProjectID_ == projectId) {
+                if (undoManager_) undoManager_->clear();
+                selectedProjectID_.reset();
+              }
+              return refresh();
+            })
+      .unwrap()
+      .then(this, [this, name] {
+        if (name) showNotice("Removed " + *name + " from Tarnwick. Its files are still on disk.");
+      });
+}
+
+void AppModel::copyCurrentProjectPath() {
+  if (!loaded_) return;
+  const std::optional<std::string>& path = loaded_->project.repoPath;
+  if (!path || path->empty() || !platform_.pasteboard) return;
+  platform_.pasteboard->setPlainText(QString::fromStdString(*path));
+}
+
+// ---- The project settings sheet ----------------------------------------------------
+
+namespace {
+
+// Runs one edit of the selected project: nothing without a selection; with
+// no writer only a refresh; otherwise the write, then a refresh on success or
+// the error's text without one.
+template <class Write>
+QFuture<std::optional<std::string>> editSelectedProject(AppModel* model, Write write) {
+  using Result = std::optional<std::string>;
+  const std::optional<std::string>& project = model->selectedProjectID();
+  if (!project) return QtFuture::makeReadyFuture(Result());
+  if (!model->writer()) return model->refresh().then([] { return Result(); });
+  auto job = [writer = model->writer(), project = *project, write]() -> Result {
+    try {
+      write(*writer, project);
+      return std::nullopt;
+    } catch (const std::exception& error) {
+      return std::string(error.what());
+    }
+  };
+  return QtConcurrent::run(std::move(job))
+      .then(model,
+            [model](Result error) -> QFuture<Result> {
+              if (error) return QtFuture::makeReadyFuture(error);
+              return model->refresh().then([] { return Result(); });
+            })
+      .unwrap();
+}
+
+}  // namespace
+
+QFuture<std::optional<std::string>> AppModel::changeCurrentProjectPrefix(const std::string& prefix) {
+  return editSelectedProject(this, [prefix](const Writer& writer, const std::string& project) {
+    writer.renameProjectPrefix(project, prefix, human);
+  });
+}
+
+QFuture<std::optional<std::string>> AppModel::changeCurrentProjectRepoPath(const std::optional<std::string>& path) {
+  return editSelectedProject(this, [path](const Writer& writer, const std::string& project) {
+    writer.setProjectRepoPath(project, path, human);
+  });
+}
+
+namespace {
+
+// Archive and delete: the write (errors dropped), then, whatever happened, the
+// sheet closes and the refresh picks the project to show.
+QFuture<void> retireSelectedProject(AppModel* model, void (Writer::*write)(const std::string&, const std::string&)
+                                                         const) {
+  const std::optional<std::string> project = model->selectedProjectID();
+  if (!project) return QtFuture::makeReadyFuture();
+  return QtConcurrent::run([writer = model->writer(), project = *project, write] {
+           if (!writer) return;
+           try {
+             ((*writer).*write)(project, human);
+           } catch (const std::exception&) {
+           }
+         })
+      .then(model,
+            [model] {
+              model->setProjectSettingsOpen(false);
+              model->setSelectedProjectID(std::nullopt);
+              return model->refresh();
+            })
+      .unwrap();
+}
+
+}  // namespace
+
+QFuture<void> AppModel::archiveCurrentProject() { return retireSelectedProject(this, &Writer::archiveProject); }
+
+QFuture<void> AppModel::deleteCurrentProject() { return retireSelectedProject(this, &Writer::softDeleteProject); }
+
+}  // namespace tarnwick

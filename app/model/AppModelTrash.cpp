@@ -1,0 +1,154 @@
+// The trash: opening and loading the sheet, its restores and purges, and the
+// 30-day purge on activation.
+#include <QtConcurrent/QtConcurrent>
+
+#include "data/Queries.h"
+#include "loading/RelativeTime.h"
+#include "model/AppModel.h"
+
+namespace tarnwick {
+
+namespace {
+
+const std::string human(Actor::human);
+constexpr int64_t retentionDays = 30;
+
+struct TrashRows {
+  std::vector<TrashRowVM> tasks;
+  std::vector<TrashProjectRowVM> projects;
+};
+
+TrashRows readTrash(SQLite::Database& db, const std::optional<std::string>& selected, const RelativeTime& time) {
+  TrashRows rows;
+  auto deletedText = [&time](const std::optional<std::string>& at) { return at ? time.mediumText(*at) : ""; };
+  if (selected) {
+    const std::optional<Project> project = Queries::project(db, *selected);
+    for (const Task& task : Queries::deletedTasks(db, *selected)) {
+      const std::string key = project ? project->keyPrefix + "-" + std::to_string(task.number) : task.id;
+      rows.tasks.push_back({task.id, key, task.title, deletedText(task.deletedAt)});
+    }
+  }
+  for (const Project& project : Queries::deletedProjects(db)) {
+    rows.projects.push_back({project.id, project.name, project.keyPrefix, deletedText(project.deletedAt)});
+  }
+  return rows;
+}
+
+std::string parkedFolderKey(const std::string& projectId) { return "project.deleted_repo_path." + projectId; }
+
+}  // namespace
+
+void AppModel::openTrash() {
+  setTrashOpen(true);
+  loadTrash();
+}
+
+QFuture<void> AppModel::loadTrash() {
+  if (!database_) {
+    setTrashTasks({});
+    setTrashProjects({});
+    return QtFuture::makeReadyFuture();
+  }
+  const RelativeTime time{now(), UserCalendar::current()};
+  return QtConcurrent::run([database = database_, selected = selectedProjectID_, time]() -> std::optional<TrashRows> {
+           try {
+             return database->read([&](SQLite::Database& db) { return readTrash(db, selected, time); });
+           } catch (const std::exception&) {
+             return std::nullopt;
+           }
+         })
+      .then(this, [this](std::optional<TrashRows> rows) {
+        if (!rows) rows.emplace();
+        setTrashTasks(std::move(rows->tasks));
+        setTrashProjects(std::move(rows->projects));
+      });
+}
+
+bool AppModel::underTestRunner() const {
+  return platform_.application->environment().count("XCTestConfigurationFilePath") > 0;
+}
+
+QFuture<void> AppModel::purgeExpiredTrash() {
+  if (underTestRunner() || !writer_) return QtFuture::makeReadyFuture();
+  return QtConcurrent::run([writer = writer_] {
+           try {
+             writer->purgeExpiredTrash(retentionDays);
+           } catch (const std::exception&) {
+           }
+         })
+      // A purge drops the tasks' usage rows' links: the figures change.
+      .then(this, [this] { bumpUsageGeneration(); });
+}
+
+QFuture<std::optional<std::string>> AppModel::restoreProject(const std::string& projectId) {
+  using Result = std::optional<std::string>;
+  auto job = [writer = writer_, projectId]() -> Result {
+    if (!writer) return std::nullopt;
+    try {
+      // Read before the restore, which gives the parked folder back.
+      const std::optional<std::string> parked = writer->setting(parkedFolderKey(projectId));
+      const bool folderBack = writer->restoreProject(projectId, human);
+      if (parked && !parked->empty() && !folderBack) {
+        return std::string(
+            "Restored, but its folder is now linked to another project \u2014 re-point it in Project settings.");
+      }
+    } catch (const std::exception&) {
+    }
+    return std::nullopt;
+  };
+  return QtConcurrent::run(std::move(job))
+      .then(this,
+            [this](Result text) {
+              return loadTrash()
+                  .then(this, [this] { return refresh(); })
+                  .unwrap()
+                  .then([text] { return text; });
+            })
+      .unwrap();
+}
+
+QFuture<void> AppModel::restoreTrashedTask(const std::string& taskId) {
+  auto write = [writer = writer_, taskId] {
+    if (!writer) return;
+    try {
+      writer->restoreTask(taskId, human);
+    } catch (const std::exception&) {
+    }
+  };
+  return QtConcurrent::run(std::move(write))
+      .then(this, [this] { return loadTrash(); })
+      .unwrap()
+      .then(this, [this] { return refresh(); })
+      .unwrap();
+}
+
+QFuture<void> AppModel::purgeTrashedTask(const std::string& taskId) {
+  auto write = [writer = writer_, taskId] {
+    if (!writer) return;
+    try {
+      writer->purgeTask(taskId);
+    } catch (const std::exception&) {
+    }
+  };
+  return QtConcurrent::run(std::move(write))
+      .then(this,
+            [this] {
+              bumpUsageGeneration();
+              return loadTrash();
+            })
+      .unwrap()
+      .then(this, [this] { return refresh(); })
+      .unwrap();
+}
+
+void AppModel::restoreTrashTask(const QString& taskId) { restoreTrashedTask(taskId.toStdString()); }
+
+void AppModel::purgeTrashTask(const QString& taskId) { purgeTrashedTask(taskId.toStdString()); }
+
+void AppModel::restoreTrashProject(const QString& projectId) {
+  restoreProject(projectId.toStdString()).then(this, [this](std::optional<std::string> text) {
+    emit projectRestored(QString::fromStdString(text.value_or("")));
+  });
+}
+
+}  // namespace tarnwick

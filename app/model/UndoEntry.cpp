@@ -1,0 +1,35 @@
+#include "model/UndoEntry.h"
+
+#include <QTimer>
+#include <QUndoStack>
+
+namespace tarnwick {
+
+UndoEntry::UndoEntry(QObject* target, const QString& name, Action run, Action opposite)
+    : target_(target), run_(std::move(run)), opposite_(std::move(opposite)) {
+  setText(name);
+}
+
+void UndoEntry::push(QUndoStack* stack, QObject* target, const QString& name, Action run, Action opposite) {
+  if (!stack) return;
+  stack->push(new UndoEntry(target, name, std::move(run), std::move(opposite)));
+}
+
+void UndoEntry::undo() { start(opposite_); }
+
+void UndoEntry::redo() {
+  if (!pushed_) {
+    pushed_ = true;
+    return;
+  }
+  start(run_);
+}
+
+void UndoEntry::start(const Action& action) {
+  if (!target_ || !action) return;
+  // The stack may be cleared (and this entry deleted) before the action runs,
+  // so the timer holds its own copy.
+  QTimer::singleShot(0, target_.data(), [action] { action(); });
+}
+
+}  // namespace tarnwick

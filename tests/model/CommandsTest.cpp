@@ -1,0 +1,108 @@
+// The command table and performing commands on the model.
+#include <QTest>
+
+#include "model/CommandRegistry.h"
+#include "model/ModelFixture.h"
+
+namespace tarnwick::test {
+namespace {
+
+class CommandsTest : public ModelFixture {};
+
+TEST_F(CommandsTest, TheTableListsSixteenCommandsInOrderWithTheirTitlesAndKeys) {
+  const std::vector<std::tuple<std::string, std::string, QKeySequence>> expected{
+      {"board", "Board", QKeySequence(Qt::CTRL | Qt::Key_1)},
+      {"list", "List", QKeySequence(Qt::CTRL | Qt::Key_2)},
+      {"plans", "Plans", QKeySequence(Qt::CTRL | Qt::Key_3)},
+      {"bugs", "Bugs", QKeySequence(Qt::CTRL | Qt::Key_4)},
+      {"toggleInspector", "Toggle inspector", QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_I)},
+      {"backlog", "Backlog", QKeySequence(Qt::CTRL | Qt::Key_B)},
+      {"back", "Back", QKeySequence(Qt::CTRL | Qt::Key_BracketLeft)},
+      {"markDone", "Mark done", QKeySequence(Qt::CTRL | Qt::Key_Return)},
+      {"moveLeft", "Move card left", QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_Left)},
+      {"moveRight", "Move card right", QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_Right)},
+      {"newTask", "New task", QKeySequence(Qt::CTRL | Qt::Key_N)},
+      {"newBug", "New bug", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_N)},
+      {"newProject", "New project\u2026", QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_N)},
+      {"copyProjectPath", "Copy project path", QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_C)},
+      {"copyPrompt", "Copy as prompt", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C)},
+      {"search", "Search", QKeySequence(Qt::CTRL | Qt::Key_K)},
+  };
+  ASSERT_EQ(CommandIDs::all().size(), expected.size());
+  ASSERT_EQ(CommandRegistry::all().size(), expected.size());
+  for (size_t i = 0; i < expected.size(); ++i) {
+    const auto& [raw, title, keys] = expected[i];
+    const CommandID id = CommandIDs::all()[i];
+    EXPECT_EQ(CommandIDs::raw(id), raw);
+    EXPECT_EQ(CommandIDs::fromRaw(raw), id);
+    const Command& command = CommandRegistry::all().at(id);
+    EXPECT_EQ(command.id, id);
+    EXPECT_EQ(command.title.toStdString(), title);
+    EXPECT_EQ(command.shortcut, keys) << raw;
+  }
+  EXPECT_EQ(CommandRegistry::hint(CommandID::newBug).toStdString(), "Ctrl+Shift+N");
+  EXPECT_EQ(CommandIDs::fromRaw("Board"), std::nullopt);
+  EXPECT_EQ(CommandIDs::fromRaw(""), std::nullopt);
+}
+
+TEST_F(CommandsTest, TogglesAndSearchActOnTheModelAtOnce) {
+  AppModel& m = model();
+  CommandRegistry::perform(CommandID::search, m);
+  CommandRegistry::perform(CommandID::search, m);
+  EXPECT_TRUE(m.paletteOpen());
+
+  const bool inspector = m.inspectorVisible();
+  CommandRegistry::perform(CommandID::toggleInspector, m);
+  EXPECT_NE(m.inspectorVisible(), inspector);
+  CommandRegistry::perform(CommandID::toggleInspector, m);
+  EXPECT_EQ(m.inspectorVisible(), inspector);
+  CommandRegistry::perform(CommandID::backlog, m);
+  EXPECT_TRUE(m.backlogOpen());
+
+  CommandRegistry::perform(CommandID::newBug, m);
+  EXPECT_EQ(m.createSheet(), AppModel::CreateKind::bug);
+  CommandRegistry::perform(CommandID::plans, m);
+  EXPECT_EQ(m.currentTab(), BoardTab::plans);
+}
+
+TEST_F(CommandsTest, BackClosesOnlyTheTaskDetail) {
+  const Project demo = createProject("Demo", "TW");
+  const Task task = addTask(demo.id, "First");
+  show(demo.id);
+  AppModel& m = model();
+  m.select(BoardTab::plans);
+  m.setOpenPlanSelection(PlanSelection{"plan-1", false});
+  m.openTask(QString::fromStdString(task.id));
+  m.setDetailPromptVisible(true);
+  CommandRegistry::perform(CommandID::back, m);
+  EXPECT_FALSE(m.openTaskID());
+  EXPECT_FALSE(m.openDetail());
+  EXPECT_FALSE(m.detailPromptVisible());
+  EXPECT_EQ(m.openPlanSelection(), (PlanSelection{"plan-1", false}));
+  EXPECT_EQ(m.currentTab(), BoardTab::plans);
+}
+
+TEST_F(CommandsTest, AsynchronousCommandsReturnBeforeTheirWork) {
+  const Project demo = createProject("Demo", "TW");
+  const Task task = addTask(demo.id, "First");
+  show(demo.id);
+  model().setSelectedCardID(task.id);
+  CommandRegistry::perform(CommandID::markDone, model());
+  EXPECT_EQ(row(task.id).status, TaskStatus::todo);
+  EXPECT_TRUE(waitUntil([&] { return row(task.id).status == TaskStatus::done; }));
+}
+
+TEST_F(CommandsTest, NewProjectCreatesNothingWhenCancelledOrWithoutADatabase) {
+  chooser_.answer = dir_.path() / "repo";
+  auto bare = makeModelWithoutDatabase();
+  CommandRegistry::perform(CommandID::newProject, *bare);
+  EXPECT_TRUE(chooser_.titles.empty());
+  chooser_.answer.reset();
+  CommandRegistry::perform(CommandID::newProject, model());
+  EXPECT_EQ(chooser_.titles.size(), 1u);
+  QTest::qWait(50);
+  EXPECT_FALSE(model().selectedProjectID());
+}
+
+}  // namespace
+}  // namespace tarnwick::test

@@ -1,0 +1,146 @@
+// Creating, renaming and removing projects, and the project settings sheet.
+#include <QSignalSpy>
+
+#include "data/Queries.h"
+#include "model/ModelFixture.h"
+
+namespace tarnwick::test {
+namespace {
+
+using std::chrono::seconds;
+
+class ProjectsTest : public ModelFixture {
+ protected:
+  int activityCount() {
+    return database_->read([](SQLite::Database& db) {
+      return db.execAndGet("SELECT COUNT(*) FROM activity").getInt();
+    });
+  }
+  int projectCount() {
+    return database_->read([](SQLite::Database& db) {
+      return db.execAndGet("SELECT COUNT(*) FROM projects").getInt();
+    });
+  }
+};
+
+using Outcome = AppModel::NewProjectOutcome;
+
+TEST_F(ProjectsTest, CreatingOpensTheProjectAndNamesAFolderAlreadyInUse) {
+  const std::string folder = (dir_.path() / "repo").string();
+  const Outcome alpha = finish(model().createProject("Alpha", folder));
+  ASSERT_EQ(alpha.kind, Outcome::Kind::created);
+  EXPECT_EQ(model().selectedProjectID(), alpha.id);
+  ASSERT_TRUE(model().loaded());
+  EXPECT_EQ(model().loaded()->project.name, "Alpha");
+  EXPECT_FALSE(model().notice());
+
+  undo_.push(new QUndoCommand("stale"));
+  const Outcome beta = finish(model().createProject("Beta", folder));
+  EXPECT_EQ(beta, Outcome::alreadyLinked(alpha.id));
+  EXPECT_EQ(undo_.count(), 0);
+  EXPECT_EQ(model().notice(), "Alpha already uses that folder, so it\u2019s open now.");
+
+  const int before = projectCount();
+  EXPECT_EQ(finish(model().createProject(" \n  ", std::nullopt)), Outcome::failed());
+  EXPECT_EQ(projectCount(), before);
+}
+
+TEST_F(ProjectsTest, NewProjectAsksForAFolderAndCancellingChangesNothing) {
+  chooser_.answer.reset();
+  model().newProject();
+  EXPECT_EQ(projectCount(), 0);
+  ASSERT_EQ(chooser_.titles.size(), 1u);
+  EXPECT_EQ(chooser_.titles[0].toStdString(), "Choose the repo this project tracks.");
+
+  chooser_.answer = dir_.path() / "widgets";
+  model().newProject();
+  ASSERT_TRUE(waitUntil([&] { return model().loaded().has_value(); }));
+  EXPECT_EQ(model().loaded()->project.name, "widgets");
+  EXPECT_EQ(model().loaded()->project.repoPath, (dir_.path() / "widgets").string());
+}
+
+TEST_F(ProjectsTest, RemovingTheSelectedProjectEmptiesTheStackAndShowsANotice) {
+  const Project alpha = createProject("Alpha", "AL");
+  const Project beta = createProject("Beta", "BE");
+  show(alpha.id);
+  undo_.push(new QUndoCommand("stale"));
+
+  finish(model().removeProject(alpha.id));
+  EXPECT_EQ(undo_.count(), 0);
+  EXPECT_EQ(model().notice(), "Removed Alpha from Tarnwick. Its files are still on disk.");
+  ASSERT_TRUE(model().loaded());
+  EXPECT_EQ(model().loaded()->project.id, beta.id);
+  clock_.advance(seconds(4));
+  EXPECT_TRUE(model().notice());
+  clock_.advance(seconds(1));
+  EXPECT_FALSE(model().notice());
+
+  // A project the board does not list goes without a notice.
+  const Project hidden = createProject("Hidden", "HI");
+  writer_->archiveProject(hidden.id, "human");
+  finish(model().refresh());
+  finish(model().removeProject(hidden.id));
+  EXPECT_FALSE(model().notice());
+  EXPECT_EQ(model().selectedProjectID(), beta.id);
+}
+
+TEST_F(ProjectsTest, RenameTrimsAndIgnoresBlankNames) {
+  const Project alpha = createProject("Alpha", "AL");
+  show(alpha.id);
+  finish(model().renameProject(alpha.id, "  Renamed \n"));
+  EXPECT_EQ(model().loaded()->project.name, "Renamed");
+  finish(model().renameProject(alpha.id, "   "));
+  EXPECT_EQ(model().loaded()->project.name, "Renamed");
+}
+
+TEST_F(ProjectsTest, CopyProjectPathNeedsAFolder) {
+  const Project bare = createProject("Bare", "BA");
+  show(bare.id);
+  model().copyCurrentProjectPath();
+  EXPECT_EQ(pasteboard_.writes(), 0);
+  const Project linked = createProject("Linked", "LI", "/srv/linked");
+  show(linked.id);
+  model().copyCurrentProjectPath();
+  EXPECT_EQ(pasteboard_.plainText().toStdString(), "/srv/linked");
+}
+
+TEST_F(ProjectsTest, SettingsEditsReturnTheWriteLayersText) {
+  createProject("Alpha", "AL", "/srv/alpha");
+  const Project tw = createProject("Demo", "TW");
+  show(tw.id);
+  QSignalSpy refreshed(&model(), &AppModel::loadedChanged);
+
+  EXPECT_EQ(finish(model().changeCurrentProjectPrefix("toolong")),
+            "A key prefix is 1\u20134 characters starting with a letter.");
+  EXPECT_EQ(refreshed.count(), 0);
+
+  const int activity = activityCount();
+  EXPECT_EQ(finish(model().changeCurrentProjectPrefix("tw")), std::nullopt);
+  EXPECT_EQ(activityCount(), activity);
+
+  EXPECT_EQ(finish(model().changeCurrentProjectRepoPath("/srv/alpha")), "That folder is already linked to Alpha.");
+  EXPECT_EQ(finish(model().changeCurrentProjectRepoPath("/srv/demo")), std::nullopt);
+  EXPECT_EQ(model().loaded()->project.repoPath, "/srv/demo");
+  EXPECT_EQ(finish(model().changeCurrentProjectRepoPath(std::nullopt)), std::nullopt);
+  EXPECT_EQ(model().loaded()->project.repoPath, std::nullopt);
+}
+
+TEST_F(ProjectsTest, DeletingTheCurrentProjectClosesTheSheetAndShowsTheNext) {
+  const Project alpha = createProject("Alpha", "AL");
+  const Project beta = createProject("Beta", "BE");
+  show(alpha.id);
+  model().setProjectSettingsOpen(true);
+  finish(model().deleteCurrentProject());
+  EXPECT_FALSE(model().projectSettingsOpen());
+  ASSERT_TRUE(model().loaded());
+  EXPECT_EQ(model().selectedProjectID(), beta.id);
+
+  finish(model().archiveCurrentProject());
+  EXPECT_FALSE(model().loaded());
+  EXPECT_FALSE(model().selectedProjectID());
+  // With nothing selected the sheet's actions do nothing.
+  EXPECT_EQ(finish(model().changeCurrentProjectPrefix("NEW")), std::nullopt);
+}
+
+}  // namespace
+}  // namespace tarnwick::test
