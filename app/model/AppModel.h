@@ -701,7 +701,6 @@ class AppModel : public QObject {
   // also shows the preview and the tick.
   void copyPromptOf(const std::string& taskId, bool fromOpenTask);
   void showDetailPromptTick();
-  bool underTestRunner() const;
   std::map<uint64_t, std::unique_ptr<ClockWait>> promptTicks_;
   uint64_t nextPromptTick_ = 0;
 

@@ -64,10 +64,6 @@ QFuture<void> AppModel::loadTrash() {
       });
 }
 
-bool AppModel::underTestRunner() const {
-  return platform_.application->environment().count("XCTestConfigurationFilePath") > 0;
-}
-
 QFuture<void> AppModel::purgeExpiredTrash() {
   if (underTestRunner() || !writer_) return QtFuture::makeReadyFuture();
   return QtConcurrent::run([writer = writer_] {
