@@ -30,6 +30,8 @@ class BoardColumnsTest : public ::testing::Test {
     second = scene.task(p, "Ship the release notes");
     working = scene.task(p, "Wire the login form", TaskStatus::inProgress);
     scene.load();
+    // What the board lies on in the window.
+    ASSERT_TRUE(scene.components.create("Rectangle { width: 1000; height: 640; color: Palette.bgBoard }"));
     board = scene.components.create(kBoard, {{"model", QVariant::fromValue<QObject*>(scene.model.get())}});
     ASSERT_TRUE(board);
   }

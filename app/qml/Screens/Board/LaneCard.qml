@@ -81,7 +81,7 @@ Item {
     Popup {
         id: peekPopup
         objectName: "taskPeek"
-        x: slot.width
+        x: slot.width + 6
         y: 0
         width: 280
         padding: 0
