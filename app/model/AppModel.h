@@ -334,6 +334,12 @@ class AppModel : public QObject {
   Q_INVOKABLE void purgeTrashTask(const QString& taskId);
   // Emits projectRestored with the text for the person (empty for none).
   Q_INVOKABLE void restoreTrashProject(const QString& projectId);
+  // The project settings sheet's edits; each emits projectSettingsResult.
+  // An empty path unlinks the folder.
+  Q_INVOKABLE void submitProjectPrefix(const QString& prefix);
+  Q_INVOKABLE void submitProjectFolder(const QString& path);
+  Q_INVOKABLE void archiveSelectedProject() { archiveCurrentProject(); }
+  Q_INVOKABLE void deleteSelectedProject() { deleteCurrentProject(); }
 
   // ---- Observed state -----------------------------------------------------
   const std::optional<LoadedBoard>& loaded() const { return loaded_; }
@@ -657,6 +663,8 @@ class AppModel : public QObject {
   void noticeChanged();
   // A trashed project came back; `message` is for an alert, empty for none.
   void projectRestored(const QString& message);
+  // A settings edit ended: the error's text, empty on success.
+  void projectSettingsResult(const QString& message);
 
  protected:
   // Stores `value` into `field` and emits `changed` only when they differ.

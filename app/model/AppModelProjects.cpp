@@ -178,6 +178,20 @@ QFuture<void> retireSelectedProject(AppModel* model, void (Writer::*write)(const
 
 }  // namespace
 
+void AppModel::submitProjectPrefix(const QString& prefix) {
+  changeCurrentProjectPrefix(prefix.toStdString()).then(this, [this](std::optional<std::string> error) {
+    emit projectSettingsResult(QString::fromStdString(error.value_or("")));
+  });
+}
+
+void AppModel::submitProjectFolder(const QString& path) {
+  std::optional<std::string> folder;
+  if (!path.isEmpty()) folder = path.toStdString();
+  changeCurrentProjectRepoPath(folder).then(this, [this](std::optional<std::string> error) {
+    emit projectSettingsResult(QString::fromStdString(error.value_or("")));
+  });
+}
+
 QFuture<void> AppModel::archiveCurrentProject() { return retireSelectedProject(this, &Writer::archiveProject); }
 
 QFuture<void> AppModel::deleteCurrentProject() { return retireSelectedProject(this, &Writer::softDeleteProject); }

@@ -123,6 +123,17 @@ TEST_F(ProjectsTest, SettingsEditsReturnTheWriteLayersText) {
   EXPECT_EQ(model().loaded()->project.repoPath, "/srv/demo");
   EXPECT_EQ(finish(model().changeCurrentProjectRepoPath(std::nullopt)), std::nullopt);
   EXPECT_EQ(model().loaded()->project.repoPath, std::nullopt);
+
+  // The sheet's entry points answer through a signal.
+  QSignalSpy results(&model(), &AppModel::projectSettingsResult);
+  model().submitProjectFolder("/srv/alpha");
+  model().submitProjectPrefix("DM");
+  ASSERT_TRUE(waitUntil([&] { return results.count() == 2; }));
+  std::set<std::string> messages{results.at(0).at(0).toString().toStdString(),
+                                  results.at(1).at(0).toString().toStdString()};
+  EXPECT_EQ(messages, (std::set<std::string>{"", "That folder is already linked to Alpha."}));
+  finish(model().refresh());
+  EXPECT_EQ(model().loaded()->project.keyPrefix, "DM");
 }
 
 TEST_F(ProjectsTest, DeletingTheCurrentProjectClosesTheSheetAndShowsTheNext) {
