@@ -4,11 +4,18 @@
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
+#include <QSettings>
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include "core/Writer.h"
+#include "core/WriterInputs.h"
+#include "model/AppModel.h"
 #include "platform/DBusNotifications.h"
 #include "platform/NotificationBody.h"
+#include "support/TempEnv.h"
+#include "support/app/ManualClock.h"
+#include "support/app/TestApplicationState.h"
 
 namespace tarnwick {
 
@@ -67,6 +74,38 @@ TEST_F(DBusNotificationsTest, AMarkupServerGetsTheAgentNameEscaped) {
   bool granted = false;
   notifications.requestPermission([&](bool answer) { granted = answer; });
   EXPECT_TRUE(QTest::qWaitFor([&] { return granted; }, 5000));
+}
+
+TEST_F(DBusNotificationsTest, TheModelNamesTheAgentInPlainText) {
+  FakeNotificationServer server({QStringLiteral("body-markup")});
+  serve(server);
+  test::TempDir root;
+  test::ScopedEnv support("TARNWICK_SUPPORT_DIR", root.path().string());
+  auto database = TarnwickDatabase::open(root / "tarnwick.sqlite");
+  Writer writer(database);
+  writer.ensureAgent("xy", "<b>X</b> & Y", "XY", "#112233", std::nullopt);
+  const Project project = writer.createProject("App", std::nullopt, std::string("TW"), "human").project;
+  const auto tasks = writer.addTasks(project.id, {TaskInput("a"), TaskInput("b"), TaskInput("c")}, "human");
+
+  test::ManualClock clock;
+  test::TestApplicationState application;
+  DBusNotifications notifications;
+  Platform platform;
+  platform.clock = &clock;
+  platform.application = &application;
+  platform.notifications = &notifications;
+  AppModel model(database, AppModel::defaultYou(), false, std::nullopt, platform);
+  QSettings().setValue("notificationsEnabled", true);
+  QFuture<void> primed = model.checkAgentNotifications();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return primed.isFinished(); }, 5000));
+  TaskUpdate done;
+  done.status = TaskStatus::done;
+  writer.updateTask(tasks[2].id, done, "xy");
+  model.checkAgentNotifications();
+  QSettings().remove("notificationsEnabled");
+  ASSERT_TRUE(QTest::qWaitFor([&] { return server.bodies.size() == 1; }, 5000));
+  EXPECT_EQ(server.summaries.front().toStdString(), "Tarnwick");
+  EXPECT_EQ(server.bodies.front().toStdString(), "&lt;b&gt;X&lt;/b&gt; &amp; Y completed TW-3");
 }
 
 TEST_F(DBusNotificationsTest, APlainServerGetsTheTextAsItIs) {
