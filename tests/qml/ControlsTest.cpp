@@ -111,6 +111,19 @@ TEST(SegmentedControl, PillFollowsTheSelectionAndClicksReportTheirItem) {
   EXPECT_FALSE(list->property("checked").toBool());
 }
 
+TEST(SegmentedControl, AnInitialSelectionShowsThePillAtOnce) {
+  QmlScene scene;
+  QQuickItem* root = scene.load(R"(
+    SegmentedControl { items: ["7 days", "30 days", "All time"]; selection: "30 days" })");
+  ASSERT_TRUE(root);
+  QQuickItem* pill = scene.find("pill");
+  QQuickItem* middle = scene.find("segment1");
+  EXPECT_TRUE(pill->isVisible());
+  EXPECT_EQ(pill->x(), middle->x() + 3);
+  EXPECT_EQ(pill->width(), middle->width());
+  EXPECT_EQ(root->height(), 30);
+}
+
 TEST(Chips, TextsArePlainAndPathsShort) {
   QmlScene scene;
   QQuickItem* root = scene.load(R"(

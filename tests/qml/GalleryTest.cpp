@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QImage>
 #include <QQmlComponent>
+#include <QQmlError>
 
 #include "Ambient.h"
 #include "QmlScene.h"
@@ -43,7 +44,8 @@ TEST(Gallery, RendersInEveryAppearance) {
 }
 
 // A QML module file that fails to load (a missing import, a typo) shows only
-// at run time; create every file of the module once with default properties.
+// at run time; compile every file of the module and create it once with
+// default properties.
 TEST(Gallery, EveryModuleFileLoads) {
   QmlScene scene;
   int files = 0;
@@ -61,8 +63,14 @@ TEST(Gallery, EveryModuleFileLoads) {
       EXPECT_TRUE(ours >= 0 && (quick < 0 || ours < quick)) << path.toStdString() << ": import Tarnwick first";
     }
     QQmlComponent component(&scene.engine, QUrl(QStringLiteral("qrc") + path));
+    ASSERT_TRUE(component.isReady()) << path.toStdString() << ": " << component.errorString().toStdString();
     std::unique_ptr<QObject> object(component.create());
-    EXPECT_TRUE(object) << path.toStdString() << ": " << component.errorString().toStdString();
+    // A file whose required properties only its user can give still counts.
+    bool onlyRequired = !component.errors().isEmpty();
+    for (const QQmlError& error : component.errors()) {
+      onlyRequired = onlyRequired && error.description().contains(QLatin1String("Required property"));
+    }
+    EXPECT_TRUE(object || onlyRequired) << path.toStdString() << ": " << component.errorString().toStdString();
   }
   EXPECT_GT(files, 0);
 }

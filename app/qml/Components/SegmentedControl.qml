@@ -33,7 +33,9 @@ Rectangle {
     Item {
         id: pill
 
-        readonly property Item target: control.selectedIndex >= 0 ? segmentRepeater.itemAt(control.selectedIndex) : null
+        // Reading `count` re-evaluates this once the segments exist.
+        readonly property Item target: control.selectedIndex >= 0 && control.selectedIndex < segmentRepeater.count
+                                       ? segmentRepeater.itemAt(control.selectedIndex) : null
         // Slide only between segments; a pill that appears just shows up.
         property bool slides: false
 
