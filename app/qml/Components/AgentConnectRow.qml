@@ -83,6 +83,7 @@ Rectangle {
                 implicitHeight: 16
                 padding: 0
                 running: true
+                palette.dark: Palette.inkSecondary
             }
             Text {
                 anchors.verticalCenter: parent.verticalCenter

@@ -12,7 +12,6 @@ Column {
     readonly property var widths: Views.closedSegmentWidths(root.segments.map(s => s.count), root.width)
 
     spacing: 10
-    implicitWidth: Math.max(heading.implicitWidth, legend.implicitWidth)
 
     Text {
         id: heading

@@ -51,10 +51,17 @@ Item {
     implicitWidth: 320
     implicitHeight: Math.max(box.height, text.implicitHeight, avatar.visible ? avatar.height : 0) + 8
 
+    // Glyphs sit at the top of each fixed-height line: the box and the
+    // avatar centre on the first line's natural height.
+    FontMetrics {
+        id: bodyMetrics
+        font: Type.body
+    }
+
     Checkbox {
         id: box
         objectName: "criterionBox"
-        y: 4 + Math.max(0, (Type.lineHeight("body") - height) / 2)
+        y: 4 + (bodyMetrics.height - height) / 2
         checked: root.isOn
         tint: root.tint
         onClicked: root.isOn = !root.isOn
@@ -80,7 +87,7 @@ Item {
         objectName: "criterionAvatar"
         visible: root.criterion.checkedByAgent !== null && root.criterion.checkedByAgent !== undefined
         anchors.right: parent.right
-        y: 4 + Math.max(0, (Type.lineHeight("body") - height) / 2)
+        y: 4 + (bodyMetrics.height - height) / 2
         actor: root.criterion.checkedByAgent ?? ({ id: "", displayName: "", initials: "", hueHex: "" })
         size: 18
     }

@@ -11,7 +11,6 @@ Column {
     property var rows: []
 
     spacing: 12
-    implicitWidth: 280
 
     Repeater {
         model: root.rows

@@ -6,7 +6,7 @@ import QtQuick.Controls
 // prompt, Archive, Delete. Every entry is offered for every task (the current
 // status and priority too) and only emits the matching signal of `actions`.
 Menu {
-    id: menu
+    id: contextMenu
 
     // The card map (reads `id` and `key`).
     required property var card
@@ -18,64 +18,74 @@ Menu {
     palette.dark: Palette.lineStrong
     palette.light: Palette.fillChip
     palette.midlight: Palette.fillChip
+    delegate: Entry {}
 
-    MenuItem {
+    // Desktop-sized entries (the Basic style's are 40 high).
+    component Entry: MenuItem {
+        implicitHeight: 28
+        leftPadding: 10
+        rightPadding: 10
+    }
+
+    Entry {
         objectName: "menuOpen"
         text: "Open"
-        onTriggered: menu.actions.open(menu.card.id)
+        onTriggered: contextMenu.actions.open(contextMenu.card.id)
     }
     Menu {
         objectName: "menuMoveTo"
         title: "Move to"
-        font: menu.font
-        palette: menu.palette
+        font: contextMenu.font
+        palette: contextMenu.palette
+        delegate: Entry {}
         Repeater {
             model: Views.moveTargets()
-            delegate: MenuItem {
+            delegate: Entry {
                 required property var modelData
                 objectName: "menuMove_" + modelData.status
                 text: modelData.title
-                onTriggered: menu.actions.move(menu.card.id, modelData.status)
+                onTriggered: contextMenu.actions.move(contextMenu.card.id, modelData.status)
             }
         }
     }
     Menu {
         objectName: "menuPriority"
         title: "Priority"
-        font: menu.font
-        palette: menu.palette
+        font: contextMenu.font
+        palette: contextMenu.palette
+        delegate: Entry {}
         Repeater {
             model: 4
-            delegate: MenuItem {
+            delegate: Entry {
                 required property int index
                 objectName: "menuPriority_" + index
                 text: "P" + index
-                onTriggered: menu.actions.setPriority(menu.card.id, index)
+                onTriggered: contextMenu.actions.setPriority(contextMenu.card.id, index)
             }
         }
     }
     MenuSeparator {}
-    MenuItem {
+    Entry {
         objectName: "menuCopyKey"
         text: "Copy key"
-        onTriggered: menu.actions.copyKey(menu.card.key)
+        onTriggered: contextMenu.actions.copyKey(contextMenu.card.key)
     }
-    MenuItem {
+    Entry {
         objectName: "menuCopyPrompt"
         text: "Copy as prompt"
-        onTriggered: menu.actions.copyPrompt(menu.card.id)
+        onTriggered: contextMenu.actions.copyPrompt(contextMenu.card.id)
     }
     MenuSeparator {}
-    MenuItem {
+    Entry {
         objectName: "menuArchive"
         text: "Archive"
-        onTriggered: menu.actions.archive(menu.card.id)
+        onTriggered: contextMenu.actions.archive(contextMenu.card.id)
     }
     // Destructive: drawn in the bug colour.
-    MenuItem {
+    Entry {
         objectName: "menuDelete"
         text: "Delete"
         palette.windowText: Palette.bugText
-        onTriggered: menu.actions.deleteTask(menu.card.id)
+        onTriggered: contextMenu.actions.deleteTask(contextMenu.card.id)
     }
 }

@@ -1,26 +1,11 @@
 #include "Views.h"
 
-#include <QCoreApplication>
-#include <QJSEngine>
 #include <QVariantMap>
 
 #include "data/Enums.h"
 #include "model/components/BoardPieceTexts.h"
 
 namespace tarnwick {
-
-Views::Views(QObject* parent) : QObject(parent) {}
-
-Views* Views::instance() {
-  static Views* shared = new Views(QCoreApplication::instance());
-  return shared;
-}
-
-Views* Views::create(QQmlEngine*, QJSEngine*) {
-  Views* v = instance();
-  QJSEngine::setObjectOwnership(v, QJSEngine::CppOwnership);
-  return v;
-}
 
 QString Views::openBugsLabel(int openBugCount) const {
   return QString::fromStdString(BoardPieceTexts::openBugsLabel(openBugCount));

@@ -6,19 +6,16 @@
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
-class QQmlEngine;
-class QJSEngine;
+#include "SharedSingleton.h"
 
 namespace tarnwick {
 
-class Views : public QObject {
+class Views : public QObject, public SharedSingleton<Views> {
   Q_OBJECT
   QML_ELEMENT
   QML_SINGLETON
 
  public:
-  static Views* instance();
-  static Views* create(QQmlEngine*, QJSEngine*);
 
   // "open bug" for exactly one, else "open bugs".
   Q_INVOKABLE QString openBugsLabel(int openBugCount) const;
@@ -32,7 +29,8 @@ class Views : public QObject {
   Q_INVOKABLE QVariantList moveTargets() const;
 
  private:
-  explicit Views(QObject* parent);
+  friend class SharedSingleton<Views>;
+  explicit Views(QObject* parent) : QObject(parent) {}
 };
 
 }  // namespace tarnwick

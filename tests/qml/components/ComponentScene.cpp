@@ -17,6 +17,10 @@ QQuickItem* ComponentScene::create(const QString& body, const QVariantMap& prope
   const QString source =
       QStringLiteral("import Tarnwick\nimport QtQuick\nimport QtQuick.Controls\n") + body;
   component.setData(source.toUtf8(), QUrl(QStringLiteral("qrc:/test/Component.qml")));
+  if (component.isError()) {
+    ADD_FAILURE() << component.errorString().toStdString();
+    return nullptr;
+  }
   QObject* object = component.createWithInitialProperties(properties, scene.engine.rootContext());
   auto* item = qobject_cast<QQuickItem*>(object);
   if (!item) {

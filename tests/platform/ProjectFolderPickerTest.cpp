@@ -1,0 +1,75 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include <QApplication>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include "platform/ProjectFolderPicker.h"
+
+namespace tarnwick {
+namespace {
+
+// Runs `drive` on the folder dialog once it is open (the picker blocks in the
+// dialog's own event loop meanwhile). A dialog still open 5 s later is
+// cancelled, so a failing test ends instead of hanging.
+std::optional<ProjectFolder> chooseWith(std::function<void(QFileDialog*)> drive) {
+  QTimer poll;
+  poll.setInterval(10);
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    if (auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
+      poll.stop();
+      drive(dialog);
+      QTimer::singleShot(5000, dialog, [dialog] {
+        ADD_FAILURE() << "the dialog stayed open";
+        dialog->reject();
+      });
+    }
+  });
+  poll.start();
+  return ProjectFolderPicker::choose();
+}
+
+QPushButton* acceptButton(QFileDialog* dialog) {
+  auto* box = dialog->findChild<QDialogButtonBox*>();
+  return box ? box->button(QDialogButtonBox::Open) : nullptr;
+}
+
+TEST(ProjectFolderPicker, CancelGivesNothing) {
+  const std::optional<ProjectFolder> chosen = chooseWith([](QFileDialog* dialog) { dialog->reject(); });
+  EXPECT_FALSE(chosen);
+}
+
+TEST(ProjectFolderPicker, AcceptingAFolderGivesItsNameAndPath) {
+  QTemporaryDir tmp;
+  ASSERT_TRUE(tmp.isValid());
+  ASSERT_TRUE(QDir(tmp.path()).mkdir("myrepo"));
+  const QString repo = QDir(tmp.path()).filePath("myrepo");
+  QString title;
+  QString acceptText;
+  bool dirsOnly = true;
+  QFileDialog::FileMode mode = QFileDialog::AnyFile;
+  const std::optional<ProjectFolder> chosen = chooseWith([&](QFileDialog* dialog) {
+    title = dialog->windowTitle();
+    dirsOnly = dialog->testOption(QFileDialog::ShowDirsOnly);
+    mode = dialog->fileMode();
+    if (QPushButton* button = acceptButton(dialog)) acceptText = button->text();
+    // Inside the folder with nothing selected, accepting chooses the folder.
+    dialog->setDirectory(repo);
+    QMetaObject::invokeMethod(dialog, "accept");
+  });
+  ASSERT_TRUE(chosen);
+  EXPECT_EQ(*chosen, (ProjectFolder{"myrepo", repo.toStdString()}));
+  EXPECT_EQ(title, "Choose the repo this project tracks.");
+  EXPECT_EQ(acceptText, "Use this folder");
+  EXPECT_FALSE(dirsOnly);  // files are listed
+  EXPECT_EQ(mode, QFileDialog::Directory);  // but only a folder can be chosen
+}
+
+}  // namespace
+}  // namespace tarnwick

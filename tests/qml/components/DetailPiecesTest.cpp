@@ -1,0 +1,293 @@
+#include <gtest/gtest.h>
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QSignalSpy>
+#include <QTest>
+
+#include "ComponentScene.h"
+#include "model/components/ComponentVariants.h"
+
+namespace tarnwick::test {
+namespace {
+
+const ActorRef kClaude{"claude_code", "Claude Code", "CC", "#D97757"};
+const ActorRef kYou{"human", "You", "YO", "6A717C"};
+
+QVariantMap criterion(bool done, std::optional<ActorRef> by = std::nullopt) {
+  return ComponentVariants::criterion(CriterionVM{"c1", "Login works after a restart", done, by});
+}
+
+void clickCenter(ComponentScene& scene, QQuickItem* item) {
+  QTest::mouseClick(&scene.scene.window, Qt::LeftButton, {},
+                    item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint());
+  scene.scene.settle();
+}
+
+TEST(CriteriaRow, ReportsEveryChangeAfterCreation) {
+  ComponentScene scene;
+  QQuickItem* done = scene.create("CriteriaRow { width: 320 }", {{"criterion", criterion(true)}});
+  ASSERT_TRUE(done);
+  QSignalSpy doneToggles(done, SIGNAL(toggle(bool)));
+  scene.scene.settle();
+  EXPECT_TRUE(findItem(done, "criterionBox")->property("checked").toBool());
+  EXPECT_EQ(doneToggles.count(), 0);
+
+  QQuickItem* row = scene.create("CriteriaRow { width: 320 }", {{"criterion", criterion(false)}});
+  row->setY(60);
+  QSignalSpy toggles(row, SIGNAL(toggle(bool)));
+  QQuickItem* box = findItem(row, "criterionBox");
+  clickCenter(scene, box);
+  ASSERT_EQ(toggles.count(), 1);
+  EXPECT_TRUE(toggles[0][0].toBool());
+  EXPECT_TRUE(box->property("checked").toBool());
+  clickCenter(scene, box);
+  ASSERT_EQ(toggles.count(), 2);
+  EXPECT_FALSE(toggles[1][0].toBool());
+
+  // Checked by a click, then the model confirms: nothing more.
+  clickCenter(scene, box);
+  toggles.clear();
+  row->setProperty("criterion", criterion(true));
+  scene.scene.settle();
+  EXPECT_EQ(toggles.count(), 0);
+  EXPECT_TRUE(box->property("checked").toBool());
+
+  // An agent ticks it while the box shows it empty: checked, reported once.
+  QQuickItem* other = scene.create("CriteriaRow { width: 320 }", {{"criterion", criterion(false)}});
+  QSignalSpy otherToggles(other, SIGNAL(toggle(bool)));
+  other->setProperty("criterion", criterion(true, kClaude));
+  scene.scene.settle();
+  ASSERT_EQ(otherToggles.count(), 1);
+  EXPECT_TRUE(otherToggles[0][0].toBool());
+  EXPECT_TRUE(findItem(other, "criterionBox")->property("checked").toBool());
+  EXPECT_TRUE(findItem(other, "criterionAvatar")->isVisible());
+  EXPECT_FALSE(findItem(row, "criterionAvatar")->isVisible());
+}
+
+TEST(CriteriaRow, ShowStoredPutsTheTickBackSilently) {
+  ComponentScene scene;
+  QQuickItem* row = scene.create("CriteriaRow { width: 320 }", {{"criterion", criterion(true)}});
+  ASSERT_TRUE(row);
+  QSignalSpy toggles(row, SIGNAL(toggle(bool)));
+  clickCenter(scene, findItem(row, "criterionBox"));
+  ASSERT_EQ(toggles.count(), 1);
+  QMetaObject::invokeMethod(row, "showStored");
+  scene.scene.settle();
+  EXPECT_TRUE(row->property("isOn").toBool());
+  EXPECT_EQ(toggles.count(), 1);
+}
+
+QStringList rowLabels(QQuickItem* list) {
+  QStringList labels;
+  for (QQuickItem* label : visibleItems(list, "propertyLabel")) labels << label->property("text").toString();
+  return labels;
+}
+
+TEST(PropertiesList, RowsLabelsAndCommit) {
+  ComponentScene scene;
+  TaskDetailVM detail;
+  detail.status = TaskStatus::cancelled;
+  detail.priorityLabel = "P1";
+  detail.createdBy = kYou;
+  QQuickItem* minimal = scene.create("PropertiesList { width: 320 }",
+                                     {{"rows", ComponentVariants::properties(detail)}});
+  ASSERT_TRUE(minimal);
+  EXPECT_EQ(rowLabels(minimal), (QStringList{"Status", "Priority", "Type", "Created by"}));
+  EXPECT_EQ(findItem(minimal, "propertyValue")->property("item").value<QQuickItem*>()->property("text").toString(),
+            "Cancelled");
+  for (QQuickItem* label : visibleItems(minimal, "propertyLabel")) EXPECT_EQ(label->width(), 92);
+
+  detail.assigned = kClaude;
+  detail.planName = "";
+  detail.milestoneName = "Beta";
+  detail.branch = "fix/login";
+  detail.commit = "0123456789abcdef0123456789abcdef01234567";
+  QQuickItem* full = scene.create("PropertiesList { width: 320 }", {{"rows", ComponentVariants::properties(detail)}});
+  EXPECT_EQ(rowLabels(full), (QStringList{"Status", "Priority", "Type", "Assigned", "Created by", "Plan", "Milestone",
+                                          "Branch", "Commit"}));
+  QList<QQuickItem*> values = visibleItems(full, "propertyValue");
+  ASSERT_EQ(values.size(), 9);
+  QQuickItem* commit = values[8]->property("item").value<QQuickItem*>();
+  EXPECT_EQ(commit->property("text").toString(), "0123456");
+  EXPECT_EQ(commit->property("tooltip").toString(), "0123456789abcdef0123456789abcdef01234567");
+  // All values start on one vertical line.
+  for (QQuickItem* value : values) EXPECT_EQ(value->x(), 104);
+
+  detail.commit = "abcde";
+  QQuickItem* shortCommit = scene.create("PropertiesList { width: 320 }",
+                                         {{"rows", ComponentVariants::properties(detail)}});
+  EXPECT_EQ(visibleItems(shortCommit, "propertyValue")[8]->property("item").value<QQuickItem*>()->property("text"),
+            "abcde");
+}
+
+TEST(PromptPreview, DraggedSelectionIsCopiedExactly) {
+  ComponentScene scene;
+  QQuickItem* preview = scene.create("PromptPreview { width: 400; prompt: \"hello\" }");
+  ASSERT_TRUE(preview);
+  QQuickItem* body = findItem(preview, "promptBody");
+  auto pointAt = [&](int position) {
+    QRectF r;
+    QMetaObject::invokeMethod(body, "positionToRectangle", Q_RETURN_ARG(QRectF, r), Q_ARG(int, position));
+    return body->mapToScene(QPointF(r.x() + 0.5, r.center().y())).toPoint();
+  };
+  QGuiApplication::clipboard()->clear();
+  QTest::mousePress(&scene.scene.window, Qt::LeftButton, {}, pointAt(1));
+  QTest::mouseMove(&scene.scene.window, pointAt(3));
+  QTest::mouseRelease(&scene.scene.window, Qt::LeftButton, {}, pointAt(4));
+  scene.scene.settle();
+  EXPECT_EQ(body->property("selectedText").toString(), "ell");
+  QTest::keyClick(&scene.scene.window, Qt::Key_C, Qt::ControlModifier);
+  scene.scene.settle();
+  EXPECT_EQ(QGuiApplication::clipboard()->text(), "ell");
+
+  QQuickItem* empty = scene.create("PromptPreview { width: 400; prompt: \"\" }");
+  EXPECT_EQ(findItem(empty, "promptTitle")->property("text").toString(), "Prompt on your clipboard");
+  EXPECT_GT(empty->height(), findItem(empty, "promptTitle")->height() + 24);
+}
+
+QVariantMap usageMap(const UsageTotals& usage) { return ComponentVariants::usage(usage); }
+
+TEST(UsageBlock, HeadlinesRowsAndNotes) {
+  ComponentScene scene({480, 480});
+  UsageTotals unpriced;
+  unpriced.input = 1200;
+  unpriced.unpricedTokens = 2500;
+  unpriced.inProgressTokens = 1200;
+  unpriced.followUpTokens = 300;
+  unpriced.models = {"m1", "m2"};
+  unpriced.sessions = 1;
+  QQuickItem* block = scene.create("UsageBlock { width: 420 }", {{"usage", usageMap(unpriced)}});
+  ASSERT_TRUE(block);
+  EXPECT_TRUE(findItem(block, "usageTokens")->isVisible());
+  EXPECT_FALSE(findItem(block, "usageCost")->isVisible());
+  EXPECT_TRUE(visibleItems(block, "usageLineCost").isEmpty());
+  EXPECT_EQ(visibleItems(block, "usageLineTokens").size(), 4);
+  EXPECT_EQ(findItem(block, "usageFollowUp")->property("text").toString(), "In progress 1.2k · Follow-up 300");
+  EXPECT_EQ(findItem(block, "usageModels")->property("text").toString(), "m1, m2 · 1 session");
+  EXPECT_EQ(findItem(block, "usageUnpriced")->property("text").toString(), "+2.5k tokens with no price");
+
+  UsageTotals priced;
+  priced.input = 1000;
+  priced.output = 2000;
+  priced.costInput = 0.5;
+  priced.costOutput = 1.0;
+  priced.costCacheWrite = 0.25;
+  priced.costCacheRead = 0.25;
+  priced.usd = 2.0;
+  QQuickItem* withCost = scene.create("UsageBlock { width: 420 }", {{"usage", usageMap(priced)}});
+  EXPECT_TRUE(findItem(withCost, "usageCost")->isVisible());
+  EXPECT_EQ(visibleItems(withCost, "usageLineCost").size(), 4);
+  double fills = 0;
+  for (QQuickItem* fill : visibleItems(withCost, "usageFill")) fills += fill->width();
+  EXPECT_NEAR(fills, 72, 1e-9);
+  EXPECT_FALSE(findItem(withCost, "usageFollowUp")->isVisible());
+  EXPECT_FALSE(findItem(withCost, "usageModels")->isVisible());
+  EXPECT_FALSE(findItem(withCost, "usageUnpriced")->isVisible());
+}
+
+QVariantMap connectRow(ConnectStep step, const std::string& note = "Claude’s command-line agent") {
+  return ComponentVariants::connectRow("claude_code", kClaude, "Claude Code", note, step);
+}
+
+TEST(AgentConnectRow, ControlPerState) {
+  ComponentScene scene({640, 400});
+  struct Case {
+    ConnectStep step;
+    QString title;
+  };
+  for (const Case& c : {Case{ConnectStep::idle, "Connect"}, Case{ConnectStep::repair, "Repair"},
+                        Case{ConnectStep::failed, "Try again"}}) {
+    QQuickItem* row = scene.create("AgentConnectRow { width: 600 }", {{"row", connectRow(c.step)}});
+    ASSERT_TRUE(row);
+    QSignalSpy connects(row, SIGNAL(connect()));
+    QQuickItem* button = findItem(row, "connectButton");
+    ASSERT_TRUE(button);
+    EXPECT_EQ(button->property("title").toString(), c.title);
+    clickCenter(scene, button);
+    EXPECT_EQ(connects.count(), 1) << c.title.toStdString();
+    delete row;
+  }
+  for (ConnectStep step : {ConnectStep::busy, ConnectStep::done}) {
+    QQuickItem* row = scene.create("AgentConnectRow { width: 600 }", {{"row", connectRow(step)}});
+    ASSERT_TRUE(row);
+    EXPECT_FALSE(findItem(row, "connectButton"));
+    EXPECT_TRUE(findItem(row, step == ConnectStep::busy ? "connectBusy" : "connectDone"));
+    delete row;
+  }
+
+  QQuickItem* highlighted = scene.create("AgentConnectRow { width: 600; highlighted: true }",
+                                         {{"row", connectRow(ConnectStep::idle)}});
+  const QImage image = scene.grab();
+  // The highlight covers the 24-pt margins: the first and last columns of
+  // the row carry the chip fill, not the window's white.
+  const QColor left = image.pixelColor(1, static_cast<int>(highlighted->height() / 2));
+  const QColor right = image.pixelColor(598, static_cast<int>(highlighted->height() / 2));
+  EXPECT_NE(left, QColor(Qt::white));
+  EXPECT_EQ(left, right);
+  EXPECT_EQ(left, highlighted->property("color").value<QColor>());
+}
+
+// The detail pieces together, for a person to look at.
+void saveDetailPieces(bool dark, const QString& file) {
+  ComponentScene scene({980, 640});
+  scene.setDark(dark);
+  scene.scene.window.setColor(dark ? QColor("#1D1F25") : QColor("#FFFFFF"));
+  QQuickItem* y = nullptr;
+  auto place = [&](QQuickItem* item, qreal x, qreal top) {
+    if (item) item->setPosition({x, top});
+    y = item;
+  };
+  place(scene.create("CriteriaRow { width: 400; tint: \"#D97757\" }", {{"criterion", criterion(true, kClaude)}}), 20, 20);
+  place(scene.create("CriteriaRow { width: 400; tint: \"#D97757\" }",
+                     {{"criterion", ComponentVariants::criterion(CriterionVM{
+                                        "c2", "A long criterion that wraps onto a second line so the box stays on top",
+                                        false, std::nullopt})}}),
+        20, 60);
+  TaskDetailVM detail;
+  detail.status = TaskStatus::inProgress;
+  detail.priorityLabel = "P1";
+  detail.assigned = kClaude;
+  detail.createdBy = kYou;
+  detail.planName = "Launch";
+  detail.branch = "fix/login";
+  detail.commit = "0123456789abcdef";
+  place(scene.create("PropertiesList { width: 400 }", {{"rows", ComponentVariants::properties(detail)}}), 20, 130);
+  place(scene.create("PromptPreview { width: 400; prompt: \"Work on TW-45 Fix login.\\nRead the task with the "
+                     "tarnwick tools first, then tick each criterion as you finish it.\" }"),
+        20, 420);
+  UsageTotals usage;
+  usage.input = 12000;
+  usage.output = 48000;
+  usage.cacheWrite = 90000;
+  usage.cacheRead = 1200000;
+  usage.costInput = 0.04;
+  usage.costOutput = 0.72;
+  usage.costCacheWrite = 0.34;
+  usage.costCacheRead = 0.36;
+  usage.usd = 1.46;
+  usage.inProgressTokens = 1000000;
+  usage.followUpTokens = 350000;
+  usage.models = {"claude-sonnet-4"};
+  usage.sessions = 3;
+  usage.unpricedTokens = 2500;
+  place(scene.create("UsageBlock { width: 500 }", {{"usage", ComponentVariants::usage(usage)}}), 460, 20);
+  place(scene.create("AgentConnectRow { width: 500; highlighted: true }", {{"row", connectRow(ConnectStep::idle)}}), 460,
+        330);
+  place(scene.create("AgentConnectRow { width: 500 }", {{"row", connectRow(ConnectStep::busy)}}), 460, 400);
+  place(scene.create("AgentConnectRow { width: 500 }",
+                     {{"row", connectRow(ConnectStep::done, "Ready on its next session")}}),
+        460, 470);
+  place(scene.create("AgentConnectRow { width: 500 }",
+                     {{"row", connectRow(ConnectStep::repair, "Points at another command — Repair to fix")}}),
+        460, 540);
+  EXPECT_TRUE(scene.grab().save(QStringLiteral(TARNWICK_BUILD_DIR "/") + file));
+}
+
+TEST(DetailPieces, SavesLightAndDarkPictures) {
+  saveDetailPieces(false, "detail-pieces-light.png");
+  saveDetailPieces(true, "detail-pieces-dark.png");
+}
+
+}  // namespace
+}  // namespace tarnwick::test
