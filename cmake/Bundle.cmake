@@ -38,6 +38,17 @@ if(bundle_pricing)
   list(APPEND bundle_files ${bundle_core_resources}/Pricing.json)
 endif()
 
+# The application's icon, which the desktop entry written by ./run points at.
+set(bundle_icon ${PROJECT_SOURCE_DIR}/app/shell/Tarnwick.svg)
+if(EXISTS ${bundle_icon})
+  add_custom_command(
+    OUTPUT ${bundle_contents}/Resources/Tarnwick.svg
+    COMMAND ${CMAKE_COMMAND} -E copy_if_different ${bundle_icon} ${bundle_contents}/Resources/Tarnwick.svg
+    DEPENDS ${bundle_icon}
+    COMMENT "Copying the icon into the bundle")
+  list(APPEND bundle_files ${bundle_contents}/Resources/Tarnwick.svg)
+endif()
+
 add_custom_target(tarnwick_bundle ALL
   ${bundle_commands}
   DEPENDS ${bundle_files}

@@ -172,9 +172,11 @@ std::optional<Raw> readBoard(SQLite::Database& db, const std::optional<std::stri
                               : usageRead([&] { return UsageQueries::projectSince(db, id, since, prices); });
   raw.weekUsage = raw.figures.weekUsage.value_or(UsageTotals{});
   if (showTokensOnCards) {
-    raw.figures.usageByTask = reusable && reuse->usageByTask
-                                  ? reuse->usageByTask
-                                  : usageRead([&] { return UsageQueries::totalsByTask(db, id, prices); });
+    if (reusable && reuse->usageByTask) {
+      raw.figures.usageByTask = reuse->usageByTask;
+    } else if (auto read = usageRead([&] { return UsageQueries::totalsByTask(db, id, prices); })) {
+      raw.figures.usageByTask = std::make_shared<const std::map<std::string, UsageTotals>>(std::move(*read));
+    }
   }
 
   std::unordered_map<std::string, int> openCounts;

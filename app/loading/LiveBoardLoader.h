@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -57,7 +58,9 @@ struct UsageFigures {
   std::string weekStart;  // the week start as stored timestamp text
   bool showTokensOnCards = false;
   std::optional<UsageTotals> weekUsage;
-  std::optional<std::map<std::string, UsageTotals>> usageByTask;  // absent without tokens on cards
+  // Shared, never changed once read: handing the figures on copies no totals.
+  // Absent without tokens on cards.
+  std::shared_ptr<const std::map<std::string, UsageTotals>> usageByTask;
   std::map<std::string, GroupUsage> plans;  // by plan id
   std::map<std::string, GroupUsage> milestones;  // by milestone id
 

@@ -58,19 +58,25 @@ AppModel::AppModel(std::shared_ptr<TarnwickDatabase> database, ActorRef you, boo
 
   if (!database_ || !liveUpdates_) return;
   QPointer<AppModel> self(this);
-  observer_ = std::make_unique<DatabaseChangeObserver>(
-      [self] {
-        if (self) self->refresh();
-      },
-      [self](std::function<void()> block) {
-        // Runs on the GUI thread; dropped when the model is gone.
-        QMetaObject::invokeMethod(
-            QCoreApplication::instance(),
-            [self, block = std::move(block)] {
-              if (self) block();
-            },
-            Qt::QueuedConnection);
-      });
+  try {
+    observer_ = std::make_unique<DatabaseChangeObserver>(
+        [self] {
+          if (self) self->refresh();
+        },
+        [self](std::function<void()> block) {
+          // Runs on the GUI thread; dropped when the model is gone.
+          QMetaObject::invokeMethod(
+              QCoreApplication::instance(),
+              [self, block = std::move(block)] {
+                if (self) block();
+              },
+              Qt::QueuedConnection);
+        });
+  } catch (const std::exception&) {
+    // An unsafe or unusable signal folder: the poll loop alone keeps the
+    // board live while the window is seen.
+    observer_.reset();
+  }
   startPoll();
 }
 

@@ -86,6 +86,9 @@ class AppModel : public QObject {
   Q_PROPERTY(bool inspectorVisible READ inspectorVisible WRITE setInspectorVisible NOTIFY inspectorVisibleChanged)
   Q_PROPERTY(bool backlogOpen READ backlogOpen WRITE setBacklogOpen NOTIFY backlogOpenChanged)
   Q_PROPERTY(bool filterActive READ filterActive NOTIFY filterChanged)
+  // {kind ("All", "Tasks", "Bugs"), priorityMax (-1 for none), creator
+  // ("Anyone", "You", "Agents"), blockedOnly, tag, milestone (empty for none)}
+  Q_PROPERTY(QVariantMap boardFilter READ filterMap NOTIFY filterChanged)
   Q_PROPERTY(int createSheet READ createSheetValue WRITE setCreateSheetValue NOTIFY createSheetChanged)
   Q_PROPERTY(QString searchText READ searchText WRITE setSearchText NOTIFY searchTextChanged)
   Q_PROPERTY(int searchFocusToken READ searchFocusToken WRITE setSearchFocusToken NOTIFY searchFocusTokenChanged)
@@ -357,6 +360,11 @@ class AppModel : public QObject {
   void setBacklogOpen(bool on);
   const BoardFilter& filter() const { return filter_; }
   void setFilter(const BoardFilter& filter);
+  // Sets one field of the filter by its name in boardFilter; unknown names
+  // and values are ignored.
+  Q_INVOKABLE void setFilterField(const QString& field, const QVariant& value);
+  Q_INVOKABLE void clearFilter() { setFilter(BoardFilter{}); }
+  QVariantMap filterMap() const;
   bool filterActive() const { return filter_.isActive(); }
   const std::optional<CreateKind>& createSheet() const { return createSheet_; }
   void setCreateSheet(std::optional<CreateKind> kind);
@@ -711,6 +719,7 @@ class AppModel : public QObject {
   void showDetailPromptTick();
   std::map<uint64_t, std::unique_ptr<ClockWait>> promptTicks_;
   uint64_t nextPromptTick_ = 0;
+  void openPlanPage(const PlanSelection& selection);
 
   // Observed (in declaration order of the model's state).
   std::optional<LoadedBoard> loaded_;

@@ -66,25 +66,17 @@ std::optional<PlanDetailVM> loadPlanPage(TarnwickDatabase& database, const PlanS
 
 }  // namespace
 
-void AppModel::openPlan(const QString& id) {
-  if (!database_) return;
-  const PlanSelection selection{id.toStdString(), false};
-  openPlanSelection_ = selection;
-  QtConcurrent::run([database = database_, selection, you = you_, at = now()] {
-    return loadPlanPage(*database, selection, you, at);
-  }).then(this, [this, selection](std::optional<PlanDetailVM> detail) {
-    if (openPlanSelection_ != selection) return;
-    setOpenPlanDetail(std::move(detail));
-  });
-}
+void AppModel::openPlan(const QString& id) { openPlanPage(PlanSelection{id.toStdString(), false}); }
 
-void AppModel::openMilestone(const QString& id) {
+void AppModel::openMilestone(const QString& id) { openPlanPage(PlanSelection{id.toStdString(), true}); }
+
+void AppModel::openPlanPage(const PlanSelection& selection) {
   if (!database_) return;
-  const PlanSelection selection{id.toStdString(), true};
   openPlanSelection_ = selection;
   QtConcurrent::run([database = database_, selection, you = you_, at = now()] {
     return loadPlanPage(*database, selection, you, at);
   }).then(this, [this, selection](std::optional<PlanDetailVM> detail) {
+    // A newer open (or a tab change) wins over this load.
     if (openPlanSelection_ != selection) return;
     setOpenPlanDetail(std::move(detail));
   });

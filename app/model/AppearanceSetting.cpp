@@ -1,5 +1,7 @@
 #include "model/AppearanceSetting.h"
 
+#include "model/RawValues.h"
+
 namespace tarnwick::AppearanceSettings {
 
 std::string_view rawValue(AppearanceSetting setting) {
@@ -21,10 +23,7 @@ std::string_view label(AppearanceSetting setting) {
 }
 
 std::optional<AppearanceSetting> fromRaw(std::string_view text) {
-  for (AppearanceSetting setting : all()) {
-    if (rawValue(setting) == text) return setting;
-  }
-  return std::nullopt;
+  return RawValues::find(all(), rawValue, text);
 }
 
 const std::vector<AppearanceSetting>& all() {

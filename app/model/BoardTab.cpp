@@ -1,5 +1,7 @@
 #include "model/BoardTab.h"
 
+#include "model/RawValues.h"
+
 namespace tarnwick::BoardTabs {
 
 std::string_view rawValue(BoardTab tab) {
@@ -13,12 +15,7 @@ std::string_view rawValue(BoardTab tab) {
   return "Board";
 }
 
-std::optional<BoardTab> fromRaw(std::string_view text) {
-  for (BoardTab tab : all()) {
-    if (rawValue(tab) == text) return tab;
-  }
-  return std::nullopt;
-}
+std::optional<BoardTab> fromRaw(std::string_view text) { return RawValues::find(all(), rawValue, text); }
 
 const std::vector<BoardTab>& all() {
   static const std::vector<BoardTab> tabs{BoardTab::overview, BoardTab::board, BoardTab::list, BoardTab::plans,

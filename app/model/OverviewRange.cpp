@@ -1,5 +1,7 @@
 #include "model/OverviewRange.h"
 
+#include "model/RawValues.h"
+
 namespace tarnwick::OverviewRanges {
 
 std::string_view rawValue(OverviewRange range) {
@@ -11,12 +13,7 @@ std::string_view rawValue(OverviewRange range) {
   return "7 days";
 }
 
-std::optional<OverviewRange> fromRaw(std::string_view text) {
-  for (OverviewRange range : all()) {
-    if (rawValue(range) == text) return range;
-  }
-  return std::nullopt;
-}
+std::optional<OverviewRange> fromRaw(std::string_view text) { return RawValues::find(all(), rawValue, text); }
 
 const std::vector<OverviewRange>& all() {
   static const std::vector<OverviewRange> ranges{OverviewRange::week, OverviewRange::month, OverviewRange::all};

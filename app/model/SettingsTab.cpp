@@ -1,5 +1,7 @@
 #include "model/SettingsTab.h"
 
+#include "model/RawValues.h"
+
 namespace tarnwick::SettingsTabs {
 
 std::string_view rawValue(SettingsTab tab) {
@@ -15,12 +17,7 @@ std::string_view rawValue(SettingsTab tab) {
   return "general";
 }
 
-std::optional<SettingsTab> fromRaw(std::string_view text) {
-  for (SettingsTab tab : all()) {
-    if (rawValue(tab) == text) return tab;
-  }
-  return std::nullopt;
-}
+std::optional<SettingsTab> fromRaw(std::string_view text) { return RawValues::find(all(), rawValue, text); }
 
 const std::vector<SettingsTab>& all() {
   static const std::vector<SettingsTab> tabs{SettingsTab::general,       SettingsTab::shortcuts, SettingsTab::agents,

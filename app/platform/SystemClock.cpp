@@ -30,35 +30,40 @@ struct Trigger {
   }
 };
 
-class TimerWait : public ClockWait {
+// Owns the object that drives one wait (a QTimer or a BootTimer). Dropping or
+// cancelling it silences the trigger, stops the driver and deletes it later:
+// the handle may be dropped from inside the driver's own signal.
+class DrivenWait : public ClockWait {
  public:
-  TimerWait(std::chrono::nanoseconds delay, std::shared_ptr<Trigger> trigger) : timer_(new QTimer) {
-    timer_->setSingleShot(true);
-    timer_->setTimerType(Qt::PreciseTimer);
-    const auto ms = std::chrono::ceil<std::chrono::milliseconds>(std::max(delay, std::chrono::nanoseconds(0)));
-    timer_->setInterval(ms);
-    QObject::connect(timer_, &QTimer::timeout, [trigger] { trigger->fire(); });
-    trigger_ = std::move(trigger);
-    timer_->start();
-  }
-  ~TimerWait() override { cancel(); }
+  DrivenWait(std::shared_ptr<Trigger> trigger, QObject* driver, std::function<void()> stop)
+      : trigger_(std::move(trigger)), driver_(driver), stop_(std::move(stop)) {}
+  ~DrivenWait() override { cancel(); }
   void cancel() override {
     if (trigger_) trigger_->fn = nullptr;
-    if (timer_) {
-      timer_->stop();
-      // The handle may be dropped from inside the timer's own signal.
-      timer_->deleteLater();
-      timer_ = nullptr;
+    if (driver_) {
+      stop_();
+      driver_->deleteLater();
+      driver_ = nullptr;
     }
   }
 
  private:
-  QTimer* timer_;
   std::shared_ptr<Trigger> trigger_;
+  QObject* driver_;
+  std::function<void()> stop_;
 };
 
-// Owns the timerfd and its notifier; deleted later so a callback may drop
-// its handle while the notifier is delivering.
+std::unique_ptr<ClockWait> timerWait(std::chrono::nanoseconds delay, std::shared_ptr<Trigger> trigger) {
+  auto* timer = new QTimer;
+  timer->setSingleShot(true);
+  timer->setTimerType(Qt::PreciseTimer);
+  timer->setInterval(std::chrono::ceil<std::chrono::milliseconds>(std::max(delay, std::chrono::nanoseconds(0))));
+  QObject::connect(timer, &QTimer::timeout, [trigger] { trigger->fire(); });
+  timer->start();
+  return std::make_unique<DrivenWait>(std::move(trigger), timer, [timer] { timer->stop(); });
+}
+
+// Owns the timerfd and its notifier.
 class BootTimer : public QObject {
  public:
   BootTimer(int fd, std::shared_ptr<Trigger> trigger) : fd_(fd), notifier_(fd, QSocketNotifier::Read, this) {
@@ -76,24 +81,6 @@ class BootTimer : public QObject {
  private:
   int fd_;
   QSocketNotifier notifier_;
-};
-
-class BootTimeWait : public ClockWait {
- public:
-  BootTimeWait(int fd, std::shared_ptr<Trigger> trigger) : trigger_(trigger), timer_(new BootTimer(fd, trigger)) {}
-  ~BootTimeWait() override { cancel(); }
-  void cancel() override {
-    if (trigger_) trigger_->fn = nullptr;
-    if (timer_) {
-      timer_->stop();
-      timer_->deleteLater();
-      timer_ = nullptr;
-    }
-  }
-
- private:
-  std::shared_ptr<Trigger> trigger_;
-  BootTimer* timer_;
 };
 
 int armedBootTimer(std::chrono::nanoseconds delay) {
@@ -123,9 +110,12 @@ std::unique_ptr<ClockWait> SystemClock::wait(std::chrono::nanoseconds delay, Wai
   trigger->fn = std::move(fn);
   if (kind == WaitKind::continuous && delay > std::chrono::nanoseconds(0)) {
     const int fd = armedBootTimer(delay);
-    if (fd >= 0) return std::make_unique<BootTimeWait>(fd, std::move(trigger));
+    if (fd >= 0) {
+      auto* timer = new BootTimer(fd, trigger);
+      return std::make_unique<DrivenWait>(std::move(trigger), timer, [timer] { timer->stop(); });
+    }
   }
-  return std::make_unique<TimerWait>(delay, std::move(trigger));
+  return timerWait(delay, std::move(trigger));
 }
 
 }  // namespace tarnwick

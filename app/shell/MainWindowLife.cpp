@@ -55,6 +55,8 @@ void MainWindowLife::appear() {
   model_->refresh().then(this, [model] {
     if (!model) return;
     model->beginGitScanning();
+    model->runDailyBackupIfNeeded();
+    model->loadUsageSettings();
   });
   emit appeared();
 }
@@ -71,6 +73,9 @@ void MainWindowLife::visibilityEvent() {
 
 void MainWindowLife::applicationStateChanged(Qt::ApplicationState state) {
   if (captureMode() || state != Qt::ApplicationActive) return;
+  // Each only starts its work; none is awaited.
+  model_->scanGit();
+  model_->scanUsage();
 }
 
 }  // namespace tarnwick

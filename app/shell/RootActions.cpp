@@ -23,7 +23,9 @@ RootActions::RootActions(AppModel* model, QUndoStack* undoStack, QObject* parent
     : QObject(parent), model_(model), undoStack_(undoStack) {}
 
 void RootActions::boardAppeared() {
-  if (model_) model_->setUndoManager(undoStack_);
+  if (!model_) return;
+  model_->setUndoManager(undoStack_);
+  model_->refreshConnectStatuses();
 }
 
 std::optional<TaskInput> RootActions::sheetTask(const std::string& title, int priority, TaskType type,
@@ -77,6 +79,7 @@ void RootActions::openConnect() {
   if (!model_) return;
   model_->setConnectOpen(true);
   model_->setConnectTestMessage(std::nullopt);
+  model_->refreshConnectStatuses();
 }
 
 void RootActions::closeConnect() {
@@ -103,8 +106,8 @@ void RootActions::dismissInstallBanner() {
   if (model_) model_->setInstallBannerDismissed(true);
 }
 
-void RootActions::answerUsagePrompt(bool) {
-  if (model_) model_->setShowUsagePrompt(false);
+void RootActions::answerUsagePrompt(bool enable) {
+  if (model_) model_->answerUsagePrompt(enable);
 }
 
 void RootActions::toggleActivitySince() {

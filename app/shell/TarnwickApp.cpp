@@ -4,6 +4,7 @@
 
 #include "Ambient.h"
 #include "AppAppearance.h"
+#include "TaskMenuActions.h"
 #include "shell/MainWindowLife.h"
 #include "shell/Preferences.h"
 #include "shell/QuickCapture.h"
@@ -37,6 +38,10 @@ TarnwickApp::TarnwickApp(StartUpResult startUp, Services services, QObject* pare
           [ambient, model = model_.get()] { ambient->setWindowVisible(model->windowVisible()); });
   if (auto phase = SceneRules::captureTrailPhase(startUp_.capture)) ambient->setCaptureTrailPhase(*phase);
 
+  taskMenuActions_ = new TaskMenuActions(this);
+  connect(taskMenuActions_, &TaskMenuActions::open, model_.get(), &AppModel::openTask);
+  connect(taskMenuActions_, &TaskMenuActions::copyKey, actions_, &RootActions::copyKey);
+
   connect(actions_, &RootActions::settingsRequested, this, [this] { setSettingsOpen(true); });
 
   trayMenu_ = new TrayMenu(this);
@@ -59,6 +64,8 @@ TarnwickApp::~TarnwickApp() {
 
 bool TarnwickApp::load() {
   engine_ = std::make_unique<QQmlApplicationEngine>();
+  // The module lives at qrc:/Tarnwick; its QML files import it from there.
+  engine_->addImportPath(QStringLiteral("qrc:/"));
   engine_->setInitialProperties({
       {"app", QVariant::fromValue<QObject*>(this)},
       {"model", QVariant::fromValue<QObject*>(model_.get())},
@@ -67,6 +74,7 @@ bool TarnwickApp::load() {
       {"menus", QVariant::fromValue<QObject*>(menus_)},
       {"preferences", QVariant::fromValue<QObject*>(preferences_)},
       {"undoStack", QVariant::fromValue<QObject*>(&undoStack_)},
+      {"taskMenuActions", QVariant::fromValue<QObject*>(taskMenuActions_)},
   });
   engine_->load(QUrl(QStringLiteral("qrc:/Tarnwick/Screens/Root/MainWindow.qml")));
   engine_->load(QUrl(QStringLiteral("qrc:/Tarnwick/Screens/Root/SettingsWindow.qml")));

@@ -24,6 +24,7 @@ class RootActions;
 class RootBindings;
 class ShellMenus;
 class TrayHost;
+class TaskMenuActions;
 class TrayMenu;
 
 class TarnwickApp : public QObject {
@@ -55,6 +56,8 @@ class TarnwickApp : public QObject {
   RootActions* actions() const { return actions_; }
   RootBindings* bindings() const { return bindings_; }
   ShellMenus* menus() const { return menus_; }
+  // The one set of task-menu actions the board, list and bugs screens get.
+  TaskMenuActions* taskMenuActions() const { return taskMenuActions_; }
   QUndoStack* undoStack() { return &undoStack_; }
   TrayMenu* trayMenu() const { return trayMenu_; }
   MainWindowLife* windowLife() const { return windowLife_; }
@@ -88,6 +91,7 @@ class TarnwickApp : public QObject {
   RootActions* actions_ = nullptr;
   RootBindings* bindings_ = nullptr;
   ShellMenus* menus_ = nullptr;
+  TaskMenuActions* taskMenuActions_ = nullptr;
   TrayMenu* trayMenu_ = nullptr;
   MainWindowLife* windowLife_ = nullptr;
   std::unique_ptr<QQmlApplicationEngine> engine_;

@@ -9,9 +9,13 @@
 #include <QThreadPool>
 #include <QtQml/qqmlextensionplugin.h>
 
+#include "platform/DBusNotifications.h"
 #include "platform/DesktopApplicationState.h"
+#include "platform/FeedUpdater.h"
 #include "platform/FileManagerShowItems.h"
+#include "platform/PortalAppearance.h"
 #include "platform/SystemClock.h"
+#include "shell/DesktopFileChooser.h"
 #include "shell/QuickCapture.h"
 #include "shell/QuitSignals.h"
 #include "shell/StartUp.h"
@@ -38,7 +42,12 @@ int main(int argc, char** argv) {
 
   DesktopApplicationState applicationState;
   SystemClock clock;
+  PortalAppearance appearance;
   FileManagerShowItems reveal;
+  DesktopFileChooser fileChooser;
+  DBusNotifications notifications;
+  FeedUpdater updater(FeedUpdater::buildFeedURL(), FeedUpdater::buildHost(),
+                      QStringLiteral(TARNWICK_APP_VERSION));
   SystemTrayHost tray;
   QuickCapture quickCapture;
 
@@ -48,7 +57,11 @@ int main(int argc, char** argv) {
   TarnwickApp::Services services;
   services.platform.clock = &clock;
   services.platform.application = &applicationState;
+  services.platform.appearance = &appearance;
   services.platform.reveal = &reveal;
+  services.platform.fileChooser = &fileChooser;
+  services.platform.notifications = &notifications;
+  services.platform.updater = &updater;
   services.tray = &tray;
   services.quickCapture = &quickCapture;
 

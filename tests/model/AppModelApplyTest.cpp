@@ -92,15 +92,17 @@ TEST_F(ModelTest, TheFilterNarrowsTheShownColumnsOnly) {
   AppModel& m = makeModel();
   refreshed();
   EXPECT_EQ(m.columnCardsModel(0)->count(), 2);
-  BoardFilter bugs;
-  bugs.kind = BoardFilter::Kind::bugs;
-  m.setFilter(bugs);
+  m.setFilterField("kind", "Bugs");
+  m.setFilterField("kind", "bugs");  // not a menu text: ignored
   EXPECT_TRUE(m.filterActive());
+  EXPECT_EQ(m.filterMap().value("kind").toString(), "Bugs");
   EXPECT_EQ(m.columnCardsModel(0)->count(), 1);
   EXPECT_EQ(m.columnsModel()->get(0).value("count").toInt(), 1);
   EXPECT_EQ(m.columnsModel()->get(0).value("totalCount").toInt(), 2);
   EXPECT_EQ(m.columnsModel()->get(0).value("title").toString(), "Todo");
   EXPECT_EQ(m.loaded()->board.columns[0].cards.size(), 2u);
+  m.clearFilter();
+  EXPECT_EQ(m.columnCardsModel(0)->count(), 2);
 }
 
 }  // namespace

@@ -60,6 +60,15 @@ TEST_F(ModelTest, LiveUpdatesObserveTheSignalAndPollEveryFiveSecondsWhenInactive
   EXPECT_EQ(clock.pendingDelays().front(), 5s);
 }
 
+TEST_F(ModelTest, AnUnusableSignalFolderLeavesThePollToKeepTheBoardLive) {
+  TempDir runtime;
+  writeFile(runtime / "tarnwick", "a file where the signal folder belongs");
+  ScopedEnv variable("XDG_RUNTIME_DIR", runtime.path().string());
+  AppModel& m = makeModel(/*liveUpdates=*/true);
+  EXPECT_FALSE(m.hasObserver());
+  EXPECT_TRUE(m.isPolling());
+}
+
 TEST_F(ModelTest, ObservedPropertiesNotifyOnlyOnARealChangeExceptTheListsWithoutEquality) {
   AppModel& m = makeModel();
   QSignalSpy query(&m, &AppModel::paletteQueryChanged);

@@ -12,6 +12,11 @@ namespace {
 using RootRules::Banner;
 using RootRules::DetailRoute;
 
+LoadedBoard emptyBoard() {
+  return LoadedBoard{Project{}, BoardVM{}, {}, {}, {}, {}, {}, {}, {}, {},
+                     ActorDirectory({}, ActorRef{"human", "You", "S", "4A505C"})};
+}
+
 TaskCardVM card(std::string id, std::vector<std::string> tags, std::optional<std::string> milestone = {}) {
   TaskCardVM c;
   c.id = std::move(id);
@@ -79,7 +84,7 @@ TEST(RootRules, TheFirstBannerThatAppliesWins) {
 }
 
 TEST(RootRules, TagsAndMilestonesAreDistinctSortedAndIncludeTheBacklog) {
-  LoadedBoard loaded;
+  LoadedBoard loaded = emptyBoard();
   loaded.board.columns.resize(4);
   loaded.board.columns[0].cards = {card("a", {"ui"}, "Beta"), card("b", {"ui", "api"})};
   loaded.board.columns[3].cards = {card("c", {"UI"}, "Alpha")};
@@ -91,7 +96,7 @@ TEST(RootRules, TagsAndMilestonesAreDistinctSortedAndIncludeTheBacklog) {
   ASSERT_EQ(all.size(), 5u);
   EXPECT_EQ(all[2].id, "c");
   EXPECT_EQ(all[4].id, "e");
-  EXPECT_TRUE(RootRules::availableTags(LoadedBoard{}).empty());
+  EXPECT_TRUE(RootRules::availableTags(emptyBoard()).empty());
 }
 
 TEST(SceneRules, ColourSchemeComesFromTheCaptureElseThePreference) {

@@ -1,6 +1,6 @@
+import Tarnwick
 import QtQuick
 import QtQuick.Controls
-import Tarnwick
 
 // The window's menu bar. The File and View groups come from the command
 // table; the other entries are the application's own.
@@ -9,7 +9,7 @@ MenuBar {
 
     required property QtObject app
     required property QtObject model
-    required property QtObject menus
+    required property QtObject shellMenus
     required property QtObject preferences
     required property QtObject undoStack
 
@@ -43,7 +43,7 @@ MenuBar {
 
     component ShellMenu: Menu {
         objectName: "menu:" + title
-        delegate: ShellMenuItem {}
+        delegate: Component { ShellMenuItem {} }
         background: Rectangle {
             implicitWidth: 240
             radius: 8
@@ -60,8 +60,8 @@ MenuBar {
         Action {
             objectName: "command:checkForUpdates"
             text: "Check for Updates…"
-            enabled: bar.menus.canCheckForUpdates
-            onTriggered: bar.menus.checkForUpdates()
+            enabled: bar.shellMenus.canCheckForUpdates
+            onTriggered: bar.shellMenus.checkForUpdates()
         }
         MenuSeparator {}
         Action {
@@ -111,17 +111,6 @@ MenuBar {
             id: appearanceMenu
             title: "Appearance"
 
-            Repeater {
-                model: bar.menus.appearanceChoices
-                delegate: ShellMenuItem {
-                    required property var modelData
-                    objectName: "appearance:" + modelData.value
-                    text: modelData.title
-                    checkable: true
-                    checked: bar.preferences.appearance === modelData.value
-                    onTriggered: bar.menus.setAppearance(modelData.value)
-                }
-            }
         }
         MenuSeparator {}
     }
@@ -139,16 +128,31 @@ MenuBar {
         }
     }
 
+    // "System", "Light", "Dark"; the current choice is checked.
+    Instantiator {
+        model: bar.shellMenus.appearanceChoices
+        delegate: ShellMenuItem {
+            required property var modelData
+            objectName: "appearance:" + modelData.value
+            text: modelData.title
+            choice: true
+            marked: bar.preferences.appearance === modelData.value
+            onTriggered: bar.shellMenus.setAppearance(modelData.value)
+        }
+        onObjectAdded: (index, object) => appearanceMenu.insertItem(index, object)
+        onObjectRemoved: (index, object) => appearanceMenu.removeItem(object)
+    }
+
     // The command table's groups, added to the File and View menus.
     Instantiator {
-        model: bar.menus.fileCommands
+        model: bar.shellMenus.fileCommands
         delegate: commandEntry
         onObjectAdded: (index, object) => fileMenu.insertItem(index, object)
         onObjectRemoved: (index, object) => fileMenu.removeItem(object)
     }
 
     Instantiator {
-        model: bar.menus.viewCommands
+        model: bar.shellMenus.viewCommands
         delegate: commandEntry
         onObjectAdded: (index, object) => viewMenu.insertItem(2 + index, object)
         onObjectRemoved: (index, object) => viewMenu.removeItem(object)
@@ -166,7 +170,7 @@ MenuBar {
                 id: commandAction
                 text: modelData.title || ""
                 shortcut: modelData.shortcut || ""
-                onTriggered: bar.menus.perform(modelData.id)
+                onTriggered: bar.shellMenus.perform(modelData.id)
             }
         }
     }

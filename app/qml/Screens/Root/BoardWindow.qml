@@ -1,7 +1,7 @@
+import Tarnwick
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Tarnwick
 
 // The window while a project board is loaded. Layers, back to front: the
 // toolbar over the split view (sidebar, detail column, inspector), which
@@ -12,6 +12,8 @@ Item {
     required property QtObject model
     required property QtObject actions
     required property QtObject bindings
+    // The task menu of every card and row (TaskContextMenu.actions).
+    required property QtObject taskMenuActions
 
     objectName: "boardWindow"
 
@@ -66,6 +68,7 @@ Item {
                 model: boardWindow.model
                 actions: boardWindow.actions
                 bindings: boardWindow.bindings
+                taskMenuActions: boardWindow.taskMenuActions
             }
 
             InspectorColumn {

@@ -1,6 +1,6 @@
+import Tarnwick
 import QtQuick
 import QtQuick.Controls
-import Tarnwick
 
 // The detail column: the open task, or the screen of the current tab (the
 // overview shows a spinner until its figures are loaded). A 1-point rule
@@ -11,6 +11,8 @@ Item {
     required property QtObject model
     required property QtObject actions
     required property QtObject bindings
+    // Handed to the board, list and bugs screens for their task menus.
+    required property QtObject taskMenuActions
 
     readonly property string route: bindings.detailRoute
 

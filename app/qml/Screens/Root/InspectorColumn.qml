@@ -1,5 +1,5 @@
-import QtQuick
 import Tarnwick
+import QtQuick
 
 // The inspector column: the open task's properties, or the project's
 // activity (all of it, or only what is newer than the last look).

@@ -1,6 +1,6 @@
+import Tarnwick
 import QtQuick
 import QtQuick.Controls
-import Tarnwick
 
 // The main window: the menu bar and the root view. It shows no title text
 // (the toolbar carries the project's title); its colours follow the palette,
@@ -15,6 +15,7 @@ ApplicationWindow {
     required property QtObject menus
     required property QtObject preferences
     required property QtObject undoStack
+    required property QtObject taskMenuActions
 
     objectName: "mainWindow"
     title: ""
@@ -39,7 +40,7 @@ ApplicationWindow {
     menuBar: AppMenuBar {
         app: window.app
         model: window.model
-        menus: window.menus
+        shellMenus: window.menus
         preferences: window.preferences
         undoStack: window.undoStack
     }
@@ -49,5 +50,6 @@ ApplicationWindow {
         model: window.model
         actions: window.actions
         bindings: window.bindings
+        taskMenuActions: window.taskMenuActions
     }
 }

@@ -1,7 +1,7 @@
+import Tarnwick
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Tarnwick
 
 // The window toolbar. On a board: the project title, the tab control and the
 // board actions with the inspector toggle. With a task open: the breadcrumb
@@ -20,12 +20,6 @@ ToolBar {
 
     background: Rectangle {
         color: Palette.bgWindow
-        Rectangle {
-            anchors.bottom: parent.bottom
-            width: parent.width
-            height: 1
-            color: Palette.lineStrong
-        }
     }
 
     Item {

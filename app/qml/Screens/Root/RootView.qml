@@ -1,6 +1,6 @@
+import Tarnwick
 import QtQuick
 import QtQuick.Controls
-import Tarnwick
 
 // The main window's content: the welcome screen while no project board is
 // loaded (also without a database), otherwise the board window. Switching
@@ -12,6 +12,7 @@ Item {
     required property QtObject model
     required property QtObject actions
     required property QtObject bindings
+    required property QtObject taskMenuActions
 
     objectName: "rootView"
 
@@ -34,6 +35,7 @@ Item {
             model: root.model
             actions: root.actions
             bindings: root.bindings
+            taskMenuActions: root.taskMenuActions
         }
     }
 

@@ -1,6 +1,6 @@
+import Tarnwick
 import QtQuick
 import QtQuick.Controls
-import Tarnwick
 
 // The settings window: shown while the application's settingsOpen is true,
 // in the same appearance as the main window. Its content is the settings
@@ -15,6 +15,7 @@ ApplicationWindow {
     required property QtObject menus
     required property QtObject preferences
     required property QtObject undoStack
+    required property QtObject taskMenuActions
 
     objectName: "settingsWindow"
     title: "Settings"

@@ -1,7 +1,7 @@
+import Tarnwick
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Templates as T
-import Tarnwick
 
 // A menu entry that shows its key hint on the right, rendered from the
 // entry's own binding (so the hint always matches the key).
@@ -10,6 +10,10 @@ MenuItem {
 
     // Drawn as a divider line instead of an entry.
     property bool separator: false
+    // A choice among several: a check mark shows while `marked` (the owner
+    // binds it to the current choice, so a click never toggles it here).
+    property bool choice: false
+    property bool marked: false
     readonly property string hint: action && action.shortcut !== undefined && action.shortcut !== ""
                                     ? Ui.keyHint(action.shortcut) : ""
 
@@ -27,14 +31,14 @@ MenuItem {
         }
 
         implicitWidth: label.implicitWidth + (item.hint !== "" ? hintLabel.implicitWidth + 32 : 0)
-                       + (item.checkable ? 20 : 0)
+                       + (item.choice ? 20 : 0)
         implicitHeight: Math.max(label.implicitHeight, 22)
 
         Text {
             id: label
             visible: !item.separator
             anchors.left: parent.left
-            anchors.leftMargin: item.checkable ? 20 : 0
+            anchors.leftMargin: item.choice ? 20 : 0
             anchors.verticalCenter: parent.verticalCenter
             text: item.text
             textFormat: Text.PlainText
@@ -45,7 +49,7 @@ MenuItem {
         Text {
             anchors.left: parent.left
             anchors.verticalCenter: parent.verticalCenter
-            visible: item.checkable && item.checked
+            visible: item.choice && item.marked
             text: "✓"
             font: Type.ui
             color: Palette.inkPrimary

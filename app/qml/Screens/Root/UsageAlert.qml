@@ -1,6 +1,6 @@
+import Tarnwick
 import QtQuick
 import QtQuick.Controls
-import Tarnwick
 
 // The first-run question about token usage, shown while the model asks it.
 // Dismissing it any other way only puts the question away.
@@ -42,10 +42,11 @@ Popup {
 
     contentItem: Column {
         spacing: 12
+        width: alert.availableWidth
 
         Text {
             objectName: "usageAlertTitle"
-            width: parent.width
+            width: alert.availableWidth
             text: "Track token usage per task?"
             textFormat: Text.PlainText
             font: Type.section
@@ -55,7 +56,7 @@ Popup {
 
         Text {
             objectName: "usageAlertMessage"
-            width: parent.width
+            width: alert.availableWidth
             text: "Tarnwick reads Claude Code’s session files on this Mac for token counts only. Nothing leaves your Mac. You can change this in Settings → Usage."
             textFormat: Text.PlainText
             font: Type.body

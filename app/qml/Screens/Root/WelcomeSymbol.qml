@@ -1,7 +1,7 @@
-import QtQuick
 import Tarnwick
+import QtQuick
 
-// Three stacked layers seen from above at an angle, outlined: the welcome
+// Three stacked cards, outlined, the front one nearest: the welcome
 // screen's emblem, drawn at `size` points high.
 Item {
     id: symbol
@@ -13,27 +13,21 @@ Item {
     implicitWidth: size * 1.1
     implicitHeight: size
 
+    // Back card first, so each nearer card covers the one behind it.
     Repeater {
         model: 3
 
         Rectangle {
             required property int index
 
-            // Back layers first, so the front one is drawn on top.
-            readonly property int layer: 2 - index
-            x: symbol.width * 0.5 - width / 2
-            y: symbol.size * (0.06 + 0.22 * (2 - layer))
-            width: symbol.size * 0.86
+            x: (symbol.width - width) / 2 + (2 - index) * symbol.size * 0.06
+            y: index * symbol.size * 0.26
+            width: symbol.size * 0.9 - (2 - index) * symbol.size * 0.12
             height: symbol.size * 0.42
-            radius: symbol.size * 0.08
-            color: layer === 0 ? Palette.bgBoard : "transparent"
+            radius: symbol.size * 0.1
+            color: Palette.bgBoard
             border.color: symbol.color
             border.width: symbol.stroke
-            transform: Scale {
-                origin.x: symbol.size * 0.43
-                origin.y: symbol.size * 0.21
-                yScale: 0.72
-            }
         }
     }
 }

@@ -1,0 +1,229 @@
+// The main window's root view over a real database: welcome, board window,
+// inspector, banners, Escape, the usage question and the new-task sheet.
+#include <QSignalSpy>
+
+#include "data/Queries.h"
+#include "shell/Preferences.h"
+#include "shell/RootActions.h"
+#include "shell/RootBindings.h"
+#include "TaskMenuActions.h"
+#include "shell/ShellFixture.h"
+
+namespace tarnwick::test {
+namespace {
+
+using RootViewTest = ShellTest;
+
+TEST_F(RootViewTest, WithoutAProjectTheWelcomeScreenStandsAlone) {
+  openDatabase();
+  TarnwickApp& shell = start();
+  refreshed();
+  AppModel& model = *shell.model();
+  ASSERT_TRUE(shows("welcomeView"));
+  const QStringList shown = texts(item("welcomeView"));
+  EXPECT_TRUE(shown.contains("Welcome to Tarnwick"));
+  EXPECT_TRUE(shown.contains("Create your first project…"));
+  EXPECT_TRUE(shown.contains("Connect an agent"));
+  EXPECT_TRUE(shown.contains("One board you and your coding agents share. Pick a repo to start your first project."));
+
+  model.setDatabaseBusy(true);
+  model.showNotice("Something happened");
+  QTest::qWait(0);
+  EXPECT_EQ(find("rootToolbar"), nullptr);
+  EXPECT_EQ(find("bannerStrip"), nullptr);
+  shoot("welcome");
+
+  // "Connect an agent" opens the connect sheet over the welcome screen.
+  click("connectAgentButton");
+  EXPECT_TRUE(model.connectOpen());
+  EXPECT_TRUE(QTest::qWaitFor([&] { return find("connectSheet")->property("visible").toBool(); }));
+  EXPECT_NE(find("connectSheetSlot"), nullptr);
+}
+
+TEST_F(RootViewTest, TheFolderChooserNamesTheProjectAndCancelDoesNothing) {
+  openDatabase();
+  TarnwickApp& shell = start();
+  QSignalSpy asked(shell.actions(), &RootActions::projectRequested);
+  click("createFirstProjectButton");
+  EXPECT_EQ(asked.count(), 0);
+  EXPECT_EQ(chooser.titles, std::vector<QString>{"Choose the repo this project tracks."});
+
+  chooser.folder = folder / "myrepo";
+  click("createFirstProjectButton");
+  ASSERT_EQ(asked.count(), 1);
+  EXPECT_EQ(asked[0][0].toString(), "myrepo");
+  EXPECT_EQ(asked[0][1].toString(), QString::fromStdString((folder / "myrepo").string()));
+}
+
+TEST_F(RootViewTest, WithoutADatabaseTheWelcomeScreenShows) {
+  TarnwickApp& shell = start();
+  refreshed();
+  EXPECT_FALSE(shell.model()->hasDatabase());
+  EXPECT_TRUE(shows("welcomeView"));
+  EXPECT_EQ(find("boardWindow"), nullptr);
+}
+
+TEST_F(RootViewTest, TheInspectorFollowsTheTabAndTheOpenTask) {
+  openDatabase();
+  const std::string alpha = project("Alpha", "TW");
+  const std::string fix = task(alpha, "Fix login");
+  task(alpha, "Write docs", TaskStatus::inProgress);
+  TarnwickApp& shell = start();
+  refreshed();
+  AppModel& model = *shell.model();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return shows("boardWindow"); }));
+  EXPECT_FALSE(shows("welcomeView"));
+  EXPECT_TRUE(shows("rootToolbar"));
+  EXPECT_TRUE(shows("tabControl"));
+  EXPECT_TRUE(shows("inspectorColumn"));
+  EXPECT_TRUE(shows("sidebarColumn"));
+  EXPECT_NE(find("boardSlot"), nullptr);
+  EXPECT_TRUE(item("boardSlot")->property("active").toBool());
+  EXPECT_EQ(model.undoManager(), shell.undoStack());
+  shoot("board");
+
+  shell.actions()->selectTab("List");
+  QTest::qWait(0);
+  EXPECT_EQ(model.currentTab(), BoardTab::list);
+  EXPECT_TRUE(item("listSlot")->property("active").toBool());
+  EXPECT_FALSE(shows("inspectorColumn"));
+  EXPECT_TRUE(model.inspectorVisible());
+
+  model.openTask(QString::fromStdString(fix));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return shell.bindings()->taskOpen(); }));
+  QTest::qWait(0);
+  EXPECT_TRUE(shows("inspectorColumn"));
+  EXPECT_TRUE(item("taskDetailSlot")->property("active").toBool());
+  EXPECT_FALSE(shows("tabControl"));
+  EXPECT_TRUE(item("breadcrumbSlot")->property("active").toBool());
+
+  // Escape closes the task and keeps the tab.
+  QTest::keyClick(window(), Qt::Key_Escape);
+  EXPECT_FALSE(model.openDetail());
+  EXPECT_FALSE(model.openTaskID());
+  EXPECT_EQ(model.currentTab(), BoardTab::list);
+  QTest::qWait(0);
+  EXPECT_FALSE(shows("inspectorColumn"));
+  EXPECT_TRUE(shows("tabControl"));
+
+  // The overview waits for its figures behind a spinner.
+  model.setCurrentTab(BoardTab::overview);
+  QTest::qWait(0);
+  EXPECT_TRUE(shows("overviewSpinner"));
+  QFuture<void> overview = model.loadOverview();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return overview.isFinished(); }));
+  QTest::qWait(0);
+  EXPECT_TRUE(model.overviewMetrics().has_value());
+  EXPECT_FALSE(shows("overviewSpinner"));
+  EXPECT_TRUE(item("overviewSlot")->property("active").toBool());
+}
+
+TEST_F(RootViewTest, OneBannerAtATimeAndDismissLastsTheRun) {
+  openDatabase();
+  project("Alpha", "TW");
+  application.setBundlePath(folder / "Downloads" / "Tarnwick.app");
+  TarnwickApp& shell = start();
+  refreshed();
+  AppModel& model = *shell.model();
+  ASSERT_TRUE(model.runningOutsideApplications());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return shows("banner"); }));
+  EXPECT_EQ(item("bannerText")->property("text").toString(),
+            "Tarnwick is running from outside your Applications folder. Move it there so your agents keep finding "
+            "it.");
+  EXPECT_TRUE(shows("bannerDismiss"));
+  shoot("banner-install");
+
+  model.setDatabaseBusy(true);
+  model.showNotice("Alpha already uses that folder, so it’s open now.");
+  QTest::qWait(0);
+  EXPECT_EQ(item("bannerText")->property("text").toString(),
+            "Tarnwick is waiting for another process to finish writing.");
+  EXPECT_FALSE(shows("bannerDismiss"));
+  shoot("banner-busy");
+  model.setDatabaseBusy(false);
+  QTest::qWait(0);
+  EXPECT_EQ(item("bannerText")->property("text").toString(), "Alpha already uses that folder, so it’s open now.");
+
+  clock.advance(std::chrono::seconds(6));
+  QTest::qWait(0);
+  EXPECT_EQ(shell.bindings()->banner(), "installLocation");
+  QTest::qWait(400);
+  click("bannerDismiss");
+  EXPECT_TRUE(model.installBannerDismissed());
+  EXPECT_EQ(shell.bindings()->banner(), "");
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !shows("banner"); }));
+}
+
+TEST_F(RootViewTest, TheUsageQuestionOffersEnableAndNotNow) {
+  openDatabase();
+  project("Alpha", "TW");
+  TarnwickApp& shell = start();
+  refreshed();
+  shell.model()->setShowUsagePrompt(true);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return find("usageAlert")->property("opened").toBool(); }));
+  EXPECT_EQ(item("usageAlertTitle")->property("text").toString(), "Track token usage per task?");
+  EXPECT_EQ(item("usageNotNow")->property("title").toString(), "Not now");
+  EXPECT_EQ(item("usageEnable")->property("title").toString(), "Enable");
+  shoot("usage-alert");
+  click("usageNotNow");
+  EXPECT_FALSE(shell.model()->showUsagePrompt());
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !find("usageAlert")->property("visible").toBool(); }));
+}
+
+TEST_F(RootViewTest, TheSheetCreatesATrimmedTaskAndClosesAlsoOnFailure) {
+  openDatabase();
+  const std::string alpha = project("Alpha", "TW");
+  TarnwickApp& shell = start();
+  refreshed();
+  AppModel& model = *shell.model();
+  model.newTask();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return find("newTaskSheet")->property("opened").toBool(); }));
+
+  QFuture<void> blank = shell.actions()->createTaskFromSheet(" \n ", 2, TaskType::feature, "", {}, TaskStatus::todo);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return blank.isFinished(); }));
+  EXPECT_EQ(model.createSheet(), AppModel::CreateKind::task);
+
+  QFuture<void> made =
+      shell.actions()->createTaskFromSheet("  Fix  ", 1, TaskType::feature, "", {"one", "", "two"}, TaskStatus::todo);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return made.isFinished(); }));
+  EXPECT_FALSE(model.createSheet());
+  ASSERT_TRUE(QTest::qWaitFor([&] {
+    return model.loaded() && !model.loaded()->board.columns[0].cards.empty();
+  }));
+  const TaskCardVM& card = model.loaded()->board.columns[0].cards.front();
+  EXPECT_EQ(card.title, "Fix");
+  EXPECT_EQ(card.priorityLabel, "P1");
+  const std::vector<TaskCriterion> criteria =
+      database->read([&](SQLite::Database& db) { return Queries::criteria(db, card.id); });
+  ASSERT_EQ(criteria.size(), 2u);
+  EXPECT_EQ(criteria[0].text, "one");
+  EXPECT_EQ(criteria[1].text, "two");
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !find("newTaskSheet")->property("visible").toBool(); }));
+
+  // A write that throws (the project is gone) still closes the sheet.
+  model.newBug();
+  model.setSelectedProjectID(std::string("no-such-project"));
+  QFuture<void> failed = shell.actions()->createTaskFromSheet("Lost", 2, TaskType::feature, "", {}, TaskStatus::todo);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return failed.isFinished(); }));
+  EXPECT_FALSE(model.createSheet());
+  EXPECT_TRUE(QTest::qWaitFor([&] { return model.selectedProjectID() == alpha; }));
+}
+
+TEST_F(RootViewTest, TheTaskMenuCopiesKeysAndOpensTasksAndRevealUsesThePlatform) {
+  openDatabase();
+  const std::string alpha = project("Alpha", "TW");
+  const std::string fix = task(alpha, "Fix login");
+  TarnwickApp& shell = start();
+  refreshed();
+  pasteboard.setPlainText("before");
+  emit shell.taskMenuActions()->copyKey("TW-45");
+  EXPECT_EQ(pasteboard.plainText(), "TW-45");
+  emit shell.taskMenuActions()->open(QString::fromStdString(fix));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return shell.model()->openDetail().has_value(); }));
+  EXPECT_EQ(shell.model()->openTaskID(), fix);
+  shell.actions()->revealProject("/tmp/some repo");
+  EXPECT_EQ(reveal.revealed, std::vector<std::filesystem::path>{"/tmp/some repo"});
+}
+
+}  // namespace
+}  // namespace tarnwick::test

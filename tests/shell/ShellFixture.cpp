@@ -1,0 +1,113 @@
+#include "shell/ShellFixture.h"
+
+#include <QDir>
+#include <QQuickItemGrabResult>
+#include <QSettings>
+
+#include "shell/Preferences.h"
+
+namespace tarnwick::test {
+
+ShellTest::ShellTest() {
+  databaseFile = folder / "support" / "tarnwick.sqlite";
+  // The schedules (git timer, backups, usage question) stay off as under any
+  // test runner; each test raises what it needs itself.
+  auto environment = application.environment();
+  environment["XCTestConfigurationFilePath"] = "shell_tests";
+  environment["TARNWICK_SUPPORT_DIR"] = (folder / "support").string();
+  application.setEnvironment(environment);
+  QSettings().clear();
+}
+
+ShellTest::~ShellTest() {
+  app.reset();
+  QSettings().clear();
+}
+
+void ShellTest::openDatabase() {
+  database = TarnwickDatabase::open(databaseFile);
+  writer = std::make_shared<Writer>(database);
+}
+
+std::string ShellTest::project(const std::string& name, const std::string& prefix) {
+  return writer->createProject(name, std::nullopt, prefix, "human").project.id;
+}
+
+std::string ShellTest::task(const std::string& projectId, const std::string& title, TaskStatus status) {
+  TaskInput input(title);
+  input.status = status == TaskStatus::backlog ? TaskStatus::backlog : TaskStatus::todo;
+  Task created = writer->addTasks(projectId, {input}, "human").front();
+  if (status != TaskStatus::todo && status != TaskStatus::backlog) {
+    TaskUpdate update;
+    update.status = status;
+    writer->updateTask(created.id, update, "human");
+  }
+  return created.id;
+}
+
+TarnwickApp& ShellTest::start(std::optional<CaptureConfig> capture) {
+  StartUpResult startUp;
+  startUp.database = database;
+  startUp.capture = std::move(capture);
+  TarnwickApp::Services services;
+  services.platform.clock = &clock;
+  services.platform.application = &application;
+  services.platform.appearance = &appearance;
+  services.platform.pasteboard = &pasteboard;
+  services.platform.fileChooser = &chooser;
+  services.platform.reveal = &reveal;
+  services.tray = withTray ? &tray : nullptr;
+  app = std::make_unique<TarnwickApp>(std::move(startUp), services);
+  EXPECT_TRUE(app->load());
+  EXPECT_TRUE(QTest::qWaitForWindowExposed(app->mainWindow()));
+  return *app;
+}
+
+void ShellTest::refreshed() {
+  QFuture<void> done = app->model()->refresh();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return done.isFinished(); }, 10000));
+  QTest::qWait(0);
+}
+
+QObject* ShellTest::find(const QString& name) const {
+  if (!window()) return nullptr;
+  if (window()->objectName() == name) return window();
+  return window()->findChild<QObject*>(name);
+}
+
+QQuickItem* ShellTest::item(const QString& name) const { return qobject_cast<QQuickItem*>(find(name)); }
+
+bool ShellTest::shows(const QString& name) const {
+  QQuickItem* found = item(name);
+  return found && found->isVisible() && found->width() > 0 && found->height() > 0;
+}
+
+QStringList ShellTest::texts(QQuickItem* root) const {
+  QStringList out;
+  if (!root) return out;
+  const QVariant text = root->property("text");
+  if (root->inherits("QQuickText") && text.isValid()) out << text.toString();
+  for (QQuickItem* child : root->childItems()) out << texts(child);
+  return out;
+}
+
+void ShellTest::shoot(const QString& name) const {
+  const QString dir = QStringLiteral(TARNWICK_BUILD_DIR "/shell-shots");
+  QDir().mkpath(dir);
+  const QString before = app->preferences()->appearance();
+  for (const char* scheme : {"light", "dark"}) {
+    app->preferences()->setAppearance(scheme);
+    QTest::qWait(350);  // let transitions settle
+    window()->grabWindow().save(dir + "/" + name + "-" + scheme + ".png");
+  }
+  app->preferences()->setAppearance(before);
+}
+
+void ShellTest::click(const QString& name) {
+  QQuickItem* target = item(name);
+  ASSERT_NE(target, nullptr) << name.toStdString();
+  const QPointF centre = target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
+  QTest::mouseClick(window(), Qt::LeftButton, Qt::NoModifier, centre.toPoint());
+}
+
+}  // namespace tarnwick::test

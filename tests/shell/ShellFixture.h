@@ -1,0 +1,74 @@
+#pragma once
+// A whole application shell over a real database file in a temp folder, with
+// fake platform facilities, loaded into offscreen windows. Items are found by
+// objectName; pictures of the window go to <build>/shell-shots/.
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include "core/Writer.h"
+#include "data/TarnwickDatabase.h"
+#include "shell/FakeTrayHost.h"
+#include "shell/StartUp.h"
+#include "shell/TarnwickApp.h"
+#include "support/TempEnv.h"
+#include "support/app/FakeApplicationState.h"
+#include "support/app/FakeClock.h"
+#include "support/app/FakeFileChooser.h"
+#include "support/app/FakeFileManagerReveal.h"
+#include "support/app/FakePasteboard.h"
+#include "support/app/FakeSystemAppearance.h"
+
+namespace tarnwick::test {
+
+class ShellTest : public ::testing::Test {
+ protected:
+  ShellTest();
+  ~ShellTest() override;
+
+  // Opens (creating) the database file of this test.
+  void openDatabase();
+  std::string project(const std::string& name, const std::string& prefix);
+  std::string task(const std::string& projectId, const std::string& title, TaskStatus status = TaskStatus::todo);
+
+  // Builds the shell (with the database when opened) and loads its windows.
+  TarnwickApp& start(std::optional<CaptureConfig> capture = std::nullopt);
+  // Refreshes and waits until it is done.
+  void refreshed();
+
+  QQuickWindow* window() const { return app->mainWindow(); }
+  // The first object under the main window (items and popups) with this name.
+  QObject* find(const QString& name) const;
+  QQuickItem* item(const QString& name) const;
+  // Whether the named item exists and is visible on screen.
+  bool shows(const QString& name) const;
+  // Every Text item's text under `root`, in tree order.
+  QStringList texts(QQuickItem* root) const;
+  // Saves pictures of the main window in both schemes as
+  // <build>/shell-shots/<name>-light.png and -dark.png.
+  void shoot(const QString& name) const;
+  // Clicks the middle of the named item.
+  void click(const QString& name);
+
+  TempDir folder;
+  std::filesystem::path databaseFile;
+  std::shared_ptr<TarnwickDatabase> database;
+  std::shared_ptr<Writer> writer;
+  FakeClock clock;
+  FakeApplicationState application;
+  FakeSystemAppearance appearance;
+  FakePasteboard pasteboard;
+  FakeFileChooser chooser;
+  FakeFileManagerReveal reveal;
+  FakeTrayHost tray;
+  bool withTray = false;
+  std::unique_ptr<TarnwickApp> app;
+};
+
+}  // namespace tarnwick::test

@@ -1,0 +1,171 @@
+// The main window's life (close, hide, show again), the tray menu and the
+// appearance preference across both windows.
+#include <QMenu>
+#include <QSignalSpy>
+
+#include "AppAppearance.h"
+#include "Palette.h"
+#include "data/Queries.h"
+#include "shell/MainWindowLife.h"
+#include "shell/Preferences.h"
+#include "shell/ShellFixture.h"
+#include "shell/TrayMenu.h"
+
+namespace tarnwick::test {
+namespace {
+
+using WindowsTest = ShellTest;
+
+QStringList actionTexts(QMenu* menu) {
+  QStringList out;
+  for (QAction* action : menu->actions()) out << (action->isSeparator() ? QStringLiteral("—") : action->text());
+  return out;
+}
+
+TEST_F(WindowsTest, PreferencesReadTheirDefaultsAndNotifyOnRealChanges) {
+  Preferences preferences;
+  EXPECT_EQ(preferences.appearance(), "system");
+  EXPECT_TRUE(preferences.menuBarEnabled());
+  QSignalSpy appearance(&preferences, &Preferences::appearanceChanged);
+  QSignalSpy menuBar(&preferences, &Preferences::menuBarEnabledChanged);
+  preferences.setAppearance("system");
+  preferences.setMenuBarEnabled(true);
+  EXPECT_EQ(appearance.count(), 0);
+  EXPECT_EQ(menuBar.count(), 0);
+  preferences.setAppearance("dark");
+  preferences.setMenuBarEnabled(false);
+  EXPECT_EQ(appearance.count(), 1);
+  EXPECT_EQ(menuBar.count(), 1);
+  EXPECT_EQ(QSettings().value("appearance").toString(), "dark");
+  EXPECT_FALSE(Preferences().menuBarEnabled());
+  preferences.setAppearance("Sepia");
+  EXPECT_EQ(preferences.appearance(), "system");
+}
+
+TEST_F(WindowsTest, WithoutATrayClosingTheWindowQuits) {
+  openDatabase();
+  TarnwickApp& shell = start();
+  QSignalSpy quit(&shell, &TarnwickApp::quitRequested);
+  window()->close();
+  EXPECT_EQ(quit.count(), 1);
+
+  // A tray that is switched off counts as none.
+  shell.preferences()->setMenuBarEnabled(false);
+  EXPECT_TRUE(shell.quitsOnClose());
+}
+
+TEST_F(WindowsTest, WithATrayClosingHidesAndOpenBringsTheWindowBack) {
+  openDatabase();
+  const std::string alpha = project("Alpha", "TW");
+  task(alpha, "Fix login");
+  withTray = true;
+  TarnwickApp& shell = start();
+  refreshed();
+  AppModel& model = *shell.model();
+  EXPECT_TRUE(tray.isShown);
+  ASSERT_TRUE(model.loaded());
+  ASSERT_FALSE(model.loaded()->activity.empty());
+  const int64_t newest = model.loaded()->activity.front().id;
+  const int appearsBefore = shell.windowLife()->appearCount();
+
+  // The marker moves before the window counts as hidden.
+  std::optional<int64_t> markerWhenHidden;
+  QObject::connect(&model, &AppModel::windowVisibleChanged, [&] {
+    if (!model.windowVisible()) markerWhenHidden = model.lastSeenActivityID();
+  });
+  QSignalSpy quit(&shell, &TarnwickApp::quitRequested);
+  window()->close();
+  EXPECT_EQ(quit.count(), 0);
+  EXPECT_FALSE(window()->isVisible());
+  EXPECT_FALSE(model.windowVisible());
+  EXPECT_EQ(markerWhenHidden, newest);
+  EXPECT_TRUE(QTest::qWaitFor([&] {
+    return writer->setting(AppModel::lastSeenKey(alpha)) == std::to_string(newest);
+  }));
+
+  // "Open Tarnwick" shows the window again and runs the appear task again.
+  QMenu* menu = tray.shownMenu;
+  ASSERT_NE(menu, nullptr);
+  QAction* open = nullptr;
+  for (QAction* action : menu->actions()) {
+    if (action->text() == "Open Tarnwick") open = action;
+  }
+  ASSERT_NE(open, nullptr);
+  open->trigger();
+  EXPECT_TRUE(QTest::qWaitForWindowExposed(window()));
+  EXPECT_TRUE(window()->isVisible());
+  EXPECT_TRUE(model.windowVisible());
+  EXPECT_EQ(shell.windowLife()->appearCount(), appearsBefore + 1);
+
+  shell.preferences()->setMenuBarEnabled(false);
+  EXPECT_FALSE(tray.isShown);
+  EXPECT_TRUE(shell.quitsOnClose());
+  shell.preferences()->setMenuBarEnabled(true);
+  EXPECT_TRUE(tray.isShown);
+  tray.isAvailable = false;
+  EXPECT_TRUE(shell.quitsOnClose());
+}
+
+TEST_F(WindowsTest, TheTrayMenuListsTasksInProgress) {
+  openDatabase();
+  withTray = true;
+  TarnwickApp& shell = start();
+  QMenu* menu = tray.shownMenu;
+  ASSERT_NE(menu, nullptr);
+  EXPECT_EQ(actionTexts(menu), (QStringList{"No tasks in progress", "—", "Quick add…\tCtrl+Alt+Shift+N",
+                                            "Open Tarnwick", "—", "Quit Tarnwick"}));
+  EXPECT_FALSE(menu->actions().front()->isEnabled());
+
+  shell.model()->setMenuInProgress({MenuTaskVM{"t1", "TW-45", "Fix login", "Alpha", "#6A717C"},
+                                    MenuTaskVM{"t2", "TW-46", "Docs", "Alpha", "xyz"}});
+  EXPECT_EQ(actionTexts(menu), (QStringList{"TW-45  Fix login", "TW-46  Docs", "—", "Quick add…\tCtrl+Alt+Shift+N",
+                                            "Open Tarnwick", "—", "Quit Tarnwick"}));
+  const QImage dot = menu->actions()[0]->icon().pixmap(16, 16).toImage();
+  EXPECT_EQ(dot.pixelColor(8, 8), QColor(0x6A, 0x71, 0x7C));
+  const QImage fallback = menu->actions()[1]->icon().pixmap(16, 16).toImage();
+  EXPECT_EQ(fallback.pixelColor(8, 8).rgb(), TrayMenu::secondaryColor().rgb());
+
+  QSignalSpy quit(&shell, &TarnwickApp::quitRequested);
+  menu->actions().back()->trigger();
+  EXPECT_EQ(quit.count(), 1);
+}
+
+TEST_F(WindowsTest, DarkAppearanceTurnsBothWindowsDark) {
+  openDatabase();
+  TarnwickApp& shell = start();
+  const QColor light = window()->color();
+  QObject* dark = find("appearance:dark");
+  ASSERT_NE(dark, nullptr);
+  QMetaObject::invokeMethod(dark, "triggered");
+  EXPECT_EQ(shell.preferences()->appearance(), "dark");
+  EXPECT_EQ(QSettings().value("appearance").toString(), "dark");
+  EXPECT_TRUE(AppAppearance::instance()->dark());
+  EXPECT_NE(window()->color(), light);
+  EXPECT_EQ(shell.settingsWindow()->color(), window()->color());
+  shell.setSettingsOpen(true);
+  EXPECT_TRUE(QTest::qWaitForWindowExposed(shell.settingsWindow()));
+  EXPECT_TRUE(find("appearance:dark")->property("marked").toBool());
+  EXPECT_FALSE(find("appearance:system")->property("marked").toBool());
+
+  QMetaObject::invokeMethod(find("appearance:system"), "triggered");
+  EXPECT_FALSE(AppAppearance::instance()->dark());
+  EXPECT_EQ(window()->color(), light);
+}
+
+TEST_F(WindowsTest, InCaptureModeTheWindowHandlersDoNothing) {
+  openDatabase();
+  project("Alpha", "TW");
+  CaptureConfig capture;
+  capture.scene = "board-hero";
+  TarnwickApp& shell = start(capture);
+  EXPECT_FALSE(shell.model()->windowVisible());
+  EXPECT_EQ(shell.windowLife()->appearCount(), 0);
+  window()->hide();
+  window()->show();
+  EXPECT_FALSE(shell.model()->windowVisible());
+  EXPECT_EQ(shell.windowLife()->appearCount(), 0);
+  EXPECT_TRUE(AppAppearance::instance()->dark());
+}
+
+}  // namespace
+}  // namespace tarnwick::test
