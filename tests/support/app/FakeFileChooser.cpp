@@ -4,18 +4,20 @@ namespace tarnwick::test {
 
 std::optional<std::filesystem::path> FakeFileChooser::chooseFolder(const QString& title) {
   titles.push_back(title);
-  return answer;
+  return folder ? folder : answer;
 }
 
 std::optional<std::filesystem::path> FakeFileChooser::chooseOpenFile(const QString& title, const QStringList&) {
   titles.push_back(title);
-  return answer;
+  return openFile ? openFile : answer;
 }
 
-std::optional<std::filesystem::path> FakeFileChooser::chooseSaveFile(const QString& title, const QString&,
+std::optional<std::filesystem::path> FakeFileChooser::chooseSaveFile(const QString& title,
+                                                                     const QString& suggestedName,
                                                                      const QStringList&) {
   titles.push_back(title);
-  return answer;
+  lastSuggestedName = suggestedName;
+  return saveFile ? saveFile : answer;
 }
 
 }  // namespace tarnwick::test
