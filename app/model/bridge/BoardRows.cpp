@@ -5,6 +5,7 @@
 #include "core/usage/UsageFormat.h"
 #include "data/Enums.h"
 #include "model/bridge/VariantValues.h"
+#include "model/components/ComponentVariants.h"
 
 namespace tarnwick::BoardRows {
 
@@ -30,7 +31,7 @@ KeyedRow columnRow(const ColumnVM& column, int totalCount, QObject* cards) {
 QList<QByteArray> cardRoles() {
   return {"key",       "title",   "priorityLabel", "isBug",   "severityLabel", "actor",
           "filesCount", "status", "isWorking",     "sortOrder", "blocked",     "tags",
-          "createdByHuman", "milestoneName", "usageText", "ring"};
+          "createdByHuman", "milestoneName", "usageText", "ring", "card"};
 }
 
 KeyedRow cardRow(const TaskCardVM& card, int ring) {
@@ -40,7 +41,7 @@ KeyedRow cardRow(const TaskCardVM& card, int ring) {
           {text(card.key), text(card.title), text(card.priorityLabel), card.isBug, text(card.severityLabel),
            VariantValues::actor(card.actor), card.filesCount, text(std::string(toText(card.status))),
            card.isWorking, card.sortOrder, card.blocked, tags, card.createdByHuman, text(card.milestoneName),
-           text(card.usageText), ring}};
+           text(card.usageText), ring, ComponentVariants::card(card)}};
 }
 
 QList<QByteArray> activityRoles() { return {"activityId", "actor", "text", "timeText", "isNew"}; }

@@ -9,7 +9,8 @@
 //   cards:      key, title, priorityLabel, isBug, severityLabel, actor,
 //               filesCount, status, isWorking, sortOrder, blocked, tags,
 //               createdByHuman, milestoneName, usageText, ring (the card's
-//               ringTrigger value, 0 before its first ring)
+//               ringTrigger value, 0 before its first ring), card (the
+//               TaskCard's map, ComponentVariants::card)
 //   activity:   activityId, actor, text, timeText, isNew (newer than the
 //               last-seen marker)
 //   agents:     actor, statusLine

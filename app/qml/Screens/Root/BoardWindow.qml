@@ -54,6 +54,10 @@ Item {
                 Loader {
                     objectName: "sidebarSlot"
                     anchors.fill: parent
+                    sourceComponent: Sidebar {
+                        model: boardWindow.model
+                        actions: boardWindow.actions
+                    }
                 }
             }
 

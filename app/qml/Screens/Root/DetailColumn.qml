@@ -51,6 +51,10 @@ Item {
         objectName: "boardSlot"
         anchors.fill: parent
         active: column.route === "board"
+        sourceComponent: BoardMainContent {
+            model: column.model
+            actions: column.actions
+        }
     }
 
     Loader {

@@ -28,5 +28,9 @@ Rectangle {
         objectName: "activityInspectorSlot"
         anchors.fill: parent
         active: !inspector.bindings.taskOpen
+        sourceComponent: ActivityInspector {
+            model: inspector.model
+            actions: inspector.actions
+        }
     }
 }

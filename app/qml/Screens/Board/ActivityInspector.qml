@@ -1,0 +1,110 @@
+import Tarnwick
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+
+// The inspector beside the board: the project's recent activity (all of it,
+// or only what is new since the last look) and the tasks closed this week.
+Rectangle {
+    id: inspector
+
+    required property QtObject model
+    required property QtObject actions
+
+    property var content: BoardRules.inspector(model)
+    readonly property bool sinceOnly: model.activitySinceOnly
+
+    objectName: "activityInspector"
+    color: Palette.bgWindow
+
+    function reread() {
+        content = BoardRules.inspector(model);
+    }
+    Connections {
+        target: inspector.model
+        function onActivityRowsChanged() { inspector.reread(); }
+        function onActivitySinceOnlyChanged() { inspector.reread(); }
+        function onLoadedChanged() { inspector.reread(); }
+    }
+
+    ColumnLayout {
+        anchors.fill: parent
+        spacing: 0
+
+        RowLayout {
+            Layout.fillWidth: true
+            Layout.leftMargin: 20
+            Layout.rightMargin: 20
+            Layout.topMargin: 16
+            Layout.bottomMargin: 12
+            Text {
+                text: qsTr("Activity")
+                font: Type.section
+                color: Palette.inkPrimary
+            }
+            Item {
+                Layout.fillWidth: true
+            }
+            AbstractButton {
+                id: toggle
+                objectName: "activityToggle"
+                Accessible.name: inspector.content.toggleTitle
+                onClicked: inspector.actions.toggleActivitySince()
+                background: null
+                contentItem: Text {
+                    text: inspector.content.toggleTitle
+                    font: Type.meta
+                    color: inspector.sinceOnly ? Palette.inkPrimary : Palette.inkSecondary
+                }
+            }
+        }
+
+        ScrollView {
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            clip: true
+            contentWidth: availableWidth
+
+            Item {
+                width: parent.width
+                implicitHeight: inspector.content.emptyText !== "" ? emptyText.implicitHeight : spine.implicitHeight
+
+                Text {
+                    id: emptyText
+                    objectName: "activityEmpty"
+                    x: 20
+                    width: parent.width - 40
+                    visible: inspector.content.emptyText !== ""
+                    text: inspector.content.emptyText
+                    wrapMode: Text.Wrap
+                    font: Type.small
+                    color: Palette.inkTertiary
+                }
+                ActivitySpine {
+                    id: spine
+                    x: 20
+                    width: parent.width - 40
+                    visible: !emptyText.visible
+                    rows: inspector.content.rows
+                }
+            }
+        }
+
+        Item {
+            Layout.fillWidth: true
+            implicitHeight: bar.implicitHeight + 32
+            Rectangle {
+                width: parent.width
+                height: 1
+                color: Palette.lineSubtle
+            }
+            ClosedThisWeekBar {
+                id: bar
+                x: 20
+                y: 16
+                width: parent.width - 40
+                closed: inspector.content.closed
+            }
+        }
+    }
+}

@@ -1,0 +1,115 @@
+import Tarnwick
+import QtQuick
+
+// One lane of the board: its header, its cards top to bottom, and a drop
+// target behind the cards that puts a dropped card after the last one.
+Rectangle {
+    id: lane
+
+    required property string status
+    required property string title
+    required property int count
+    required property QtObject cards
+    required property Item board
+    required property real laneWidth
+    required property real laneHeight
+
+    objectName: "lane_" + status
+    width: laneWidth
+    height: Math.max(laneHeight, column.implicitHeight)
+    radius: 10
+    color: Palette.laneFill
+
+    DropArea {
+        objectName: "laneDropArea"
+        anchors.fill: parent
+        keys: ["text/plain"]
+        onEntered: drag => drag.accepted = drag.source !== null && drag.source.taskId !== undefined
+        onDropped: drop => {
+            const id = drop.source.taskId;
+            drop.accept(Qt.MoveAction);
+            // The card under the pointer may be the dragged card itself, whose
+            // own drop target is skipped while it is the drag's source: a
+            // drop onto itself moves nothing.
+            const own = lane.mapToItem(drop.source, drop.x, drop.y);
+            if (drop.source.contains(own))
+                return;
+            const order = BoardRules.dropOntoLane(lane.board.model, lane.cards, id);
+            if (order !== undefined)
+                lane.board.moveRequested(id, lane.status, order);
+        }
+    }
+
+    Column {
+        id: column
+        x: 8
+        width: lane.width - 16
+
+        Item {
+            width: parent.width
+            height: header.implicitHeight + 22
+            ColumnHeader {
+                id: header
+                y: 12
+                title: lane.title
+                count: lane.count
+            }
+        }
+
+        ListView {
+            id: list
+            objectName: "laneCards"
+            width: parent.width
+            height: contentHeight
+            interactive: false
+            spacing: 10
+            model: lane.cards
+            delegate: LaneCard {
+                board: lane.board
+                laneCards: lane.cards
+                laneStatus: lane.status
+            }
+            add: lane.board.reduced ? fadeIn : tarnIn
+            remove: lane.board.reduced ? fadeOut : tarnOut
+            displaced: Transition {
+                NumberAnimation {
+                    properties: "x,y"
+                    duration: lane.board.motion.duration
+                    easing: lane.board.motion.easing
+                }
+            }
+
+            TarnTransition {
+                id: tarnIn
+                motion: lane.board.motion
+            }
+            TarnTransition {
+                id: tarnOut
+                leaving: true
+                motion: lane.board.motion
+            }
+            Transition {
+                id: fadeIn
+                NumberAnimation {
+                    property: "opacity"
+                    from: 0
+                    to: 1
+                    duration: Motion.reduced.duration
+                }
+            }
+            Transition {
+                id: fadeOut
+                NumberAnimation {
+                    property: "opacity"
+                    to: 0
+                    duration: Motion.reduced.duration
+                }
+            }
+        }
+
+        Item {
+            width: parent.width
+            height: 8
+        }
+    }
+}

@@ -1,0 +1,69 @@
+import Tarnwick
+import QtQuick
+
+// The Board tab: the statistics strip over the lanes, with the first-run
+// guide above the lanes while the project has no tasks. Wires the lanes'
+// signals to the model and the root actions.
+Rectangle {
+    id: content
+
+    required property QtObject model
+    required property QtObject actions
+    property TaskMenuActions menuActions: null
+
+    readonly property var header: model.boardHeader
+
+    objectName: "boardMainContent"
+    color: Palette.bgBoard
+
+    Rectangle {
+        id: strip
+        width: parent.width
+        height: stats.implicitHeight
+        color: Palette.bgWindow
+
+        StatsStrip {
+            id: stats
+            width: parent.width
+            openCount: content.header.openCount || 0
+            inProgressCount: content.header.inProgressCount || 0
+            openBugCount: content.header.openBugCount || 0
+            summary: content.header.closedThisWeekSummary || ""
+            tokensSummary: content.header.weekTokensSummary || ""
+            showsSummary: content.header.hasTasks === true
+        }
+    }
+
+    BoardColumns {
+        id: columns
+        anchors.top: strip.bottom
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        model: content.model
+        menuActions: content.menuActions
+        guide: content.header.hasTasks === false ? guideComponent : null
+        onCardTapped: id => content.actions.openTask(id)
+        onMoveRequested: (id, status, sortOrder) => content.model.moveCard(id, status, sortOrder)
+        onSelectMove: direction => {
+            if (direction === "up")
+                content.model.moveSelectionUp();
+            else if (direction === "down")
+                content.model.moveSelectionDown();
+            else if (direction === "left")
+                content.model.moveSelectionLeft();
+            else
+                content.model.moveSelectionRight();
+        }
+        onActivateSelected: content.actions.activateSelected()
+    }
+
+    Component {
+        id: guideComponent
+        FirstRunGuide {
+            model: content.model
+            onConnectRequested: content.actions.openConnect()
+            onCopyRequested: content.model.copySetupPrompt()
+        }
+    }
+}

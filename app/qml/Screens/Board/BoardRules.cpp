@@ -1,0 +1,152 @@
+#include "BoardRules.h"
+
+#include <QStringList>
+
+#include "model/AppModel.h"
+#include "model/CommandRegistry.h"
+#include "model/ConnectedAgentNames.h"
+#include "model/bridge/KeyedListModel.h"
+#include "model/components/ComponentVariants.h"
+#include "model/screens/BoardKeys.h"
+#include "model/screens/DropOrder.h"
+#include "model/screens/GuideTexts.h"
+#include "model/screens/LaneLayout.h"
+#include "model/screens/PeekTexts.h"
+
+namespace tarnwick {
+namespace {
+
+QString q(const std::string& s) { return QString::fromStdString(s); }
+
+// The lane's cards with their sort orders, in the board's order.
+std::vector<DropOrder::LaneCard> laneCards(QObject* cards) {
+  std::vector<DropOrder::LaneCard> lane;
+  auto* list = qobject_cast<KeyedListModel*>(cards);
+  if (!list) return lane;
+  for (int i = 0; i < list->count(); ++i) {
+    const QVariantMap row = list->get(i);
+    lane.push_back({row.value("id").toString().toStdString(), row.value("sortOrder").toDouble()});
+  }
+  return lane;
+}
+
+// Only ids of cards on the loaded board (lanes or backlog) may be moved.
+bool onBoard(QObject* model, const QString& id) {
+  auto* app = qobject_cast<AppModel*>(model);
+  return app && app->loaded() && PeekTexts::findCard(app->loaded()->board, app->loaded()->backlogCards, id.toStdString());
+}
+
+QVariant order(std::optional<double> value) { return value ? QVariant(*value) : QVariant(); }
+
+}  // namespace
+
+BoardRules::BoardRules(QObject* parent) : QObject(parent) {}
+
+BoardRules* BoardRules::create(QQmlEngine*, QJSEngine*) { return new BoardRules; }
+
+QVariantMap BoardRules::lanes(qreal width, qreal height, int columns, bool guideShown, qreal guideHeight) const {
+  const LaneLayout layout =
+      LaneLayout::of(width, height, columns, guideShown ? std::optional<double>(guideHeight) : std::nullopt);
+  return {{"columnWidth", layout.columnWidth},
+          {"fill", layout.fill},
+          {"laneWidth", layout.laneWidth},
+          {"laneHeight", layout.laneHeight}};
+}
+
+QVariant BoardRules::dropOntoCard(QObject* model, QObject* cards, int index, const QString& draggedId) const {
+  if (!onBoard(model, draggedId)) return {};
+  return order(DropOrder::ontoCard(laneCards(cards), index, draggedId.toStdString()));
+}
+
+QVariant BoardRules::dropOntoLane(QObject* model, QObject* cards, const QString& draggedId) const {
+  if (!onBoard(model, draggedId)) return {};
+  return order(DropOrder::ontoLane(laneCards(cards), draggedId.toStdString()));
+}
+
+QVariantMap BoardRules::key(int key, const QString& selectedId, const QString& peekId) const {
+  BoardKeys::Key k = BoardKeys::Key::other;
+  switch (key) {
+    case Qt::Key_Up: k = BoardKeys::Key::up; break;
+    case Qt::Key_Down: k = BoardKeys::Key::down; break;
+    case Qt::Key_Left: k = BoardKeys::Key::left; break;
+    case Qt::Key_Right: k = BoardKeys::Key::right; break;
+    case Qt::Key_Return:
+    case Qt::Key_Enter: k = BoardKeys::Key::enter; break;
+    case Qt::Key_Space: k = BoardKeys::Key::space; break;
+    default: break;
+  }
+  const BoardKeys::Step step = BoardKeys::step(k, selectedId.toStdString(), peekId.toStdString());
+  static const char* const calls[] = {"", "up", "down", "left", "right", "activate"};
+  return {{"handled", step.handled}, {"peekId", q(step.peekId)}, {"call", calls[static_cast<int>(step.call)]}};
+}
+
+QVariantMap BoardRules::peek(QObject* model, const QString& id) const {
+  auto* app = qobject_cast<AppModel*>(model);
+  if (!app || !app->loaded()) return {};
+  const TaskCardVM* card = PeekTexts::findCard(app->loaded()->board, app->loaded()->backlogCards, id.toStdString());
+  if (!card) return {};
+  QVariantMap map = ComponentVariants::card(*card);
+  QStringList tags;
+  for (const std::string& tag : card->tags) tags.push_back(q(tag));
+  map.insert("statusTitle", q(std::string(displayName(card->status))));
+  map.insert("filesText", q(PeekTexts::filesText(card->filesCount)));
+  map.insert("showsExtras", PeekTexts::showsExtras(*card));
+  map.insert("tags", tags);
+  map.insert("milestoneName", q(card->milestoneName.value_or("")));
+  map.insert("accessibleLabel", q(PeekTexts::accessibleLabel(*card)));
+  map.insert("accessibleValue", q(PeekTexts::accessibleValue(*card)));
+  return map;
+}
+
+QVariantMap BoardRules::guide(QObject* model) const {
+  auto* app = qobject_cast<AppModel*>(model);
+  std::vector<std::string> names;
+  if (app) {
+    std::vector<ConnectedAgentNames::Entry> table;
+    for (const AgentConnectRowVM& row : app->connectRows()) table.push_back({row.id, row.name});
+    names = ConnectedAgentNames::list(table, app->connectStates(),
+                                      app->loaded() ? app->loaded()->agentRows : std::vector<AgentRowVM>{});
+  }
+  const std::string hint = CommandRegistry::hint(CommandID::newTask).toStdString();
+  return {{"connected", !names.empty()},
+          {"connectedLine", q(GuideTexts::connectedLine(names))},
+          {"copyLine", q(GuideTexts::copyLine(names))},
+          {"leadLine", q(GuideTexts::leadLine(hint))},
+          {"watchLine", q(GuideTexts::watchLine(hint))},
+          {"step1Name", q(GuideTexts::stepName(1, "Connect an agent", !names.empty()))},
+          {"step2Name", q(GuideTexts::stepName(2, "Copy the setup prompt", false))},
+          {"step3Name", q(GuideTexts::stepName(3, "Watch the board fill", false))}};
+}
+
+QVariantMap BoardRules::inspector(QObject* model) const {
+  auto* app = qobject_cast<AppModel*>(model);
+  if (!app) return {};
+  QVariantList rows;
+  auto* activity = app->activityModel();
+  for (int i = 0; i < activity->count(); ++i) {
+    const QVariantMap row = activity->get(i);
+    rows.push_back(QVariantMap{{"id", row.value("id")},
+                               {"actor", row.value("actor")},
+                               {"text", row.value("text")},
+                               {"timeText", row.value("timeText")}});
+  }
+  const bool sinceOnly = app->activitySinceOnly();
+  return {{"rows", rows},
+          {"closed", app->loaded() ? ComponentVariants::closed(app->loaded()->closed) : QVariantMap{}},
+          {"emptyText", sinceOnly && rows.isEmpty() ? QStringLiteral("Nothing new since you last looked.") : QString()},
+          {"toggleTitle", sinceOnly ? QStringLiteral("Show all") : QStringLiteral("Since you last looked")}};
+}
+
+QString BoardRules::projectRowName(const QString& name, int openCount) const {
+  return name + QStringLiteral(", ") + QString::number(openCount) + QStringLiteral(" open");
+}
+
+QVariantMap BoardRules::sidebarHints() const {
+  const QString newProject = CommandRegistry::hint(CommandID::newProject);
+  return {{"search", CommandRegistry::hint(CommandID::search)},
+          {"newProjectKey", newProject},
+          {"newProject", QStringLiteral("New project\u2026  ") + newProject},
+          {"copyPath", CommandRegistry::hint(CommandID::copyProjectPath)}};
+}
+
+}  // namespace tarnwick

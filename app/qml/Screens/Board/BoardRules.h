@@ -1,0 +1,65 @@
+#pragma once
+// The board screens' decisions for QML: lane sizes, where a drop lands, what
+// a key does, the peek's texts. QML lays these out and decides nothing.
+#include <QObject>
+#include <QVariant>
+#include <QVariantMap>
+#include <QtQml/qqmlregistration.h>
+
+class QQmlEngine;
+class QJSEngine;
+
+namespace tarnwick {
+
+class AppModel;
+
+class BoardRules : public QObject {
+  Q_OBJECT
+  QML_ELEMENT
+  QML_SINGLETON
+
+ public:
+  static BoardRules* create(QQmlEngine*, QJSEngine*);
+
+  // {columnWidth, fill, laneWidth, laneHeight} for a board `width` × `height`
+  // with `columns` lanes; `guideHeight` counts only when `guideShown`.
+  Q_INVOKABLE QVariantMap lanes(qreal width, qreal height, int columns, bool guideShown, qreal guideHeight) const;
+
+  // The sort order of a drop of `draggedId` onto the card at `index` of the
+  // lane model `cards`, or undefined when refused (self-drop, an id not on
+  // `model`'s loaded board).
+  Q_INVOKABLE QVariant dropOntoCard(QObject* model, QObject* cards, int index, const QString& draggedId) const;
+  // The same for a drop onto the lane outside its cards.
+  Q_INVOKABLE QVariant dropOntoLane(QObject* model, QObject* cards, const QString& draggedId) const;
+
+  // What the Qt key `key` does on the focused board: {handled, peekId, call}
+  // with call "", "up", "down", "left", "right" or "activate".
+  Q_INVOKABLE QVariantMap key(int key, const QString& selectedId, const QString& peekId) const;
+
+  // The peek of the card `id` on `model`'s loaded board: the card map plus
+  // statusTitle, filesText, showsExtras, showsSeverity, tags, milestoneName,
+  // accessibleLabel and accessibleValue. Empty when the card is not loaded.
+  Q_INVOKABLE QVariantMap peek(QObject* model, const QString& id) const;
+
+  // The first-run guide's texts for `model`'s connected agents: connected
+  // (bool), connectedLine, copyLine, leadLine, watchLine and the three
+  // steps' accessible names step1Name, step2Name, step3Name.
+  Q_INVOKABLE QVariantMap guide(QObject* model) const;
+
+  // The activity inspector's content: rows (the spine's maps of the model's
+  // already filtered activity rows), closed (the closed-this-week bar's map),
+  // emptyText ("Nothing new since you last looked." when only new rows are
+  // asked for and there are none, else "") and toggleTitle.
+  Q_INVOKABLE QVariantMap inspector(QObject* model) const;
+
+  // A project row's accessible name: "Norvel, 3 open".
+  Q_INVOKABLE QString projectRowName(const QString& name, int openCount) const;
+  // The key hints the sidebar shows: search, newProject ("New project…  " and
+  // the key, two spaces), newProjectKey, copyPath.
+  Q_INVOKABLE QVariantMap sidebarHints() const;
+
+ private:
+  explicit BoardRules(QObject* parent = nullptr);
+};
+
+}  // namespace tarnwick

@@ -1,0 +1,157 @@
+import Tarnwick
+import QtQuick
+import QtQuick.Layouts
+
+// The card over an empty board: connect an agent, copy the setup prompt,
+// watch the board fill. Its texts come from BoardRules.guide.
+Rectangle {
+    id: guide
+
+    required property QtObject model
+    property var texts: BoardRules.guide(model)
+    readonly property bool copied: model.setupPromptCopied
+
+    signal connectRequested()
+    signal copyRequested()
+
+    objectName: "firstRunGuide"
+    implicitHeight: stack.implicitHeight + 40
+    radius: 10
+    color: Palette.bgWindow
+    border.width: 1
+    border.color: Palette.lineStrong
+
+    function reread() {
+        texts = BoardRules.guide(model);
+    }
+    Connections {
+        target: guide.model
+        function onConnectStatesChanged() { guide.reread(); }
+        function onLoadedChanged() { guide.reread(); }
+    }
+
+    ColumnLayout {
+        id: stack
+        x: 20
+        y: 20
+        width: guide.width - 40
+        spacing: 0
+
+        Text {
+            objectName: "guideHeading"
+            text: qsTr("No tasks yet")
+            font: Type.windowTitle
+            color: Palette.inkPrimary
+            Accessible.role: Accessible.Heading
+        }
+        Text {
+            objectName: "guideLead"
+            Layout.topMargin: 4
+            Layout.fillWidth: true
+            wrapMode: Text.Wrap
+            text: guide.texts.leadLine
+            font: Type.lead
+            color: Palette.inkSecondary
+        }
+        Rectangle {
+            Layout.topMargin: 16
+            Layout.bottomMargin: 16
+            Layout.fillWidth: true
+            implicitHeight: 1
+            color: Palette.lineSubtle
+        }
+
+        RowLayout {
+            Layout.fillWidth: true
+            spacing: 24
+
+            GuideStep {
+                objectName: "guideStep1"
+                Layout.fillWidth: true
+                Layout.preferredWidth: 1
+                Layout.alignment: Qt.AlignTop
+                number: 1
+                done: guide.texts.connected
+                title: qsTr("Connect an agent")
+                accessibleName: guide.texts.step1Name
+
+                Text {
+                    objectName: "connectedLine"
+                    visible: guide.texts.connected
+                    Layout.fillWidth: true
+                    wrapMode: Text.Wrap
+                    text: guide.texts.connectedLine
+                    textFormat: Text.PlainText
+                    font: Type.stepBody
+                    color: Palette.statusOK
+                }
+                Text {
+                    visible: !guide.texts.connected
+                    Layout.fillWidth: true
+                    wrapMode: Text.Wrap
+                    text: qsTr("Give Claude Code, Cursor or Codex the Tarnwick tools.")
+                    font: Type.stepBody
+                    color: Palette.inkSecondary
+                }
+                SecondaryButton {
+                    objectName: "guideConnectButton"
+                    visible: !guide.texts.connected
+                    Layout.topMargin: 8
+                    title: qsTr("Connect an agent")
+                    onClicked: guide.connectRequested()
+                }
+            }
+
+            GuideStep {
+                objectName: "guideStep2"
+                Layout.fillWidth: true
+                Layout.preferredWidth: 1
+                Layout.alignment: Qt.AlignTop
+                number: 2
+                title: qsTr("Copy the setup prompt")
+                accessibleName: guide.texts.step2Name
+
+                Text {
+                    objectName: "copyLine"
+                    Layout.fillWidth: true
+                    wrapMode: Text.Wrap
+                    text: guide.texts.copyLine
+                    textFormat: Text.PlainText
+                    font: Type.stepBody
+                    color: Palette.inkSecondary
+                }
+                PrimaryButton {
+                    objectName: "copySetupPromptButton"
+                    Layout.topMargin: 8
+                    minWidth: 108
+                    title: guide.copied ? qsTr("Copied") : qsTr("Copy setup prompt")
+                    Accessible.description: qsTr("Copies a prompt that asks your agent to plan this project")
+                    onClicked: guide.copyRequested()
+                    Behavior on implicitWidth {
+                        NumberAnimation {
+                            duration: Motion.reduceMotion ? Motion.reduced.duration : Motion.pop.duration
+                        }
+                    }
+                }
+            }
+
+            GuideStep {
+                objectName: "guideStep3"
+                Layout.fillWidth: true
+                Layout.preferredWidth: 1
+                Layout.alignment: Qt.AlignTop
+                number: 3
+                title: qsTr("Watch the board fill")
+                accessibleName: guide.texts.step3Name
+
+                Text {
+                    Layout.fillWidth: true
+                    wrapMode: Text.Wrap
+                    text: guide.texts.watchLine
+                    font: Type.stepBody
+                    color: Palette.inkSecondary
+                }
+            }
+        }
+    }
+}

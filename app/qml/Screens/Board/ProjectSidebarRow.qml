@@ -1,0 +1,148 @@
+import Tarnwick
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+
+// One project in the sidebar: glyph, name, open count and, while an agent was
+// just at work here, a breathing dot in its hue. The ellipsis (kept in place,
+// transparent unless the row is selected, hovered or focused) and a right
+// click open the project menu.
+Rectangle {
+    id: row
+
+    required property string name
+    required property string glyph
+    required property int openCount
+    required property string activeAgentHueHex
+    required property string repoPath
+    required property bool isCurrent
+    required property string projectId
+    required property string copyPathHint
+
+    readonly property bool hovering: hover.hovered
+    readonly property bool highlighted: isCurrent || hovering
+    readonly property bool showsMenuButton: highlighted || selectButton.activeFocus || menuButton.activeFocus
+
+    signal selected(string id)
+    signal renameRequested(string id, string name)
+    signal revealRequested(string path)
+    signal copyPathRequested(string path)
+    signal settingsRequested(string id)
+    signal removeRequested(string id, string name)
+
+    objectName: "projectRow"
+    implicitHeight: content.implicitHeight + 12
+    radius: 7
+    color: highlighted ? Palette.fillChip : "transparent"
+    Behavior on color {
+        ColorAnimation {
+            duration: Motion.hover.duration
+        }
+    }
+
+    HoverHandler {
+        id: hover
+    }
+    TapHandler {
+        acceptedButtons: Qt.RightButton
+        onTapped: eventPoint => menu.popup(row, eventPoint.position.x, eventPoint.position.y)
+    }
+
+    RowLayout {
+        id: content
+        x: 8
+        y: 6
+        width: row.width - 12
+        spacing: 4
+
+        AbstractButton {
+            id: selectButton
+            objectName: "projectSelectButton"
+            Layout.fillWidth: true
+            focusPolicy: Qt.TabFocus
+            Accessible.name: BoardRules.projectRowName(row.name, row.openCount)
+            Accessible.selected: row.isCurrent
+            onClicked: row.selected(row.projectId)
+            background: null
+            contentItem: RowLayout {
+                spacing: 9
+                ProjectGlyph {
+                    letter: row.glyph
+                    isSelected: row.isCurrent
+                }
+                Text {
+                    objectName: "projectName"
+                    Layout.fillWidth: true
+                    text: row.name
+                    textFormat: Text.PlainText
+                    elide: Text.ElideRight
+                    font: row.isCurrent ? Type.sidebarItemSelected : Type.sidebarItem
+                    color: row.highlighted ? Palette.inkPrimary : Palette.inkSecondary
+                }
+                BreathingDot {
+                    visible: row.activeAgentHueHex !== ""
+                    size: 6
+                    hue: row.activeAgentHueHex !== "" ? Palette.hex(row.activeAgentHueHex) : Palette.inkSecondary
+                }
+                Text {
+                    objectName: "projectOpenCount"
+                    text: row.openCount
+                    font: Type.meta
+                    color: Palette.inkTertiary
+                }
+            }
+        }
+
+        AbstractButton {
+            id: menuButton
+            objectName: "projectMenuButton"
+            implicitWidth: 22
+            implicitHeight: 22
+            opacity: row.showsMenuButton ? 1 : 0
+            focusPolicy: Qt.TabFocus
+            Accessible.name: qsTr("Project actions for ") + row.name
+            ToolTip.visible: hovered
+            ToolTip.text: qsTr("Project actions")
+            onClicked: menu.popup(menuButton, 0, menuButton.height)
+            background: null
+            contentItem: Text {
+                text: "\u2026"
+                horizontalAlignment: Text.AlignHCenter
+                verticalAlignment: Text.AlignVCenter
+                font: Type.uiMedium
+                color: Palette.inkSecondary
+            }
+        }
+    }
+
+    Menu {
+        id: menu
+        objectName: "projectMenu"
+        MenuItem {
+            text: qsTr("Rename…")
+            onTriggered: row.renameRequested(row.projectId, row.name)
+        }
+        MenuItem {
+            objectName: "revealItem"
+            text: qsTr("Show in File Manager")
+            enabled: row.repoPath !== ""
+            onTriggered: row.revealRequested(row.repoPath)
+        }
+        MenuItem {
+            objectName: "copyPathItem"
+            text: row.isCurrent && row.copyPathHint !== "" ? qsTr("Copy path") + "  " + row.copyPathHint : qsTr("Copy path")
+            enabled: row.repoPath !== ""
+            onTriggered: row.copyPathRequested(row.repoPath)
+        }
+        MenuItem {
+            text: qsTr("Project settings…")
+            onTriggered: row.settingsRequested(row.projectId)
+        }
+        MenuSeparator {}
+        MenuItem {
+            objectName: "removeItem"
+            text: qsTr("Remove from Tarnwick…")
+            onTriggered: row.removeRequested(row.projectId, row.name)
+        }
+    }
+}

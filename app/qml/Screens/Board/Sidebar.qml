@@ -1,0 +1,335 @@
+import Tarnwick
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+
+// The first column of the board window: the search launcher, the projects
+// with the new-project row, the agents, and the links at the bottom. It also
+// holds the project rows' rename and remove dialogs.
+Rectangle {
+    id: sidebar
+
+    required property QtObject model
+    required property QtObject actions
+
+    readonly property var hints: BoardRules.sidebarHints()
+    property string renamingId: ""
+    property string removingId: ""
+    property string removingName: ""
+
+    signal renameRequested(string id, string name)
+    signal removeRequested(string id)
+
+    objectName: "sidebar"
+    color: Palette.bgSidebar
+
+    // The launcher never keeps the focus: it opens the palette and gives the
+    // focus up. A new token value forces the focus there (not the first one).
+    function launchSearch() {
+        sidebar.actions.openSearch();
+        searchField.focus = false;
+        sidebar.forceActiveFocus();
+    }
+    Connections {
+        target: sidebar.model
+        function onSearchFocusTokenChanged() { searchField.forceActiveFocus(); }
+    }
+
+    ColumnLayout {
+        x: 12
+        y: 16
+        width: sidebar.width - 24
+        height: sidebar.height - 28
+        spacing: 16
+
+        Rectangle {
+            objectName: "searchLauncher"
+            Layout.fillWidth: true
+            implicitHeight: launcherRow.implicitHeight + 16
+            radius: 8
+            color: Palette.bgWindow
+            border.width: 1
+            border.color: Palette.lineStrong
+
+            RowLayout {
+                id: launcherRow
+                x: 12
+                y: 8
+                width: parent.width - 24
+                spacing: 8
+                Text {
+                    text: "\u2315"
+                    font: Type.ui
+                    color: Palette.inkTertiary
+                }
+                TextField {
+                    id: searchField
+                    objectName: "searchField"
+                    Layout.fillWidth: true
+                    placeholderText: qsTr("Search or jump to")
+                    placeholderTextColor: Palette.inkTertiary
+                    text: sidebar.model.searchText
+                    onTextEdited: sidebar.model.searchText = text
+                    font: Type.ui
+                    color: Palette.inkPrimary
+                    background: null
+                    padding: 0
+                    onActiveFocusChanged: if (activeFocus) sidebar.launchSearch()
+                }
+                Text {
+                    objectName: "searchHint"
+                    text: sidebar.hints.search
+                    font: Type.small
+                    color: Palette.inkTertiary
+                }
+            }
+        }
+
+        ColumnLayout {
+            objectName: "projectsSection"
+            Layout.fillWidth: true
+            spacing: 4
+
+            Text {
+                Layout.leftMargin: 8
+                Layout.bottomMargin: 4
+                text: qsTr("Projects")
+                font.family: Type.small.family
+                font.pixelSize: Type.small.pixelSize
+                font.weight: Font.DemiBold
+                color: Palette.inkTertiary
+            }
+            Repeater {
+                model: sidebar.model.projectRows
+                delegate: ProjectSidebarRow {
+                    required property int index
+                    Layout.fillWidth: true
+                    projectId: sidebar.model.projectRows.get(index).id
+                    copyPathHint: sidebar.hints.copyPath
+                    onSelected: id => sidebar.model.switchProject(id)
+                    onRenameRequested: (id, name) => {
+                        renameField.text = name;
+                        sidebar.renamingId = id;
+                        renameDialog.open();
+                    }
+                    onRevealRequested: path => sidebar.actions.revealProject(path)
+                    onCopyPathRequested: path => sidebar.actions.copyProjectPath(path)
+                    onSettingsRequested: id => {
+                        sidebar.model.switchProject(id);
+                        sidebar.actions.openProjectSettings();
+                    }
+                    onRemoveRequested: (id, name) => {
+                        sidebar.removingId = id;
+                        sidebar.removingName = name;
+                        removeDialog.open();
+                    }
+                }
+            }
+            AbstractButton {
+                id: newProject
+                objectName: "newProjectRow"
+                Layout.fillWidth: true
+                implicitHeight: newProjectLabel.implicitHeight + 12
+                Accessible.name: qsTr("New project")
+                Accessible.description: qsTr("Choose a repo folder")
+                ToolTip.visible: hovered
+                ToolTip.text: sidebar.hints.newProject
+                onClicked: sidebar.model.newProject()
+                background: Rectangle {
+                    radius: 7
+                    color: newProject.hovered ? Palette.fillChip : "transparent"
+                }
+                contentItem: Item {
+                    RowLayout {
+                        id: newProjectLabel
+                        x: 8
+                        y: 6
+                        width: parent.width - 12
+                        spacing: 9
+                        NewProjectGlyph {}
+                        Text {
+                            Layout.fillWidth: true
+                            text: qsTr("New project")
+                            font: Type.sidebarItem
+                            color: newProject.hovered ? Palette.inkPrimary : Palette.inkSecondary
+                        }
+                        Text {
+                            Layout.rightMargin: 8
+                            text: sidebar.hints.newProjectKey
+                            font: Type.small
+                            color: Palette.inkTertiary
+                        }
+                    }
+                }
+            }
+        }
+
+        ColumnLayout {
+            objectName: "agentsSection"
+            Layout.fillWidth: true
+            spacing: 4
+
+            Text {
+                Layout.leftMargin: 8
+                Layout.bottomMargin: 4
+                text: qsTr("Agents")
+                font.family: Type.small.family
+                font.pixelSize: Type.small.pixelSize
+                font.weight: Font.DemiBold
+                color: Palette.inkTertiary
+            }
+            Text {
+                visible: sidebar.model.agentRows.count === 0
+                Layout.leftMargin: 8
+                Layout.topMargin: 6
+                Layout.bottomMargin: 6
+                text: qsTr("No agents yet")
+                font: Type.sidebarItem
+                color: Palette.inkTertiary
+            }
+            Repeater {
+                model: sidebar.model.agentRows
+                delegate: RowLayout {
+                    id: agentRow
+                    required property var actor
+                    required property string statusLine
+                    Layout.fillWidth: true
+                    Layout.leftMargin: 8
+                    Layout.topMargin: 4
+                    Layout.bottomMargin: 4
+                    spacing: 9
+                    ActorAvatar {
+                        actor: agentRow.actor
+                        size: 18
+                    }
+                    ColumnLayout {
+                        spacing: 0
+                        Text {
+                            text: agentRow.actor.displayName
+                            textFormat: Text.PlainText
+                            font: Type.ui
+                            color: Palette.inkPrimary
+                        }
+                        Text {
+                            text: agentRow.statusLine
+                            textFormat: Text.PlainText
+                            font: Type.small
+                            color: Palette.inkTertiary
+                        }
+                    }
+                    Item {
+                        Layout.fillWidth: true
+                    }
+                }
+            }
+        }
+
+        Item {
+            Layout.fillHeight: true
+        }
+
+        ColumnLayout {
+            objectName: "sidebarLinks"
+            Layout.fillWidth: true
+            spacing: 0
+            Repeater {
+                model: [
+                    { title: qsTr("Connect an agent"), glyph: "+", emphasized: true, link: "connect" },
+                    { title: qsTr("Trash"), glyph: "\u2326", emphasized: false, link: "trash" },
+                    { title: qsTr("Settings"), glyph: "\u2699", emphasized: false, link: "settings" }
+                ]
+                delegate: AbstractButton {
+                    id: link
+                    required property var modelData
+                    objectName: "link_" + modelData.link
+                    Layout.fillWidth: true
+                    implicitHeight: linkRow.implicitHeight + 12
+                    Accessible.name: modelData.title
+                    background: null
+                    onClicked: {
+                        if (modelData.link === "connect")
+                            sidebar.actions.openConnect();
+                        else if (modelData.link === "trash")
+                            sidebar.model.openTrash();
+                        else
+                            sidebar.actions.openSettings();
+                    }
+                    contentItem: Item {
+                        RowLayout {
+                            id: linkRow
+                            x: 8
+                            y: 6
+                            spacing: 9
+                            Text {
+                                Layout.preferredWidth: 18
+                                horizontalAlignment: Text.AlignHCenter
+                                text: link.modelData.glyph
+                                font: link.modelData.emphasized ? Type.sidebarItemSelected : Type.sidebarItem
+                                color: link.modelData.emphasized ? Palette.inkPrimary : Palette.inkSecondary
+                            }
+                            Text {
+                                text: link.modelData.title
+                                font: link.modelData.emphasized ? Type.sidebarItemSelected : Type.sidebarItem
+                                color: link.modelData.emphasized ? Palette.inkPrimary : Palette.inkSecondary
+                            }
+                        }
+                    }
+                }
+            }
+        }
+    }
+
+    Dialog {
+        id: renameDialog
+        objectName: "renameDialog"
+        parent: Overlay.overlay
+        anchors.centerIn: parent
+        modal: true
+        title: qsTr("Rename project")
+        TextField {
+            id: renameField
+            objectName: "renameField"
+            width: 240
+            placeholderText: qsTr("Name")
+        }
+        footer: DialogButtonBox {
+            Button {
+                text: qsTr("Rename")
+                DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole
+            }
+            Button {
+                text: qsTr("Cancel")
+                DialogButtonBox.buttonRole: DialogButtonBox.RejectRole
+            }
+        }
+        onAccepted: sidebar.renameRequested(sidebar.renamingId, renameField.text)
+        onClosed: sidebar.renamingId = ""
+    }
+
+    Dialog {
+        id: removeDialog
+        objectName: "removeDialog"
+        parent: Overlay.overlay
+        anchors.centerIn: parent
+        modal: true
+        title: qsTr("Remove ") + sidebar.removingName + qsTr(" from Tarnwick?")
+        Label {
+            width: 320
+            wrapMode: Text.Wrap
+            text: qsTr("Tarnwick stops tracking it. The project and its tasks move to the Trash, where you can restore them. The folder and its files on disk are not touched.")
+        }
+        footer: DialogButtonBox {
+            Button {
+                text: qsTr("Remove")
+                DialogButtonBox.buttonRole: DialogButtonBox.DestructiveRole
+                onClicked: removeDialog.accept()
+            }
+            Button {
+                text: qsTr("Cancel")
+                DialogButtonBox.buttonRole: DialogButtonBox.RejectRole
+            }
+        }
+        onAccepted: sidebar.removeRequested(sidebar.removingId)
+        onClosed: sidebar.removingId = ""
+    }
+}

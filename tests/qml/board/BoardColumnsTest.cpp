@@ -1,0 +1,131 @@
+#include <gtest/gtest.h>
+
+#include <QQmlProperty>
+#include <QSignalSpy>
+#include <QTest>
+
+#include "BoardScene.h"
+
+namespace tarnwick::test {
+namespace {
+
+// The lanes with the test's own wiring of the selection keys.
+const char* kBoard = R"(
+BoardColumns {
+    width: 1000
+    height: 640
+    onSelectMove: direction => {
+        if (direction === "down") model.moveSelectionDown();
+        else if (direction === "up") model.moveSelectionUp();
+        else if (direction === "left") model.moveSelectionLeft();
+        else model.moveSelectionRight();
+    }
+})";
+
+class BoardColumnsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const std::string p = scene.project("Norvel", "NV");
+    first = scene.task(p, "Write the parser");
+    second = scene.task(p, "Ship the release notes");
+    working = scene.task(p, "Wire the login form", TaskStatus::inProgress);
+    scene.load();
+    // What the board lies on in the window.
+    ASSERT_TRUE(scene.components.create("Rectangle { width: 1000; height: 640; color: Palette.bgBoard }"));
+    board = scene.components.create(kBoard, {{"model", QVariant::fromValue<QObject*>(scene.model.get())}});
+    ASSERT_TRUE(board);
+  }
+
+  double sortOrderOf(const std::string& id) {
+    for (const ColumnVM& column : scene.model->loaded()->board.columns) {
+      for (const TaskCardVM& card : column.cards) {
+        if (card.id == id) return card.sortOrder;
+      }
+    }
+    return -999;
+  }
+
+  BoardScene scene;
+  std::string first, second, working;
+  QQuickItem* board = nullptr;
+};
+
+TEST_F(BoardColumnsTest, DropsGiveTheStatusAndSortOrderOfWhereTheCardLands) {
+  QSignalSpy moves(board, SIGNAL(moveRequested(QString, QString, double)));
+  QQuickItem* dragged = laneCard(board, QString::fromStdString(working));
+  QQuickItem* target = laneCard(board, QString::fromStdString(first));
+  ASSERT_TRUE(dragged && target);
+  scene.save("board-drag-before.png");
+
+  scene.drag(scene.centre(dragged), scene.centre(target));
+  ASSERT_EQ(moves.count(), 1);
+  EXPECT_EQ(moves[0][0].toString().toStdString(), working);
+  EXPECT_EQ(moves[0][1].toString(), "todo");
+  EXPECT_DOUBLE_EQ(moves[0][2].toDouble(), sortOrderOf(first) - 1);
+
+  // Onto the empty In review lane, below its header.
+  QQuickItem* review = findItem(board, "lane_in_review");
+  ASSERT_TRUE(review);
+  const QPoint inReview = review->mapToScene(QPointF(review->width() / 2, 200)).toPoint();
+  scene.drag(scene.centre(dragged), inReview);
+  ASSERT_EQ(moves.count(), 2);
+  EXPECT_EQ(moves[1][1].toString(), "in_review");
+  EXPECT_DOUBLE_EQ(moves[1][2].toDouble(), 1.0);
+
+  // Onto itself: the drop ends on the card and nothing moves.
+  scene.drag(scene.centre(dragged), scene.centre(dragged) + QPoint(30, 10));
+  EXPECT_EQ(moves.count(), 2) << (moves.count() > 2 ? moves[2][1].toString().toStdString() + " " + std::to_string(moves[2][2].toDouble()) : "");
+
+  // Onto the second Todo card: between its neighbour and itself.
+  QQuickItem* below = laneCard(board, QString::fromStdString(second));
+  ASSERT_TRUE(below);
+  scene.drag(scene.centre(dragged), scene.centre(below));
+  ASSERT_EQ(moves.count(), 3);
+  EXPECT_DOUBLE_EQ(moves[2][2].toDouble(), (sortOrderOf(first) + sortOrderOf(second)) / 2);
+}
+
+TEST_F(BoardColumnsTest, KeysWalkTheSelectionAndTogglePeek) {
+  QSignalSpy activate(board, SIGNAL(activateSelected()));
+  QQuickWindow* window = &scene.components.scene.window;
+  QTest::keyClick(window, Qt::Key_Down);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !scene.model->property("selectedCardID").toString().isEmpty(); }));
+  const QString selected = scene.model->property("selectedCardID").toString();
+  EXPECT_EQ(selected.toStdString(), first);
+
+  QTest::keyClick(window, Qt::Key_Space);
+  scene.components.scene.settle();
+  EXPECT_EQ(board->property("peekId").toString(), selected);
+  QQuickItem* files = findItem(window->contentItem(), "peekFiles");
+  QQuickItem* key = findItem(window->contentItem(), "peekKey");
+  QQuickItem* status = findItem(window->contentItem(), "peekStatus");
+  ASSERT_TRUE(files && key && status);
+  EXPECT_EQ(key->property("text").toString(), "NV-1");
+  EXPECT_EQ(status->property("text").toString(), "Todo");
+  EXPECT_EQ(findItem(window->contentItem(), "peekTitle")->property("text").toString(), "Write the parser");
+  scene.save("board-peek.png");
+
+  QTest::keyClick(window, Qt::Key_Space);
+  EXPECT_EQ(board->property("peekId").toString(), "");
+  QTest::keyClick(window, Qt::Key_Space);
+  EXPECT_EQ(board->property("peekId").toString(), selected);
+  QTest::keyClick(window, Qt::Key_Right);
+  EXPECT_EQ(board->property("peekId").toString(), "");
+  EXPECT_TRUE(QTest::qWaitFor(
+      [&] { return scene.model->property("selectedCardID").toString().toStdString() == working; }));
+
+  QTest::keyClick(window, Qt::Key_Return);
+  EXPECT_EQ(activate.count(), 1);
+}
+
+TEST_F(BoardColumnsTest, RendersLightAndDark) {
+  QQuickItem* card = laneCard(board, QString::fromStdString(first));
+  ASSERT_TRUE(card);
+  EXPECT_TRUE(findItem(board, "lane_todo"));
+  EXPECT_DOUBLE_EQ(findItem(board, "lane_todo")->width(), (1000.0 - 36 - 42) / 4);
+  scene.save("board-light.png");
+  scene.components.setDark(true);
+  scene.save("board-dark.png");
+}
+
+}  // namespace
+}  // namespace tarnwick::test

@@ -1,0 +1,79 @@
+#include "BoardScene.h"
+
+#include <gtest/gtest.h>
+
+#include <QTest>
+
+namespace tarnwick::test {
+
+BoardScene::BoardScene(QSize size) : components(size) {
+  database = TarnwickDatabase::open(folder / "tarnwick.sqlite");
+  writer = std::make_shared<Writer>(database);
+}
+
+BoardScene::~BoardScene() {
+  // The screens read the model: take them down first.
+  if (components.root) {
+    for (QQuickItem* child : components.root->childItems()) delete child;
+  }
+  model.reset();
+}
+
+std::string BoardScene::project(const std::string& name, const std::string& prefix) {
+  return writer->createProject(name, std::nullopt, prefix, "human").project.id;
+}
+
+std::string BoardScene::task(const std::string& projectId, const std::string& title, TaskStatus status) {
+  TaskInput input(title);
+  input.status = status == TaskStatus::backlog ? TaskStatus::backlog : TaskStatus::todo;
+  Task created = writer->addTasks(projectId, {input}, "human").front();
+  if (status != TaskStatus::todo && status != TaskStatus::backlog) {
+    TaskUpdate update;
+    update.status = status;
+    writer->updateTask(created.id, update, "human");
+  }
+  return created.id;
+}
+
+AppModel& BoardScene::load() {
+  Platform platform;
+  platform.clock = &clock;
+  platform.application = &application;
+  platform.appearance = &components.scene.system;
+  platform.pasteboard = &pasteboard;
+  model = std::make_unique<AppModel>(database, AppModel::defaultYou(), false, std::nullopt, platform);
+  refresh();
+  return *model;
+}
+
+void BoardScene::refresh() {
+  QFuture<void> done = model->refresh();
+  EXPECT_TRUE(QTest::qWaitFor([&] { return done.isFinished(); }, 10000));
+  components.scene.settle();
+}
+
+QPoint BoardScene::centre(QQuickItem* item) const {
+  return item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
+}
+
+void BoardScene::drag(QPoint from, QPoint to) {
+  QWindow* window = &components.scene.window;
+  QTest::mousePress(window, Qt::LeftButton, {}, from);
+  const int steps = 12;
+  for (int i = 1; i <= steps; ++i) {
+    QTest::mouseMove(window, from + (to - from) * i / steps, 10);
+  }
+  QTest::mouseRelease(window, Qt::LeftButton, {}, to, 10);
+  components.scene.settle();
+}
+
+void BoardScene::save(const QString& name) { components.grab().save(name); }
+
+QQuickItem* laneCard(QQuickItem* board, const QString& id) {
+  for (QQuickItem* card : visibleItems(board, QStringLiteral("laneCard"))) {
+    if (card->property("taskId").toString() == id) return card;
+  }
+  return nullptr;
+}
+
+}  // namespace tarnwick::test
