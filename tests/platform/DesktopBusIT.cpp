@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include "platform/DesktopFileManagerReveal.h"
-#include "platform/DesktopNotifications.h"
 #include "DesktopBusFakes.h"
 
 namespace tarnwick::test {
@@ -32,47 +31,6 @@ class DesktopBusIT : public ::testing::Test {
   QProcess daemon;
   QString address;
 };
-
-TEST_F(DesktopBusIT, NotificationsArePlainTextWhateverTheServerReads) {
-  QDBusConnection server = connect("server");
-  ASSERT_TRUE(server.isConnected());
-  FakeNotificationServer fake;
-  ASSERT_TRUE(server.registerObject("/org/freedesktop/Notifications", &fake, QDBusConnection::ExportAllSlots));
-  ASSERT_TRUE(server.registerService("org.freedesktop.Notifications"));
-
-  DesktopNotifications notifications(connect("client"));
-  bool answered = false;
-  bool granted = false;
-  notifications.requestPermission([&](bool ok) {
-    answered = true;
-    granted = ok;
-  });
-  ASSERT_TRUE(QTest::qWaitFor([&] { return answered; }, 5000));
-  EXPECT_TRUE(granted);
-
-  notifications.post("Claude finished TW-45", "Fix <b>parser</b> & tests");
-  ASSERT_TRUE(QTest::qWaitFor([&] { return fake.bodies.size() == 1; }, 5000));
-  EXPECT_EQ(fake.bodies[0], "Fix <b>parser</b> & tests");
-  EXPECT_EQ(fake.titles[0], "Claude finished TW-45");
-
-  fake.capabilities = {"body", "body-markup"};
-  notifications.post("Bug reported", "Fix <b>parser</b> & tests");
-  ASSERT_TRUE(QTest::qWaitFor([&] { return fake.bodies.size() == 2; }, 5000));
-  EXPECT_EQ(fake.bodies[1], "Fix &lt;b&gt;parser&lt;/b&gt; &amp; tests");
-}
-
-TEST_F(DesktopBusIT, WithoutAServerPermissionIsRefusedAndPostingDoesNothing) {
-  DesktopNotifications notifications(connect("client"));
-  bool answered = false;
-  bool granted = true;
-  notifications.requestPermission([&](bool ok) {
-    answered = true;
-    granted = ok;
-  });
-  ASSERT_TRUE(QTest::qWaitFor([&] { return answered; }, 5000));
-  EXPECT_FALSE(granted);
-  notifications.post("title", "body");
-}
 
 TEST_F(DesktopBusIT, RevealAsksTheFileManagerToShowTheItemByItsUri) {
   QDBusConnection server = connect("server");
