@@ -272,7 +272,8 @@ class AppModel : public QObject {
                                                   const std::string& title);
   // Stores PNG bytes as <support>/attachments/<task id>/<UUID>.png and its row.
   QFuture<void> attachImage(const QByteArray& data, const std::string& taskId);
-  QFuture<void> createBug(const std::string& title, BugSeverity severity, const std::string& details);
+  QFuture<void> createBug(const std::string& title, BugSeverity severity, const std::string& details,
+                          int64_t priority = 2);
 
   // The fixed prompt that asks a new agent to plan the project.
   static const std::string& setupPrompt();
@@ -325,6 +326,9 @@ class AppModel : public QObject {
   Q_INVOKABLE void setCardPriority(const QString& id, int priority);
   Q_INVOKABLE void archiveCard(const QString& id);
   Q_INVOKABLE void deleteCard(const QString& id);
+  // The bug sheet's create: `severity` is the stored text ("low" … "critical").
+  Q_INVOKABLE void createBugText(const QString& title, const QString& severity, const QString& details,
+                                 int priority);
   Q_INVOKABLE void markCardDone(const QString& id);
   Q_INVOKABLE void markOpenTaskDone() { markOpenDone(); }
   Q_INVOKABLE void archiveOpenCard() { archiveOpenTask(); }

@@ -1,5 +1,7 @@
 // Creating from the quick-add panel and the new-bug sheet, and storing an
 // image for a task.
+#include <algorithm>
+
 #include <QtConcurrent/QtConcurrent>
 
 #include "core/Text.h"
@@ -69,10 +71,12 @@ QFuture<void> AppModel::attachImage(const QByteArray& data, const std::string& t
       .unwrap();
 }
 
-QFuture<void> AppModel::createBug(const std::string& title, BugSeverity severity, const std::string& details) {
+QFuture<void> AppModel::createBug(const std::string& title, BugSeverity severity, const std::string& details,
+                                  int64_t priority) {
   const std::string trimmed = Text::trimmed(title);
   if (!writer_ || !selectedProjectID_ || trimmed.empty()) return QtFuture::makeReadyFuture();
   BugInput bug(trimmed, severity);
+  bug.priority = std::clamp<int64_t>(priority, 0, 3);
   if (!details.empty()) bug.actual = details;
   return QtConcurrent::run([writer = writer_, project = *selectedProjectID_, bug] {
            try {
@@ -86,6 +90,11 @@ QFuture<void> AppModel::createBug(const std::string& title, BugSeverity severity
               return refresh();
             })
       .unwrap();
+}
+
+void AppModel::createBugText(const QString& title, const QString& severity, const QString& details, int priority) {
+  const auto parsed = fromText<BugSeverity>(severity.toStdString());
+  createBug(title.toStdString(), parsed.value_or(BugSeverity::medium), details.toStdString(), priority);
 }
 
 }  // namespace tarnwick

@@ -98,5 +98,19 @@ TEST_F(ActionsCreateTest, CreateBugStoresDetailsAsTheActualResultAndClosesTheShe
   }
 }
 
+TEST_F(ActionsCreateTest, TheBugSheetEntryStoresSeverityAndPriority) {
+  show(project_.id);
+  model().setCreateSheet(Kind::bug);
+  model().createBugText("Crash", "critical", "", 1);
+  waitUntil([&] { return !model().createSheet(); });
+  waitUntil([&] {
+    return !database_->read([&](SQLite::Database& db) { return Queries::openBugs(db, project_.id); }).empty();
+  });
+  const auto bugs = database_->read([&](SQLite::Database& db) { return Queries::openBugs(db, project_.id); });
+  ASSERT_EQ(bugs.size(), 1u);
+  EXPECT_EQ(bugs[0].severity, BugSeverity::critical);
+  EXPECT_EQ(bugs[0].priority, 1);
+}
+
 }  // namespace
 }  // namespace tarnwick::test
