@@ -88,10 +88,10 @@ int armedBootTimer(std::chrono::nanoseconds delay) {
   if (fd < 0) return -1;
   // A zero it_value disarms a timerfd: the shortest wait is one nanosecond.
   const int64_t ns = std::max<int64_t>(delay.count(), 1);
-  itimerspec spec{};
-  spec.it_value.tv_sec = static_cast<time_t>(ns / 1'000'000'000);
-  spec.it_value.tv_nsec = static_cast<long>(ns % 1'000'000'000);
-  if (::timerfd_settime(fd, 0, &spec, nullptr) != 0) {
+  itimerspec due{};
+  due.it_value.tv_sec = static_cast<time_t>(ns / 1'000'000'000);
+  due.it_value.tv_nsec = static_cast<long>(ns % 1'000'000'000);
+  if (::timerfd_settime(fd, 0, &due, nullptr) != 0) {
     ::close(fd);
     return -1;
   }

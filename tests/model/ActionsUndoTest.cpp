@@ -165,7 +165,7 @@ TEST_F(ActionsUndoTest, MarkOpenDoneClosesTheDetailAndKeepsASelectedCard) {
 }
 
 TEST_F(ActionsUndoTest, DescriptionAndCriteriaWriteToTheOpenTask) {
-  const Task task = writer_->addTasks(project_.id, {TaskInput("Spec", {}, 2, TaskType::feature, TaskStatus::todo,
+  const Task task = writer_->addTasks(project_.id, {TaskInput("Draft", {}, 2, TaskType::feature, TaskStatus::todo,
                                                               std::nullopt, std::nullopt, {"Has tests"})},
                                       "human")
                         .front();

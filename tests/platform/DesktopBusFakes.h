@@ -18,10 +18,10 @@ class FakeNotificationServer : public QObject {
 
  public slots:
   QStringList GetCapabilities() { return capabilities; }
-  QString GetServerInformation(QString& vendor, QString& version, QString& spec) {
+  QString GetServerInformation(QString& vendor, QString& version, QString& protocolVersion) {
     vendor = "test";
     version = "1";
-    spec = "1.2";
+    protocolVersion = "1.2";
     return "fake";
   }
   uint Notify(const QString&, uint, const QString&, const QString& summary, const QString& body, const QStringList&,
