@@ -76,6 +76,7 @@ void MainWindowLife::applicationStateChanged(Qt::ApplicationState state) {
   // Each only starts its work; none is awaited.
   model_->scanGit();
   model_->scanUsage();
+  model_->purgeExpiredTrash();
 }
 
 }  // namespace tarnwick

@@ -20,7 +20,11 @@ std::vector<std::string> toStrings(const QStringList& texts) {
 }  // namespace
 
 RootActions::RootActions(AppModel* model, QUndoStack* undoStack, QObject* parent)
-    : QObject(parent), model_(model), undoStack_(undoStack) {}
+    : QObject(parent), model_(model), undoStack_(undoStack) {
+  connect(this, &RootActions::projectRequested, this, [this](const QString& name, const QString& path) {
+    if (model_) model_->createProject(name.toStdString(), path.toStdString());
+  });
+}
 
 void RootActions::boardAppeared() {
   if (!model_) return;
@@ -88,6 +92,26 @@ void RootActions::closeConnect() {
 
 void RootActions::closeTask() {
   if (model_) model_->closeTaskDetail();
+}
+
+void RootActions::markOpenDone() {
+  if (model_) model_->markOpenDone();
+}
+
+void RootActions::reopenOpenTask() {
+  if (model_ && model_->openTaskID()) model_->moveTask(*model_->openTaskID(), TaskStatus::todo, 1.0);
+}
+
+void RootActions::archiveOpenTask() {
+  if (model_) model_->archiveOpenTask();
+}
+
+void RootActions::deleteOpenTask() {
+  if (model_) model_->deleteOpenTask();
+}
+
+void RootActions::copyOpenPrompt() {
+  if (model_) model_->copySelectedPrompt();
 }
 
 void RootActions::escape() {

@@ -57,10 +57,20 @@ class RootActions : public QObject {
   Q_INVOKABLE void closeConnect();
   // Closes the open task (back action, Escape).
   Q_INVOKABLE void closeTask();
+  // The open task's toolbar actions. Each starts the model's work and
+  // returns at once; without an open task nothing happens. Reopening moves
+  // the task to Todo at the top (undoable as a move).
+  Q_INVOKABLE void markOpenDone();
+  Q_INVOKABLE void reopenOpenTask();
+  Q_INVOKABLE void archiveOpenTask();
+  Q_INVOKABLE void deleteOpenTask();
+  // Copies the open task's hand-off prompt and shows the prompt panel.
+  Q_INVOKABLE void copyOpenPrompt();
   // Escape over the board window: closes an open task, otherwise nothing.
   Q_INVOKABLE void escape();
-  // The welcome screen's "Create your first project…": asks for a folder;
-  // a cancelled chooser does nothing.
+  // The welcome screen's "Create your first project…": asks for a folder
+  // and creates the project named after it (projectRequested); a cancelled
+  // chooser does nothing.
   Q_INVOKABLE void createFirstProject();
   Q_INVOKABLE void dismissInstallBanner();
   // The first-run usage question's "Enable" and "Not now".
@@ -89,7 +99,8 @@ class RootActions : public QObject {
  signals:
   // The settings window is asked for.
   void settingsRequested();
-  // A folder was picked on the welcome screen: the project to create.
+  // A folder was picked on the welcome screen: the project to create. The
+  // model's createProject is started with it; its outcome is not read here.
   void projectRequested(const QString& name, const QString& path);
 
  private:

@@ -38,9 +38,19 @@ TarnwickApp::TarnwickApp(StartUpResult startUp, Services services, QObject* pare
           [ambient, model = model_.get()] { ambient->setWindowVisible(model->windowVisible()); });
   if (auto phase = SceneRules::captureTrailPhase(startUp_.capture)) ambient->setCaptureTrailPhase(*phase);
 
+  // One place decides what every card's and row's menu entry does. A move
+  // from the menu always asks for the top of the column; the model settles
+  // the column's order.
+  AppModel* model = model_.get();
   taskMenuActions_ = new TaskMenuActions(this);
-  connect(taskMenuActions_, &TaskMenuActions::open, model_.get(), &AppModel::openTask);
+  connect(taskMenuActions_, &TaskMenuActions::open, model, &AppModel::openTask);
+  connect(taskMenuActions_, &TaskMenuActions::move, model,
+          [model](const QString& id, const QString& status) { model->moveCard(id, status, 1.0); });
+  connect(taskMenuActions_, &TaskMenuActions::setPriority, model, &AppModel::setCardPriority);
   connect(taskMenuActions_, &TaskMenuActions::copyKey, actions_, &RootActions::copyKey);
+  connect(taskMenuActions_, &TaskMenuActions::copyPrompt, model, &AppModel::copyPromptFor);
+  connect(taskMenuActions_, &TaskMenuActions::archive, model, &AppModel::archiveCard);
+  connect(taskMenuActions_, &TaskMenuActions::deleteTask, model, &AppModel::deleteCard);
 
   connect(actions_, &RootActions::settingsRequested, this, [this] { setSettingsOpen(true); });
 

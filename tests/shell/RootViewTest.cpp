@@ -1,5 +1,7 @@
 // The main window's root view over a real database: welcome, board window,
 // inspector, banners, Escape, the usage question and the new-task sheet.
+#include <functional>
+
 #include <QSignalSpy>
 
 #include "data/Queries.h"
@@ -48,11 +50,21 @@ TEST_F(RootViewTest, TheFolderChooserNamesTheProjectAndCancelDoesNothing) {
   EXPECT_EQ(asked.count(), 0);
   EXPECT_EQ(chooser.titles, std::vector<QString>{"Choose the repo this project tracks."});
 
-  chooser.folder = folder / "myrepo";
+  EXPECT_FALSE(shell.model()->hasBoard());
+
+  const std::filesystem::path repo = folder / "myrepo";
+  std::filesystem::create_directories(repo);
+  chooser.folder = repo;
   click("createFirstProjectButton");
   ASSERT_EQ(asked.count(), 1);
   EXPECT_EQ(asked[0][0].toString(), "myrepo");
-  EXPECT_EQ(asked[0][1].toString(), QString::fromStdString((folder / "myrepo").string()));
+  EXPECT_EQ(asked[0][1].toString(), QString::fromStdString(repo.string()));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return shows("boardWindow"); }));
+  EXPECT_FALSE(shows("welcomeView"));
+  const std::vector<Project> projects = database->read([](SQLite::Database& db) { return Queries::activeProjects(db); });
+  ASSERT_EQ(projects.size(), 1u);
+  EXPECT_EQ(projects[0].name, "myrepo");
+  EXPECT_EQ(projects[0].repoPath, repo.string());
 }
 
 TEST_F(RootViewTest, WithoutADatabaseTheWelcomeScreenShows) {
@@ -223,6 +235,91 @@ TEST_F(RootViewTest, TheTaskMenuCopiesKeysAndOpensTasksAndRevealUsesThePlatform)
   EXPECT_EQ(shell.model()->openTaskID(), fix);
   shell.actions()->revealProject("/tmp/some repo");
   EXPECT_EQ(reveal.revealed, std::vector<std::filesystem::path>{"/tmp/some repo"});
+}
+
+// Each entry of the task menu reaches the database through the root's one
+// set of menu actions, without a dialog.
+TEST_F(RootViewTest, TheTaskMenuEntriesWriteThroughTheModel) {
+  openDatabase();
+  const std::string alpha = project("Alpha", "TW");
+  database->write([&](SQLite::Database& db) { db.exec("UPDATE projects SET next_number = 45"); });
+  const std::string id = task(alpha, "Fix login");
+  TarnwickApp& shell = start();
+  refreshed();
+  TaskMenuActions& menu = *shell.taskMenuActions();
+  const QString qid = QString::fromStdString(id);
+  ASSERT_EQ(shell.model()->loaded()->board.columns[0].cards.front().key, "TW-45");
+
+  struct Case {
+    const char* entry;
+    std::function<void()> choose;
+    std::function<bool(const Task&)> stored;
+  };
+  const std::vector<Case> cases = {
+      {"Move to Done", [&] { emit menu.move(qid, "done"); }, [](const Task& t) { return t.status == TaskStatus::done; }},
+      {"Priority P0", [&] { emit menu.setPriority(qid, 0); }, [](const Task& t) { return t.priority == 0; }},
+      {"Archive", [&] { emit menu.archive(qid); }, [](const Task& t) { return t.archived; }},
+      {"Delete", [&] { emit menu.deleteTask(qid); }, [](const Task& t) { return t.deletedAt.has_value(); }},
+  };
+  for (const Case& c : cases) {
+    c.choose();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return c.stored(*storedTask(id)); })) << c.entry;
+  }
+  // Nothing asked for confirmation; undo on the window's stack is the way back.
+  ASSERT_TRUE(QTest::qWaitFor([&] { return shell.undoStack()->count() == 4; }));
+  shell.undoStack()->undo();
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !storedTask(id)->deletedAt; }));
+
+  pasteboard.setPlainText("before");
+  emit menu.copyPrompt(qid);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return pasteboard.plainText().contains("TW-45"); }));
+  EXPECT_FALSE(shell.model()->detailPromptCopied());
+}
+
+// The open task's toolbar actions: reopen, mark done, copy, archive, delete.
+TEST_F(RootViewTest, TheDetailActionsActOnTheOpenTask) {
+  openDatabase();
+  const std::string alpha = project("Alpha", "TW");
+  const std::string done = task(alpha, "Shipped", TaskStatus::done);
+  const std::string other = task(alpha, "Old idea");
+  TarnwickApp& shell = start();
+  refreshed();
+  AppModel& model = *shell.model();
+  RootActions& actions = *shell.actions();
+  auto open = [&](const std::string& id) {
+    model.openTask(QString::fromStdString(id));
+    return QTest::qWaitFor([&] { return model.openDetail() && model.openTaskID() == id; });
+  };
+
+  // Without an open task nothing happens.
+  actions.reopenOpenTask();
+  actions.archiveOpenTask();
+  QTest::qWait(50);
+  EXPECT_EQ(storedTask(done)->status, TaskStatus::done);
+
+  ASSERT_TRUE(open(done));
+  actions.reopenOpenTask();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return storedTask(done)->status == TaskStatus::todo; }));
+  EXPECT_DOUBLE_EQ(storedTask(done)->sortOrder, 1.0);
+  EXPECT_TRUE(model.openDetail().has_value());
+
+  actions.copyOpenPrompt();
+  EXPECT_TRUE(QTest::qWaitFor([&] { return pasteboard.plainText().contains("TW-1"); }));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return model.detailPromptVisible(); }));
+
+  actions.markOpenDone();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return storedTask(done)->status == TaskStatus::done; }));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !model.openDetail(); }));
+
+  ASSERT_TRUE(open(done));
+  actions.archiveOpenTask();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return storedTask(done)->archived; }));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !model.openDetail(); }));
+
+  ASSERT_TRUE(open(other));
+  actions.deleteOpenTask();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return storedTask(other)->deletedAt.has_value(); }));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !model.openDetail(); }));
 }
 
 }  // namespace

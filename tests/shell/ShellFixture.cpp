@@ -4,6 +4,7 @@
 #include <QQuickItemGrabResult>
 #include <QSettings>
 
+#include "data/Queries.h"
 #include "shell/Preferences.h"
 
 namespace tarnwick::test {
@@ -43,6 +44,10 @@ std::string ShellTest::task(const std::string& projectId, const std::string& tit
     writer->updateTask(created.id, update, "human");
   }
   return created.id;
+}
+
+std::optional<Task> ShellTest::storedTask(const std::string& id) const {
+  return database->read([&](SQLite::Database& db) { return Queries::task(db, id); });
 }
 
 TarnwickApp& ShellTest::start(std::optional<CaptureConfig> capture) {

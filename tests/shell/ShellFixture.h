@@ -36,6 +36,8 @@ class ShellTest : public ::testing::Test {
   void openDatabase();
   std::string project(const std::string& name, const std::string& prefix);
   std::string task(const std::string& projectId, const std::string& title, TaskStatus status = TaskStatus::todo);
+  // The task's row as stored now (trashed and archived ones included).
+  std::optional<Task> storedTask(const std::string& id) const;
 
   // Builds the shell (with the database when opened) and loads its windows.
   TarnwickApp& start(std::optional<CaptureConfig> capture = std::nullopt);

@@ -6,6 +6,7 @@
 #include "AppAppearance.h"
 #include "Palette.h"
 #include "data/Queries.h"
+#include "model/CommandRegistry.h"
 #include "shell/MainWindowLife.h"
 #include "shell/Preferences.h"
 #include "shell/ShellFixture.h"
@@ -15,6 +16,18 @@ namespace tarnwick::test {
 namespace {
 
 using WindowsTest = ShellTest;
+
+// The object names of a menu's entries, top to bottom.
+QStringList entryNames(QObject* menu) {
+  QStringList out;
+  const int count = menu->property("count").toInt();
+  for (int i = 0; i < count; ++i) {
+    QQuickItem* entry = nullptr;
+    QMetaObject::invokeMethod(menu, "itemAt", Q_RETURN_ARG(QQuickItem*, entry), Q_ARG(int, i));
+    out << (entry ? entry->objectName() : QString());
+  }
+  return out;
+}
 
 QStringList actionTexts(QMenu* menu) {
   QStringList out;
@@ -150,6 +163,67 @@ TEST_F(WindowsTest, DarkAppearanceTurnsBothWindowsDark) {
   QMetaObject::invokeMethod(find("appearance:system"), "triggered");
   EXPECT_FALSE(AppAppearance::instance()->dark());
   EXPECT_EQ(window()->color(), light);
+}
+
+TEST_F(WindowsTest, TheFileAndViewMenusOfferEveryCommandOnceWithItsKey) {
+  openDatabase();
+  project("Alpha", "TW");
+  TarnwickApp& shell = start();
+  refreshed();
+  QObject* fileMenu = find("menu:File");
+  QObject* viewMenu = find("menu:View");
+  ASSERT_NE(fileMenu, nullptr);
+  ASSERT_NE(viewMenu, nullptr);
+  for (CommandID id : CommandIDs::all()) {
+    const QString name = "command:" + QString::fromUtf8(CommandIDs::raw(id).data());
+    const QList<QObject*> entries = window()->findChildren<QObject*>(name);
+    ASSERT_EQ(entries.size(), 1) << name.toStdString();
+    EXPECT_EQ(entries[0]->property("text").toString(), CommandRegistry::all().at(id).title) << name.toStdString();
+    EXPECT_EQ(entries[0]->property("hint").toString(), CommandRegistry::hint(id)) << name.toStdString();
+  }
+  EXPECT_EQ(find("command:search")->property("hint").toString(), "Ctrl+K");
+  EXPECT_EQ(entryNames(fileMenu), (QStringList{"command:newProject", "command:copyProjectPath"}));
+  EXPECT_EQ(entryNames(viewMenu).mid(2),
+            (QStringList{"command:board", "command:list", "command:plans", "command:bugs", "command:toggleInspector",
+                         "command:backlog", "separator", "command:back", "command:markDone", "command:moveLeft",
+                         "command:moveRight", "separator", "command:newTask", "command:newBug", "command:copyPrompt",
+                         "command:search"}));
+
+  // The keys act through the same table as the entries.
+  window()->requestActivate();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window()));
+  QTest::keyClick(window(), Qt::Key_2, Qt::ControlModifier);
+  EXPECT_EQ(shell.model()->currentTab(), BoardTab::list);
+  QTest::keyClick(window(), Qt::Key_N, Qt::ControlModifier | Qt::ShiftModifier);
+  EXPECT_EQ(shell.model()->createSheet(), AppModel::CreateKind::bug);
+  shell.model()->setCreateSheet(std::nullopt);
+  // Choosing the entry does what its key does.
+  QObject* search = find("command:search")->property("action").value<QObject*>();
+  ASSERT_NE(search, nullptr);
+  QMetaObject::invokeMethod(search, "trigger");
+  EXPECT_TRUE(shell.model()->paletteOpen());
+}
+
+TEST_F(WindowsTest, ActivationPurgesTasksTrashedLongAgo) {
+  openDatabase();
+  const std::string alpha = project("Alpha", "TW");
+  const std::string old = task(alpha, "Old");
+  const std::string recent = task(alpha, "Recent");
+  writer->softDeleteTask(old, "human");
+  writer->softDeleteTask(recent, "human");
+  database->write([&](SQLite::Database& db) {
+    SQLite::Statement age(db, "UPDATE tasks SET deleted_at = '2020-01-01T00:00:00.000Z' WHERE id = ?");
+    age.bind(1, old);
+    age.exec();
+  });
+  // Only outside a test runner do the schedules run.
+  auto environment = application.environment();
+  environment.erase("XCTestConfigurationFilePath");
+  application.setEnvironment(environment);
+  start();
+  emit qGuiApp->applicationStateChanged(Qt::ApplicationActive);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !storedTask(old).has_value(); }));
+  EXPECT_TRUE(storedTask(recent).has_value());
 }
 
 TEST_F(WindowsTest, InCaptureModeTheWindowHandlersDoNothing) {

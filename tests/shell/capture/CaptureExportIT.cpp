@@ -2,19 +2,13 @@
 // export run, and a capture on real data that must leave the person's
 // database as it was.
 #include <chrono>
-#include <csignal>
-#include <fstream>
-#include <iterator>
-#include <thread>
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include "data/TarnwickDatabase.h"
 #include "model/DemoProject.h"
-#include "support/TempEnv.h"
+#include "shell/BundleRun.h"
 
 namespace tarnwick::test {
 namespace {
@@ -22,67 +16,20 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
-const fs::path program = fs::path(TARNWICK_BUILD_DIR) / "Tarnwick.app" / "Contents" / "MacOS" / "Tarnwick";
-
-std::string bytesOf(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 class CaptureExportIT : public ::testing::Test {
  protected:
-  CaptureExportIT() {
-    for (const char* sub : {"home", "support", "run", "config"}) fs::create_directories(root / sub);
-    fs::permissions(root / "run", fs::perms::owner_all, fs::perm_options::replace);
-  }
-
   // Runs the app with `arguments` and returns its exit status, or -1 when it
   // had not ended by itself after `limit` (it is killed then).
   int runApp(const std::vector<std::string>& arguments, std::chrono::seconds limit) {
-    const std::vector<std::string> environment = {
-        "HOME=" + (root / "home").string(),
-        "TARNWICK_SUPPORT_DIR=" + (root / "support").string(),
-        "XDG_RUNTIME_DIR=" + (root / "run").string(),
-        "XDG_CONFIG_HOME=" + (root / "config").string(),
-        "XDG_CACHE_HOME=" + (fs::path(TARNWICK_BUILD_DIR) / "test-cache").string(),
-        "QT_QPA_PLATFORM=offscreen",
-        "QT_QUICK_BACKEND=software",
-        "DBUS_SESSION_BUS_ADDRESS=unix:path=" + (root / "no-bus").string(),
-        "TZ=UTC",
-        "LANG=C.UTF-8",
-        "PATH=/usr/bin:/bin",
-    };
-    std::vector<std::string> argv = {program.string()};
-    argv.insert(argv.end(), arguments.begin(), arguments.end());
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-      std::vector<char*> env;
-      for (const std::string& entry : environment) env.push_back(const_cast<char*>(entry.c_str()));
-      env.push_back(nullptr);
-      std::vector<char*> args;
-      for (const std::string& entry : argv) args.push_back(const_cast<char*>(entry.c_str()));
-      args.push_back(nullptr);
-      ::execve(program.c_str(), args.data(), env.data());
-      ::_exit(127);
-    }
-    int status = 0;
-    const auto end = std::chrono::steady_clock::now() + limit;
-    while (::waitpid(pid, &status, WNOHANG) != pid) {
-      if (std::chrono::steady_clock::now() > end) {
-        ::kill(pid, SIGKILL);
-        ::waitpid(pid, &status, 0);
-        return -1;
-      }
-      std::this_thread::sleep_for(50ms);
-    }
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    return BundleRun::waitExit(run.launch(BundleRun::builtProgram(), arguments), limit);
   }
 
-  TempDir root;
+  BundleRun run;
+  const fs::path& root = run.root.path();
 };
 
 TEST_F(CaptureExportIT, ExportRunSeedsWritesTheSummaryAndQuits) {
-  ASSERT_TRUE(fs::exists(program)) << "build the bundle first";
+  ASSERT_TRUE(fs::exists(BundleRun::builtProgram())) << "build the bundle first";
   const fs::path exportFile = root / "demo.json";
   const fs::path readyFile = root / "ready.json";
   EXPECT_EQ(runApp({"-TarnwickCaptureScene", "x", "-TarnwickCaptureExport", exportFile.string(),
@@ -91,7 +38,7 @@ TEST_F(CaptureExportIT, ExportRunSeedsWritesTheSummaryAndQuits) {
             0);
   EXPECT_FALSE(fs::exists(readyFile));
   ASSERT_TRUE(fs::exists(exportFile));
-  const nlohmann::json e = nlohmann::json::parse(bytesOf(exportFile));
+  const nlohmann::json e = nlohmann::json::parse(BundleRun::bytesOf(exportFile));
   EXPECT_EQ(e["project"], "Norvel");
   EXPECT_EQ(e["keyPrefix"], "NRV");
   EXPECT_EQ(e["boardCounts"], nlohmann::json::parse(R"({"backlog":7,"clipmereOpen":6,"done":10,"inProgress":1,
@@ -112,21 +59,21 @@ TEST_F(CaptureExportIT, ExportRunSeedsWritesTheSummaryAndQuits) {
 }
 
 TEST_F(CaptureExportIT, RealLibraryReadsAPrivateCopyAndRemovesIt) {
-  ASSERT_TRUE(fs::exists(program)) << "build the bundle first";
+  ASSERT_TRUE(fs::exists(BundleRun::builtProgram())) << "build the bundle first";
   const fs::path real = root / "support" / "tarnwick.sqlite";
   {
     auto database = TarnwickDatabase::open(real);
     DemoProject::load(database, *Timestamp::date("2026-01-21T12:00:00.000Z"));
   }
-  const std::string before = bytesOf(real);
+  const std::string before = BundleRun::bytesOf(real);
   const fs::path exportFile = root / "real.json";
   EXPECT_EQ(runApp({"-TarnwickCaptureScene", "board-planned", "-TarnwickCaptureLibrary", "real",
                     "-TarnwickCaptureExport", exportFile.string()},
                    90s),
             0);
   ASSERT_TRUE(fs::exists(exportFile));
-  EXPECT_EQ(nlohmann::json::parse(bytesOf(exportFile))["boardCounts"]["todo"], 4);
-  EXPECT_EQ(bytesOf(real), before);
+  EXPECT_EQ(nlohmann::json::parse(BundleRun::bytesOf(exportFile))["boardCounts"]["todo"], 4);
+  EXPECT_EQ(BundleRun::bytesOf(real), before);
   for (const fs::directory_entry& entry : fs::directory_iterator(root / "run")) {
     EXPECT_EQ(entry.path().filename().string().rfind("tarnwick-evidence-", 0), std::string::npos) << entry.path();
   }

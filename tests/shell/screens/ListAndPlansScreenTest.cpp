@@ -1,5 +1,6 @@
 // The list, bugs and plans tabs over a real database.
 #include <QGuiApplication>
+#include <QPointer>
 
 #include "shell/screens/TaskScreensFixture.h"
 
@@ -48,15 +49,30 @@ TEST_F(ListAndPlansScreenTest, TheListGroupsRowsByStatusAndOffersTheTaskMenu) {
   }
   ASSERT_NE(menu, nullptr);
   EXPECT_TRUE(QTest::qWaitFor([&] { return menu->property("opened").toBool(); }));
+  QPointer<QObject> guard(menu);
   QObject* copyKey = menu->findChild<QObject*>("menuCopyKey");
   ASSERT_NE(copyKey, nullptr);
   QMetaObject::invokeMethod(copyKey, "triggered");
   EXPECT_TRUE(QTest::qWaitFor([&] { return pasteboard.plainText() == "TW-1"; }));
-  QMetaObject::invokeMethod(menu, "close");
+
+  // "Move to" → "In review" stores the move; the row moves to its new group.
+  QObject* moveTo = menu->findChild<QObject*>("menuMoveTo");
+  ASSERT_NE(moveTo, nullptr);
+  QQuickItem* inReview = nullptr;
+  for (int i = 0; i < moveTo->property("count").toInt(); ++i) {
+    QQuickItem* entry = nullptr;
+    QMetaObject::invokeMethod(moveTo, "itemAt", Q_RETURN_ARG(QQuickItem*, entry), Q_ARG(int, i));
+    if (entry && entry->objectName() == "menuMove_in_review") inReview = entry;
+  }
+  ASSERT_NE(inReview, nullptr);
+  QMetaObject::invokeMethod(inReview, "triggered");
+  EXPECT_TRUE(QTest::qWaitFor([&] { return storedTask(a)->status == TaskStatus::inReview; }));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return headerCount("In review") == 1; }));
+  EXPECT_EQ(visual("listHeader_Todo"), nullptr);
+  if (guard) QMetaObject::invokeMethod(guard, "close");
 
   clickItem(row("TW-1"));
   EXPECT_TRUE(QTest::qWaitFor([&] { return model.openDetail().has_value(); }));
-  (void)a;
 }
 
 TEST_F(ListAndPlansScreenTest, TheBugsTabShowsItsEmptyStateOrTheBugs) {

@@ -47,8 +47,9 @@ TEST_F(NewTaskSheetTest, ATaskSheetOpensFreshAndAddsTheTrimmedTask) {
   const std::string alpha = project("Alpha", "TW");
   AppModel& model = startOnBoard();
   window()->requestActivate();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window()));
   QTest::keyClick(window(), Qt::Key_N, Qt::ControlModifier);
-  if (!model.createSheet()) model.newTask();
+  EXPECT_EQ(model.createSheet(), AppModel::CreateKind::task);
   ASSERT_TRUE(QTest::qWaitFor([&] { return find("newTaskSheet")->property("opened").toBool(); }));
   ASSERT_NE(sheet(), nullptr);
   const QStringList shown = texts(sheet());
@@ -98,7 +99,7 @@ TEST_F(NewTaskSheetTest, ATaskSheetOpensFreshAndAddsTheTrimmedTask) {
 
 TEST_F(NewTaskSheetTest, TheBugSheetHandsOnSeverityPriorityAndDetails) {
   openDatabase();
-  project("Alpha", "TW");
+  const std::string alpha = project("Alpha", "TW");
   AppModel& model = startOnBoard();
   model.newBug();
   ASSERT_TRUE(QTest::qWaitFor([&] { return find("newTaskSheet")->property("opened").toBool(); }));
@@ -123,6 +124,14 @@ TEST_F(NewTaskSheetTest, TheBugSheetHandsOnSeverityPriorityAndDetails) {
   EXPECT_EQ(bugs[0][1].toString(), "high");
   EXPECT_EQ(bugs[0][2].toString(), "x");
   EXPECT_EQ(bugs[0][3].toInt(), 1);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return tasks(alpha).size() == 1; }));
+  const Task bug = tasks(alpha).front();
+  EXPECT_EQ(bug.kind, TaskKind::bug);
+  EXPECT_EQ(bug.title, "Crash");
+  EXPECT_EQ(bug.severity, BugSeverity::high);
+  EXPECT_EQ(bug.priority, 1);
+  EXPECT_EQ(bug.actual, "x");
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !model.createSheet(); }));
 }
 
 }  // namespace

@@ -1,4 +1,6 @@
 // The task detail page and the properties panel over a real database.
+#include <functional>
+
 #include <QSignalSpy>
 
 #include "data/Queries.h"
@@ -56,11 +58,14 @@ TEST_F(TaskDetailScreenTest, CriteriaShowTheirCountAndAnUntickShowsTheStoredTick
   EXPECT_TRUE(ticked->property("isOn").toBool());
   EXPECT_EQ(stored(id), (std::vector<bool>{true, true, false, false}));
 
-  // Ticking an empty box reports the criterion with the new state.
+  // Ticking an empty box reports the criterion with the new state and the
+  // model stores the tick.
   clickItem(below(visual("criterion_2"), "criterionBox"));
   ASSERT_EQ(toggles.count(), 2);
   EXPECT_TRUE(toggles[1][1].toBool());
   EXPECT_EQ(toggles[1][0].toMap()["text"].toString(), "Keeps the session");
+  EXPECT_TRUE(QTest::qWaitFor([&] { return stored(id) == std::vector<bool>{true, true, true, false}; }));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return texts(page()).contains("3 of 4"); }));
 }
 
 TEST_F(TaskDetailScreenTest, TheEditorSendsItsTextUntrimmedAndSurvivesARefresh) {
@@ -90,6 +95,8 @@ TEST_F(TaskDetailScreenTest, TheEditorSendsItsTextUntrimmedAndSurvivesARefresh) 
 
   clickItem(item("descriptionCancel"));
   EXPECT_EQ(saves.count(), 0);
+  QTest::qWait(50);
+  EXPECT_EQ(storedTask(id)->description, "");
   EXPECT_FALSE(shows("descriptionEditor"));
   EXPECT_EQ(first->property("draftDescription").toString(), "a\n b");
 
@@ -101,6 +108,7 @@ TEST_F(TaskDetailScreenTest, TheEditorSendsItsTextUntrimmedAndSurvivesARefresh) 
   ASSERT_EQ(saves.count(), 1);
   EXPECT_EQ(saves[0][0].toString(), "a\n b");
   EXPECT_FALSE(shows("descriptionEditor"));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return storedTask(id)->description == "a\n b"; }));
 }
 
 TEST_F(TaskDetailScreenTest, ADescriptionOfSpacesShowsAsTextAndThePanelShowsHistory) {
@@ -119,7 +127,36 @@ TEST_F(TaskDetailScreenTest, ADescriptionOfSpacesShowsAsTextAndThePanelShowsHist
   const QStringList panel = texts(item("propertiesPanelSlot"));
   for (const char* label : {"Status", "Priority", "Type", "Created by"}) EXPECT_TRUE(panel.contains(label)) << label;
   EXPECT_FALSE(panel.contains("Commit"));
-  EXPECT_EQ(shows("historyDivider"), shows("historySection"));
+  EXPECT_TRUE(shows("historyDivider"));
+  EXPECT_TRUE(shows("historySection"));
+  shootBoth("task-properties");
+
+  // A linked commit shows its first seven characters, the whole hash on
+  // hover; a task without history draws no divider.
+  const std::string hash = "0123456789abcdef0123456789abcdef01234567";
+  TaskUpdate link;
+  link.commit = CommitInput(hash, "Tidy");
+  writer->updateTask(id, link, "human");
+  database->write([&](SQLite::Database& db) {
+    SQLite::Statement forget(db, "DELETE FROM activity WHERE entity_id = ?");
+    forget.bind(1, id);
+    forget.exec();
+  });
+  refreshed();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return texts(item("propertiesPanelSlot")).contains("0123456"); }));
+  QQuickItem* commit = nullptr;
+  std::function<void(QQuickItem*)> look = [&](QQuickItem* root) {
+    for (QQuickItem* child : root->childItems()) {
+      if (child->property("text").toString() == "0123456") commit = child;
+      look(child);
+    }
+  };
+  look(item("propertiesPanelSlot"));
+  ASSERT_NE(commit, nullptr);
+  EXPECT_EQ(commit->property("tooltip").toString().toStdString(), hash);
+  EXPECT_TRUE(texts(item("propertiesPanelSlot")).contains("Commit"));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !shows("historyDivider"); }));
+  EXPECT_FALSE(shows("historySection"));
 }
 
 }  // namespace

@@ -9,6 +9,8 @@ Item {
 
     required property QtObject model
     required property QtObject actions
+    // The root's task menu (open, move, priority, copies, archive, delete).
+    property TaskMenuActions menuActions: null
     property bool bugsOnly: false
 
     TaskListModel {
@@ -17,23 +19,13 @@ Item {
         bugsOnly: screen.bugsOnly
     }
 
-    TaskMenuActions {
-        id: menuActions
-        onOpen: id => screen.actions.openTask(id)
-        onCopyKey: key => screen.actions.copyKey(key)
-        onCopyPrompt: id => screen.model.copyPromptFor(id)
-        onSetPriority: (id, priority) => screen.model.setCardPriority(id, priority)
-        onArchive: id => screen.model.archiveCard(id)
-        onDeleteTask: id => screen.model.deleteCard(id)
-    }
-
     TaskListView {
         objectName: screen.bugsOnly ? "bugsList" : "taskListView"
         anchors.fill: parent
         visible: !screen.bugsOnly || rows.firstGroup !== ""
         listModel: rows
         showSeverity: screen.bugsOnly
-        menuActions: menuActions
+        menuActions: screen.menuActions
         onRowTapped: id => screen.actions.openTask(id)
     }
 

@@ -167,6 +167,7 @@ MenuBar {
             objectName: separator ? "separator" : "command:" + modelData.id
             separator: modelData.separator === true
             action: separator ? null : commandAction
+            hint: modelData.hint || ""
 
             Action {
                 id: commandAction

@@ -54,6 +54,7 @@ Item {
         sourceComponent: BoardMainContent {
             model: column.model
             actions: column.actions
+            menuActions: column.taskMenuActions
         }
     }
 
@@ -64,6 +65,7 @@ Item {
         sourceComponent: ListScreen {
             model: column.model
             actions: column.actions
+            menuActions: column.taskMenuActions
         }
     }
 
@@ -83,6 +85,7 @@ Item {
         sourceComponent: ListScreen {
             model: column.model
             actions: column.actions
+            menuActions: column.taskMenuActions
             bugsOnly: true
         }
     }

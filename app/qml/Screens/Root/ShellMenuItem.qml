@@ -14,8 +14,9 @@ MenuItem {
     // binds it to the current choice, so a click never toggles it here).
     property bool choice: false
     property bool marked: false
-    readonly property string hint: action && action.shortcut !== undefined && action.shortcut !== ""
-                                    ? Ui.keyHint(action.shortcut) : ""
+    // Rendered from the entry's own binding unless the owner gives it.
+    property string hint: action && action.shortcut !== undefined && action.shortcut !== ""
+                          ? Ui.keyHint(action.shortcut) : ""
 
     objectName: "menuItem:" + text
     enabled: !separator

@@ -1,0 +1,39 @@
+#pragma once
+// The application binary run as a child process on fresh folders of its own
+// (home, support, runtime, config under one temp root), offscreen, with no
+// session bus, as the integration tests of the shell start it.
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <sys/types.h>
+
+#include "support/TempEnv.h"
+
+namespace tarnwick::test {
+
+class BundleRun {
+ public:
+  BundleRun();
+
+  // The built bundle's executable.
+  static std::filesystem::path builtProgram();
+  // Starts `program` with `arguments`; returns its pid (or -1).
+  pid_t launch(const std::filesystem::path& program, const std::vector<std::string>& arguments = {}) const;
+  // Waits for `pid` to end by itself within `limit`; returns its exit status
+  // (128 + the signal when killed by one), or -1 after killing it at the limit.
+  static int waitExit(pid_t pid, std::chrono::milliseconds limit);
+  // Sends SIGTERM, then waits as waitExit does.
+  static int terminate(pid_t pid, std::chrono::milliseconds limit);
+  // A file's whole content.
+  static std::string bytesOf(const std::filesystem::path& file);
+
+  std::filesystem::path home() const { return root / "home"; }
+  std::filesystem::path support() const { return root / "support"; }
+  std::filesystem::path runtime() const { return root / "run"; }
+
+  TempDir root;
+};
+
+}  // namespace tarnwick::test
