@@ -189,6 +189,23 @@ TEST_F(WindowsTest, TheFileAndViewMenusOfferEveryCommandOnceWithItsKey) {
                          "command:moveRight", "separator", "command:newTask", "command:newBug", "command:copyPrompt",
                          "command:search"}));
 
+  // Opened from the bar, as a person sees them.
+  for (QObject* menu : {fileMenu, viewMenu}) {
+    const QString title = menu->property("title").toString();
+    QQuickItem* barEntry = nullptr;
+    for (QQuickItem* candidate : item("menuBar")->findChildren<QQuickItem*>()) {
+      if (candidate->inherits("QQuickMenuBarItem") && candidate->property("text").toString() == title)
+        barEntry = candidate;
+    }
+    ASSERT_NE(barEntry, nullptr) << title.toStdString();
+    const QPointF centre = barEntry->mapToScene(QPointF(barEntry->width() / 2, barEntry->height() / 2));
+    QTest::mouseClick(window(), Qt::LeftButton, Qt::NoModifier, centre.toPoint());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return menu->property("opened").toBool(); })) << title.toStdString();
+    shoot(title.toLower() + "-menu");
+    QMetaObject::invokeMethod(menu, "close");
+    QTest::qWaitFor([&] { return !menu->property("visible").toBool(); });
+  }
+
   // The keys act through the same table as the entries.
   window()->requestActivate();
   ASSERT_TRUE(QTest::qWaitForWindowActive(window()));

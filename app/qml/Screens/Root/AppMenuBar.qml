@@ -43,13 +43,22 @@ MenuBar {
 
     component ShellMenu: Menu {
         objectName: "menu:" + title
+        padding: 5
         delegate: Component { ShellMenuItem {} }
-        background: Rectangle {
+        background: Item {
             implicitWidth: 240
-            radius: 8
-            color: Palette.bgCard
-            border.color: Palette.lineStrong
-            border.width: 1
+            ShadowLayers {
+                anchors.fill: parent
+                token: Shadow.sheet
+                radius: 8
+            }
+            Rectangle {
+                anchors.fill: parent
+                radius: 8
+                color: Palette.bgCard
+                border.color: Palette.lineStrong
+                border.width: 1
+            }
         }
     }
 

@@ -20,6 +20,11 @@ MenuItem {
 
     objectName: "menuItem:" + text
     enabled: !separator
+    // Desktop-sized rows (the Basic style's are 40 high).
+    topPadding: separator ? 4 : 3
+    bottomPadding: separator ? 4 : 3
+    leftPadding: 10
+    rightPadding: 10
     implicitWidth: Math.max(220, contentItem.implicitWidth + leftPadding + rightPadding)
 
     contentItem: Item {
@@ -33,7 +38,7 @@ MenuItem {
 
         implicitWidth: label.implicitWidth + (item.hint !== "" ? hintLabel.implicitWidth + 32 : 0)
                        + (item.choice ? 20 : 0)
-        implicitHeight: Math.max(label.implicitHeight, 22)
+        implicitHeight: item.separator ? 1 : Math.max(label.implicitHeight, 22)
 
         Text {
             id: label
@@ -68,6 +73,16 @@ MenuItem {
     }
 
     indicator: Item {}
+
+    // A small chevron for an entry that opens a submenu.
+    arrow: Text {
+        x: item.width - width - item.rightPadding
+        y: (item.height - height) / 2
+        visible: item.subMenu !== null
+        text: "›"
+        font: Type.ui
+        color: Palette.inkTertiary
+    }
 
     background: Rectangle {
         implicitHeight: item.separator ? 9 : 28
