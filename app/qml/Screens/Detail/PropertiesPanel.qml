@@ -34,7 +34,8 @@ Rectangle {
                 objectName: "usageRow"
                 visible: panel.detail.usage !== null && panel.detail.usage !== undefined
                 width: content.width
-                spacing: 8
+                // The property rows' gap, so the total lines up with their values.
+                spacing: 12
                 Text {
                     width: 92
                     text: "Tokens"
@@ -43,7 +44,7 @@ Rectangle {
                 }
                 Text {
                     objectName: "usageSummary"
-                    width: content.width - 100
+                    width: content.width - 104
                     text: parent.visible ? panel.detail.usage.summary : ""
                     textFormat: Text.PlainText
                     wrapMode: Text.Wrap
