@@ -11,31 +11,17 @@ namespace {
 namespace fs = std::filesystem;
 
 // Wired as the root view wires it.
-const char* kConnectPage = R"(
-Rectangle {
-    id: page
-    required property QtObject model
-    width: 960
-    height: 720
-    color: Palette.bgBoard
-    SheetHost {
-        objectName: "connectSheet"
-        open: page.model.connectOpen
-        onDismissed: page.model.connectOpen = false
-        slotName: "connectSheetSlot"
-        content: ConnectSheet {
-            objectName: "connectSheetContent"
-            rows: page.model.connectRows
-            highlightedID: page.model.connectHighlightID
-            testMessage: page.model.connectTestMessage
-            onConnectAgent: id => page.model.connectAgent(id)
-            onCopyConfig: page.model.copyAgentConfig()
-            onAddRules: target => page.model.addAgentRulesNamed(target)
-            onTest: page.model.testConnection()
-            onDone: page.model.connectOpen = false
-        }
-    }
-})";
+const QString kConnectPage = hostedSheet("connectOpen", R"(ConnectSheet {
+    objectName: "connectSheetContent"
+    rows: page.model.connectRows
+    highlightedID: page.model.connectHighlightID
+    testMessage: page.model.connectTestMessage
+    onConnectAgent: id => page.model.connectAgent(id)
+    onCopyConfig: page.model.copyAgentConfig()
+    onAddRules: target => page.model.addAgentRulesNamed(target)
+    onTest: page.model.testConnection()
+    onDone: page.model.connectOpen = false
+})");
 
 class ConnectSheetTest : public SheetTest {
  protected:

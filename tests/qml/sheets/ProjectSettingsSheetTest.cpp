@@ -7,21 +7,7 @@
 namespace tarnwick::test {
 namespace {
 
-const char* kSettingsPage = R"(
-Rectangle {
-    id: page
-    required property QtObject model
-    width: 960
-    height: 720
-    color: Palette.bgBoard
-    SheetHost {
-        objectName: "projectSettingsSheet"
-        open: page.model.projectSettingsOpen
-        onDismissed: page.model.projectSettingsOpen = false
-        slotName: "projectSettingsSheetSlot"
-        content: ProjectSettingsSheet { model: page.model }
-    }
-})";
+const QString kSettingsPage = hostedSheet("projectSettingsOpen", "ProjectSettingsSheet { model: page.model }");
 
 class ProjectSettingsSheetTest : public SheetTest {
  protected:

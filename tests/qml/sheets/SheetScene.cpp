@@ -65,6 +65,23 @@ void SheetTest::shoot(const QString& name) {
 
 bool SheetTest::waitFor(const std::function<bool()>& done) { return QTest::qWaitFor(done, 10000); }
 
+QString hostedSheet(const QString& openFlag, const QString& content) {
+  return QStringLiteral(R"(
+Rectangle {
+    id: page
+    required property QtObject model
+    width: 960
+    height: 720
+    color: Palette.bgBoard
+    SheetHost {
+        open: page.model.%1
+        onDismissed: page.model.%1 = false
+        content: %2
+    }
+})")
+      .arg(openFlag, content);
+}
+
 QString textOf(QQuickItem* item, const QString& name) {
   QQuickItem* found = findItem(item, name);
   return found ? found->property("text").toString() : QString();

@@ -41,6 +41,11 @@ class SheetTest : public TempEnvTest {
   BoardScene board;
 };
 
+// A 960 × 720 page (with a required `model`) holding one SheetHost open while
+// the model's flag `openFlag` is set, its dismissal clearing it, around
+// `content` (QML that may use `page.model`).
+QString hostedSheet(const QString& openFlag, const QString& content);
+
 // A text with its objectName `name` under `item` (empty when none).
 QString textOf(QQuickItem* item, const QString& name);
 

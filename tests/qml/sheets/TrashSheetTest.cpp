@@ -8,21 +8,7 @@
 namespace tarnwick::test {
 namespace {
 
-const char* kTrashPage = R"(
-Rectangle {
-    id: page
-    required property QtObject model
-    width: 960
-    height: 720
-    color: Palette.bgBoard
-    SheetHost {
-        objectName: "trashSheet"
-        open: page.model.trashOpen
-        onDismissed: page.model.trashOpen = false
-        slotName: "trashSheetSlot"
-        content: TrashSheet { model: page.model }
-    }
-})";
+const QString kTrashPage = hostedSheet("trashOpen", "TrashSheet { model: page.model }");
 
 class TrashSheetTest : public SheetTest {
  protected:
