@@ -3,6 +3,7 @@
 
 #include "data/Queries.h"
 #include "model/ActionsFixture.h"
+#include "model/screens/ProjectSettingsActions.h"
 
 namespace tarnwick::test {
 namespace {
@@ -151,6 +152,43 @@ TEST_F(ProjectsTest, DeletingTheCurrentProjectClosesTheSheetAndShowsTheNext) {
   EXPECT_FALSE(model().selectedProjectID());
   // With nothing selected the sheet's actions do nothing.
   EXPECT_EQ(finish(model().changeCurrentProjectPrefix("NEW")), std::nullopt);
+}
+
+TEST_F(ProjectsTest, TheSettingsSheetNamesOnlyTheProjectItWasFilledFrom) {
+  namespace Sheet = ProjectSettingsActions;
+  const Project alpha = createProject("Alpha", "AL", "/srv/alpha");
+  const Project beta = createProject("Beta", "BE");
+  show(alpha.id);
+  EXPECT_EQ(Sheet::source(model()), (Sheet::Source{true, alpha.id, "Alpha", "AL", "/srv/alpha"}));
+
+  // Another row's "Project settings…" selects Beta; Alpha's board still shows
+  // until the refresh lands, and no name is written meanwhile.
+  model().setSelectedProjectID(beta.id);
+  EXPECT_FALSE(Sheet::source(model())->matches);
+  finish(Sheet::rename(model(), alpha.id, "Typed for Alpha"));
+  finish(Sheet::rename(model(), beta.id, "Typed for Alpha"));
+  auto name = [&](const std::string& id) {
+    return database_->read([&](SQLite::Database& db) { return Queries::project(db, id)->name; });
+  };
+  EXPECT_EQ(name(alpha.id), "Alpha");
+  EXPECT_EQ(name(beta.id), "Beta");
+
+  finish(model().refresh());
+  EXPECT_EQ(Sheet::source(model()), (Sheet::Source{true, beta.id, "Beta", "BE", std::nullopt}));
+  finish(Sheet::rename(model(), beta.id, "  Bravo  "));
+  EXPECT_EQ(name(beta.id), "Bravo");
+  EXPECT_EQ(model().loaded()->board.projectName, "Bravo");
+  finish(Sheet::rename(model(), beta.id, " \n "));
+  EXPECT_EQ(name(beta.id), "Bravo");
+}
+
+TEST_F(ProjectsTest, TheSettingsFolderChooserAsksWithoutATitle) {
+  chooser_.folder = std::filesystem::path("/srv/chosen");
+  EXPECT_EQ(ProjectSettingsActions::chooseFolder(model()), std::filesystem::path("/srv/chosen"));
+  ASSERT_EQ(chooser_.titles.size(), 1u);
+  EXPECT_EQ(chooser_.titles.back(), "");
+  chooser_.folder.reset();
+  EXPECT_EQ(ProjectSettingsActions::chooseFolder(model()), std::nullopt);
 }
 
 }  // namespace

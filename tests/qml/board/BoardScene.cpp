@@ -41,6 +41,7 @@ AppModel& BoardScene::load() {
   platform.application = &application;
   platform.appearance = &components.scene.system;
   platform.pasteboard = &pasteboard;
+  platform.fileChooser = &chooser;
   model = std::make_unique<AppModel>(database, AppModel::defaultYou(), false, std::nullopt, platform);
   refresh();
   return *model;

@@ -13,6 +13,7 @@
 #include "support/TempEnv.h"
 #include "support/app/FakeApplicationState.h"
 #include "support/app/FakeClock.h"
+#include "support/app/FakeFileChooser.h"
 #include "support/app/FakePasteboard.h"
 
 namespace tarnwick::test {
@@ -43,6 +44,7 @@ class BoardScene {
   FakeClock clock;
   FakeApplicationState application;
   FakePasteboard pasteboard;
+  FakeFileChooser chooser;
   std::unique_ptr<AppModel> model;
   ComponentScene components;
 };

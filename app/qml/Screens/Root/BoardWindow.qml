@@ -136,8 +136,10 @@ Item {
         objectName: "trashSheet"
         open: boardWindow.model.trashOpen
         onDismissed: boardWindow.model.trashOpen = false
-        // The trash sheet goes here.
         slotName: "trashSheetSlot"
+        content: TrashSheet {
+            model: boardWindow.model
+        }
     }
 
     SheetHost {
@@ -145,7 +147,9 @@ Item {
         objectName: "projectSettingsSheet"
         open: boardWindow.model.projectSettingsOpen
         onDismissed: boardWindow.model.projectSettingsOpen = false
-        // The project settings sheet goes here.
         slotName: "projectSettingsSheetSlot"
+        content: ProjectSettingsSheet {
+            model: boardWindow.model
+        }
     }
 }

@@ -28,12 +28,15 @@ Item {
         }
     }
 
-    // The search palette goes here; it runs the model's palette itself.
+    // The search palette runs the model's palette itself.
     Loader {
         objectName: "commandPaletteSlot"
         anchors.top: parent.top
         anchors.topMargin: 120
         anchors.horizontalCenter: parent.horizontalCenter
         active: overlay.model.paletteOpen
+        sourceComponent: CommandPalette {
+            model: overlay.model
+        }
     }
 }

@@ -43,8 +43,18 @@ Item {
         objectName: "connectSheet"
         open: root.model.connectOpen
         onDismissed: root.actions.closeConnect()
-        // The connect-agents sheet goes here.
         slotName: "connectSheetSlot"
+        content: ConnectSheet {
+            objectName: "connectSheetContent"
+            rows: root.model.connectRows
+            highlightedID: root.model.connectHighlightID
+            testMessage: root.model.connectTestMessage
+            onConnectAgent: id => root.model.connectAgent(id)
+            onCopyConfig: root.model.copyAgentConfig()
+            onAddRules: target => root.model.addAgentRulesNamed(target)
+            onTest: root.model.testConnection()
+            onDone: root.actions.closeConnect()
+        }
     }
 
     UsageAlert {

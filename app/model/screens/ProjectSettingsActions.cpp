@@ -1,0 +1,38 @@
+#include "model/screens/ProjectSettingsActions.h"
+
+#include <QtConcurrent/QtConcurrent>
+
+#include "model/AppModel.h"
+
+namespace tarnwick::ProjectSettingsActions {
+
+std::optional<Source> source(const AppModel& model) {
+  const std::optional<LoadedBoard>& loaded = model.loaded();
+  if (!loaded) return std::nullopt;
+  return Source{model.selectedProjectID() == loaded->project.id, loaded->project.id, loaded->board.projectName,
+                loaded->board.projectKey, loaded->project.repoPath};
+}
+
+QFuture<void> rename(AppModel& model, const std::string& projectId, const std::string& name) {
+  const std::optional<LoadedBoard>& loaded = model.loaded();
+  if (model.selectedProjectID() != projectId || !loaded || loaded->project.id != projectId) {
+    return QtFuture::makeReadyFuture();
+  }
+  if (!model.writer()) return model.refresh();
+  return QtConcurrent::run([writer = model.writer(), projectId, name] {
+           try {
+             writer->renameProject(projectId, name, std::string(Actor::human));
+           } catch (const std::exception&) {
+           }
+         })
+      .then(&model, [&model] { return model.refresh(); })
+      .unwrap();
+}
+
+std::optional<std::filesystem::path> chooseFolder(const AppModel& model) {
+  FileChooser* chooser = model.platform().fileChooser;
+  if (!chooser) return std::nullopt;
+  return chooser->chooseFolder(QString());
+}
+
+}  // namespace tarnwick::ProjectSettingsActions

@@ -1,0 +1,112 @@
+import Tarnwick
+import QtQuick
+import QtQuick.Controls
+
+// A small modal question or notice over the window: a title that is always
+// shown, an optional message, and its buttons at the trailing end: "Cancel"
+// (when `cancelText` is set) before the action. The action emits `confirmed`;
+// every way of closing it (the buttons, Escape, a click outside) ends in
+// `closed`.
+Popup {
+    id: dialog
+
+    property string title
+    property string message
+    property string actionText: "OK"
+    // The action deletes or removes something: drawn as a destructive button.
+    property bool destructive: false
+    // "" for a notice with the action alone.
+    property string cancelText: ""
+
+    signal confirmed
+
+    parent: Overlay.overlay
+    anchors.centerIn: parent
+    modal: true
+    focus: true
+    padding: 20
+    width: 340
+    closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
+
+    Overlay.modal: Rectangle {
+        color: Qt.rgba(0, 0, 0, 0.15)
+    }
+
+    background: Item {
+        ShadowLayers {
+            anchors.fill: parent
+            radius: 12
+            token: Shadow.sheet
+        }
+        Rectangle {
+            anchors.fill: parent
+            radius: 12
+            color: Palette.bgWindow
+            border.width: 1
+            border.color: Palette.lineStrong
+        }
+    }
+
+    contentItem: Column {
+        // Tests and accessibility find the open dialog by its name.
+        objectName: dialog.objectName
+        spacing: 8
+
+        StyledText {
+            objectName: "dialogTitle"
+            width: parent.width
+            textStyle: "cardTitle"
+            text: dialog.title
+            wrapMode: Text.Wrap
+        }
+        StyledText {
+            objectName: "dialogMessage"
+            visible: dialog.message !== ""
+            width: parent.width
+            textStyle: "ui"
+            text: dialog.message
+            color: Palette.inkSecondary
+            wrapMode: Text.Wrap
+        }
+        Item {
+            width: 1
+            height: 8
+        }
+        Row {
+            anchors.right: parent.right
+            spacing: 8
+
+            SecondaryButton {
+                objectName: "dialogCancel"
+                visible: dialog.cancelText !== ""
+                title: dialog.cancelText
+                onClicked: dialog.close()
+            }
+            Loader {
+                sourceComponent: dialog.destructive ? destructiveAction : primaryAction
+            }
+        }
+    }
+
+    Component {
+        id: destructiveAction
+        DestructiveButton {
+            objectName: "dialogAction"
+            title: dialog.actionText
+            onClicked: dialog.accept()
+        }
+    }
+    Component {
+        id: primaryAction
+        PrimaryButton {
+            objectName: "dialogAction"
+            title: dialog.actionText
+            onClicked: dialog.accept()
+        }
+    }
+
+    function accept() {
+        dialog.close();
+        dialog.confirmed();
+    }
+}

@@ -1,0 +1,38 @@
+import Tarnwick
+import QtQuick
+import QtQuick.Templates as T
+
+// An outlined button whose action cannot be taken back (deleting for good,
+// moving a project to the trash): SecondaryButton's frame, the title in the
+// bug colour.
+T.AbstractButton {
+    id: button
+
+    property string title
+
+    text: title
+    padding: 0
+    implicitHeight: 30
+    implicitWidth: label.implicitWidth + 24
+    focusPolicy: Qt.TabFocus
+    Accessible.role: Accessible.Button
+    Accessible.name: title
+
+    background: Rectangle {
+        radius: 8
+        color: button.pressed ? Palette.fillChip : Palette.bgWindow
+        border.width: 1
+        border.color: Palette.lineStrong
+    }
+
+    contentItem: Item {
+        StyledText {
+            id: label
+            objectName: "title"
+            anchors.centerIn: parent
+            textStyle: "ui"
+            text: button.title
+            color: Palette.bugText
+        }
+    }
+}

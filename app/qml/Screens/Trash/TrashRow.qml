@@ -1,0 +1,39 @@
+import Tarnwick
+import QtQuick
+
+// One trashed task or bug: restore it, or delete it for good once the person
+// confirms. The confirmation belongs to the row and goes with it.
+TrashRowFrame {
+    id: trashRow
+
+    required property QtObject appModel
+    // The row's roles: id, key, title, deletedText.
+    required property var row
+
+    objectName: "trashRow"
+    key: trashRow.row.key
+    name: trashRow.row.title
+    deletedText: trashRow.row.deletedText
+
+    SecondaryButton {
+        objectName: "trashRestore"
+        title: "Restore"
+        onClicked: trashRow.appModel.restoreTrashTask(trashRow.row.id)
+    }
+    DestructiveButton {
+        objectName: "trashPurge"
+        title: "Delete permanently"
+        onClicked: confirmPurge.open()
+    }
+
+    ConfirmDialog {
+        id: confirmPurge
+        objectName: "purgeDialog"
+        title: SheetRules.purgeTitle(trashRow.row.key)
+        message: "This can't be undone."
+        actionText: SheetRules.purgeButton(trashRow.row.key)
+        destructive: true
+        cancelText: "Cancel"
+        onConfirmed: trashRow.appModel.purgeTrashTask(trashRow.row.id)
+    }
+}

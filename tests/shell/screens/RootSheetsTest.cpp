@@ -1,0 +1,48 @@
+// The connect, trash and project settings sheets and the search palette in
+// the places the root view gives them.
+#include "shell/screens/TaskScreensFixture.h"
+
+namespace tarnwick::test {
+namespace {
+
+class RootSheetsTest : public TaskScreensTest {};
+
+TEST_F(RootSheetsTest, EachSheetFillsItsSlotAndThePaletteKeepsEscapeToItself) {
+  openDatabase();
+  const std::string alpha = project("Alpha", "TW");
+  const std::string id = task(alpha, "Fix login");
+  AppModel& model = startOnBoard();
+  window()->requestActivate();
+
+  model.setTrashOpen(true);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return visual("trashSheetContent") != nullptr; }));
+  click("trashDone");
+  ASSERT_TRUE(QTest::qWaitFor([&] { return visual("trashSheetContent") == nullptr; }));
+
+  model.setProjectSettingsOpen(true);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return visual("projectNameField") != nullptr; }));
+  EXPECT_EQ(visual("projectNameField")->property("text").toString(), "Alpha");
+  click("projectSettingsDone");
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !model.projectSettingsOpen(); }));
+
+  model.setConnectOpen(true);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return visual("connectSheetContent") != nullptr; }));
+  click("connectDoneButton");
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !model.connectOpen(); }));
+
+  // With a task open, Escape in the palette closes the palette alone.
+  model.openTask(QString::fromStdString(id));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return model.openDetail().has_value(); }));
+  model.setPaletteOpen(true);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return visual("paletteField") && visual("paletteField")->hasActiveFocus(); }));
+  QTest::keyClick(window(), Qt::Key_Escape);
+  EXPECT_FALSE(model.paletteOpen());
+  QTest::qWait(50);
+  EXPECT_TRUE(model.openDetail().has_value());
+  // With the palette gone, Escape is the window's again.
+  QTest::keyClick(window(), Qt::Key_Escape);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !model.openDetail().has_value(); }));
+}
+
+}  // namespace
+}  // namespace tarnwick::test
