@@ -2,6 +2,7 @@
 
 #include <QBarSet>
 #include <QList>
+#include <QPen>
 #include <QPointF>
 #include <QXYSeries>
 #include <QtQml/qqml.h>
@@ -36,6 +37,8 @@ void OverviewSeries::fill(QBarSet& set, const QVariantList& values) {
   QList<qreal> list;
   list.reserve(values.size());
   for (const QVariant& value : values) list.append(value.toDouble());
+  // A day without tokens draws nothing, not even an outline.
+  set.setPen(Qt::NoPen);
   if (set.count() > 0) set.remove(0, set.count());
   set.append(list);
 }

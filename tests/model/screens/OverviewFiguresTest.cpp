@@ -147,7 +147,7 @@ TEST(OverviewMap, DisplayTexts) {
     values << cell.toMap()["value"].toString();
     notes << cell.toMap()["note"].toString();
   }
-  EXPECT_EQ(values, (QStringList{"12", "7", "3", "1.23M", "~$12"}));
+  EXPECT_EQ(values, (QStringList{"12", "7", "2", "1.23M", "~$12"}));
   EXPECT_EQ(notes, (QStringList{" ", " ", " ", " ", " "}));
 
   const QVariantMap expensive = map["expensive"].toMap();

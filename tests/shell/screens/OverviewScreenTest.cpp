@@ -46,6 +46,8 @@ class OverviewScreenTest : public TaskScreensTest {
 
   AppModel& openOverview() {
     AppModel& m = startOnBoard();
+    // Tall enough for every card, so the pointer reaches them all.
+    window()->resize(1440, 1300);
     m.select(BoardTab::overview);
     EXPECT_TRUE(QTest::qWaitFor([&] { return shows("overviewView"); }, 10000));
     QTest::qWait(50);
@@ -54,7 +56,8 @@ class OverviewScreenTest : public TaskScreensTest {
 
   // Waits for the figures of the next load to be on screen.
   void reloaded(AppModel& m) {
-    ASSERT_TRUE(QTest::qWaitFor([&] { return m.loadOverview().isFinished(); }, 10000));
+    QFuture<void> load = m.loadOverview();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return load.isFinished(); }, 10000));
     QTest::qWait(50);
   }
 
@@ -73,6 +76,8 @@ class OverviewScreenTest : public TaskScreensTest {
   // Moves the pointer to `at` inside `target`.
   void hover(QQuickItem* target, QPointF at) {
     ASSERT_NE(target, nullptr);
+    // The first move may only enter the area; the second moves within it.
+    QTest::mouseMove(window(), target->mapToScene(at - QPointF(2, 0)).toPoint());
     QTest::mouseMove(window(), target->mapToScene(at).toPoint());
     QTest::qWait(30);
   }
@@ -101,7 +106,7 @@ TEST_F(OverviewScreenTest, TheRangeStartsAtSevenDaysAndAllTimeDropsTheDeltaNote)
 
 TEST_F(OverviewScreenTest, HoveringADayShowsItsReadoutUntilThePointerLeaves) {
   const std::string p = project("Tarn", "TW");
-  const std::string t = task(p, "Ship", TaskStatus::in_progress);
+  const std::string t = task(p, "Ship", TaskStatus::inProgress);
   backdateTasks();
   usage(p, t, "2026-01-21T10:00:00.000Z", 1500, "in_progress");
   openOverview();
@@ -134,7 +139,7 @@ TEST_F(OverviewScreenTest, UnknownActorsCostColumnAndRulesButton) {
   std::filesystem::create_directories(repo);
   const std::string p = writer->createProject("Tarn", repo.string(), "TW", "human").project.id;
   const std::string shipped = task(p, "Ship", TaskStatus::done);
-  const std::string other = task(p, "Polish", TaskStatus::in_progress);
+  const std::string other = task(p, "Polish", TaskStatus::inProgress);
   backdateTasks();
   sql("UPDATE tasks SET updated_by = 'zed', started_at = '2026-01-19T08:00:00.000Z', "
       "completed_at = '2026-01-20T10:00:00.000Z' WHERE id = '" + shipped + "'");
@@ -178,6 +183,7 @@ TEST_F(OverviewScreenTest, AnEmptyProjectShowsItsHints) {
   EXPECT_TRUE(hints.contains("No milestones yet \u2014 group tasks under a milestone to track progress."));
   EXPECT_EQ(visual("untrackedBlock"), nullptr);
   shootBoth("overview-empty");
+  window()->grabWindow().save(QStringLiteral(TARNWICK_BUILD_DIR "/shell-shots/overview-empty.png"));
 }
 
 }  // namespace
