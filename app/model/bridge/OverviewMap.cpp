@@ -145,16 +145,21 @@ QVariantMap expensive(const OverviewData::Snapshot& snapshot, const Context& con
 
 QVariantMap cycle(const OverviewData::Snapshot& snapshot) {
   QStringList labels;
+  QStringList axisLabels;
   QVariantList counts;
   int64_t top = 0;
   for (const auto& bucket : snapshot.cycle) {
     labels.push_back(text(bucket.label));
+    // The chart's axis reads its labels as rich text, where "< 1h" would
+    // open a tag and vanish.
+    axisLabels.push_back(text(bucket.label).toHtmlEscaped());
     counts.push_back(static_cast<double>(bucket.count));
     top = std::max(top, bucket.count);
   }
   QVariantMap out = axis(top);
   out.insert({{QStringLiteral("subtitle"), text(snapshot.cycleMedianText)},
               {QStringLiteral("labels"), labels},
+              {QStringLiteral("axisLabels"), axisLabels},
               {QStringLiteral("counts"), counts}});
   return out;
 }

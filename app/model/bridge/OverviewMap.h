@@ -10,7 +10,8 @@
 //            yTicks [{value, label}]}
 //   expensive: {showsCost, rows [{taskId, key, title, tokens, cost,
 //               firstWidth, followUpWidth}]}
-//   cycle: {subtitle, labels, counts, yMax, yStep}
+//   cycle: {subtitle, labels, axisLabels (escaped for the chart axis), counts,
+//           yMax, yStep}
 //   milestones: [{name, count ("3/7"), fraction}]
 //   tokensWent: {headline, fraction, onTasks, followUp ("" for none),
 //                unattributed, models ("" for none), untracked ("" for none)}

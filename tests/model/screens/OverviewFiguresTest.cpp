@@ -178,6 +178,7 @@ TEST(OverviewMap, DisplayTexts) {
   const QVariantMap burnUp = map["burnUp"].toMap();
   EXPECT_EQ(burnUp["endCreated"].toString(), "31");
   EXPECT_EQ(burnUp["endCompleted"].toString(), "29");
+  EXPECT_EQ(map["cycle"].toMap()["axisLabels"].toStringList().front(), "&lt; 1h");
   QStringList tokenTicks;
   for (const QVariant& tick : map["tokens"].toMap()["ticks"].toList()) tokenTicks << tick.toMap()["label"].toString();
   EXPECT_EQ(tokenTicks, (QStringList{"1 Jan", "11 Jan", "20 Jan", "30 Jan"}));

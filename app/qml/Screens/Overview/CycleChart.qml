@@ -43,7 +43,7 @@ Item {
 
         BarCategoryAxis {
             id: axisX
-            categories: root.figures.labels || []
+            categories: root.figures.axisLabels || []
             labelsFont: Type.small
             labelsColor: Palette.inkTertiary
             gridVisible: false
