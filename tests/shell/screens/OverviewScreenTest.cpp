@@ -8,6 +8,7 @@
 #include <QTest>
 
 #include "TaskScreensFixture.h"
+#include "core/usage/Pricing.h"
 #include "data/TokenUsage.h"
 #include "model/AppModel.h"
 
@@ -135,6 +136,9 @@ TEST_F(OverviewScreenTest, HoveringADayShowsItsReadoutUntilThePointerLeaves) {
 }
 
 TEST_F(OverviewScreenTest, UnknownActorsCostColumnAndRulesButton) {
+  // The shipped price list, wherever this program runs from (it counts only
+  // before the process's first priced read).
+  Pricing::overrideResourcePath(std::filesystem::path(TARNWICK_SOURCE_DIR) / "kit/core/usage/Pricing.json");
   const std::filesystem::path repo = folder / "repo";
   std::filesystem::create_directories(repo);
   const std::string p = writer->createProject("Tarn", repo.string(), "TW", "human").project.id;

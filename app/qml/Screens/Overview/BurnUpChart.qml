@@ -45,7 +45,7 @@ Item {
         margins.left: 0
         margins.top: 6
         margins.right: 34
-        margins.bottom: 20
+        margins.bottom: 24
 
         ValueAxis {
             id: axisX
@@ -111,7 +111,8 @@ Item {
                 chart.plotArea;
                 return chart.x + chart.mapToPosition(Qt.point(modelData.index, 0), createdLine).x - width / 2;
             }
-            y: chart.y + chart.plotArea.y + chart.plotArea.height + 4
+            // Clear of the value axis's "0" beside the plot's corner.
+            y: chart.y + chart.plotArea.y + chart.plotArea.height + 8
         }
     }
 
