@@ -133,6 +133,7 @@ TEST_F(OverviewScreenTest, HoveringADayShowsItsReadoutUntilThePointerLeaves) {
   const QRectF inChart = tooltip->mapRectToItem(chart, QRectF(0, 0, tooltip->width(), tooltip->height()));
   EXPECT_GE(inChart.left(), 0);
   EXPECT_LE(inChart.right(), chart->width());
+  shootBoth("overview-hover");
 }
 
 TEST_F(OverviewScreenTest, UnknownActorsCostColumnAndRulesButton) {
