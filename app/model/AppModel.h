@@ -643,6 +643,16 @@ class AppModel : public QObject {
   KeyedListModel* managedAgentsModel() const { return managedAgentsModel_; }
   KeyedListModel* connectRowsModel() const { return connectRowsModel_; }
 
+  // ---- Overview loads (AppModelNavigation.cpp) ------------------------------
+  // Tests only: runs on the reading thread before every overview read, with
+  // the range that read is for (a test may hold one load back).
+  void setOverviewLoadHook(std::function<void(OverviewRange)> hook) { overviewLoadHook_ = std::move(hook); }
+
+ private:
+  std::function<void(OverviewRange)> overviewLoadHook_;
+  uint64_t overviewLoadCounter_ = 0;    // numbers handed to overview loads
+  uint64_t installedOverviewLoad_ = 0;  // number of the last load that was applied
+
  signals:
   void loadedChanged();
   void boardMotionChanged();

@@ -144,7 +144,14 @@ QString AppModel::overviewRangeText() const {
   return text(std::string(OverviewRanges::rawValue(overviewRange_)));
 }
 
-QVariant AppModel::overviewMetricsMap() const { return OverviewMap::from(overviewMetrics_); }
+QVariant AppModel::overviewMetricsMap() const {
+  OverviewMap::Context context;
+  if (loaded_) {
+    context.keyPrefix = loaded_->board.projectKey;
+    context.directory = &loaded_->actorDirectory;
+  }
+  return OverviewMap::from(overviewMetrics_, context);
+}
 
 int AppModel::createSheetValue() const { return createSheet_ ? static_cast<int>(*createSheet_) : -1; }
 

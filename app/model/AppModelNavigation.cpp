@@ -156,22 +156,30 @@ void AppModel::setOverviewRangeText(const QString& rangeRaw) {
 }
 
 QFuture<void> AppModel::loadOverview() {
+  const uint64_t number = ++overviewLoadCounter_;
   if (!database_) {
+    installedOverviewLoad_ = number;
     assign(overviewMetrics_, std::optional<OverviewData::Snapshot>(), &AppModel::overviewMetricsChanged);
     return QtFuture::makeReadyFuture();
   }
-  return QtConcurrent::run([database = database_, project = selectedProjectID_,
-                            range = OverviewRanges::window(overviewRange_),
-                            at = now()]() -> std::optional<OverviewData::Snapshot> {
+  const std::optional<std::string> project = selectedProjectID_;
+  const OverviewRange range = overviewRange_;
+  return QtConcurrent::run([database = database_, project, range, at = now(),
+                            hook = overviewLoadHook_]() -> std::optional<OverviewData::Snapshot> {
+           if (hook) hook(range);
            try {
              return database->read([&](SQLite::Database& db) {
-               return OverviewData::load(db, project, range, at, Pricing::shared());
+               return OverviewData::load(db, project, OverviewRanges::window(range), at, Pricing::shared());
              });
            } catch (const std::exception&) {
              return std::nullopt;
            }
          })
-      .then(this, [this](std::optional<OverviewData::Snapshot> snapshot) {
+      .then(this, [this, number, project, range](std::optional<OverviewData::Snapshot> snapshot) {
+        // Loads may finish in any order: only figures of the project and range
+        // still selected, and newer than those shown, are put on screen.
+        if (number < installedOverviewLoad_ || project != selectedProjectID_ || range != overviewRange_) return;
+        installedOverviewLoad_ = number;
         assign(overviewMetrics_, std::move(snapshot), &AppModel::overviewMetricsChanged);
       });
 }

@@ -6,6 +6,7 @@
 #include "AppAppearance.h"
 #include "TaskMenuActions.h"
 #include "shell/MainWindowLife.h"
+#include "shell/OverviewSeries.h"
 #include "shell/Preferences.h"
 #include "shell/QuickCapture.h"
 #include "shell/RootActions.h"
@@ -74,6 +75,7 @@ TarnwickApp::~TarnwickApp() {
 
 bool TarnwickApp::load() {
   engine_ = std::make_unique<QQmlApplicationEngine>();
+  OverviewSeries::registerType();
   // The module lives at qrc:/Tarnwick; its QML files import it from there.
   engine_->addImportPath(QStringLiteral("qrc:/"));
   engine_->setInitialProperties({

@@ -1,24 +1,56 @@
 #pragma once
-// The overview figures as QML reads them (null for none). Raw figures only;
-// the overview screen's own texts are made by its C++ helpers.
-//   kpis: {openNow, completed, completedPrevious, openBugs, tokens, usd,
-//          completedDelta (null for the all range)}
-//   burnUp: [{day, createdTotal, completedTotal, open}], burnUpTitle,
-//   whoClosed: [{actor, count, fraction}], agentShareText,
-//   tokensPerDay: [{day, onTask, unattributed, total, usd}],
-//   expensive: [{taskId, key, title, tokens, usd, followUpTokens}],
-//   cycle: [{label, count, withinDay}], cycleMedianText,
-//   milestones: [{name, done, total}], attributedTokens, followUpTokens,
-//   unattributedTokens, untrackedTokens, trackedTokens, totalTokens,
-//   attributedFraction, modelMix: [{model, tokens}]
+// The overview snapshot as QML shows it: every figure already a display text,
+// every position a number, so the screen only lays out (null for none).
+//   kpis: [{value, label, note}] — five cells, note " " when there is none
+//   burnUp: {title, days, created, completed (numbers per day index), ticks
+//            [{index, label}], yMax, yStep, endCreated, endCompleted}
+//   whoClosed: {subtitle, rows [{actorId, actor {id, displayName, initials,
+//               hueHex}, count, fraction}]}
+//   tokens: {days, onTask, unattributed, ticks [{index, label}], yMax, yStep,
+//            yTicks [{value, label}]}
+//   expensive: {showsCost, rows [{taskId, key, title, tokens, cost,
+//               firstWidth, followUpWidth}]}
+//   cycle: {subtitle, labels, axisLabels (escaped for the chart axis), counts,
+//           yMax, yStep}
+//   milestones: [{name, count ("3/7"), fraction}]
+//   tokensWent: {headline, fraction, onTasks, followUp ("" for none),
+//                unattributed, models ("" for none), untracked ("" for none)}
+// The read-outs give the hover tooltip's lines for the current snapshot, or
+// null when the hovered day or bucket is not in it.
 #include <optional>
+#include <string>
 
+#include <QString>
 #include <QVariant>
 
 #include "core/overview/OverviewData.h"
+#include "data/Timestamp.h"
+#include "loading/ActorDirectory.h"
 
 namespace tarnwick::OverviewMap {
 
-QVariant from(const std::optional<OverviewData::Snapshot>& snapshot);
+// What the screen shows besides the snapshot: the key prefix of task keys and
+// the board's actors (null: every actor drawn from its id alone).
+struct Context {
+  std::string keyPrefix;
+  const ActorDirectory* directory = nullptr;
+};
+
+QVariant from(const std::optional<OverviewData::Snapshot>& snapshot, const Context& context);
+
+// The burn-up day nearest to the x value `x` (a day index, fractions between
+// days), the earlier on a tie; "" for an empty chart.
+QString burnDayAt(const OverviewData::Snapshot& snapshot, double x, Timestamp::Date now);
+// The band under x on a category axis whose bands sit at 0, 1, … n − 1
+// (each ±0.5 wide); "" outside every band.
+QString tokenDayAt(const OverviewData::Snapshot& snapshot, double x);
+QString bucketAt(const OverviewData::Snapshot& snapshot, double x);
+
+// {index, lines}: "21 Jan", "Created 42", "Done 30".
+QVariant burnReadout(const OverviewData::Snapshot& snapshot, const QString& day);
+// {index, lines}: "21 Jan", "On task 1.5k", "Unattributed 0".
+QVariant tokenReadout(const OverviewData::Snapshot& snapshot, const QString& day);
+// {index, lines}: "1–3d", "1 task".
+QVariant cycleReadout(const OverviewData::Snapshot& snapshot, const QString& label);
 
 }  // namespace tarnwick::OverviewMap

@@ -45,6 +45,10 @@ Item {
         objectName: "overviewSlot"
         anchors.fill: parent
         active: column.route === "overview"
+        sourceComponent: OverviewView {
+            model: column.model
+            actions: column.actions
+        }
     }
 
     Loader {

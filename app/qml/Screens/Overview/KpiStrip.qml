@@ -1,0 +1,77 @@
+import Tarnwick
+import QtQuick
+
+// The five key figures side by side, split by hairlines inside one rounded
+// outline. Every cell keeps three lines so the cells stay equally tall.
+Rectangle {
+    id: strip
+
+    // [{value, label, note}]
+    property var cells: []
+
+    implicitHeight: row.implicitHeight
+    radius: 10
+    color: "transparent"
+    border.width: 1
+    border.color: Palette.lineStrong
+
+    Row {
+        id: row
+        width: parent.width
+
+        Repeater {
+            model: strip.cells
+
+            Row {
+                id: slot
+                required property var modelData
+                required property int index
+
+                readonly property real cellWidth: (strip.width - (strip.cells.length - 1)) / Math.max(1, strip.cells.length)
+
+                Rectangle {
+                    objectName: "kpiDivider"
+                    visible: slot.index > 0
+                    width: 1
+                    height: cell.height
+                    color: Palette.lineStrong
+                }
+                Column {
+                    id: cell
+                    objectName: "kpiCell"
+                    width: slot.cellWidth
+                    padding: 16
+                    spacing: 2
+
+                    Text {
+                        objectName: "kpiValue"
+                        width: slot.cellWidth - 32
+                        text: slot.modelData.value
+                        textFormat: Text.PlainText
+                        elide: Text.ElideRight
+                        color: Palette.inkPrimary
+                        font.family: Type.ui.family
+                        font.pixelSize: 26
+                        font.weight: Font.DemiBold
+                    }
+                    StyledText {
+                        objectName: "kpiLabel"
+                        width: slot.cellWidth - 32
+                        textStyle: "small"
+                        color: Palette.inkSecondary
+                        text: slot.modelData.label
+                        elide: Text.ElideRight
+                    }
+                    StyledText {
+                        objectName: "kpiNote"
+                        width: slot.cellWidth - 32
+                        textStyle: "small"
+                        color: Palette.inkTertiary
+                        text: slot.modelData.note
+                        elide: Text.ElideRight
+                    }
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,70 @@
+#include "OverviewScreen.h"
+
+#include "model/AppModel.h"
+#include "model/bridge/OverviewMap.h"
+#include "model/screens/OverviewFigures.h"
+
+namespace tarnwick {
+
+namespace {
+
+const OverviewData::Snapshot* figures(QObject* appModel) {
+  auto* model = qobject_cast<AppModel*>(appModel);
+  if (!model || !model->overviewMetrics()) return nullptr;
+  return &*model->overviewMetrics();
+}
+
+}  // namespace
+
+OverviewScreen::OverviewScreen(QObject* parent) : QObject(parent) {}
+
+OverviewScreen* OverviewScreen::create(QQmlEngine*, QJSEngine*) { return new OverviewScreen(); }
+
+QStringList OverviewScreen::rangeTitles() const {
+  QStringList titles;
+  for (OverviewRange range : OverviewRanges::all()) {
+    const std::string_view raw = OverviewRanges::rawValue(range);
+    titles.push_back(QString::fromUtf8(raw.data(), static_cast<qsizetype>(raw.size())));
+  }
+  return titles;
+}
+
+QString OverviewScreen::burnDayAt(QObject* appModel, double x) const {
+  const auto* snapshot = figures(appModel);
+  return snapshot ? OverviewMap::burnDayAt(*snapshot, x, qobject_cast<AppModel*>(appModel)->now()) : QString();
+}
+
+QString OverviewScreen::tokenDayAt(QObject* appModel, double x) const {
+  const auto* snapshot = figures(appModel);
+  return snapshot ? OverviewMap::tokenDayAt(*snapshot, x) : QString();
+}
+
+QString OverviewScreen::bucketAt(QObject* appModel, double x) const {
+  const auto* snapshot = figures(appModel);
+  return snapshot ? OverviewMap::bucketAt(*snapshot, x) : QString();
+}
+
+QVariant OverviewScreen::burnReadout(QObject* appModel, const QString& day) const {
+  const auto* snapshot = figures(appModel);
+  return snapshot && !day.isEmpty() ? OverviewMap::burnReadout(*snapshot, day) : QVariant();
+}
+
+QVariant OverviewScreen::tokenReadout(QObject* appModel, const QString& day) const {
+  const auto* snapshot = figures(appModel);
+  return snapshot && !day.isEmpty() ? OverviewMap::tokenReadout(*snapshot, day) : QVariant();
+}
+
+QVariant OverviewScreen::cycleReadout(QObject* appModel, const QString& label) const {
+  const auto* snapshot = figures(appModel);
+  return snapshot && !label.isEmpty() ? OverviewMap::cycleReadout(*snapshot, label) : QVariant();
+}
+
+double OverviewScreen::shareWidth(double fraction, double track) const {
+  return OverviewFigures::shareBarWidth(fraction, track);
+}
+
+double OverviewScreen::tooltipX(double centre, double width, double chartWidth) const {
+  return OverviewFigures::tooltipX(centre, width, chartWidth);
+}
+
+}  // namespace tarnwick

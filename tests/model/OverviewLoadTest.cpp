@@ -1,0 +1,37 @@
+#include <future>
+
+#include "ModelFixture.h"
+
+namespace tarnwick::test {
+namespace {
+
+TEST_F(ModelTest, ALateLoadOfAnotherRangeNeverReplacesTheSelectedRangesFigures) {
+  const auto now = std::chrono::system_clock::now();
+  clock.setNow(now);
+  const std::string p = project("Tarn", "TW");
+  const std::string old = task(p, "Old");
+  plainSQL("UPDATE tasks SET created_at = '" + Timestamp::string(now - std::chrono::hours(24 * 20)) +
+           "' WHERE id = '" + old + "'");
+  AppModel& m = makeModel();
+  refreshed();
+  m.select(BoardTab::overview);
+  ASSERT_TRUE(waitUntil([&] { return m.overviewMetrics().has_value(); }));
+  EXPECT_EQ(m.overviewMetrics()->burnUp.size(), 7u);
+
+  std::promise<void> release;
+  std::shared_future<void> released = release.get_future().share();
+  m.setOverviewLoadHook([released](OverviewRange range) {
+    if (range == OverviewRange::week) released.wait_for(std::chrono::seconds(10));
+  });
+  QFuture<void> week = m.loadOverview();
+  ASSERT_TRUE(finished(m.setOverviewRange(OverviewRange::month)));
+  EXPECT_EQ(m.overviewMetrics()->burnUp.size(), 21u);
+
+  release.set_value();
+  ASSERT_TRUE(finished(week));
+  EXPECT_EQ(m.overviewRange(), OverviewRange::month);
+  EXPECT_EQ(m.overviewMetrics()->burnUp.size(), 21u);
+}
+
+}  // namespace
+}  // namespace tarnwick::test
