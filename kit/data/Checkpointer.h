@@ -34,14 +34,14 @@ namespace tarnwick {
 class Checkpointer {
  public:
   // WAL length, in pages, at which a commit asks for a checkpoint.
-  static constexpr int requestPages = 500;
+  static constexpr int requestPages = 1000;
   // WAL length left after the passive checkpoint at which the thread forces a
   // restart.
-  static constexpr int restartPages = 1000;
+  static constexpr int restartPages = 2000;
   // WAL length at which the committing writer no longer leaves the work to
   // the thread but restarts the WAL itself: the bound that holds when the
   // thread cannot keep up.
-  static constexpr int stallPages = 2000;
+  static constexpr int stallPages = 3000;
   // The size the WAL file is cut back to once it has restarted.
   static constexpr long long walFileLimitBytes = 4LL << 20;
   // How long the restarting checkpoint waits for readers and the writer lock;
