@@ -18,7 +18,12 @@ namespace tarnwick::bench {
 
 using nlohmann::json;
 
-inline std::filesystem::path helperPath() { return std::filesystem::path(TARNWICK_BIN_DIR) / "tarnwick-mcp"; }
+// TARNWICK_BENCH_HELPER names another build's helper, to compare two builds
+// in one sitting under the same machine load.
+inline std::filesystem::path helperPath() {
+  if (const char* other = std::getenv("TARNWICK_BENCH_HELPER"); other && *other) return other;
+  return std::filesystem::path(TARNWICK_BIN_DIR) / "tarnwick-mcp";
+}
 
 // The helper on pipes, started in `folder`.
 class Helper {

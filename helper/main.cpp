@@ -2,9 +2,17 @@
 // output. It always exits with status 0; failures are logged and reported to
 // the agent instead.
 
+#include <malloc.h>
+
 #include "mcp/TarnwickMCPMain.h"
 
 int main() {
+  // A big board's answers are built from a few megabytes of short-lived
+  // memory. glibc would map large blocks afresh and hand freed heap back to
+  // the system after every call, so each answer paid again for faulting its
+  // pages in; keeping up to 32 MB of freed heap for the next call avoids it.
+  mallopt(M_MMAP_THRESHOLD, 32 << 20);
+  mallopt(M_TRIM_THRESHOLD, 32 << 20);
   try {
     tarnwick::TarnwickMCPMain::run();
   } catch (...) {

@@ -118,7 +118,11 @@ std::unique_ptr<PooledConnection> ConnectionPool::takeReader() {
         auto reader = std::make_unique<PooledConnection>(configuration_.open(path_));
         reader->database().exec("PRAGMA synchronous = NORMAL");
         reader->database().exec("PRAGMA query_only = ON");
-        reader->database().exec("PRAGMA mmap_size = 268435456");
+        // No memory map of the file: SQLite unmaps it whole at the start of
+        // every read after any commit, so with agents writing all the time
+        // each read paid an munmap (a TLB flush on every core the process
+        // ran on) and a page fault per page it touched, far more than reading
+        // those pages with pread.
         return reader;
       } catch (...) {
         lock.lock();

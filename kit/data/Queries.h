@@ -22,6 +22,7 @@
 #include "data/Plan.h"
 #include "data/Project.h"
 #include "data/Task.h"
+#include "data/TaskCard.h"
 #include "data/TaskCommit.h"
 #include "data/TaskCriterion.h"
 #include "data/TaskFile.h"
@@ -85,6 +86,8 @@ std::optional<Task> task(SQLite::Database& db, const std::string& id);
 std::optional<Task> task(SQLite::Database& db, const std::string& projectId, std::int64_t number);
 // Backlog to in-review tasks, by status rank, priority, sort order, creation.
 std::vector<Task> openTasks(SQLite::Database& db, const std::string& projectId);
+// The same tasks in the same order, as list cards.
+std::vector<TaskCard> openTaskCards(SQLite::Database& db, const std::string& projectId);
 // Done tasks, most recently completed first.
 std::vector<Task> recentDoneTasks(SQLite::Database& db, const std::string& projectId, std::int64_t limit);
 // Bugs that are not done or cancelled, by priority then creation.

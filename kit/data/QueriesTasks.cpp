@@ -1,4 +1,5 @@
 // Named reads of single tasks and task lists.
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <utility>
@@ -42,14 +43,27 @@ std::optional<Task> task(SQLite::Database& db, const std::string& projectId, std
   return fetchOne<Task>(db, "SELECT * FROM tasks WHERE project_id = ? AND number = ?", projectId, number);
 }
 
-std::vector<Task> openTasks(SQLite::Database& db, const std::string& projectId) {
+namespace {
+// The open tasks of one project in board order, after "SELECT <columns>".
+const std::string& openTasksFromWhere() {
   static const std::string sql = std::string(
-                                     "SELECT * FROM tasks\n"
+                                     " FROM tasks\n"
                                      "WHERE project_id = ? AND archived = 0 AND deleted_at IS NULL\n"
                                      "  AND status IN ('backlog','todo','in_progress','in_review')\n"
                                      "ORDER BY ") +
                                  kStatusRank + " ASC, priority ASC, sort_order ASC, created_at ASC";
+  return sql;
+}
+}  // namespace
+
+std::vector<Task> openTasks(SQLite::Database& db, const std::string& projectId) {
+  static const std::string sql = "SELECT *" + openTasksFromWhere();
   return fetchAll<Task>(db, sql, projectId);
+}
+
+std::vector<TaskCard> openTaskCards(SQLite::Database& db, const std::string& projectId) {
+  static const std::string sql = std::string("SELECT ") + TaskCard::columns + openTasksFromWhere();
+  return fetchAll<TaskCard>(db, sql, projectId);
 }
 
 std::vector<Task> recentDoneTasks(SQLite::Database& db, const std::string& projectId, std::int64_t limit) {
@@ -85,28 +99,19 @@ std::vector<Task> listTasks(SQLite::Database& db, const std::string& projectId,
                             bool includeArchived, std::int64_t limit) {
   // The statement is joined from fixed pieces only; every value, LIKE
   // patterns included, goes in as an argument.
-  std::string sql = "SELECT * FROM tasks WHERE project_id = ?";
+  std::string filters = " WHERE project_id = ?";
   std::vector<BindValue> args{projectId};
-  if (!includeArchived) sql += " AND archived = 0 AND deleted_at IS NULL";
-  if (statuses && !statuses->empty()) {
-    sql += " AND status IN (";
-    for (size_t i = 0; i < statuses->size(); ++i) {
-      if (i > 0) sql += ',';
-      sql += '?';
-      args.emplace_back(std::string(toText((*statuses)[i])));
-    }
-    sql += ')';
-  }
+  if (!includeArchived) filters += " AND archived = 0 AND deleted_at IS NULL";
   if (kind) {
-    sql += " AND kind = ?";
+    filters += " AND kind = ?";
     args.emplace_back(std::string(toText(*kind)));
   }
   if (priorityMax) {
-    sql += " AND priority <= ?";
+    filters += " AND priority <= ?";
     args.emplace_back(*priorityMax);
   }
   if (assignee) {
-    sql += " AND assignee = ?";
+    filters += " AND assignee = ?";
     args.emplace_back(*assignee);
   }
   if (tag) {
@@ -115,31 +120,58 @@ std::vector<Task> listTasks(SQLite::Database& db, const std::string& projectId,
     // string every quote is escaped, so ["x" or ,"x" can only be the start of
     // an element, and the pattern matches whole elements only (the empty tag
     // does not match the end of a tag that ends in a quote).
-    sql += " AND (tags LIKE ? ESCAPE '\\' OR tags LIKE ? ESCAPE '\\')";
+    filters += " AND (tags LIKE ? ESCAPE '\\' OR tags LIKE ? ESCAPE '\\')";
     const std::string element = escapeLike(Task::encodeTagElement(*tag));
     args.emplace_back("%[" + element + "%");
     args.emplace_back("%," + element + "%");
   }
   if (milestoneId) {
-    sql += " AND milestone_id = ?";
+    filters += " AND milestone_id = ?";
     args.emplace_back(*milestoneId);
   }
   if (text && !text->empty()) {
-    sql += " AND (title LIKE ? ESCAPE '\\' OR description LIKE ? ESCAPE '\\')";
+    filters += " AND (title LIKE ? ESCAPE '\\' OR description LIKE ? ESCAPE '\\')";
     std::string pattern = "%" + escapeLike(*text) + "%";
     args.emplace_back(pattern);
     args.emplace_back(std::move(pattern));
   }
-  sql += " ORDER BY ";
-  sql += kStatusRank;
-  sql += " ASC, priority ASC, sort_order ASC, created_at ASC LIMIT ?";
-  args.emplace_back(limit);
 
-  PooledConnection::Statement statement(db, sql);
-  RecordFetch::bindList(*statement, args);
-  RecordFetch::ColumnIndexCache columns(*statement);
+  // The list runs along the board one status at a time, each read through
+  // the (project, status) index and stopped once the page is full: a page
+  // from the first columns never visits the long Done column. Every column
+  // is ordered as the whole list is, so joining them in board order gives
+  // the same list; a negative limit means no limit, as it does to SQLite.
+  std::vector<TaskStatus> columns;
+  if (statuses && !statuses->empty()) {
+    columns = *statuses;
+    std::sort(columns.begin(), columns.end());
+    columns.erase(std::unique(columns.begin(), columns.end()), columns.end());
+  } else {
+    for (const auto& [status, name] : EnumTexts<TaskStatus>::entries) columns.push_back(status);
+  }
+  constexpr const char* order = " ORDER BY priority ASC, sort_order ASC, created_at ASC LIMIT ?";
   std::vector<Task> rows;
-  while (statement->executeStep()) rows.push_back(Task::fromRow(*statement));
+  auto readColumn = [&](const std::string& sql, const std::optional<std::string>& status) {
+    PooledConnection::Statement statement(db, sql);
+    std::vector<BindValue> bound = args;
+    if (status) bound.emplace_back(*status);
+    bound.emplace_back(limit < 0 ? std::int64_t{-1} : limit - static_cast<std::int64_t>(rows.size()));
+    RecordFetch::bindList(*statement, bound);
+    RecordFetch::ColumnIndexCache columnIndexes(*statement);
+    while (statement->executeStep()) rows.push_back(Task::fromRow(*statement));
+  };
+  auto full = [&] { return limit >= 0 && static_cast<std::int64_t>(rows.size()) >= limit; };
+  const std::string oneStatus = "SELECT * FROM tasks" + filters + " AND status = ?" + order;
+  for (TaskStatus status : columns) {
+    if (full()) return rows;
+    readColumn(oneStatus, std::string(toText(status)));
+  }
+  // Texts no build of ours writes sort after every known status.
+  if (!(statuses && !statuses->empty()) && !full()) {
+    readColumn("SELECT * FROM tasks" + filters +
+                   " AND status NOT IN ('backlog','todo','in_progress','in_review','done','cancelled')" + order,
+               std::nullopt);
+  }
   return rows;
 }
 

@@ -15,6 +15,7 @@
 #include "core/WriterInputs.h"
 #include "data/Project.h"
 #include "data/Task.h"
+#include "data/TaskCard.h"
 #include "data/TarnwickDatabase.h"
 #include "mcp/CallContext.h"
 #include "mcp/ToolArgs.h"
@@ -46,6 +47,7 @@ class ToolRouter {
   // The task as it stands in lists: key, title, status, kind, priority,
   // blocked, assignee, and severity when it has one.
   static nlohmann::json compactTask(const Task& task, const std::string& prefix);
+  static nlohmann::json compactTask(const TaskCard& card, const std::string& prefix);
 
   // The task with its criteria, files and ten newest notes (read on `db`,
   // inside the caller's read transaction); without a connection those three

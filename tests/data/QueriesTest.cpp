@@ -13,6 +13,7 @@
 #include "data/ActivityLog.h"
 #include "data/KeyAlias.h"
 #include "data/Milestone.h"
+#include "data/RecordFetch.h"
 #include "data/Note.h"
 #include "data/Plan.h"
 #include "data/Queries.h"
@@ -194,11 +195,33 @@ TEST_F(QueriesTest, ListTasksOrdersByStatusPriorityPlaceAndAge) {
   EXPECT_THAT(list(std::vector<TaskStatus>{TaskStatus::done, TaskStatus::backlog}), ElementsAre("backlog", "done"));
   EXPECT_THAT(list(std::nullopt, std::nullopt, 0), ElementsAre("todo p0 high place"));
 
+  // Pages that end inside a later column, no page, no limit, a status named twice.
+  const auto limited = [&](std::int64_t limit) {
+    return list(std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt,
+                false, limit);
+  };
+  EXPECT_THAT(limited(6), ElementsAre("backlog", "todo p0 high place", "todo p1 early", "todo p1 late", "todo p2",
+                                      "progress"));
+  EXPECT_THAT(limited(0), IsEmpty());
+  EXPECT_EQ(limited(-1).size(), 9u);
+  EXPECT_THAT(list(std::vector<TaskStatus>{TaskStatus::inReview, TaskStatus::backlog, TaskStatus::inReview}),
+              ElementsAre("backlog", "review"));
+
   read([](SQLite::Database& db) {
-    EXPECT_THAT(titles(Queries::openTasks(db, "p1")),
-                ElementsAre("backlog", "todo p0 high place", "todo p1 early", "todo p1 late", "todo p2", "progress",
-                            "review"));
+    const auto open = Queries::openTasks(db, "p1");
+    EXPECT_THAT(titles(open), ElementsAre("backlog", "todo p0 high place", "todo p1 early", "todo p1 late",
+                                          "todo p2", "progress", "review"));
+    std::vector<TaskCard> cards;
+    for (const auto& task : open) cards.push_back(TaskCard::of(task));
+    EXPECT_EQ(Queries::openTaskCards(db, "p1"), cards);
   });
+
+  // A status no build writes sorts after every known one: a page that stops
+  // before it never decodes it.
+  write([](SQLite::Database& db) { db.exec("UPDATE tasks SET status = 'parked' WHERE title = 'review'"); });
+  EXPECT_THAT(limited(8), ElementsAre("backlog", "todo p0 high place", "todo p1 early", "todo p1 late", "todo p2",
+                                      "progress", "done", "cancelled"));
+  EXPECT_THROW(limited(9), tarnwick::RecordDecodingError);
 }
 
 TEST_F(QueriesTest, ListTasksKindAssigneeAndMilestoneFilters) {

@@ -53,6 +53,10 @@ ToolOutcome ToolRouter::getContext(const ToolArgs& args, const CallContext& cont
   const Project project = resolveProject(args, context);
   if (context.sessionId) writer_.touchSession(*context.sessionId, project.id);
 
+  // The payload and the summary's counts come from one snapshot.
+  std::int64_t openCount = 0;
+  std::int64_t inProgress = 0;
+  std::int64_t openBugs = 0;
   json payload = database_->read([&](SQLite::Database& db) {
     json plans = json::array();
     for (const auto& plan : Queries::activePlans(db, project.id)) {
@@ -66,9 +70,9 @@ ToolOutcome ToolRouter::getContext(const ToolArgs& args, const CallContext& cont
 
     json tasks{{"backlog", json::array()}, {"todo", json::array()}, {"in_progress", json::array()},
                {"in_review", json::array()}};
-    for (const auto& task : Queries::openTasks(db, project.id)) {
-      std::string status(toText(task.status));
-      if (tasks.contains(status)) tasks[status].push_back(compactTask(task, project.keyPrefix));
+    for (const auto& card : Queries::openTaskCards(db, project.id)) {
+      std::string status(toText(card.status));
+      if (tasks.contains(status)) tasks[status].push_back(compactTask(card, project.keyPrefix));
     }
     tasks["done"] = compactList(Queries::recentDoneTasks(db, project.id, doneListLength), project.keyPrefix);
 
@@ -77,6 +81,9 @@ ToolOutcome ToolRouter::getContext(const ToolArgs& args, const CallContext& cont
       notes.push_back(json{{"body", note.body}, {"by", note.createdBy}, {"at", note.createdAt}});
     }
 
+    openCount = Queries::openTaskCount(db, project.id);
+    inProgress = Queries::inProgressCount(db, project.id);
+    openBugs = Queries::openBugCount(db, project.id);
     return json{{"project", projectValue(project)},
                 {"plans", std::move(plans)},
                 {"tasks", std::move(tasks)},
@@ -84,12 +91,6 @@ ToolOutcome ToolRouter::getContext(const ToolArgs& args, const CallContext& cont
                 {"notes", std::move(notes)},
                 {"your_current_task", currentTaskValue(db, context.sessionId, project)}};
   });
-
-  // Separate reads, as the summary only reports: a write committed between
-  // them and the payload's read may make the two differ slightly.
-  auto openCount = database_->read([&](SQLite::Database& db) { return Queries::openTaskCount(db, project.id); });
-  auto inProgress = database_->read([&](SQLite::Database& db) { return Queries::inProgressCount(db, project.id); });
-  auto openBugs = database_->read([&](SQLite::Database& db) { return Queries::openBugCount(db, project.id); });
 
   std::string summary = "Loaded " + project.name + " (" + project.keyPrefix + "): " + std::to_string(openCount) +
                         " open, " + std::to_string(inProgress) + " in progress, " + std::to_string(openBugs) +

@@ -29,14 +29,22 @@ std::vector<std::string> stringElements(const json& value) {
 }  // namespace
 
 json ToolRouter::compactTask(const Task& task, const std::string& prefix) {
-  json object{{"key", taskKey(prefix, task.number)},
-              {"title", task.title},
-              {"status", text(task.status)},
-              {"kind", text(task.kind)},
-              {"priority", task.priority},
-              {"blocked", task.blocked},
-              {"assignee", optionalText(task.assignee)}};
-  if (task.severity) object["severity"] = text(*task.severity);
+  return compactTask(TaskCard::of(task), prefix);
+}
+
+json ToolRouter::compactTask(const TaskCard& card, const std::string& prefix) {
+  // Filled member by member: the initializer-list form copies every value
+  // once more, which shows on lists of a thousand tasks.
+  json object(json::value_t::object);
+  auto& members = object.get_ref<json::object_t&>();
+  members.emplace("key", taskKey(prefix, card.number));
+  members.emplace("title", card.title);
+  members.emplace("status", text(card.status));
+  members.emplace("kind", text(card.kind));
+  members.emplace("priority", card.priority);
+  members.emplace("blocked", card.blocked);
+  members.emplace("assignee", optionalText(card.assignee));
+  if (card.severity) members.emplace("severity", text(*card.severity));
   return object;
 }
 
