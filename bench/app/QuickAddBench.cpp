@@ -1,0 +1,102 @@
+// The quick-add panel from showQuickAdd to its first drawn frame, over the
+// large project's database: the first panel of a process (its QML engine and
+// the view compiled then) and every later one. Offscreen, software rendering.
+#include <cstdlib>
+#include <filesystem>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QQuickStyle>
+#include <QQuickView>
+#include <QtQml/qqmlextensionplugin.h>
+#include <benchmark/benchmark.h>
+
+#include "../BenchEnvironment.h"
+#include "../BigProject.h"
+#include "data/TarnwickDatabase.h"
+#include "platform/DesktopApplicationState.h"
+#include "platform/SystemClock.h"
+#include "shell/CaptureController.h"
+#include "shell/StartUp.h"
+#include "shell/TarnwickApp.h"
+
+Q_IMPORT_QML_PLUGIN(TarnwickPlugin)
+
+namespace {
+
+using namespace tarnwick;
+
+template <class F>
+bool waitFor(F&& done, int limitMs) {
+  QElapsedTimer timer;
+  timer.start();
+  while (!done() && timer.elapsed() < limitMs) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+  return done();
+}
+
+std::filesystem::path databaseFile;
+
+// Shows a panel on `capture` and waits for its first frame.
+bool showAndDraw(CaptureController& capture) {
+  bool drawn = false;
+  capture.showQuickAdd(AppModel::CreateKind::task);
+  QObject::connect(capture.panel(), &QQuickWindow::frameSwapped, [&] { drawn = true; });
+  return waitFor([&] { return drawn; }, 10000);
+}
+
+void QuickAddToFirstFrame(benchmark::State& state, bool firstOfProcess) {
+  DesktopApplicationState application;
+  SystemClock clock;
+  StartUpResult startUp;
+  startUp.database = TarnwickDatabase::open(databaseFile);
+  TarnwickApp::Services services;
+  services.platform.clock = &clock;
+  services.platform.application = &application;
+  TarnwickApp app(std::move(startUp), services);
+  QFuture<void> refreshed = app.model()->refresh();
+  waitFor([&] { return refreshed.isFinished(); }, 30000);
+  for (auto _ : state) {
+    std::unique_ptr<CaptureController> fresh;
+    if (firstOfProcess) {
+      state.PauseTiming();
+      fresh = std::make_unique<CaptureController>(app.model(), nullptr, nullptr);
+      state.ResumeTiming();
+    }
+    if (!showAndDraw(fresh ? *fresh : *app.capture())) {
+      state.SkipWithError("the panel was not drawn");
+      break;
+    }
+    state.PauseTiming();
+    fresh.reset();
+    QCoreApplication::processEvents();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK_CAPTURE(QuickAddToFirstFrame, first_of_process, true)
+    ->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+BENCHMARK_CAPTURE(QuickAddToFirstFrame, later, false)->Unit(benchmark::kMillisecond)->Iterations(20)->UseRealTime();
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::filesystem::path root = tarnwick::bench::isolateEnvironment("tarnwick-quickadd-bench");
+  setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  setenv("QT_QUICK_BACKEND", "software", 1);
+  setenv("XDG_CONFIG_HOME", (root / "config").c_str(), 1);
+  setenv("XCTestConfigurationFilePath", "bench", 1);
+  setenv("DBUS_SESSION_BUS_ADDRESS", ("unix:path=" + (root / "no-bus").string()).c_str(), 1);
+  QQuickStyle::setStyle("Basic");
+  QApplication qapp(argc, argv);
+  QCoreApplication::setOrganizationName("Tarnwick");
+  QCoreApplication::setApplicationName("Tarnwick-bench");
+  databaseFile = root / "support" / "tarnwick.sqlite";
+  {
+    auto database = TarnwickDatabase::open(databaseFile);
+    tarnwick::bench::fill(*database, false);
+  }
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  std::filesystem::remove_all(root);
+  return 0;
+}
