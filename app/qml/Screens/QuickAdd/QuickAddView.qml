@@ -43,7 +43,7 @@ Rectangle {
                 id: projectPicker
                 objectName: "projectPicker"
                 Layout.fillWidth: true
-                implicitHeight: 28
+                implicitHeight: 30
                 model: view.form.projects
                 textRole: "name"
                 valueRole: "id"
