@@ -121,9 +121,9 @@ void CaptureController::showQuickAdd(AppModel::CreateKind kind, const QImage& at
   }
 
   QQmlEngine* qml = engine();
+  images_->set(attachment);
   QUrl source;
   if (!attachment.isNull()) {
-    images_->set(attachment);
     // A new address each time, so the engine never shows a cached picture.
     source = QUrl(QStringLiteral("image://%1/%2").arg(providerName).arg(++panelCount_));
   }

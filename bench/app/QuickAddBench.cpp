@@ -1,17 +1,14 @@
 // The quick-add panel from showQuickAdd to its first drawn frame, over the
 // large project's database: the first panel of a process (its QML engine and
 // the view compiled then) and every later one. Offscreen, software rendering.
-#include <cstdlib>
 #include <filesystem>
 
 #include <QApplication>
-#include <QElapsedTimer>
-#include <QQuickStyle>
 #include <QQuickView>
 #include <QtQml/qqmlextensionplugin.h>
 #include <benchmark/benchmark.h>
 
-#include "../BenchEnvironment.h"
+#include "../AppBench.h"
 #include "../BigProject.h"
 #include "data/TarnwickDatabase.h"
 #include "platform/DesktopApplicationState.h"
@@ -25,14 +22,7 @@ Q_IMPORT_QML_PLUGIN(TarnwickPlugin)
 namespace {
 
 using namespace tarnwick;
-
-template <class F>
-bool waitFor(F&& done, int limitMs) {
-  QElapsedTimer timer;
-  timer.start();
-  while (!done() && timer.elapsed() < limitMs) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-  return done();
-}
+using bench::waitFor;
 
 std::filesystem::path databaseFile;
 
@@ -79,16 +69,9 @@ BENCHMARK_CAPTURE(QuickAddToFirstFrame, later, false)->Unit(benchmark::kMillisec
 }  // namespace
 
 int main(int argc, char** argv) {
-  const std::filesystem::path root = tarnwick::bench::isolateEnvironment("tarnwick-quickadd-bench");
-  setenv("QT_QPA_PLATFORM", "offscreen", 1);
-  setenv("QT_QUICK_BACKEND", "software", 1);
-  setenv("XDG_CONFIG_HOME", (root / "config").c_str(), 1);
-  setenv("XCTestConfigurationFilePath", "bench", 1);
-  setenv("DBUS_SESSION_BUS_ADDRESS", ("unix:path=" + (root / "no-bus").string()).c_str(), 1);
-  QQuickStyle::setStyle("Basic");
+  const std::filesystem::path root = tarnwick::bench::isolateAppEnvironment("tarnwick-quickadd-bench");
   QApplication qapp(argc, argv);
-  QCoreApplication::setOrganizationName("Tarnwick");
-  QCoreApplication::setApplicationName("Tarnwick-bench");
+  tarnwick::bench::nameBenchApplication();
   databaseFile = root / "support" / "tarnwick.sqlite";
   {
     auto database = TarnwickDatabase::open(databaseFile);
