@@ -133,7 +133,6 @@ void CaptureController::showQuickAdd(AppModel::CreateKind kind, const QImage& at
   view->setFlags(Qt::Tool | Qt::WindowStaysOnTopHint);
   view->setTitle(QString());
   view->setResizeMode(QQuickView::SizeRootObjectToView);
-  view->setColor(Qt::transparent);
   auto* form = new QuickAddForm(model_, kind, preselected, attachment, source, view);
   QPointer<CaptureController> self(this);
   connect(form, &QuickAddForm::closeRequested, this, [self, view] {
