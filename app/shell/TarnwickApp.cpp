@@ -5,10 +5,10 @@
 #include "Ambient.h"
 #include "AppAppearance.h"
 #include "TaskMenuActions.h"
+#include "shell/CaptureController.h"
 #include "shell/MainWindowLife.h"
 #include "shell/OverviewSeries.h"
 #include "shell/Preferences.h"
-#include "shell/QuickCapture.h"
 #include "shell/RootActions.h"
 #include "shell/RootBindings.h"
 #include "shell/SceneRules.h"
@@ -24,6 +24,9 @@ TarnwickApp::TarnwickApp(StartUpResult startUp, Services services, QObject* pare
   const bool normalMode = !startUp_.capture.has_value();
   model_ = std::make_unique<AppModel>(startUp_.database, AppModel::defaultYou(), normalMode, startUp_.capture,
                                       services_.platform);
+  // Grabs the hot keys at once, in capture mode too.
+  capture_ = std::make_unique<CaptureController>(model_.get(), services_.platform.hotKeys,
+                                                 services_.platform.screenshots);
   actions_ = new RootActions(model_.get(), &undoStack_, this);
   bindings_ = new RootBindings(model_.get(), this);
   menus_ = new ShellMenus(model_.get(), preferences_, services_.platform.updater, this);
@@ -61,9 +64,8 @@ TarnwickApp::TarnwickApp(StartUpResult startUp, Services services, QObject* pare
           [this] { trayMenu_->rebuild(model_->menuInProgress()); });
   connect(trayMenu_, &TrayMenu::openRequested, this, &TarnwickApp::openMainWindow);
   connect(trayMenu_, &TrayMenu::quitRequested, this, &TarnwickApp::quit);
-  connect(trayMenu_, &TrayMenu::quickAddRequested, this, [this] {
-    if (services_.quickCapture) services_.quickCapture->showQuickAdd(AppModel::CreateKind::task, QImage());
-  });
+  connect(trayMenu_, &TrayMenu::quickAddRequested, this,
+          [this] { capture_->showQuickAdd(AppModel::CreateKind::task); });
   connect(preferences_, &Preferences::menuBarEnabledChanged, this, &TarnwickApp::updateTray);
   updateTray();
 }

@@ -1,7 +1,7 @@
 #pragma once
-// The application after start-up: the model, the preferences, the windows
-// (main and settings, one QML engine), the menus, the tray and the main
-// window's life events. One per process; everything it makes lives as long
+// The application after start-up: the model, the preferences, quick
+// capture, the windows (main and settings, one QML engine), the menus, the
+// tray and the main window's life events. One per process; everything it makes lives as long
 // as it does.
 #include <memory>
 
@@ -17,9 +17,9 @@
 
 namespace tarnwick {
 
+class CaptureController;
 class MainWindowLife;
 class Preferences;
-class QuickCapture;
 class RootActions;
 class RootBindings;
 class ShellMenus;
@@ -34,12 +34,10 @@ class TarnwickApp : public QObject {
 
  public:
   // What the process provides. The platform's clock and application state
-  // are required; a null tray host means there is no tray; a null quick
-  // capture does nothing. None is owned.
+  // are required; a null tray host means there is no tray. None is owned.
   struct Services {
     Platform platform;
     TrayHost* tray = nullptr;
-    QuickCapture* quickCapture = nullptr;
   };
 
   // Creates the model over the start-up's database (live updates exactly in
@@ -52,6 +50,8 @@ class TarnwickApp : public QObject {
   bool load();
 
   AppModel* model() const { return model_.get(); }
+  // Quick capture: the global hot keys and the quick-add panel.
+  CaptureController* capture() const { return capture_.get(); }
   Preferences* preferences() const { return preferences_; }
   RootActions* actions() const { return actions_; }
   RootBindings* bindings() const { return bindings_; }
@@ -88,6 +88,7 @@ class TarnwickApp : public QObject {
   Preferences* preferences_ = nullptr;
   QUndoStack undoStack_;
   std::unique_ptr<AppModel> model_;
+  std::unique_ptr<CaptureController> capture_;  // goes before the model
   RootActions* actions_ = nullptr;
   RootBindings* bindings_ = nullptr;
   ShellMenus* menus_ = nullptr;

@@ -16,9 +16,10 @@
 #include "platform/DesktopFileManagerReveal.h"
 #include "platform/DialogFileChooser.h"
 #include "platform/PortalAppearance.h"
+#include "platform/RegionScreenshotTool.h"
 #include "platform/SystemClock.h"
+#include "platform/XcbGlobalHotKeys.h"
 #include "shell/CaptureCoordinator.h"
-#include "shell/QuickCapture.h"
 #include "shell/QuitSignals.h"
 #include "shell/StartUp.h"
 #include "shell/TarnwickApp.h"
@@ -51,8 +52,9 @@ int main(int argc, char** argv) {
   DBusNotifications notifications;
   FeedUpdater updater(FeedUpdater::buildFeedURL(), FeedUpdater::buildHost(),
                       QStringLiteral(TARNWICK_APP_VERSION));
+  XcbGlobalHotKeys hotKeys;
+  RegionScreenshotTool screenshots;
   SystemTrayHost tray;
-  QuickCapture quickCapture;
 
   StartUpResult startUp = StartUp::prepare(std::move(arguments), applicationState.environment(),
                                            applicationState.bundlePath(), applicationState.homeDirectory());
@@ -66,8 +68,9 @@ int main(int argc, char** argv) {
   services.platform.pasteboard = &pasteboard;
   services.platform.notifications = &notifications;
   services.platform.updater = &updater;
+  services.platform.hotKeys = &hotKeys;
+  services.platform.screenshots = &screenshots;
   services.tray = &tray;
-  services.quickCapture = &quickCapture;
 
   int status = 0;
   {

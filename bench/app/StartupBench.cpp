@@ -13,7 +13,7 @@
 #include <QtQml/qqmlextensionplugin.h>
 #include <benchmark/benchmark.h>
 
-#include "../BenchEnvironment.h"
+#include "../AppBench.h"
 #include "../BigProject.h"
 #include "data/TarnwickDatabase.h"
 #include "platform/DesktopApplicationState.h"
@@ -26,15 +26,7 @@ Q_IMPORT_QML_PLUGIN(TarnwickPlugin)
 namespace {
 
 using namespace tarnwick;
-
-// Runs the event loop until `done` holds or `limitMs` passed.
-template <class F>
-bool waitFor(F&& done, int limitMs) {
-  QElapsedTimer timer;
-  timer.start();
-  while (!done() && timer.elapsed() < limitMs) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-  return done();
-}
+using bench::waitFor;
 
 std::filesystem::path databaseFile;
 
@@ -70,16 +62,9 @@ BENCHMARK(StartToFirstDrawnBoard)->Unit(benchmark::kMillisecond)->Iterations(5)-
 }  // namespace
 
 int main(int argc, char** argv) {
-  const std::filesystem::path root = tarnwick::bench::isolateEnvironment("tarnwick-startup-bench");
-  setenv("QT_QPA_PLATFORM", "offscreen", 1);
-  setenv("QT_QUICK_BACKEND", "software", 1);
-  setenv("XDG_CONFIG_HOME", (root / "config").c_str(), 1);
-  setenv("XCTestConfigurationFilePath", "bench", 1);
-  setenv("DBUS_SESSION_BUS_ADDRESS", ("unix:path=" + (root / "no-bus").string()).c_str(), 1);
-  QQuickStyle::setStyle("Basic");
+  const std::filesystem::path root = tarnwick::bench::isolateAppEnvironment("tarnwick-startup-bench");
   QApplication qapp(argc, argv);
-  QCoreApplication::setOrganizationName("Tarnwick");
-  QCoreApplication::setApplicationName("Tarnwick-bench");
+  tarnwick::bench::nameBenchApplication();
   databaseFile = root / "support" / "tarnwick.sqlite";
   {
     auto database = TarnwickDatabase::open(databaseFile);

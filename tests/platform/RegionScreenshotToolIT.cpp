@@ -1,7 +1,12 @@
-// The region capture with a stand-in capture tool on PATH: the picture comes
-// back and nothing is left behind; a cancelled capture or no tool gives none.
+// The region capture with a stand-in for maim (a script at the path the tool
+// is given): the picture comes back from a private folder that is removed
+// afterwards; a cancelled capture or a missing tool gives nothing.
 #include <sys/stat.h>
 
+#include <QFileInfo>
+#include <QFuture>
+#include <QImage>
+#include <QRegularExpression>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -13,53 +18,78 @@ namespace {
 
 class RegionScreenshotToolIT : public ::testing::Test {
  protected:
-  // A "maim" that copies `picture` to its last argument, or does nothing
-  // (as after a cancelled selection) when `picture` is empty.
-  void installTool(const std::string& picture) {
-    const auto script = bin / "maim";
-    writeFile(script, picture.empty() ? "#!/bin/sh\nexit 1\n"
-                                      : "#!/bin/sh\nfor last; do :; done\nprintf '%s' '" + picture + "' > \"$last\"\n");
-    ::chmod(script.c_str(), 0700);
+  RegionScreenshotToolIT() {
+    std::filesystem::create_directories(runtime);
+    ::chmod(runtime.c_str(), 0700);
+    QImage picture(3, 2, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    picture.save(QString::fromStdString((root / "picture.png").string()));
   }
 
-  std::optional<QByteArray> capture() {
-    RegionScreenshotTool tool;
-    bool finished = false;
-    std::optional<QByteArray> result;
-    tool.captureRegion([&](std::optional<QByteArray> png) {
-      result = std::move(png);
-      finished = true;
-    });
-    EXPECT_TRUE(QTest::qWaitFor([&] { return finished; }, 10000));
-    return result;
+  // A tool that logs its arguments and its target folder's mode, then
+  // copies the picture to its last argument, or (cancelled) writes nothing.
+  std::filesystem::path installTool(bool writes) {
+    const auto script = root / "maim";
+    const std::string log = (root / "log").string();
+    writeFile(script, "#!/bin/sh\nfor last; do :; done\n"
+                      "echo \"$* $(stat -c %a \"$(dirname \"$last\")\")\" >> '" + log + "'\n" +
+                      (writes ? "cp '" + (root / "picture.png").string() + "' \"$last\"\n" : "exit 1\n"));
+    ::chmod(script.c_str(), 0700);
+    return script;
   }
+
+  static std::optional<QByteArray> wait(QFuture<std::optional<QByteArray>> future) {
+    EXPECT_TRUE(QTest::qWaitFor([&] { return future.isFinished(); }, 10000));
+    return future.result();
+  }
+
+  QStringList logLines() const { return QString::fromStdString(readFile(root / "log")).split('\n', Qt::SkipEmptyParts); }
 
   TempDir root;
-  std::filesystem::path bin = root / "bin";
-  ScopedEnv path{"PATH", (root / "bin").string()};
-  ScopedEnv temporary{"TMPDIR", (root / "tmp").string()};
+  std::filesystem::path runtime = root / "run";
+  ScopedEnv runtimeDir{"XDG_RUNTIME_DIR", runtime.string()};
 };
 
-TEST_F(RegionScreenshotToolIT, ThePictureComesBackAndItsFolderIsRemoved) {
-  std::filesystem::create_directories(bin);
-  std::filesystem::create_directories(root / "tmp");
-  installTool("PNGDATA");
-  auto command = RegionScreenshotTool::command("/private/x.png");
-  ASSERT_TRUE(command);
-  EXPECT_EQ(command->program, (bin / "maim").string());
-  EXPECT_EQ(command->arguments, (std::vector<std::string>{"--select", "/private/x.png"}));
-  EXPECT_EQ(capture(), std::optional<QByteArray>("PNGDATA"));
-  EXPECT_TRUE(std::filesystem::is_empty(root / "tmp"));
+TEST_F(RegionScreenshotToolIT, ThePictureComesBackFromAPrivateFolderThatIsThenRemoved) {
+  RegionScreenshotTool tool(installTool(true));
+  for (int i = 0; i < 2; ++i) {
+    const auto png = wait(tool.captureRegion());
+    ASSERT_TRUE(png);
+    EXPECT_EQ(QImage::fromData(*png).size(), QSize(3, 2));
+  }
+  EXPECT_TRUE(std::filesystem::is_empty(runtime));
+
+  const QStringList lines = logLines();
+  ASSERT_EQ(lines.size(), 2);
+  QStringList targets;
+  for (const QString& line : lines) {
+    const QStringList words = line.split(' ');
+    ASSERT_EQ(words.size(), 4) << line.toStdString();
+    EXPECT_EQ(words[0], "-s");
+    EXPECT_EQ(words[1], "-u");
+    EXPECT_EQ(words[3], "700");
+    const QString target = words[2];
+    EXPECT_TRUE(target.startsWith(QString::fromStdString(runtime.string()) + "/")) << target.toStdString();
+    const QString name = QFileInfo(target).fileName();
+    EXPECT_TRUE(QRegularExpression("^tarnwick-shot-[0-9A-F]{8}(-[0-9A-F]{4}){3}-[0-9A-F]{12}\\.png$")
+                    .match(name)
+                    .hasMatch())
+        << name.toStdString();
+    targets << target;
+  }
+  EXPECT_NE(targets[0], targets[1]);
 }
 
-TEST_F(RegionScreenshotToolIT, ACancelledCaptureOrNoToolGivesNothing) {
-  std::filesystem::create_directories(bin);
-  std::filesystem::create_directories(root / "tmp");
-  installTool("");
-  EXPECT_EQ(capture(), std::nullopt);
-  std::filesystem::remove(bin / "maim");
-  EXPECT_FALSE(RegionScreenshotTool::command("/x.png"));
-  EXPECT_EQ(capture(), std::nullopt);
+TEST_F(RegionScreenshotToolIT, ACancelledCaptureOrAMissingToolGivesNothing) {
+  RegionScreenshotTool cancelled(installTool(false));
+  EXPECT_EQ(wait(cancelled.captureRegion()), std::nullopt);
+  EXPECT_EQ(logLines().size(), 1);
+  EXPECT_TRUE(std::filesystem::is_empty(runtime));
+
+  RegionScreenshotTool missing(root / "no-such-tool");
+  QFuture<std::optional<QByteArray>> none = missing.captureRegion();
+  EXPECT_TRUE(none.isFinished());
+  EXPECT_EQ(none.result(), std::nullopt);
 }
 
 }  // namespace

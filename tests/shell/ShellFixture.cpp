@@ -61,6 +61,8 @@ TarnwickApp& ShellTest::start(std::optional<CaptureConfig> capture) {
   services.platform.pasteboard = &pasteboard;
   services.platform.fileChooser = &chooser;
   services.platform.reveal = &reveal;
+  services.platform.hotKeys = hotKeyService;
+  services.platform.screenshots = &screenshots;
   services.tray = withTray ? &tray : nullptr;
   app = std::make_unique<TarnwickApp>(std::move(startUp), services);
   EXPECT_TRUE(app->load());

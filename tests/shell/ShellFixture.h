@@ -22,7 +22,9 @@
 #include "support/app/FakeClock.h"
 #include "support/app/FakeFileChooser.h"
 #include "support/app/FakeFileManagerReveal.h"
+#include "support/app/FakeGlobalHotKeys.h"
 #include "support/app/FakePasteboard.h"
+#include "support/app/FakeScreenshotTool.h"
 #include "support/app/FakeSystemAppearance.h"
 
 namespace tarnwick::test {
@@ -69,6 +71,10 @@ class ShellTest : public ::testing::Test {
   FakeFileChooser chooser;
   FakeFileManagerReveal reveal;
   FakeTrayHost tray;
+  FakeGlobalHotKeys hotKeys;
+  FakeScreenshotTool screenshots;
+  // The hot keys the shell is built with (a test may put the real ones here).
+  GlobalHotKeys* hotKeyService = &hotKeys;
   bool withTray = false;
   std::unique_ptr<TarnwickApp> app;
 };

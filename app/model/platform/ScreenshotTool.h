@@ -1,19 +1,20 @@
 #pragma once
 // An interactive region capture: the person drags a rectangle and the image
 // comes back as PNG bytes.
-#include <functional>
 #include <optional>
 
 #include <QByteArray>
+#include <QFuture>
 
 namespace tarnwick {
 
 class ScreenshotTool {
  public:
   virtual ~ScreenshotTool();
-  // Starts a capture; `done` runs on the GUI thread with the PNG, or nothing
-  // when the person cancelled, no capture tool is installed or it failed.
-  virtual void captureRegion(std::function<void(std::optional<QByteArray> png)> done) = 0;
+  // Starts a capture. The future holds the PNG bytes, or nothing when the
+  // person cancelled, no capture tool is installed or it failed. It may take
+  // as long as the person does; there is no time-out.
+  virtual QFuture<std::optional<QByteArray>> captureRegion() = 0;
 };
 
 }  // namespace tarnwick

@@ -2,9 +2,9 @@
 
 namespace tarnwick::test {
 
-void FakeScreenshotTool::captureRegion(std::function<void(std::optional<QByteArray>)> done) {
+QFuture<std::optional<QByteArray>> FakeScreenshotTool::captureRegion() {
   ++captures;
-  if (done) done(nextImage);
+  return QtFuture::makeReadyFuture(nextImage);
 }
 
 }  // namespace tarnwick::test

@@ -1,12 +1,12 @@
 #pragma once
-// Answers every capture with `nextImage` (nothing = cancelled).
+// Answers every capture at once with `nextImage` (nothing = cancelled).
 #include "model/platform/ScreenshotTool.h"
 
 namespace tarnwick::test {
 
 class FakeScreenshotTool : public ScreenshotTool {
  public:
-  void captureRegion(std::function<void(std::optional<QByteArray>)> done) override;
+  QFuture<std::optional<QByteArray>> captureRegion() override;
 
   std::optional<QByteArray> nextImage;
   int captures = 0;

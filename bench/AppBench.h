@@ -1,0 +1,46 @@
+#pragma once
+// What the application benchmarks share: a private, offscreen environment
+// and a wait that keeps the event loop running.
+#include <stdlib.h>
+
+#include <filesystem>
+#include <string>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QQuickStyle>
+
+#include "BenchEnvironment.h"
+
+namespace tarnwick::bench {
+
+// A private home (see isolateEnvironment), the offscreen platform with the
+// software scene graph, no D-Bus session, and the app's Controls style. Call
+// before the QApplication exists; returns the folder, which the caller removes.
+inline std::filesystem::path isolateAppEnvironment(const std::string& name) {
+  const std::filesystem::path root = isolateEnvironment(name);
+  setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  setenv("QT_QUICK_BACKEND", "software", 1);
+  setenv("XDG_CONFIG_HOME", (root / "config").c_str(), 1);
+  setenv("XCTestConfigurationFilePath", "bench", 1);
+  setenv("DBUS_SESSION_BUS_ADDRESS", ("unix:path=" + (root / "no-bus").string()).c_str(), 1);
+  QQuickStyle::setStyle("Basic");
+  return root;
+}
+
+// Names the application as the app does. Call once the QApplication exists.
+inline void nameBenchApplication() {
+  QCoreApplication::setOrganizationName("Tarnwick");
+  QCoreApplication::setApplicationName("Tarnwick-bench");
+}
+
+// Runs the event loop until `done` holds or `limitMs` passed.
+template <class F>
+bool waitFor(F&& done, int limitMs) {
+  QElapsedTimer timer;
+  timer.start();
+  while (!done() && timer.elapsed() < limitMs) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+  return done();
+}
+
+}  // namespace tarnwick::bench
