@@ -1,12 +1,15 @@
 #include "shell/Preferences.h"
 
 #include "model/AppearanceSetting.h"
+#include "model/settings/HotKeyRecording.h"
 
 namespace tarnwick {
 
 namespace {
 constexpr const char* appearanceKey = "appearance";
 constexpr const char* menuBarKey = "menuBarEnabled";
+constexpr const char* showTokensKey = "showTokensOnCards";
+constexpr const char* notificationsKey = "notificationsEnabled";
 }  // namespace
 
 Preferences::Preferences(QObject* parent) : QObject(parent) {}
@@ -33,6 +36,36 @@ void Preferences::setMenuBarEnabled(bool enabled) {
   settings_.setValue(menuBarKey, enabled);
   settings_.sync();
   if (changed) emit menuBarEnabledChanged();
+}
+
+bool Preferences::showTokensOnCards() const { return settings_.value(showTokensKey, false).toBool(); }
+
+void Preferences::setShowTokensOnCards(bool show) {
+  const bool changed = showTokensOnCards() != show;
+  settings_.setValue(showTokensKey, show);
+  settings_.sync();
+  if (changed) emit showTokensOnCardsChanged();
+}
+
+bool Preferences::notificationsEnabled() const { return settings_.value(notificationsKey, false).toBool(); }
+
+void Preferences::setNotificationsEnabled(bool enabled) {
+  const bool changed = notificationsEnabled() != enabled;
+  settings_.setValue(notificationsKey, enabled);
+  settings_.sync();
+  if (changed) emit notificationsEnabledChanged();
+}
+
+QString Preferences::hotKey(const QString& name) const {
+  const QVariant stored = settings_.value(name);
+  return HotKeyRecording::effectiveBinding(name, stored.isValid() ? std::optional<QString>(stored.toString())
+                                                                  : std::nullopt);
+}
+
+void Preferences::setHotKey(const QString& name, const QString& binding) {
+  settings_.setValue(name, binding);
+  settings_.sync();
+  emit hotKeyChanged(name);
 }
 
 }  // namespace tarnwick

@@ -9,6 +9,7 @@
 #include <QThreadPool>
 #include <QtQml/qqmlextensionplugin.h>
 
+#include "platform/AutostartLoginItem.h"
 #include "platform/DBusNotifications.h"
 #include "platform/DesktopApplicationState.h"
 #include "platform/FeedUpdater.h"
@@ -34,6 +35,7 @@ int main(int argc, char** argv) {
 
   QCoreApplication::setOrganizationName(QStringLiteral("Tarnwick"));
   QCoreApplication::setApplicationName(QStringLiteral("Tarnwick"));
+  QCoreApplication::setApplicationVersion(QStringLiteral(TARNWICK_APP_VERSION));
   QQuickStyle::setStyle(QStringLiteral("Basic"));
   QApplication application(argc, argv);
   QGuiApplication::setDesktopFileName(QStringLiteral("tarnwick"));
@@ -51,6 +53,7 @@ int main(int argc, char** argv) {
   DBusNotifications notifications;
   FeedUpdater updater(FeedUpdater::buildFeedURL(), FeedUpdater::buildHost(),
                       QStringLiteral(TARNWICK_APP_VERSION));
+  AutostartLoginItem loginItem(QCoreApplication::applicationFilePath().toStdString());
   SystemTrayHost tray;
   QuickCapture quickCapture;
 
@@ -66,6 +69,7 @@ int main(int argc, char** argv) {
   services.platform.pasteboard = &pasteboard;
   services.platform.notifications = &notifications;
   services.platform.updater = &updater;
+  services.platform.loginItem = &loginItem;
   services.tray = &tray;
   services.quickCapture = &quickCapture;
 

@@ -56,6 +56,9 @@ TarnwickApp& ShellTest::start(std::optional<CaptureConfig> capture) {
   services.platform.pasteboard = &pasteboard;
   services.platform.fileChooser = &chooser;
   services.platform.reveal = &reveal;
+  services.platform.loginItem = &loginItem;
+  services.platform.updater = &updater;
+  services.platform.notifications = &notifications;
   services.tray = withTray ? &tray : nullptr;
   app = std::make_unique<TarnwickApp>(std::move(startUp), services);
   EXPECT_TRUE(app->load());

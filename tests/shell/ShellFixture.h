@@ -22,8 +22,11 @@
 #include "support/app/FakeClock.h"
 #include "support/app/FakeFileChooser.h"
 #include "support/app/FakeFileManagerReveal.h"
+#include "support/app/FakeLoginItem.h"
 #include "support/app/FakePasteboard.h"
 #include "support/app/FakeSystemAppearance.h"
+#include "support/app/FakeUpdater.h"
+#include "support/app/FakeUserNotifications.h"
 
 namespace tarnwick::test {
 
@@ -68,6 +71,10 @@ class ShellTest : public ::testing::Test {
   FakeFileManagerReveal reveal;
   FakeTrayHost tray;
   bool withTray = false;
+  // The settings window's facilities.
+  FakeLoginItem loginItem;
+  FakeUpdater updater;
+  FakeUserNotifications notifications;
   std::unique_ptr<TarnwickApp> app;
 };
 
