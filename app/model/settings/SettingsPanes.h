@@ -15,9 +15,9 @@
 #include <QString>
 #include <QVariantMap>
 
-namespace tarnwick {
+#include "model/AppModel.h"
 
-class AppModel;
+namespace tarnwick {
 
 class SettingsPanes : public QObject {
   Q_OBJECT

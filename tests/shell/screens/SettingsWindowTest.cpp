@@ -185,8 +185,8 @@ TEST_F(SettingsWindowTest, UsageControlsFollowTracking) {
 
   QSignalSpy refreshes(app->model(), &AppModel::loadedChanged);
   press("showTokensSwitch");
-  ASSERT_TRUE(refreshes.wait(5000));
-  QTest::qWait(100);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return refreshes.size() >= 1; }));
+  QTest::qWait(200);
   EXPECT_EQ(refreshes.size(), 1);
   EXPECT_TRUE(QSettings().value("showTokensOnCards").toBool());
 
@@ -249,11 +249,16 @@ TEST_F(SettingsWindowTest, ManagedAgentsRenameHideAndDelete) {
   EXPECT_FALSE(busyDelete->isEnabled());
   shootSettings("settings-agents");
 
-  press(below(at("agentRow_bot"), "deleteButton"));
-  QObject* dialog = anywhere("removeAgentDialog");
+  QQuickItem* botDelete = below(at("agentRow_bot"), "deleteButton");
+  ASSERT_NE(botDelete, nullptr);
+  EXPECT_TRUE(botDelete->isEnabled());
+  press(botDelete);
+  // The row's dialog belongs to the row, which the list made.
+  QObject* dialog = at("agentRow_bot")->findChild<QObject*>("removeAgentDialog_bot");
+  ASSERT_NE(dialog, nullptr);
   ASSERT_TRUE(QTest::qWaitFor([&] { return dialog && dialog->property("opened").toBool(); }));
   EXPECT_EQ(dialog->property("title").toString(), "Remove Bot from Tarnwick?");
-  auto* remove = qobject_cast<QQuickItem*>(anywhere("removeAgentButton"));
+  auto* remove = qobject_cast<QQuickItem*>(dialog->findChild<QObject*>("removeAgentButton_bot"));
   ASSERT_NE(remove, nullptr);
   EXPECT_EQ(remove->property("text").toString(), "Remove Bot");
   press(remove);

@@ -107,9 +107,10 @@ Item {
 
     Dialog {
         id: confirm
-        objectName: "removeAgentDialog"
+        objectName: "removeAgentDialog_" + row.agentId
         parent: Overlay.overlay
         anchors.centerIn: parent
+        width: 380
         modal: true
         title: row.panes.removeAgentTitle(row.displayName)
         Label {
@@ -120,7 +121,7 @@ Item {
         }
         footer: DialogButtonBox {
             Button {
-                objectName: "removeAgentButton"
+                objectName: "removeAgentButton_" + row.agentId
                 text: row.panes.removeAgentButton(row.displayName)
                 DialogButtonBox.buttonRole: DialogButtonBox.DestructiveRole
                 onClicked: confirm.accept()

@@ -110,10 +110,10 @@ Item {
                     id: agentRepeater
                     model: pane.model.managedAgents
                     delegate: AgentAdminRow {
-                        required property int index
+                        required property var model
                         width: parent ? parent.width : 460
                         panes: pane.panes
-                        agentId: pane.model.managedAgents.get(index).id
+                        agentId: model.id ?? ""
                     }
                 }
             }

@@ -72,6 +72,7 @@ SettingsForm {
         objectName: "importAlert"
         parent: Overlay.overlay
         anchors.centerIn: parent
+        width: 380
         modal: true
         Label {
             objectName: "importPreview"

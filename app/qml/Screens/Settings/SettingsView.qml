@@ -34,51 +34,57 @@ Item {
         model: view.model
     }
 
-    T.TabBar {
+    Rectangle {
         id: tabs
+
+        property int currentIndex: 0
+
         objectName: "settingsTabs"
         width: view.width
         height: 52
-        background: Rectangle {
-            color: Palette.bgWindow
-            Rectangle {
-                anchors.bottom: parent.bottom
-                width: parent.width
-                height: 1
-                color: Palette.lineStrong
-            }
-        }
-        contentItem: Item {
-            Row {
-                anchors.centerIn: parent
-                spacing: 4
-                Repeater {
-                    model: tabs.contentModel
-                }
-            }
+        color: Palette.bgWindow
+        Accessible.role: Accessible.PageTabList
+
+        Rectangle {
+            anchors.bottom: parent.bottom
+            width: parent.width
+            height: 1
+            color: Palette.lineStrong
         }
 
-        Repeater {
-            model: controller.tabs()
-            delegate: T.TabButton {
-                id: tab
-                required property var modelData
-                objectName: "settingsTab_" + modelData.tab
-                text: modelData.title
-                implicitWidth: label.implicitWidth + 20
-                implicitHeight: 32
-                Accessible.name: modelData.title
-                background: Rectangle {
-                    radius: 7
-                    color: tab.checked ? Palette.fillChip : (tab.hovered ? Qt.rgba(Palette.fillChip.r, Palette.fillChip.g, Palette.fillChip.b, 0.5) : "transparent")
-                }
-                contentItem: StyledText {
-                    id: label
-                    textStyle: tab.checked ? "uiMedium" : "ui"
-                    horizontalAlignment: Text.AlignHCenter
-                    verticalAlignment: Text.AlignVCenter
-                    text: tab.text
-                    color: tab.checked ? Palette.inkPrimary : Palette.inkSecondary
+        Row {
+            anchors.centerIn: parent
+            spacing: 2
+
+            Repeater {
+                model: controller.tabs()
+                delegate: T.AbstractButton {
+                    id: tab
+                    required property var modelData
+                    required property int index
+                    readonly property bool selected: tabs.currentIndex === index
+                    objectName: "settingsTab_" + modelData.tab
+                    text: modelData.title
+                    implicitWidth: label.implicitWidth + 18
+                    implicitHeight: 30
+                    focusPolicy: Qt.TabFocus
+                    Accessible.role: Accessible.PageTab
+                    Accessible.name: modelData.title
+                    Accessible.selected: selected
+                    onClicked: tabs.currentIndex = index
+                    background: Rectangle {
+                        radius: 7
+                        color: tab.selected || tab.hovered ? Palette.fillChip : "transparent"
+                        opacity: tab.selected ? 1 : 0.6
+                    }
+                    contentItem: StyledText {
+                        id: label
+                        textStyle: tab.selected ? "uiMedium" : "ui"
+                        horizontalAlignment: Text.AlignHCenter
+                        verticalAlignment: Text.AlignVCenter
+                        text: tab.text
+                        color: tab.selected ? Palette.inkPrimary : Palette.inkSecondary
+                    }
                 }
             }
         }
