@@ -31,29 +31,26 @@ void Preferences::setAppearance(const QString& appearance) {
 
 bool Preferences::menuBarEnabled() const { return settings_.value(menuBarKey, true).toBool(); }
 
-void Preferences::setMenuBarEnabled(bool enabled) {
-  const bool changed = menuBarEnabled() != enabled;
-  settings_.setValue(menuBarKey, enabled);
+void Preferences::storeFlag(const char* key, bool value, bool current, void (Preferences::*changed)()) {
+  settings_.setValue(key, value);
   settings_.sync();
-  if (changed) emit menuBarEnabledChanged();
+  if (value != current) emit(this->*changed)();
+}
+
+void Preferences::setMenuBarEnabled(bool enabled) {
+  storeFlag(menuBarKey, enabled, menuBarEnabled(), &Preferences::menuBarEnabledChanged);
 }
 
 bool Preferences::showTokensOnCards() const { return settings_.value(showTokensKey, false).toBool(); }
 
 void Preferences::setShowTokensOnCards(bool show) {
-  const bool changed = showTokensOnCards() != show;
-  settings_.setValue(showTokensKey, show);
-  settings_.sync();
-  if (changed) emit showTokensOnCardsChanged();
+  storeFlag(showTokensKey, show, showTokensOnCards(), &Preferences::showTokensOnCardsChanged);
 }
 
 bool Preferences::notificationsEnabled() const { return settings_.value(notificationsKey, false).toBool(); }
 
 void Preferences::setNotificationsEnabled(bool enabled) {
-  const bool changed = notificationsEnabled() != enabled;
-  settings_.setValue(notificationsKey, enabled);
-  settings_.sync();
-  if (changed) emit notificationsEnabledChanged();
+  storeFlag(notificationsKey, enabled, notificationsEnabled(), &Preferences::notificationsEnabledChanged);
 }
 
 QString Preferences::hotKey(const QString& name) const {

@@ -52,6 +52,9 @@ class Preferences : public QObject {
   void hotKeyChanged(const QString& name);
 
  private:
+  // Stores a yes/no preference; tells `changed` when it differs from `current`.
+  void storeFlag(const char* key, bool value, bool current, void (Preferences::*changed)());
+
   QSettings settings_;
 };
 
