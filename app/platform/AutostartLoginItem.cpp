@@ -2,16 +2,49 @@
 
 #include <cstdlib>
 #include <fstream>
-#include <sstream>
 #include <system_error>
 
-#include <unistd.h>
+#include <QByteArray>
+#include <QSaveFile>
+#include <QString>
 
 #include "data/AppPaths.h"
 
 namespace tarnwick {
 
 namespace fs = std::filesystem;
+
+namespace {
+
+std::string trimmed(const std::string& text) {
+  const size_t first = text.find_first_not_of(" \t");
+  if (first == std::string::npos) return {};
+  const size_t last = text.find_last_not_of(" \t");
+  return text.substr(first, last - first + 1);
+}
+
+// The escapes of a key-file string value: \s \n \t \r \\.
+std::string unescapedValue(const std::string& value) {
+  std::string out;
+  for (size_t i = 0; i < value.size(); ++i) {
+    if (value[i] != '\\' || i + 1 == value.size()) {
+      out += value[i];
+      continue;
+    }
+    const char next = value[++i];
+    switch (next) {
+      case 's': out += ' '; break;
+      case 'n': out += '\n'; break;
+      case 't': out += '\t'; break;
+      case 'r': out += '\r'; break;
+      case '\\': out += '\\'; break;
+      default: out += '\\'; out += next; break;
+    }
+  }
+  return out;
+}
+
+}  // namespace
 
 AutostartLoginItem::AutostartLoginItem(fs::path program) : program_(std::move(program)) {}
 
@@ -40,14 +73,87 @@ std::string AutostartLoginItem::execArgument(const std::string& path) {
   return value;
 }
 
-bool AutostartLoginItem::isEnabled() const {
+std::optional<std::vector<std::string>> AutostartLoginItem::execArguments(const std::string& value) {
+  const std::string text = unescapedValue(value);
+  std::vector<std::string> arguments;
+  std::string current;
+  bool inArgument = false;
+  bool fieldCode = false;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c == ' ') {
+      if (inArgument && !(fieldCode && current.empty())) arguments.push_back(current);
+      current.clear();
+      inArgument = fieldCode = false;
+    } else if (c == '"') {
+      inArgument = true;
+      bool closed = false;
+      for (++i; i < text.size(); ++i) {
+        const char q = text[i];
+        if (q == '"') {
+          closed = true;
+          break;
+        }
+        if (q == '\\') {
+          if (i + 1 == text.size()) return std::nullopt;
+          const char escaped = text[++i];
+          if (escaped != '"' && escaped != '`' && escaped != '$' && escaped != '\\') return std::nullopt;
+          current += escaped;
+        } else if (q == '%') {
+          if (i + 1 < text.size() && text[i + 1] == '%') ++i;
+          current += '%';
+        } else {
+          current += q;
+        }
+      }
+      if (!closed) return std::nullopt;
+    } else if (c == '%') {
+      inArgument = true;
+      if (i + 1 < text.size() && text[i + 1] == '%') {
+        current += '%';
+        ++i;
+      } else {
+        // A field code (%f, %u, ...): the launcher's own, not ours.
+        ++i;
+        fieldCode = true;
+      }
+    } else {
+      inArgument = true;
+      current += c;
+    }
+  }
+  if (inArgument && !(fieldCode && current.empty())) arguments.push_back(current);
+  return arguments;
+}
+
+LoginItemStatus AutostartLoginItem::status() const {
   std::ifstream in(entryPath());
-  if (!in) return false;
+  if (!in) return LoginItemStatus::notRegistered;
+  bool inEntryGroup = false;
+  bool hidden = false;
+  std::optional<std::string> exec;
   std::string line;
   while (std::getline(in, line)) {
-    if (line == "Hidden=true") return false;
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line.empty() || line.front() == '#') continue;
+    if (line.front() == '[') {
+      inEntryGroup = line == "[Desktop Entry]";
+      continue;
+    }
+    if (!inEntryGroup) continue;
+    const size_t equals = line.find('=');
+    if (equals == std::string::npos) continue;
+    const std::string key = trimmed(line.substr(0, equals));
+    const std::string value = trimmed(line.substr(equals + 1));
+    if (key == "Hidden") hidden = value == "true";
+    if (key == "Exec") exec = value;
   }
-  return true;
+  if (hidden || !exec) return LoginItemStatus::notRegistered;
+  const auto arguments = execArguments(*exec);
+  if (!arguments || arguments->empty()) return LoginItemStatus::notRegistered;
+  return fs::path(arguments->front()).lexically_normal() == program_.lexically_normal()
+             ? LoginItemStatus::enabled
+             : LoginItemStatus::notRegistered;
 }
 
 bool AutostartLoginItem::setEnabled(bool enabled) {
@@ -59,28 +165,15 @@ bool AutostartLoginItem::setEnabled(bool enabled) {
   }
   fs::create_directories(entry.parent_path(), error);
   if (error) return false;
-  std::ostringstream text;
-  text << "[Desktop Entry]\n"
-       << "Type=Application\n"
-       << "Name=Tarnwick\n"
-       << "Exec=" << execArgument(program_.string()) << "\n"
-       << "X-GNOME-Autostart-enabled=true\n";
-  const fs::path temporary = entry.string() + ".tmp-" + std::to_string(::getpid());
-  {
-    std::ofstream out(temporary, std::ios::trunc);
-    out << text.str();
-    out.close();
-    if (!out) {
-      fs::remove(temporary, error);
-      return false;
-    }
-  }
-  fs::rename(temporary, entry, error);
-  if (error) {
-    fs::remove(temporary, error);
+  const std::string text = "[Desktop Entry]\nType=Application\nName=Tarnwick\nExec=" + execArgument(program_.string()) +
+                           "\nX-GNOME-Autostart-enabled=true\n";
+  QSaveFile out(QString::fromStdString(entry.string()));
+  if (!out.open(QIODevice::WriteOnly)) return false;
+  if (out.write(QByteArray::fromStdString(text)) != static_cast<qint64>(text.size())) {
+    out.cancelWriting();
     return false;
   }
-  return true;
+  return out.commit();
 }
 
 }  // namespace tarnwick

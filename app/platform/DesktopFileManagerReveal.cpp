@@ -16,6 +16,14 @@ const QString service = QStringLiteral("org.freedesktop.FileManager1");
 DesktopFileManagerReveal::DesktopFileManagerReveal(QDBusConnection bus) : bus_(std::move(bus)) {}
 
 bool DesktopFileManagerReveal::reveal(const std::filesystem::path& item) {
+  return send(QStringLiteral("ShowItems"), item);
+}
+
+bool DesktopFileManagerReveal::showFolder(const std::filesystem::path& folder) {
+  return send(QStringLiteral("ShowFolders"), folder);
+}
+
+bool DesktopFileManagerReveal::send(const QString& method, const std::filesystem::path& path) {
   QDBusConnectionInterface* daemon = bus_.isConnected() ? bus_.interface() : nullptr;
   if (!daemon) return false;
   // Only the bus daemon is asked synchronously; the file manager's own answer
@@ -27,8 +35,8 @@ bool DesktopFileManagerReveal::reveal(const std::filesystem::path& item) {
   }
   if (!available) return false;
   QDBusMessage call = QDBusMessage::createMethodCall(service, QStringLiteral("/org/freedesktop/FileManager1"),
-                                                     service, QStringLiteral("ShowItems"));
-  const QString uri = QUrl::fromLocalFile(QString::fromStdString(item.string())).toString(QUrl::FullyEncoded);
+                                                     service, method);
+  const QString uri = QUrl::fromLocalFile(QString::fromStdString(path.string())).toString(QUrl::FullyEncoded);
   call << QStringList{uri} << QString();
   return bus_.send(call);
 }

@@ -34,6 +34,11 @@ QUrl FeedUpdater::buildFeedURL() { return QUrl(QStringLiteral(TARNWICK_UPDATE_FE
 
 QString FeedUpdater::buildHost() { return QStringLiteral(TARNWICK_UPDATE_HOST); }
 
+bool FeedUpdater::configured() const {
+  return feed_.isValid() && feed_.scheme() == QStringLiteral("https") &&
+         UpdateHostGuard::isTrusted(feed_.toString().toStdString(), host_.toStdString());
+}
+
 void FeedUpdater::start() {
   daily_.start();
   if (automaticallyChecksForUpdates()) check(false);
@@ -71,8 +76,7 @@ void FeedUpdater::check(bool userInitiated) {
   if (reply_) return;
   // The feed decides what the person is offered: it is only ever read over
   // https with the certificate checked (Qt's default for requests).
-  if (feed_.scheme() != QStringLiteral("https") ||
-      !UpdateHostGuard::isTrusted(feed_.toString().toStdString(), host_.toStdString())) {
+  if (!configured()) {
     present({Result::Kind::failed, {}, userInitiated});
     return;
   }

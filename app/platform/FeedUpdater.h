@@ -40,7 +40,11 @@ class FeedUpdater : public Updater {
 
   void start() override;
   void checkForUpdates() override;
-  bool canCheckForUpdates() const override { return !reply_; }
+  // Only with a feed configured at build time (https on the download host),
+  // and not while a check runs.
+  bool canCheckForUpdates() const override { return configured() && !reply_; }
+  // Whether the feed is one this updater may read.
+  bool configured() const;
   // The user default "automaticallyChecksForUpdates" (off until switched on).
   bool automaticallyChecksForUpdates() const override;
   void setAutomaticallyChecksForUpdates(bool on) override;

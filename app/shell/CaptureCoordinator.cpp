@@ -54,6 +54,8 @@ std::unique_ptr<CaptureCoordinator> CaptureCoordinator::startAfterLaunch(Tarnwic
   if (!config) return nullptr;
   auto coordinator = std::make_unique<CaptureCoordinator>(app.model(), *config);
   QObject::connect(coordinator.get(), &CaptureCoordinator::quitRequested, &app, &TarnwickApp::quit);
+  QObject::connect(coordinator.get(), &CaptureCoordinator::settingsWindowRequested, &app,
+                   [&app] { app.setSettingsOpen(true); });
   QMetaObject::invokeMethod(coordinator.get(), &CaptureCoordinator::run, Qt::QueuedConnection);
   return coordinator;
 }
@@ -63,6 +65,15 @@ QWindow* CaptureCoordinator::targetWindow() {
     if (window->isVisible() && isPlainWindow(window) && window->height() > 200) return window;
   }
   return QGuiApplication::focusWindow();
+}
+
+QWindow* CaptureCoordinator::sceneWindow() const {
+  if (config_.scene == "settings-agents") {
+    for (QWindow* window : QGuiApplication::topLevelWindows()) {
+      if (window->isVisible() && window->objectName() == QStringLiteral("settingsWindow")) return window;
+    }
+  }
+  return targetWindow();
 }
 
 std::optional<CaptureCoordinator::ConnectStaging> CaptureCoordinator::connectStaging(const std::string& scene) {
@@ -161,7 +172,7 @@ void CaptureCoordinator::run() {
 }
 
 void CaptureCoordinator::activate() {
-  if (QWindow* window = targetWindow()) {
+  if (QWindow* window = sceneWindow()) {
     window->raise();
     window->requestActivate();
   }
@@ -225,6 +236,11 @@ void CaptureCoordinator::route(Next next) {
           model_->setSelectedProjectID(*projectId);
           model_->refresh().then(this, next);
         });
+  } else if (scene == "settings-agents") {
+    model_->select(BoardTab::board);
+    model_->setCaptureSettingsTab(SettingsTab::agents);
+    emit settingsWindowRequested();
+    next();
   } else if (scene == "backlog") {
     model_->select(BoardTab::board);
     model_->setBacklogOpen(true);
@@ -254,7 +270,7 @@ void CaptureCoordinator::openTaskAndGo(std::string key, Next next) {
 
 bool CaptureCoordinator::settled() const {
   const bool needsTask = config_.scene == "task-detail" || config_.scene == "task-tokens";
-  return targetWindow() && model_->loaded() && (!needsTask || model_->openDetail());
+  return sceneWindow() && model_->loaded() && (!needsTask || model_->openDetail());
 }
 
 void CaptureCoordinator::settle(Next next) { poll(0, std::move(next)); }
@@ -268,7 +284,7 @@ void CaptureCoordinator::poll(int checks, Next next) {
 }
 
 void CaptureCoordinator::sizeAndPlaceWindow() {
-  QWindow* window = targetWindow();
+  QWindow* window = sceneWindow();
   if (!window) return;
   QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
   if (!screen) return;
@@ -285,7 +301,7 @@ void CaptureCoordinator::signalReady() {
     CaptureOutput::ReadyFile ready;
     ready.scene = config_.scene;
     ready.appearance = std::string(CaptureConfig::rawValue(config_.appearance));
-    if (QWindow* window = targetWindow()) {
+    if (QWindow* window = sceneWindow()) {
       ready.windowID = static_cast<uint64_t>(window->winId());
       ready.frame = CaptureOutput::topLeftFrame(window);
     }

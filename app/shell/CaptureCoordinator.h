@@ -46,6 +46,9 @@ class CaptureCoordinator : public QObject {
   // tool window, popup or tooltip) taller than 200 pixels, else the focus
   // window, else none.
   static QWindow* targetWindow();
+  // The window this run photographs: the settings window for
+  // "settings-agents", else targetWindow().
+  QWindow* sceneWindow() const;
 
   // What a connect scene stages: a state per agent and the highlighted one.
   struct ConnectStaging {
@@ -73,6 +76,8 @@ class CaptureCoordinator : public QObject {
   void quitRequested();
   // The ready point was reached (the file, when asked for, is written).
   void readySignalled();
+  // The scene shows the settings window (its tab is set on the model).
+  void settingsWindowRequested();
 
  private:
   using Next = std::function<void()>;

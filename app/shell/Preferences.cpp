@@ -1,12 +1,15 @@
 #include "shell/Preferences.h"
 
 #include "model/AppearanceSetting.h"
+#include "model/settings/HotKeyRecording.h"
 
 namespace tarnwick {
 
 namespace {
 constexpr const char* appearanceKey = "appearance";
 constexpr const char* menuBarKey = "menuBarEnabled";
+constexpr const char* showTokensKey = "showTokensOnCards";
+constexpr const char* notificationsKey = "notificationsEnabled";
 }  // namespace
 
 Preferences::Preferences(QObject* parent) : QObject(parent) {}
@@ -28,11 +31,38 @@ void Preferences::setAppearance(const QString& appearance) {
 
 bool Preferences::menuBarEnabled() const { return settings_.value(menuBarKey, true).toBool(); }
 
-void Preferences::setMenuBarEnabled(bool enabled) {
-  const bool changed = menuBarEnabled() != enabled;
-  settings_.setValue(menuBarKey, enabled);
+void Preferences::storeFlag(const char* key, bool value, bool current, void (Preferences::*changed)()) {
+  settings_.setValue(key, value);
   settings_.sync();
-  if (changed) emit menuBarEnabledChanged();
+  if (value != current) emit(this->*changed)();
+}
+
+void Preferences::setMenuBarEnabled(bool enabled) {
+  storeFlag(menuBarKey, enabled, menuBarEnabled(), &Preferences::menuBarEnabledChanged);
+}
+
+bool Preferences::showTokensOnCards() const { return settings_.value(showTokensKey, false).toBool(); }
+
+void Preferences::setShowTokensOnCards(bool show) {
+  storeFlag(showTokensKey, show, showTokensOnCards(), &Preferences::showTokensOnCardsChanged);
+}
+
+bool Preferences::notificationsEnabled() const { return settings_.value(notificationsKey, false).toBool(); }
+
+void Preferences::setNotificationsEnabled(bool enabled) {
+  storeFlag(notificationsKey, enabled, notificationsEnabled(), &Preferences::notificationsEnabledChanged);
+}
+
+QString Preferences::hotKey(const QString& name) const {
+  const QVariant stored = settings_.value(name);
+  return HotKeyRecording::effectiveBinding(name, stored.isValid() ? std::optional<QString>(stored.toString())
+                                                                  : std::nullopt);
+}
+
+void Preferences::setHotKey(const QString& name, const QString& binding) {
+  settings_.setValue(name, binding);
+  settings_.sync();
+  emit hotKeyChanged(name);
 }
 
 }  // namespace tarnwick

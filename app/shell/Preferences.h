@@ -15,6 +15,11 @@ class Preferences : public QObject {
   Q_PROPERTY(QString appearance READ appearance WRITE setAppearance NOTIFY appearanceChanged)
   // Whether the tray menu is shown (true when unset).
   Q_PROPERTY(bool menuBarEnabled READ menuBarEnabled WRITE setMenuBarEnabled NOTIFY menuBarEnabledChanged)
+  // Whether task cards show token figures (false when unset).
+  Q_PROPERTY(bool showTokensOnCards READ showTokensOnCards WRITE setShowTokensOnCards NOTIFY showTokensOnCardsChanged)
+  // Whether agent activity is notified (false when unset).
+  Q_PROPERTY(bool notificationsEnabled READ notificationsEnabled WRITE setNotificationsEnabled NOTIFY
+                 notificationsEnabledChanged)
 
  public:
   // Reads from the application's default QSettings (organisation and
@@ -26,12 +31,30 @@ class Preferences : public QObject {
   void setAppearance(const QString& appearance);
   bool menuBarEnabled() const;
   void setMenuBarEnabled(bool enabled);
+  bool showTokensOnCards() const;
+  void setShowTokensOnCards(bool show);
+  bool notificationsEnabled() const;
+  void setNotificationsEnabled(bool enabled);
+
+  // The global hot key stored under `name` ("quickAdd", "screenshotBug") as
+  // QKeySequence portable text: its default while nothing is stored, "" when
+  // the person cleared it.
+  Q_INVOKABLE QString hotKey(const QString& name) const;
+  // Stores the binding and announces it with hotKeyChanged, so the hot-key
+  // layer grabs the new keys.
+  Q_INVOKABLE void setHotKey(const QString& name, const QString& binding);
 
  signals:
   void appearanceChanged();
   void menuBarEnabledChanged();
+  void showTokensOnCardsChanged();
+  void notificationsEnabledChanged();
+  void hotKeyChanged(const QString& name);
 
  private:
+  // Stores a yes/no preference; tells `changed` when it differs from `current`.
+  void storeFlag(const char* key, bool value, bool current, void (Preferences::*changed)());
+
   QSettings settings_;
 };
 

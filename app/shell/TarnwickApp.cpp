@@ -34,6 +34,8 @@ TarnwickApp::TarnwickApp(StartUpResult startUp, Services services, QObject* pare
 
   AppAppearance::instance()->setSystemAppearance(services_.platform.appearance);
   applyScheme();
+  // A binding changed in the settings window takes effect at once.
+  connect(preferences_, &Preferences::hotKeyChanged, capture_.get(), &CaptureController::reloadHotKeys);
   connect(preferences_, &Preferences::appearanceChanged, this, &TarnwickApp::applyScheme);
 
   Ambient* ambient = Ambient::instance();

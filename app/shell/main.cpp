@@ -9,6 +9,7 @@
 #include <QThreadPool>
 #include <QtQml/qqmlextensionplugin.h>
 
+#include "platform/AutostartLoginItem.h"
 #include "platform/DBusNotifications.h"
 #include "platform/DesktopApplicationState.h"
 #include "platform/FeedUpdater.h"
@@ -35,6 +36,7 @@ int main(int argc, char** argv) {
 
   QCoreApplication::setOrganizationName(QStringLiteral("Tarnwick"));
   QCoreApplication::setApplicationName(QStringLiteral("Tarnwick"));
+  QCoreApplication::setApplicationVersion(QStringLiteral(TARNWICK_APP_VERSION));
   QQuickStyle::setStyle(QStringLiteral("Basic"));
   QApplication application(argc, argv);
   QGuiApplication::setDesktopFileName(QStringLiteral("tarnwick"));
@@ -54,6 +56,7 @@ int main(int argc, char** argv) {
                       QStringLiteral(TARNWICK_APP_VERSION));
   XcbGlobalHotKeys hotKeys;
   RegionScreenshotTool screenshots;
+  AutostartLoginItem loginItem(QCoreApplication::applicationFilePath().toStdString());
   SystemTrayHost tray;
 
   StartUpResult startUp = StartUp::prepare(std::move(arguments), applicationState.environment(),
@@ -70,6 +73,7 @@ int main(int argc, char** argv) {
   services.platform.updater = &updater;
   services.platform.hotKeys = &hotKeys;
   services.platform.screenshots = &screenshots;
+  services.platform.loginItem = &loginItem;
   services.tray = &tray;
 
   int status = 0;

@@ -94,6 +94,21 @@ TEST(FeedUpdater, AFeedServerWithAnUntrustedCertificateIsRefused) {
   EXPECT_TRUE(updater.canCheckForUpdates());
 }
 
+TEST(FeedUpdater, ChecksCanStartOnlyWithAConfiguredFeed) {
+  struct Case {
+    QString feed;
+    bool canCheck;
+  };
+  const std::vector<Case> cases{{QString(), false},
+                                {QStringLiteral("http://downloads.example.org/feed.json"), false},
+                                {QStringLiteral("https://elsewhere.example.org/feed.json"), false},
+                                {QStringLiteral("https://downloads.example.org/feed.json"), true}};
+  for (const Case& c : cases) {
+    FeedUpdater updater(QUrl(c.feed), QStringLiteral("downloads.example.org"), QStringLiteral("1.0"));
+    EXPECT_EQ(updater.canCheckForUpdates(), c.canCheck) << c.feed.toStdString();
+  }
+}
+
 TEST(FeedUpdater, AutomaticChecksAreOffUntilSwitchedOn) {
   FeedUpdater updater(FeedUpdater::buildFeedURL(), FeedUpdater::buildHost(), QStringLiteral("1.0"));
   EXPECT_TRUE(UpdateHostGuard::isTrusted(FeedUpdater::buildFeedURL().toString().toStdString(),

@@ -355,6 +355,16 @@ TEST_F(CaptureControllerTest, HotKeysFollowThePreferences) {
   EXPECT_NE(panel(), nullptr);
 }
 
+TEST_F(CaptureControllerTest, ABindingStoredFromTheSettingsIsGrabbedAtOnce) {
+  openDatabase();
+  start();
+  app->preferences()->setHotKey(GlobalShortcut::quickAdd, "Ctrl+Shift+K");
+  EXPECT_EQ(hotKeys.keys(GlobalShortcut::quickAdd), QKeySequence("Ctrl+Shift+K"));
+  app->preferences()->setHotKey(GlobalShortcut::quickAdd, "");
+  EXPECT_FALSE(capture().registered(GlobalShortcut::quickAdd));
+  EXPECT_EQ(hotKeys.keys(GlobalShortcut::screenshotBug), QKeySequence("Ctrl+Alt+Shift+4"));
+}
+
 TEST_F(CaptureControllerTest, OutsideX11TheRealHotKeysRegisterNothingAndNothingFails) {
   if (PrivateXServer::wanted()) GTEST_SKIP() << "the offscreen run's case";
   XcbGlobalHotKeys real;

@@ -63,6 +63,9 @@ TarnwickApp& ShellTest::start(std::optional<CaptureConfig> capture) {
   services.platform.reveal = &reveal;
   services.platform.hotKeys = hotKeyService;
   services.platform.screenshots = &screenshots;
+  services.platform.loginItem = &loginItem;
+  services.platform.updater = &updater;
+  services.platform.notifications = &notifications;
   services.tray = withTray ? &tray : nullptr;
   app = std::make_unique<TarnwickApp>(std::move(startUp), services);
   EXPECT_TRUE(app->load());

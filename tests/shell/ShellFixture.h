@@ -23,9 +23,12 @@
 #include "support/app/FakeFileChooser.h"
 #include "support/app/FakeFileManagerReveal.h"
 #include "support/app/FakeGlobalHotKeys.h"
+#include "support/app/FakeLoginItem.h"
 #include "support/app/FakePasteboard.h"
 #include "support/app/FakeScreenshotTool.h"
 #include "support/app/FakeSystemAppearance.h"
+#include "support/app/FakeUpdater.h"
+#include "support/app/FakeUserNotifications.h"
 
 namespace tarnwick::test {
 
@@ -76,6 +79,10 @@ class ShellTest : public ::testing::Test {
   // The hot keys the shell is built with (a test may put the real ones here).
   GlobalHotKeys* hotKeyService = &hotKeys;
   bool withTray = false;
+  // The settings window's facilities.
+  FakeLoginItem loginItem;
+  FakeUpdater updater;
+  FakeUserNotifications notifications;
   std::unique_ptr<TarnwickApp> app;
 };
 

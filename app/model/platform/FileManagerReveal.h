@@ -1,6 +1,6 @@
 #pragma once
-// Shows a file or folder selected in the desktop's file manager. It never
-// opens the item itself.
+// Shows a file or folder selected in the desktop's file manager, or a
+// folder's contents. It never opens a file itself.
 #include <filesystem>
 
 namespace tarnwick {
@@ -10,6 +10,9 @@ class FileManagerReveal {
   virtual ~FileManagerReveal();
   // Returns false when no file manager took the request.
   virtual bool reveal(const std::filesystem::path& item) = 0;
+  // Shows the folder itself (its contents) in the file manager. Returns
+  // false when no file manager took the request.
+  virtual bool showFolder(const std::filesystem::path& folder) = 0;
 };
 
 }  // namespace tarnwick

@@ -7,4 +7,9 @@ bool FakeFileManagerReveal::reveal(const std::filesystem::path& item) {
   return answers;
 }
 
+bool FakeFileManagerReveal::showFolder(const std::filesystem::path& folder) {
+  shownFolders.push_back(folder);
+  return answers;
+}
+
 }  // namespace tarnwick::test

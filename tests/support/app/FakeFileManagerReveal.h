@@ -1,5 +1,5 @@
 #pragma once
-// Records revealed paths.
+// Records revealed items and shown folders.
 #include <vector>
 
 #include "model/platform/FileManagerReveal.h"
@@ -9,8 +9,10 @@ namespace tarnwick::test {
 class FakeFileManagerReveal : public FileManagerReveal {
  public:
   bool reveal(const std::filesystem::path& item) override;
+  bool showFolder(const std::filesystem::path& folder) override;
 
   std::vector<std::filesystem::path> revealed;
+  std::vector<std::filesystem::path> shownFolders;
   bool answers = true;
 };
 

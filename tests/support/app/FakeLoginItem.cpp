@@ -3,11 +3,12 @@
 namespace tarnwick::test {
 
 bool FakeLoginItem::setEnabled(bool enabled) {
-  if (failNext) {
+  calls.push_back(enabled);
+  if (failAlways || failNext) {
     failNext = false;
     return false;
   }
-  enabled_ = enabled;
+  status_ = enabled ? LoginItemStatus::enabled : LoginItemStatus::notRegistered;
   return true;
 }
 

@@ -19,8 +19,9 @@ ApplicationWindow {
 
     objectName: "settingsWindow"
     title: "Settings"
-    width: 720
-    height: 520
+    // The window takes the selected pane's size.
+    width: settingsView.item ? settingsView.item.implicitWidth : 500
+    height: settingsView.item ? settingsView.item.implicitHeight : 400
     visible: app.settingsOpen
     color: Palette.bgWindow
 
@@ -33,10 +34,15 @@ ApplicationWindow {
 
     onClosing: app.settingsOpen = false
 
-    // The settings view (its panes) goes here.
     Loader {
         id: settingsView
         objectName: "settingsViewSlot"
         anchors.fill: parent
+        sourceComponent: SettingsView {
+            model: window.model
+            preferences: window.preferences
+            appearanceChoices: window.menus.appearanceChoices
+            shown: window.visible
+        }
     }
 }

@@ -1,0 +1,56 @@
+import Tarnwick
+import QtQuick
+
+// About: name, version, tagline and the web site's link, centred in 500 × 260.
+Item {
+    id: pane
+
+    required property QtObject panes
+
+    objectName: "aboutPane"
+    implicitWidth: 540
+    implicitHeight: 300
+
+    Column {
+        anchors.centerIn: parent
+        width: 500
+        spacing: 12
+
+        Text {
+            width: parent.width
+            horizontalAlignment: Text.AlignHCenter
+            text: "Tarnwick"
+            font.family: Type.font("sheetTitle").family
+            font.pixelSize: 22
+            font.weight: Font.Bold
+            color: Palette.inkPrimary
+        }
+        StyledText {
+            objectName: "versionText"
+            width: parent.width
+            horizontalAlignment: Text.AlignHCenter
+            text: pane.panes.versionLine()
+            color: Palette.inkSecondary
+        }
+        StyledText {
+            width: parent.width
+            horizontalAlignment: Text.AlignHCenter
+            wrapMode: Text.WordWrap
+            text: "The project board your coding agent keeps up to date for you."
+            color: Palette.inkSecondary
+        }
+        StyledText {
+            id: link
+            objectName: "siteLink"
+            width: parent.width
+            horizontalAlignment: Text.AlignHCenter
+            text: pane.panes.siteHost()
+            color: Palette.buttonPrimary
+            font.underline: linkHover.hovered
+            HoverHandler { id: linkHover; cursorShape: Qt.PointingHandCursor }
+            TapHandler { onTapped: pane.panes.openSite() }
+            Accessible.role: Accessible.Link
+            Accessible.name: text
+        }
+    }
+}

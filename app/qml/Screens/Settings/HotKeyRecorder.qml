@@ -1,0 +1,68 @@
+import Tarnwick
+import QtQuick
+import QtQuick.Templates as T
+
+// Shows one global hot key and records a new one: a click listens for the
+// next press held with Ctrl, Alt or Meta; Escape stops listening, Backspace
+// clears the hot key. The binding is stored in the preferences under `name`.
+T.AbstractButton {
+    id: recorder
+
+    required property QtObject panes
+    required property QtObject preferences
+    required property string name
+    property string binding: preferences.hotKey(name)
+    property bool recording: false
+    readonly property string shownText: panes.bindingText(binding)
+
+    implicitWidth: 170
+    implicitHeight: 26
+    focusPolicy: Qt.StrongFocus
+    Accessible.role: Accessible.Button
+    Accessible.name: label.text
+
+    Connections {
+        target: recorder.preferences
+        function onHotKeyChanged(changed) {
+            if (changed === recorder.name)
+                recorder.binding = recorder.preferences.hotKey(recorder.name)
+        }
+    }
+
+    onClicked: {
+        recording = true
+        forceActiveFocus()
+    }
+    onActiveFocusChanged: if (!activeFocus) recording = false
+
+    Keys.onPressed: event => {
+        if (!recording)
+            return
+        event.accepted = true
+        const press = panes.recordPress(event.key, event.modifiers)
+        if (press.kind === "cancel") {
+            recording = false
+        } else if (press.kind === "store") {
+            preferences.setHotKey(name, press.binding)
+            recording = false
+        }
+    }
+
+    background: Rectangle {
+        radius: 6
+        color: Palette.bgWindow
+        border.width: recorder.recording ? 2 : 1
+        border.color: recorder.recording ? Palette.switchOn : Palette.lineStrong
+    }
+
+    contentItem: StyledText {
+        id: label
+        objectName: "hotKeyText"
+        textStyle: "ui"
+        horizontalAlignment: Text.AlignHCenter
+        verticalAlignment: Text.AlignVCenter
+        elide: Text.ElideRight
+        text: recorder.recording ? "Type shortcut…" : (recorder.shownText !== "" ? recorder.shownText : "Record shortcut")
+        color: recorder.recording || recorder.shownText === "" ? Palette.inkTertiary : Palette.inkPrimary
+    }
+}

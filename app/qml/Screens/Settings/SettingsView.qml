@@ -1,0 +1,132 @@
+import Tarnwick
+import QtQuick
+import QtQuick.Layouts
+import QtQuick.Templates as T
+
+// The settings window's content: a row of tabs over the selected pane. The
+// view is as large as the selected pane. Each time it comes on screen it
+// opens the tab capture mode asked for, if any.
+Item {
+    id: view
+
+    required property QtObject model
+    required property QtObject preferences
+    required property var appearanceChoices
+    // True while the settings window is on screen.
+    property bool shown: false
+    readonly property Item currentPane: stack.children[tabs.currentIndex] || null
+
+    objectName: "settingsView"
+    implicitWidth: currentPane ? currentPane.implicitWidth : 500
+    implicitHeight: tabs.height + (currentPane ? currentPane.implicitHeight : 0)
+
+    function preselect() {
+        const index = controller.captureTabIndex()
+        if (index >= 0)
+            tabs.currentIndex = index
+    }
+
+    onShownChanged: if (shown) preselect()
+    Component.onCompleted: if (shown) preselect()
+
+    SettingsController {
+        id: controller
+        model: view.model
+    }
+
+    Rectangle {
+        id: tabs
+
+        property int currentIndex: 0
+
+        objectName: "settingsTabs"
+        width: view.width
+        height: 52
+        color: Palette.bgWindow
+        Accessible.role: Accessible.PageTabList
+
+        Rectangle {
+            anchors.bottom: parent.bottom
+            width: parent.width
+            height: 1
+            color: Palette.lineStrong
+        }
+
+        Row {
+            anchors.centerIn: parent
+            spacing: 2
+
+            Repeater {
+                model: controller.tabs()
+                delegate: T.AbstractButton {
+                    id: tab
+                    required property var modelData
+                    required property int index
+                    readonly property bool selected: tabs.currentIndex === index
+                    objectName: "settingsTab_" + modelData.tab
+                    text: modelData.title
+                    implicitWidth: label.implicitWidth + 18
+                    implicitHeight: 30
+                    focusPolicy: Qt.TabFocus
+                    Accessible.role: Accessible.PageTab
+                    Accessible.name: modelData.title
+                    Accessible.selected: selected
+                    onClicked: tabs.currentIndex = index
+                    background: Rectangle {
+                        radius: 7
+                        color: tab.selected || tab.hovered ? Palette.fillChip : "transparent"
+                        opacity: tab.selected ? 1 : 0.6
+                    }
+                    contentItem: StyledText {
+                        id: label
+                        textStyle: tab.selected ? "uiMedium" : "ui"
+                        horizontalAlignment: Text.AlignHCenter
+                        verticalAlignment: Text.AlignVCenter
+                        text: tab.text
+                        color: tab.selected ? Palette.inkPrimary : Palette.inkSecondary
+                    }
+                }
+            }
+        }
+    }
+
+    StackLayout {
+        id: stack
+        anchors.top: tabs.bottom
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        currentIndex: tabs.currentIndex
+
+        GeneralSettingsPane {
+            panes: controller
+            preferences: view.preferences
+            appearanceChoices: view.appearanceChoices
+            shown: view.shown && tabs.currentIndex === 0
+        }
+        ShortcutsSettingsPane {
+            panes: controller
+            preferences: view.preferences
+        }
+        AgentsSettingsPane {
+            model: view.model
+            panes: controller
+            shown: view.shown && tabs.currentIndex === 2
+        }
+        UsageSettingsPane {
+            model: view.model
+            panes: controller
+            preferences: view.preferences
+        }
+        NotificationsSettingsPane {
+            panes: controller
+            preferences: view.preferences
+        }
+        DataSettingsPane {
+            panes: controller
+        }
+        AboutSettingsPane {
+            panes: controller
+        }
+    }
+}

@@ -1,0 +1,34 @@
+import Tarnwick
+import QtQuick
+
+// Shortcuts: the two global hot keys of quick capture.
+SettingsForm {
+    id: pane
+
+    required property QtObject panes
+    required property QtObject preferences
+
+    objectName: "shortcutsPane"
+
+    SettingsGroup {
+        SettingsRow {
+            label: "Global quick add"
+            firstInGroup: true
+            HotKeyRecorder {
+                objectName: "quickAddRecorder"
+                panes: pane.panes
+                preferences: pane.preferences
+                name: "quickAdd"
+            }
+        }
+        SettingsRow {
+            label: "Screenshot to bug"
+            HotKeyRecorder {
+                objectName: "screenshotBugRecorder"
+                panes: pane.panes
+                preferences: pane.preferences
+                name: "screenshotBug"
+            }
+        }
+    }
+}
