@@ -3,8 +3,7 @@
 // rows kept from the refresh before as the list tab keeps them.
 #include <benchmark/benchmark.h>
 
-#include <QCoreApplication>
-
+#include "BenchMain.h"
 #include "model/bridge/KeyedListModel.h"
 #include "model/screens/ListGroups.h"
 
@@ -50,10 +49,4 @@ BENCHMARK(BM_RegroupAndApply)->Unit(benchmark::kMicrosecond);
 }  // namespace
 }  // namespace tarnwick
 
-int main(int argc, char** argv) {
-  QCoreApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return tarnwick::bench::runWithEventLoop(argc, argv); }
