@@ -62,8 +62,8 @@ struct BoardMapper {
   ClosedThisWeekVM closedThisWeek(const std::vector<ClosedCount>& counts) const;
   // Activity newest first in, feed rows in the same order out.
   std::vector<ActivityRowVM> activityRows(const std::vector<Activity>& activity) const;
-  // Agents in creation order, every session (most recent first), the board's
-  // tasks. Hidden agents and agents without a session get no row.
+  // Agents in creation order, sessions most recent first (each agent's latest
+  // among them: BoardReads::sessionsThatCount), the board's tasks. Hidden agents and agents without a session get no row.
   std::vector<AgentRowVM> agentRows(const std::vector<Agent>& agents, const std::vector<AgentSession>& sessions,
                                     const std::vector<Task>& tasks) const;
   ProjectRowVM projectRow(const std::vector<Task>& tasks, const std::vector<Activity>& activity) const;

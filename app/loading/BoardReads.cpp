@@ -13,8 +13,21 @@ std::vector<Agent> agentsExceptPerson(SQLite::Database& db) {
   return agents;
 }
 
-std::vector<AgentSession> sessions(SQLite::Database& db) {
-  return RecordFetch::fetchAll<AgentSession>(db, "SELECT * FROM agent_sessions ORDER BY last_seen_at DESC");
+std::vector<AgentSession> sessionsThatCount(SQLite::Database& db, Timestamp::Date now) {
+  // A readable last-seen time is UTC text whose first 19 characters give the
+  // second, so text order follows time order to within a second or two (a
+  // 60th second, fractions of other lengths): a session seen less than 600 s
+  // before `now` sorts after any instant 900 s before it.
+  const std::string recent = Timestamp::string(now - std::chrono::seconds(900));
+  return RecordFetch::fetchAll<AgentSession>(
+      db,
+      // The row of a bare column next to MAX() is the one holding the maximum.
+      "SELECT * FROM agent_sessions WHERE last_seen_at >= ?\n"
+      "UNION\n"
+      "SELECT * FROM agent_sessions WHERE rowid IN\n"
+      "  (SELECT latest FROM (SELECT rowid AS latest, MAX(last_seen_at) FROM agent_sessions GROUP BY agent_id))\n"
+      "ORDER BY last_seen_at DESC",
+      recent);
 }
 
 std::unordered_set<std::string> activeAgentIDs(const std::vector<Agent>& agents,
@@ -31,15 +44,20 @@ std::unordered_set<std::string> activeAgentIDs(const std::vector<Agent>& agents,
   return active;
 }
 
-std::unordered_map<std::string, int> fileCounts(SQLite::Database& db, const std::string& projectId) {
-  SQLite::Statement statement(db,
-                              "SELECT tf.task_id AS id, COUNT(*) AS n FROM task_files tf\n"
-                              "JOIN tasks t ON t.id = tf.task_id\n"
-                              "WHERE t.project_id = ? GROUP BY tf.task_id");
-  statement.bind(1, projectId);
+std::unordered_map<std::string, int> fileCounts(SQLite::Database& db, const std::string& projectId,
+                                                const std::vector<Task>& tasks) {
+  // One look-up per task in the primary key's index: the project's other
+  // tasks' files are never read.
+  SQLite::Statement statement(db, "SELECT COUNT(*) FROM task_files WHERE task_id = ?");
   std::unordered_map<std::string, int> counts;
-  while (statement.executeStep()) {
-    counts[statement.getColumn(0).getString()] = statement.getColumn(1).getInt();
+  for (const Task& task : tasks) {
+    if (task.projectId != projectId) continue;
+    statement.bind(1, task.id);
+    if (statement.executeStep()) {
+      const int count = statement.getColumn(0).getInt();
+      if (count > 0) counts[task.id] = count;
+    }
+    statement.reset();
   }
   return counts;
 }

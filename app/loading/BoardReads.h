@@ -15,6 +15,7 @@
 
 #include "data/Agent.h"
 #include "data/AgentSession.h"
+#include "data/Task.h"
 #include "data/Timestamp.h"
 
 namespace tarnwick::BoardReads {
@@ -26,8 +27,12 @@ inline constexpr double activeWindowSeconds = 600;
 // person's own row (the person is always drawn as the caller's `you`).
 std::vector<Agent> agentsExceptPerson(SQLite::Database& db);
 
-// Every session of every agent and project, most recently seen first.
-std::vector<AgentSession> sessions(SQLite::Database& db);
+// The sessions the rules below and the agents' rows read, most recently seen
+// first: each agent's latest session (one at its greatest last-seen text)
+// and every session seen less than a quarter of an hour before `now`, or
+// later. Over these, activeAgentIDs and an agent's latest session come out
+// as over every session; an agent's long history is not read.
+std::vector<AgentSession> sessionsThatCount(SQLite::Database& db, Timestamp::Date now);
 
 // The ids of `agents` that have a session seen less than 600 s before `now`
 // (a time after `now` counts; an unreadable one never does). Sessions of
@@ -35,8 +40,10 @@ std::vector<AgentSession> sessions(SQLite::Database& db);
 std::unordered_set<std::string> activeAgentIDs(const std::vector<Agent>& agents,
                                                const std::vector<AgentSession>& sessions, Timestamp::Date now);
 
-// Recorded files per task of the project; tasks without files are absent.
-std::unordered_map<std::string, int> fileCounts(SQLite::Database& db, const std::string& projectId);
+// Recorded files per task of `tasks` that belongs to the project; tasks
+// without files, and tasks of other projects, are absent.
+std::unordered_map<std::string, int> fileCounts(SQLite::Database& db, const std::string& projectId,
+                                                const std::vector<Task>& tasks);
 
 // Runs a usage read and returns its result, or an empty result when it
 // throws. Usage is decoration: a failed usage read must never cost the person

@@ -17,7 +17,7 @@ struct Raw {
   UsageTotals usage;
 };
 
-std::optional<Raw> readDetail(SQLite::Database& db, const std::string& taskID) {
+std::optional<Raw> readDetail(SQLite::Database& db, const std::string& taskID, Timestamp::Date now) {
   auto task = Queries::task(db, taskID);
   if (!task) return std::nullopt;
   auto project = Queries::project(db, task->projectId);
@@ -42,7 +42,7 @@ std::optional<Raw> readDetail(SQLite::Database& db, const std::string& taskID) {
   source.files = Queries::files(db, taskID);
   source.notes = Queries::notes(db, taskID, noteLimit);
   source.agents = BoardReads::agentsExceptPerson(db);
-  source.sessions = BoardReads::sessions(db);
+  source.sessions = BoardReads::sessionsThatCount(db, now);
   raw.usage = BoardReads::usageOrEmpty([&] { return UsageQueries::taskTotals(db, taskID, Pricing::shared()); });
   source.task = std::move(*task);
   source.project = std::move(*project);
@@ -53,7 +53,7 @@ std::optional<Raw> readDetail(SQLite::Database& db, const std::string& taskID) {
 
 std::optional<TaskDetailVM> load(TarnwickDatabase& database, const std::string& taskID, const ActorRef& you,
                                  Timestamp::Date now) {
-  std::optional<Raw> raw = database.read([&](SQLite::Database& db) { return readDetail(db, taskID); });
+  std::optional<Raw> raw = database.read([&](SQLite::Database& db) { return readDetail(db, taskID, now); });
   if (!raw) return std::nullopt;
   DetailSource& source = raw->source;
   source.you = you;

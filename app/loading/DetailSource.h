@@ -32,7 +32,7 @@ struct DetailSource {
   // The mapper takes actors, activity and times from its own context, which
   // the loader builds from these four.
   std::vector<Agent> agents;  // every agent but the person, by creation
-  std::vector<AgentSession> sessions;  // most recently seen first
+  std::vector<AgentSession> sessions;  // BoardReads::sessionsThatCount
   ActorRef you;
   Timestamp::Date now;
 };

@@ -1,6 +1,8 @@
 #include "loading/LiveBoardLoader.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <iterator>
 #include <map>
 #include <unordered_map>
 #include <vector>
@@ -51,17 +53,29 @@ std::optional<R> usageRead(F&& read) {
   }
 }
 
-// Each group's task ids, sorted, for the groups `sql` lists (group id, task id).
-std::map<std::string, std::vector<std::string>> members(SQLite::Database& db, const char* sql,
-                                                        const std::string& projectId) {
-  std::map<std::string, std::vector<std::string>> groups;
+// One plan's or milestone's tasks, as one read of the tasks table gives them.
+struct Members {
+  std::vector<std::string> taskIDs;  // sorted
+  int counted = 0;  // neither archived nor trashed
+  int done = 0;  // of those, done
+};
+
+// Each group's tasks for the groups `sql` lists (group id, task id, whether
+// the task counts towards progress, whether it is done).
+std::map<std::string, Members> members(SQLite::Database& db, const char* sql, const std::string& projectId) {
+  std::map<std::string, Members> groups;
   SQLite::Statement statement(db, sql);
   statement.bind(1, projectId);
   while (statement.executeStep()) {
-    if (statement.getColumn(0).isNull() || statement.getColumn(1).isNull()) continue;
-    groups[statement.getColumn(0).getString()].push_back(statement.getColumn(1).getString());
+    if (statement.getColumn(0).isNull()) continue;
+    Members& group = groups[statement.getColumn(0).getString()];
+    if (statement.getColumn(2).getInt() != 0) {
+      ++group.counted;
+      if (statement.getColumn(3).getInt() != 0) ++group.done;
+    }
+    if (!statement.getColumn(1).isNull()) group.taskIDs.push_back(statement.getColumn(1).getString());
   }
-  for (auto& [group, ids] : groups) std::sort(ids.begin(), ids.end());
+  for (auto& [group, found] : groups) std::sort(found.taskIDs.begin(), found.taskIDs.end());
   return groups;
 }
 
@@ -84,6 +98,34 @@ UsageTotals groupTotals(const std::string& id, const std::vector<std::string>& t
   return *totals;
 }
 
+// The first taskLimit tasks of the project in list order (status rank, then
+// priority, sort order, creation), as Queries::listTasks gives them. Read one
+// status at a time, rank by rank, each through the (project, status) index,
+// which spares sorting all of a large project's rows; statuses this build
+// does not know rank last, and reading them fails as it would there.
+std::vector<Task> boardTasks(SQLite::Database& db, const std::string& projectId) {
+  constexpr TaskStatus rankOrder[] = {TaskStatus::backlog, TaskStatus::todo, TaskStatus::inProgress,
+                                      TaskStatus::inReview, TaskStatus::done, TaskStatus::cancelled};
+  std::vector<Task> tasks;
+  auto left = [&] { return static_cast<std::int64_t>(taskLimit) - static_cast<std::int64_t>(tasks.size()); };
+  for (TaskStatus status : rankOrder) {
+    if (left() <= 0) return tasks;
+    std::vector<Task> some = Queries::listTasks(db, projectId, std::vector<TaskStatus>{status}, std::nullopt,
+                                                std::nullopt, std::nullopt, std::nullopt, std::nullopt,
+                                                std::nullopt, false, left());
+    std::move(some.begin(), some.end(), std::back_inserter(tasks));
+  }
+  if (left() <= 0) return tasks;
+  std::vector<Task> unknown = RecordFetch::fetchAll<Task>(
+      db,
+      "SELECT * FROM tasks WHERE project_id = ? AND archived = 0 AND deleted_at IS NULL\n"
+      "AND status NOT IN ('backlog','todo','in_progress','in_review','done','cancelled')\n"
+      "ORDER BY priority ASC, sort_order ASC, created_at ASC LIMIT ?",
+      projectId, left());
+  std::move(unknown.begin(), unknown.end(), std::back_inserter(tasks));
+  return tasks;
+}
+
 std::optional<Project> chooseProject(SQLite::Database& db, const std::optional<std::string>& projectId) {
   if (projectId) return Queries::project(db, *projectId);
   return RecordFetch::fetchOne<Project>(
@@ -91,7 +133,7 @@ std::optional<Project> chooseProject(SQLite::Database& db, const std::optional<s
 }
 
 std::optional<Raw> readBoard(SQLite::Database& db, const std::optional<std::string>& projectId,
-                             const std::string& since, bool showTokensOnCards,
+                             Timestamp::Date now, const std::string& since, bool showTokensOnCards,
                              const std::optional<UsageFigures>& reuse = std::nullopt,
                              const std::function<void()>& afterSnapshot = {}) {
   const PricingTable& prices = Pricing::shared();
@@ -107,36 +149,39 @@ std::optional<Raw> readBoard(SQLite::Database& db, const std::optional<std::stri
   raw.figures.projectId = id;
   raw.figures.weekStart = since;
   raw.figures.showTokensOnCards = showTokensOnCards;
-  const auto planMembers =
-      members(db, "SELECT plan_id, id FROM tasks WHERE plan_id IN (SELECT id FROM plans WHERE project_id = ?)", id);
-  const auto milestoneMembers = members(
-      db, "SELECT milestone_id, id FROM tasks WHERE milestone_id IN (SELECT id FROM milestones WHERE project_id = ?)",
-      id);
-  static const std::vector<std::string> noTasks;
-  auto membersOf = [](const std::map<std::string, std::vector<std::string>>& groups, const std::string& group)
-      -> const std::vector<std::string>& {
+  // A plan's progress counts its tasks that are neither archived nor trashed,
+  // whichever project they are in; read with its members, not per plan.
+  const auto planMembers = members(db,
+                                   "SELECT plan_id, id, archived = 0 AND deleted_at IS NULL, status = 'done'\n"
+                                   "FROM tasks WHERE plan_id IN (SELECT id FROM plans WHERE project_id = ?)",
+                                   id);
+  const auto milestoneMembers =
+      members(db,
+              "SELECT milestone_id, id, archived = 0 AND deleted_at IS NULL, status = 'done'\n"
+              "FROM tasks WHERE milestone_id IN (SELECT id FROM milestones WHERE project_id = ?)",
+              id);
+  static const Members noTasks;
+  auto membersOf = [](const std::map<std::string, Members>& groups, const std::string& group) -> const Members& {
     auto found = groups.find(group);
     return found == groups.end() ? noTasks : found->second;
   };
-  raw.tasks = Queries::listTasks(db, id, std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt,
-                                 std::nullopt, std::nullopt, false, taskLimit);
+  raw.tasks = boardTasks(db, id);
   raw.activity = Queries::recentActivity(db, id, activityLimit);
   raw.agents = BoardReads::agentsExceptPerson(db);
-  raw.sessions = BoardReads::sessions(db);
+  raw.sessions = BoardReads::sessionsThatCount(db, now);
 
   for (const Plan& plan : Queries::activePlans(db, id)) {
-    Queries::PlanProgress progress = Queries::planProgress(db, plan.id);
-    UsageTotals usage = groupTotals(plan.id, membersOf(planMembers, plan.id), reusable ? &reuse->plans : nullptr,
-                                    raw.figures.plans, [&] { return UsageQueries::planTotals(db, plan.id, prices); });
-    raw.plans.push_back({plan.id, plan.title, plan.status, static_cast<int>(progress.done),
-                         static_cast<int>(progress.total), unlessEmpty(usage)});
+    const Members& tasks = membersOf(planMembers, plan.id);
+    UsageTotals usage = groupTotals(plan.id, tasks.taskIDs, reusable ? &reuse->plans : nullptr, raw.figures.plans,
+                                    [&] { return UsageQueries::planTotals(db, plan.id, prices); });
+    raw.plans.push_back({plan.id, plan.title, plan.status, tasks.done, tasks.counted, unlessEmpty(usage)});
   }
 
   for (const auto& closed : Queries::closedThisWeek(db, id, since)) {
     raw.closedCounts.push_back({closed.actor, closed.count});
   }
 
-  raw.fileCounts = BoardReads::fileCounts(db, id);
+  raw.fileCounts = BoardReads::fileCounts(db, id, raw.tasks);
 
   std::vector<std::pair<std::string, std::string>> milestones;
   {
@@ -159,7 +204,7 @@ std::optional<Raw> readBoard(SQLite::Database& db, const std::optional<std::stri
     }
     if (total == 0) continue;
     UsageTotals usage =
-        groupTotals(milestoneId, membersOf(milestoneMembers, milestoneId), reusable ? &reuse->milestones : nullptr,
+        groupTotals(milestoneId, membersOf(milestoneMembers, milestoneId).taskIDs, reusable ? &reuse->milestones : nullptr,
                     raw.figures.milestones, [&] { return UsageQueries::milestoneTotals(db, milestoneId, prices); });
     raw.milestoneRows.push_back({milestoneId, name, done, total, unlessEmpty(usage)});
   }
@@ -272,7 +317,7 @@ std::optional<LoadedBoard> load(TarnwickDatabase& database, const std::optional<
                                 bool showTokensOnCards) {
   const std::string since = Timestamp::string(weekStart(now, calendar));
   std::optional<Raw> raw = database.read(
-      [&](SQLite::Database& db) { return readBoard(db, projectId, since, showTokensOnCards); });
+      [&](SQLite::Database& db) { return readBoard(db, projectId, now, since, showTokensOnCards); });
   if (!raw) return std::nullopt;
   return mapBoard(*raw, you, now, showTokensOnCards);
 }
@@ -290,7 +335,7 @@ LiveLoad loadLive(TarnwickDatabase& database, const std::optional<std::string>& 
     } catch (const std::exception&) {
       result.dataVersion.reset();
     }
-    return readBoard(db, projectId, since, showTokensOnCards, reuse, afterSnapshot);
+    return readBoard(db, projectId, now, since, showTokensOnCards, reuse, afterSnapshot);
   });
   if (!raw) return result;
   result.board = mapBoard(*raw, you, now, showTokensOnCards);

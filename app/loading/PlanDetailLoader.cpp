@@ -22,11 +22,11 @@ PlanDetailVM assemble(SQLite::Database& db, const Project& project, const std::s
                       const std::string& body, PlanStatus status, const std::vector<Task>& tasks,
                       const UsageTotals& total, const ActorRef& you, Timestamp::Date now) {
   std::vector<Agent> agents = BoardReads::agentsExceptPerson(db);
-  std::vector<AgentSession> sessions = BoardReads::sessions(db);
+  std::vector<AgentSession> sessions = BoardReads::sessionsThatCount(db, now);
   // No milestone names: cards of a plan or milestone detail never show one.
   BoardMapper mapper{project, ActorDirectory(agents, you), RelativeTime{now, UserCalendar::current()},
                      BoardReads::activeAgentIDs(agents, sessions, now), {}};
-  BoardMapper::FileCounts fileCounts = BoardReads::fileCounts(db, project.id);
+  BoardMapper::FileCounts fileCounts = BoardReads::fileCounts(db, project.id, tasks);
   std::map<std::string, UsageTotals> usageByTask =
       BoardReads::usageOrEmpty([&] { return UsageQueries::totalsByTask(db, project.id, Pricing::shared()); });
 

@@ -59,6 +59,7 @@
 #include "model/PaletteResultVM.h"
 #include "model/SettingsTab.h"
 #include "model/TrashRows.h"
+#include "model/bridge/CardRowCache.h"
 #include "model/bridge/KeyedListModel.h"
 #include "model/platform/Platform.h"
 
@@ -869,6 +870,10 @@ class AppModel : public QObject {
   KeyedListModel* menuProjectsModel_ = nullptr;
   KeyedListModel* managedAgentsModel_ = nullptr;
   KeyedListModel* connectRowsModel_ = nullptr;
+
+  // Card rows kept from one board publish to the next, so a refresh converts
+  // only the cards that changed.
+  CardRowCache boardCardRows_;
 };
 
 }  // namespace tarnwick

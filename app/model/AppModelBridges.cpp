@@ -43,7 +43,7 @@ void AppModel::publishBoard() {
     KeyedListModel& cards = *columnCards_[i];
     if (i < shown.columns.size()) {
       const ColumnVM& column = shown.columns[i];
-      applyRows(cards, column.cards, [&](const TaskCardVM& card) { return BoardRows::cardRow(card, ringOf(card)); });
+      applyRows(cards, column.cards, [&](const TaskCardVM& card) { return boardCardRows_.row(card, ringOf(card)); });
       const int total = static_cast<int>(loaded_->board.columns[i].cards.size());
       columnRows.push_back(BoardRows::columnRow(column, total, &cards));
     } else {
@@ -57,7 +57,8 @@ void AppModel::publishBoard() {
 
   static const std::vector<TaskCardVM> noCards;
   applyRows(*backlogCards_, loaded_ ? loaded_->backlogCards : noCards,
-            [&](const TaskCardVM& card) { return BoardRows::cardRow(card, ringOf(card)); });
+            [&](const TaskCardVM& card) { return boardCardRows_.row(card, ringOf(card)); });
+  boardCardRows_.prune();
   static const std::vector<AgentRowVM> noAgents;
   applyRows(*agentRows_, loaded_ ? loaded_->agentRows : noAgents, BoardRows::agentRow);
   static const std::vector<ProjectRowVM> noProjects;

@@ -5,35 +5,16 @@
 #include <memory>
 
 #include <QCoreApplication>
-#include <QTimer>
 #include <QUndoStack>
 #include <benchmark/benchmark.h>
 
 #include "../BenchEnvironment.h"
+#include "BenchMain.h"
 #include "model/AppModel.h"
+#include "platform/SystemClock.h"
 
 namespace tarnwick {
 namespace {
-
-class TimerClock : public Clock {
- public:
-  Timestamp::Date now() const override { return Timestamp::Date(std::chrono::system_clock::now()); }
-  std::unique_ptr<ClockWait> wait(std::chrono::nanoseconds delay, WaitKind, QObject* context,
-                                  std::function<void()> fn) override {
-    auto live = std::make_shared<bool>(true);
-    QTimer::singleShot(std::chrono::duration_cast<std::chrono::milliseconds>(delay), context, [live, fn] {
-      if (*live) fn();
-    });
-    struct Handle : ClockWait {
-      std::shared_ptr<bool> live;
-      ~Handle() override { cancel(); }
-      void cancel() override { *live = false; }
-    };
-    auto handle = std::make_unique<Handle>();
-    handle->live = live;
-    return handle;
-  }
-};
 
 class BenchApplication : public ApplicationState {
  public:
@@ -65,7 +46,7 @@ void BM_CardMoveWithRefresh(benchmark::State& state) {
     }
     const std::string moved = writer.addTasks(project.id, {TaskInput("Moved")}, "human").front().id;
 
-    TimerClock clock;
+    SystemClock clock;
     BenchApplication application;
     Platform platform;
     platform.clock = &clock;
@@ -90,10 +71,4 @@ BENCHMARK(BM_CardMoveWithRefresh)->Unit(benchmark::kMillisecond);
 }  // namespace
 }  // namespace tarnwick
 
-int main(int argc, char** argv) {
-  QCoreApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return tarnwick::bench::runWithEventLoop(argc, argv); }

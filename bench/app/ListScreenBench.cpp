@@ -1,9 +1,9 @@
 // Regrouping 1,000 lane cards into the list tab's rows and applying them to
-// its keyed list model after a refresh that moved a few cards.
+// its keyed list model after a refresh that moved a few cards, with the card
+// rows kept from the refresh before as the list tab keeps them.
 #include <benchmark/benchmark.h>
 
-#include <QCoreApplication>
-
+#include "BenchMain.h"
 #include "model/bridge/KeyedListModel.h"
 #include "model/screens/ListGroups.h"
 
@@ -34,11 +34,12 @@ std::vector<TaskCardVM> laneCards(int shift) {
 
 void BM_RegroupAndApply(benchmark::State& state) {
   KeyedListModel model(ListGroups::rowRoles());
-  model.apply(ListGroups::rows(ListGroups::groups(laneCards(0))));
+  CardRowCache cache;
+  model.apply(ListGroups::rows(ListGroups::groups(laneCards(0)), cache));
   const std::vector<TaskCardVM> refreshes[] = {laneCards(1), laneCards(0)};
   int turn = 0;
   for (auto _ : state) {
-    model.apply(ListGroups::rows(ListGroups::groups(refreshes[turn])));
+    model.apply(ListGroups::rows(ListGroups::groups(refreshes[turn]), cache));
     turn ^= 1;
     benchmark::DoNotOptimize(model.count());
   }
@@ -48,10 +49,4 @@ BENCHMARK(BM_RegroupAndApply)->Unit(benchmark::kMicrosecond);
 }  // namespace
 }  // namespace tarnwick
 
-int main(int argc, char** argv) {
-  QCoreApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return tarnwick::bench::runWithEventLoop(argc, argv); }

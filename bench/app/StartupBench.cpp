@@ -39,21 +39,23 @@ void StartToFirstDrawnBoard(benchmark::State& state) {
     TarnwickApp::Services services;
     services.platform.clock = &clock;
     services.platform.application = &application;
-    TarnwickApp app(std::move(startUp), services);
+    // Closing the app is not part of its start: it ends outside the timing.
+    auto app = std::make_unique<TarnwickApp>(std::move(startUp), services);
     bool drawnWithBoard = false;
-    if (!app.load()) {
+    if (!app->load()) {
       state.SkipWithError("the windows did not load");
       break;
     }
-    QObject::connect(app.mainWindow(), &QQuickWindow::frameSwapped, [&] {
-      if (app.model()->hasBoard()) drawnWithBoard = true;
+    QObject::connect(app->mainWindow(), &QQuickWindow::frameSwapped, [&] {
+      if (app->model()->hasBoard()) drawnWithBoard = true;
     });
     if (!waitFor([&] { return drawnWithBoard; }, 30000)) {
       state.SkipWithError("no board was drawn");
       break;
     }
     state.PauseTiming();
-    app.mainWindow()->hide();
+    app->mainWindow()->hide();
+    app.reset();
     state.ResumeTiming();
   }
 }

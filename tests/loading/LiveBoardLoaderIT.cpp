@@ -153,6 +153,55 @@ TEST_F(LiveBoardLoaderIT, AThousandTasksAtMost) {
   EXPECT_NE(find(board, "BG-1000"), nullptr);
 }
 
+TEST_F(LiveBoardLoaderIT, TheCapKeepsStatusRankThenPriorityAndSortOrder) {
+  Project p = addProject("Big", "BG");
+  // Written in the reverse of list order: in review first, backlog last.
+  const TaskStatus statuses[] = {TaskStatus::inReview, TaskStatus::inProgress, TaskStatus::todo, TaskStatus::backlog};
+  write([&](SQLite::Database& c) {
+    int number = 0;
+    for (TaskStatus status : statuses) {
+      for (int i = 0; i < 300; ++i) {
+        Task t = makeTask(p, ++number, status);
+        t.priority = i % 2 == 0 ? 3 : 1;
+        t.sortOrder = 1000 - i;
+        t.insert(c);
+      }
+    }
+  });
+  LoadedBoard board = loadSome(p.id);
+  ASSERT_EQ(board.board.columns.size(), 4u);
+  EXPECT_EQ(board.backlogCards.size(), 300u);
+  EXPECT_EQ(board.board.columns[0].cards.size(), 300u);
+  EXPECT_EQ(board.board.columns[1].cards.size(), 300u);
+  // The hundred in review that make up the thousand: priority 1 first, then
+  // the lowest sort orders.
+  ASSERT_EQ(board.board.columns[2].cards.size(), 100u);
+  EXPECT_NE(find(board, "BG-300"), nullptr);
+  EXPECT_NE(find(board, "BG-102"), nullptr);
+  EXPECT_EQ(find(board, "BG-100"), nullptr);
+  EXPECT_EQ(find(board, "BG-1"), nullptr);
+}
+
+TEST_F(LiveBoardLoaderIT, OnlyEachAgentsLatestAndRecentSessionsCount) {
+  Project p = addProject("Tarnwick", "TW");
+  Task t = makeTask(p, 7, TaskStatus::inProgress);
+  t.assignee = "cursor";
+  addTask(t);
+  // Long histories behind each agent's latest session.
+  for (int i = 0; i < 40; ++i) {
+    addSession("claude-" + std::to_string(i), "claude_code", ago(now, 7200 + 60 * i), t.id);
+    addSession("cursor-" + std::to_string(i), "cursor", ago(now, 900 + 60 * i));
+  }
+  addSession("latest", "claude_code", ago(now, 3600));
+  addSession("recent", "cursor", ago(now, 599), t.id);
+
+  LoadedBoard board = loadSome(p.id);
+  EXPECT_TRUE(find(board, t.id)->isWorking);
+  ASSERT_EQ(board.agentRows.size(), 2u);
+  EXPECT_EQ(board.agentRows[0].statusLine, "Idle for 1h");
+  EXPECT_EQ(board.agentRows[1].statusLine, "Working on TW-7");
+}
+
 TEST_F(LiveBoardLoaderIT, ClosedThisWeekCountsFromTheWeekStartOn) {
   Project p = addProject("Tarnwick", "TW");
   addActivity(p.id, "claude_code", ActivityAction::completed, "completed TW-1", weekStart);

@@ -75,6 +75,33 @@ TEST(KeyedListModel, ListsOfAnyShapeEndInTheNewOrder) {
   }
 }
 
+TEST(KeyedListModel, OnlyTheRowsOutOfOrderMove) {
+  struct Case {
+    QStringList before;
+    QStringList after;
+    int moves;
+  };
+  const std::vector<Case> cases{
+      {{"A", "B", "C", "D", "E", "F"}, {"B", "C", "D", "E", "F", "A"}, 1},
+      {{"A", "B", "C", "D", "E", "F"}, {"F", "A", "B", "C", "D", "E"}, 1},
+      {{"A", "B", "C", "D", "E", "F"}, {"B", "C", "A", "E", "F", "D"}, 2},
+      {{"A", "B", "C", "D"}, {"D", "C", "B", "A"}, 3},
+      {{"A", "B", "C", "D"}, {"A", "X", "C", "B", "Y"}, 1},
+  };
+  for (const Case& c : cases) {
+    KeyedListModel model({"value"});
+    std::vector<KeyedRow> first;
+    for (const QString& id : c.before) first.push_back({id, {0}});
+    model.apply(first);
+    QSignalSpy moved(&model, &QAbstractItemModel::rowsMoved);
+    std::vector<KeyedRow> second;
+    for (const QString& id : c.after) second.push_back({id, {0}});
+    model.apply(second);
+    EXPECT_EQ(ids(model), c.after) << c.after.join(",").toStdString();
+    EXPECT_EQ(moved.count(), c.moves) << c.after.join(",").toStdString();
+  }
+}
+
 TEST(KeyedListModel, RolesAreNamedAndRowsReadableByName) {
   KeyedListModel model({"title"});
   model.apply({{"A", {"Alpha"}}});

@@ -45,18 +45,40 @@ QList<QByteArray> rowRoles() {
   return roles;
 }
 
-std::vector<KeyedRow> rows(const std::vector<ListGroup>& groups) {
+namespace {
+
+// The groups' rows, each card's own values from `cardRow`.
+template <class CardRow>
+std::vector<KeyedRow> groupRows(const std::vector<ListGroup>& groups, CardRow&& cardRow) {
+  size_t total = 0;
+  for (const ListGroup& group : groups) total += group.cards.size();
   std::vector<KeyedRow> out;
+  out.reserve(total);
   for (const ListGroup& group : groups) {
     const QString title = QString::fromUtf8(displayName(group.status).data(),
                                             static_cast<qsizetype>(displayName(group.status).size()));
     const int count = static_cast<int>(group.cards.size());
     for (const TaskCardVM& card : group.cards) {
-      KeyedRow row = BoardRows::cardRow(card, 0);
-      row.values << title << count << title << (card.status == TaskStatus::done);
+      KeyedRow row = cardRow(card);
+      QList<QVariant> values;
+      values.reserve(row.values.size() + 4);
+      values << row.values << title << count << title << (card.status == TaskStatus::done);
+      row.values = std::move(values);
       out.push_back(std::move(row));
     }
   }
+  return out;
+}
+
+}  // namespace
+
+std::vector<KeyedRow> rows(const std::vector<ListGroup>& groups) {
+  return groupRows(groups, [](const TaskCardVM& card) { return BoardRows::cardRow(card, 0); });
+}
+
+std::vector<KeyedRow> rows(const std::vector<ListGroup>& groups, CardRowCache& cache) {
+  std::vector<KeyedRow> out = groupRows(groups, [&](const TaskCardVM& card) { return cache.row(card, 0); });
+  cache.prune();
   return out;
 }
 

@@ -8,6 +8,7 @@
 #include "data/Enums.h"
 #include "loading/BoardVM.h"
 #include "loading/TaskCardVM.h"
+#include "model/bridge/CardRowCache.h"
 #include "model/bridge/KeyedListModel.h"
 
 namespace tarnwick {
@@ -36,6 +37,9 @@ std::vector<TaskCardVM> laneCards(const BoardVM& board);
 QList<QByteArray> rowRoles();
 // The groups flattened to rows for the keyed list model.
 std::vector<KeyedRow> rows(const std::vector<ListGroup>& groups);
+// The same rows, each card's own values taken from `cache`, which then holds
+// only these cards.
+std::vector<KeyedRow> rows(const std::vector<ListGroup>& groups, CardRowCache& cache);
 
 }  // namespace ListGroups
 }  // namespace tarnwick

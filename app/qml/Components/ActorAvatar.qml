@@ -31,13 +31,17 @@ Item {
         text: avatar.actor && avatar.actor.initials ? avatar.actor.initials : ""
         color: ActorPalette.initialsInk
     }
-    SymbolGlyph {
-        objectName: "branch"
+    // Made only for the git actor: the symbol's paths are costly on every
+    // other avatar of a full board.
+    Loader {
         anchors.centerIn: parent
-        visible: avatar.isGit
-        name: "arrow.triangle.branch"
-        size: avatar.size * 0.52
-        weight: 0.11
-        color: ActorPalette.initialsInk
+        active: avatar.isGit
+        sourceComponent: SymbolGlyph {
+            objectName: "branch"
+            name: "arrow.triangle.branch"
+            size: avatar.size * 0.52
+            weight: 0.11
+            color: ActorPalette.initialsInk
+        }
     }
 }

@@ -83,13 +83,17 @@ Item {
                 font: Type.mono
                 color: Palette.inkTertiary
             }
-            SeverityChip {
+            // Made only on the cards that show it.
+            Loader {
                 id: severity
                 objectName: "severityChip"
-                visible: root.card.showsSeverity
+                active: root.card.showsSeverity
+                visible: active
                 anchors.verticalCenter: parent.verticalCenter
                 x: keyText.implicitWidth + 8
-                severity: root.card.severityLabel
+                sourceComponent: SeverityChip {
+                    severity: root.card.severityLabel
+                }
             }
             PriorityChip {
                 id: priority
@@ -117,7 +121,6 @@ Item {
             // The strike line is drawn in lineStrong, which font.strikeout
             // cannot do (it takes the text's colour): one rule per line.
             property var struck: []
-            readonly property FontMetrics lineMetrics: FontMetrics { font: Type.cardTitle }
             onLineLaidOut: line => {
                 if (!root.isDone)
                     return;
@@ -126,17 +129,27 @@ Item {
                 title.struck = next;
             }
 
-            Repeater {
-                model: root.isDone ? title.struck : []
-                delegate: Rectangle {
-                    required property var modelData
-                    objectName: "strikeLine"
-                    x: modelData.x
-                    // Glyphs sit at the top of each fixed-height line.
-                    y: Math.round(modelData.y + title.lineMetrics.ascent - title.lineMetrics.strikeOutPosition)
-                    width: modelData.width
-                    height: 1
-                    color: Palette.lineStrong
+            // Made on done cards only.
+            Loader {
+                active: root.isDone
+                sourceComponent: Item {
+                    FontMetrics {
+                        id: lineMetrics
+                        font: Type.cardTitle
+                    }
+                    Repeater {
+                        model: title.struck
+                        delegate: Rectangle {
+                            required property var modelData
+                            objectName: "strikeLine"
+                            x: modelData.x
+                            // Glyphs sit at the top of each fixed-height line.
+                            y: Math.round(modelData.y + lineMetrics.ascent - lineMetrics.strikeOutPosition)
+                            width: modelData.width
+                            height: 1
+                            color: Palette.lineStrong
+                        }
+                    }
                 }
             }
         }

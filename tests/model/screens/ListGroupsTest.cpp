@@ -62,5 +62,20 @@ TEST(ListGroups, RowsCarryTheirGroupAndCount) {
   EXPECT_TRUE(at(rows[2], "isDone").toBool());
 }
 
+TEST(ListGroups, RowsFromKeptCardRowsEqualFreshOnesAfterAnyChange) {
+  std::vector<TaskCardVM> cards{card("a", TaskStatus::todo), card("b", TaskStatus::todo),
+                                card("c", TaskStatus::done)};
+  CardRowCache cache;
+  EXPECT_EQ(ListGroups::rows(ListGroups::groups(cards), cache), ListGroups::rows(ListGroups::groups(cards)));
+  // A retitled card, a card moved to another group, a card gone and a new one.
+  cards[0].title = "Renamed";
+  cards[1].status = TaskStatus::inReview;
+  cards.pop_back();
+  cards.push_back(card("d", TaskStatus::done));
+  EXPECT_EQ(ListGroups::rows(ListGroups::groups(cards), cache), ListGroups::rows(ListGroups::groups(cards)));
+  cards.push_back(card("c", TaskStatus::todo));
+  EXPECT_EQ(ListGroups::rows(ListGroups::groups(cards), cache), ListGroups::rows(ListGroups::groups(cards)));
+}
+
 }  // namespace
 }  // namespace tarnwick

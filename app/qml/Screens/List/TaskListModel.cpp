@@ -44,7 +44,7 @@ void TaskListModel::rebuild() {
   }
   const QString first = groups.empty() ? QString() : QString::fromUtf8(displayName(groups.front().status).data(),
                                                                         static_cast<qsizetype>(displayName(groups.front().status).size()));
-  rows_.apply(ListGroups::rows(groups));
+  rows_.apply(ListGroups::rows(groups, cardRows_));
   if (counts != groupCounts_ || first != firstGroup_) {
     groupCounts_ = counts;
     firstGroup_ = first;

@@ -8,6 +8,7 @@
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
+#include "model/bridge/CardRowCache.h"
 #include "model/bridge/KeyedListModel.h"
 
 namespace tarnwick {
@@ -48,6 +49,7 @@ class TaskListModel : public QObject {
   QPointer<AppModel> model_;
   bool bugsOnly_ = false;
   KeyedListModel rows_;
+  CardRowCache cardRows_;
   QVariantMap groupCounts_;
   QString firstGroup_;
 };
