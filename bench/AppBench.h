@@ -9,6 +9,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QQuickStyle>
+#include <benchmark/benchmark.h>
 
 #include "BenchEnvironment.h"
 
@@ -41,6 +42,20 @@ bool waitFor(F&& done, int limitMs) {
   timer.start();
   while (!done() && timer.elapsed() < limitMs) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
   return done();
+}
+
+// Runs the registered benchmarks (call with a Qt application in place).
+inline void runBenchmarks(int& argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+}
+
+// main() of the benchmarks that need Qt's event loop but no windows.
+inline int runWithEventLoop(int argc, char** argv) {
+  QCoreApplication app(argc, argv);
+  runBenchmarks(argc, argv);
+  return 0;
 }
 
 }  // namespace tarnwick::bench

@@ -8,8 +8,7 @@
 #include <QUndoStack>
 #include <benchmark/benchmark.h>
 
-#include "../BenchEnvironment.h"
-#include "BenchMain.h"
+#include "../AppBench.h"
 #include "model/AppModel.h"
 #include "platform/SystemClock.h"
 

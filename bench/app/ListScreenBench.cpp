@@ -3,7 +3,7 @@
 // rows kept from the refresh before as the list tab keeps them.
 #include <benchmark/benchmark.h>
 
-#include "BenchMain.h"
+#include "../AppBench.h"
 #include "model/bridge/KeyedListModel.h"
 #include "model/screens/ListGroups.h"
 

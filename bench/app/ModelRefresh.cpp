@@ -13,7 +13,7 @@
 #include <QTimer>
 #include <benchmark/benchmark.h>
 
-#include "../BenchEnvironment.h"
+#include "../AppBench.h"
 #include "../BigProject.h"
 #include "core/Writer.h"
 #include "model/AppModel.h"
@@ -115,17 +115,11 @@ BENCHMARK(BM_FirstRefresh)->UseManualTime()->Unit(benchmark::kMillisecond)->Iter
 }  // namespace
 
 int main(int argc, char** argv) {
-  const std::filesystem::path root = isolateEnvironment("tarnwick-model-refresh");
-  setenv("XDG_CONFIG_HOME", (root / "config").c_str(), 1);
-  setenv("QT_QPA_PLATFORM", "offscreen", 1);
-  setenv("DBUS_SESSION_BUS_ADDRESS", ("unix:path=" + (root / "no-bus").string()).c_str(), 1);
+  const std::filesystem::path root = bench::isolateAppEnvironment("tarnwick-model-refresh");
   QGuiApplication app(argc, argv);
-  QCoreApplication::setOrganizationName("Tarnwick");
-  QCoreApplication::setApplicationName("Tarnwick-bench");
+  bench::nameBenchApplication();
   QSettings().setValue(QStringLiteral("showTokensOnCards"), true);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
+  bench::runBenchmarks(argc, argv);
   std::filesystem::remove_all(root);
   return 0;
 }

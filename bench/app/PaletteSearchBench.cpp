@@ -10,7 +10,7 @@
 #include <QGuiApplication>
 #include <benchmark/benchmark.h>
 
-#include "../BenchEnvironment.h"
+#include "../AppBench.h"
 #include "core/Writer.h"
 #include "model/AppModel.h"
 #include "platform/DesktopApplicationState.h"
@@ -80,16 +80,10 @@ BENCHMARK(BM_PaletteKeystroke)->UseManualTime()->Unit(benchmark::kMillisecond)->
 }  // namespace
 
 int main(int argc, char** argv) {
-  const std::filesystem::path root = bench::isolateEnvironment("tarnwick-palette-search");
-  setenv("XDG_CONFIG_HOME", (root / "config").c_str(), 1);
-  setenv("QT_QPA_PLATFORM", "offscreen", 1);
-  setenv("DBUS_SESSION_BUS_ADDRESS", ("unix:path=" + (root / "no-bus").string()).c_str(), 1);
+  const std::filesystem::path root = bench::isolateAppEnvironment("tarnwick-palette-search");
   QGuiApplication app(argc, argv);
-  QCoreApplication::setOrganizationName("Tarnwick");
-  QCoreApplication::setApplicationName("Tarnwick-bench");
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
+  bench::nameBenchApplication();
+  bench::runBenchmarks(argc, argv);
   std::filesystem::remove_all(root);
   return 0;
 }

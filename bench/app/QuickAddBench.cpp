@@ -77,9 +77,7 @@ int main(int argc, char** argv) {
     auto database = TarnwickDatabase::open(databaseFile);
     tarnwick::bench::fill(*database, false);
   }
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
+  tarnwick::bench::runBenchmarks(argc, argv);
   std::filesystem::remove_all(root);
   return 0;
 }
