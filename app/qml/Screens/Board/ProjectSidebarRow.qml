@@ -119,6 +119,7 @@ Rectangle {
         id: menu
         objectName: "projectMenu"
         MenuItem {
+            objectName: "renameItem"
             text: qsTr("Rename…")
             onTriggered: row.renameRequested(row.projectId, row.name)
         }

@@ -17,9 +17,6 @@ Rectangle {
     property string removingId: ""
     property string removingName: ""
 
-    signal renameRequested(string id, string name)
-    signal removeRequested(string id)
-
     objectName: "sidebar"
     color: Palette.bgSidebar
 
@@ -294,6 +291,7 @@ Rectangle {
         }
         footer: DialogButtonBox {
             Button {
+                objectName: "renameConfirm"
                 text: qsTr("Rename")
                 DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole
             }
@@ -302,7 +300,7 @@ Rectangle {
                 DialogButtonBox.buttonRole: DialogButtonBox.RejectRole
             }
         }
-        onAccepted: sidebar.renameRequested(sidebar.renamingId, renameField.text)
+        onAccepted: BoardRules.renameProject(sidebar.model, sidebar.renamingId, renameField.text)
         onClosed: sidebar.renamingId = ""
     }
 
@@ -320,6 +318,7 @@ Rectangle {
         }
         footer: DialogButtonBox {
             Button {
+                objectName: "removeConfirm"
                 text: qsTr("Remove")
                 DialogButtonBox.buttonRole: DialogButtonBox.DestructiveRole
                 onClicked: removeDialog.accept()
@@ -329,7 +328,7 @@ Rectangle {
                 DialogButtonBox.buttonRole: DialogButtonBox.RejectRole
             }
         }
-        onAccepted: sidebar.removeRequested(sidebar.removingId)
+        onAccepted: BoardRules.removeProject(sidebar.model, sidebar.removingId)
         onClosed: sidebar.removingId = ""
     }
 }

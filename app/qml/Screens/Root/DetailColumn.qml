@@ -54,6 +54,7 @@ Item {
         sourceComponent: BoardMainContent {
             model: column.model
             actions: column.actions
+            menuActions: column.taskMenuActions
         }
     }
 
