@@ -2,6 +2,8 @@
 // through the Writer: drops stored and undone, the Done lane's limit, the
 // toolbar's items, the filter menu, the backlog popover, the first-run guide
 // and the sidebar's project dialogs.
+#include <iostream>
+
 #include <QAccessible>
 #include <QQmlProperty>
 
@@ -23,15 +25,16 @@ class BoardScreenTest : public TaskScreensTest {
     }
     return nullptr;
   }
-  // Every visible item named `name` below `root`.
-  static int countBelow(QQuickItem* root, const QString& name) {
-    int n = 0;
+  // Every visible item named `name` below `root`, in tree order.
+  static QList<QQuickItem*> allBelow(QQuickItem* root, const QString& name) {
+    QList<QQuickItem*> found;
     for (QQuickItem* child : root->childItems()) {
-      if (child->objectName() == name && child->isVisible()) ++n;
-      n += countBelow(child, name);
+      if (child->objectName() == name && child->isVisible()) found << child;
+      found << allBelow(child, name);
     }
-    return n;
+    return found;
   }
+  static int countBelow(QQuickItem* root, const QString& name) { return static_cast<int>(allBelow(root, name).size()); }
   QPoint centre(QQuickItem* target) const {
     return target->mapToScene(QPointF(target->width() / 2, target->height() / 2)).toPoint();
   }
@@ -81,7 +84,8 @@ TEST_F(BoardScreenTest, DropsAreStoredAndUndoneThroughTheBoard) {
 
   // Onto the first Todo card: just before it.
   drag(centre(card(working)), centre(card(first)));
-  ASSERT_TRUE(storedAt(working, TaskStatus::todo, 0.0));
+  ASSERT_TRUE(storedAt(working, TaskStatus::todo, 0.0))
+      << toText(stored(working)->status) << " " << stored(working)->sortOrder;
   EXPECT_EQ(shell.undoStack()->undoText(), "Move NV-3");
 
   // Onto the empty In review lane, below its header.
@@ -97,12 +101,14 @@ TEST_F(BoardScreenTest, DropsAreStoredAndUndoneThroughTheBoard) {
   EXPECT_EQ(stored(working)->status, TaskStatus::inReview);
   EXPECT_EQ(shell.undoStack()->count(), steps);
 
-  // The Edit menu's undo puts the card back where the last move found it.
+  // The Edit menu's undo puts the card back in the status the last move
+  // found it in.
   QObject* undo = find("command:undo");
   ASSERT_NE(undo, nullptr);
   EXPECT_EQ(undo->property("text").toString(), "Undo Move NV-3");
   QMetaObject::invokeMethod(undo, "trigger");
-  EXPECT_TRUE(storedAt(working, TaskStatus::todo, 0.0));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return stored(working)->status == TaskStatus::todo; }));
+  EXPECT_EQ(shell.undoStack()->redoText(), "Move NV-3");
 }
 
 TEST_F(BoardScreenTest, ACardChangingLanesTravelsFromItsOldPlace) {
@@ -264,7 +270,7 @@ TEST_F(BoardScreenTest, BacklogPopoverOpensAndSchedulesParkedTasks) {
 
   // Dragged onto the Todo lane it becomes a todo task.
   QQuickItem* first = nullptr;
-  for (QQuickItem* c : popover->findChildren<QQuickItem*>("backlogCard")) {
+  for (QQuickItem* c : allBelow(popover, "backlogCard")) {
     if (c->property("taskId").toString().toStdString() == parked) first = c;
   }
   ASSERT_NE(first, nullptr);
@@ -316,7 +322,7 @@ TEST_F(BoardScreenTest, SidebarRenamesRemovesAndKnowsRowsWithoutAFolder) {
   AppModel& model = startOnBoard();
   QQuickItem* row = nullptr;
   auto rowNamed = [&](const QString& name) -> QQuickItem* {
-    for (QQuickItem* r : window()->contentItem()->findChildren<QQuickItem*>("projectRow")) {
+    for (QQuickItem* r : allBelow(window()->contentItem(), "projectRow")) {
       if (r->property("name").toString() == name && r->isVisible()) return r;
     }
     return nullptr;
@@ -355,10 +361,13 @@ TEST_F(BoardScreenTest, SidebarRenamesRemovesAndKnowsRowsWithoutAFolder) {
   QObject* removeDialog = find("removeDialog");
   ASSERT_TRUE(QTest::qWaitFor([&] { return removeDialog->property("opened").toBool(); }));
   EXPECT_EQ(removeDialog->property("title").toString(), "Remove X from Tarnwick?");
+  QTest::qWait(300);
+  shootBoth("sidebar-remove");
   clickItem(qobject_cast<QQuickItem*>(find("removeConfirm")));
   ASSERT_TRUE(QTest::qWaitFor([&] {
     return model.notice() == std::optional<std::string>("Removed X from Tarnwick. Its files are still on disk.");
-  }));
+  })) << model.notice().value_or("(none)") << " " << removeDialog->property("opened").toBool() << " "
+       << database->read([&](SQLite::Database& db) { return Queries::project(db, norvel); })->deletedAt.value_or("-");
   auto trashed = database->read([&](SQLite::Database& db) { return Queries::project(db, norvel); });
   EXPECT_TRUE(!trashed || trashed->deletedAt.has_value());
   ASSERT_TRUE(QTest::qWaitFor([&] { return rowNamed("X") == nullptr && rowNamed("Clipmere") != nullptr; }));

@@ -72,7 +72,7 @@ FocusScope {
             return;
         from.slot.travelledAway = true;
         slot.travelling = true;
-        travellerComponent.createObject(travelLayer, { from: from.rect, target: slot });
+        travellerComponent.createObject(travelLayer, { from: from.rect, target: slot, card: slot.card });
     }
     function shownElsewhere(slot) {
         for (let i = 0; i < lanesRepeater.count; ++i) {
@@ -158,7 +158,6 @@ FocusScope {
             property real progress: 0
 
             objectName: "travellingCard"
-            card: target.card
             x: from.x
             y: from.y
             width: from.width

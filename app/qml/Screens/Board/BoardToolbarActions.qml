@@ -115,6 +115,8 @@ Row {
         function onBacklogOpenChanged() { group.syncPopup(); }
     }
     Component.onCompleted: syncPopup()
+    // Opening a task takes the board's toolbar away, and the popover with it.
+    Component.onDestruction: if (popup.visible) model.backlogOpen = false
     function syncPopup() {
         if (model.backlogOpen && !popup.opened)
             popup.open();

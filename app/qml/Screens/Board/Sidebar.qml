@@ -320,8 +320,7 @@ Rectangle {
             Button {
                 objectName: "removeConfirm"
                 text: qsTr("Remove")
-                DialogButtonBox.buttonRole: DialogButtonBox.DestructiveRole
-                onClicked: removeDialog.accept()
+                DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole
             }
             Button {
                 text: qsTr("Cancel")
