@@ -45,15 +45,15 @@ Row {
             }
         }
 
-        Menu {
+        BoardMenu {
             id: moreMenu
             objectName: "moreActionsMenu"
-            MenuItem {
+            BoardMenuItem {
                 objectName: "archiveItem"
                 text: qsTr("Archive")
                 onTriggered: actions.archive()
             }
-            MenuItem {
+            BoardMenuItem {
                 objectName: "deleteItem"
                 text: qsTr("Delete")
                 onTriggered: actions.remove()

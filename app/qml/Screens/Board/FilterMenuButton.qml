@@ -54,11 +54,11 @@ AbstractButton {
         }
     }
 
-    Menu {
+    BoardMenu {
         id: menu
         objectName: "filterMenu"
 
-        MenuItem {
+        BoardMenuItem {
             id: blockedOnly
             objectName: "blockedOnlyItem"
             text: qsTr("Blocked only")
@@ -71,7 +71,7 @@ AbstractButton {
             }
         }
         MenuSeparator {}
-        MenuItem {
+        BoardMenuItem {
             objectName: "clearFiltersItem"
             text: qsTr("Clear filters")
             enabled: button.active

@@ -4,7 +4,7 @@ import QtQuick.Controls
 
 // One submenu of the filter menu (an entry of BoardRules.filterMenu): a
 // picker's exclusive, checked choices, or a list of plain commands.
-Menu {
+BoardMenu {
     id: submenu
 
     required property var modelData
