@@ -282,11 +282,23 @@ Rectangle {
         parent: Overlay.overlay
         anchors.centerIn: parent
         modal: true
+        width: 380
+        font: Type.ui
+        palette.window: Palette.bgWindow
+        palette.windowText: Palette.inkPrimary
+        palette.text: Palette.inkPrimary
+        palette.base: Palette.bgWindow
+        palette.button: Palette.fillChip
+        palette.buttonText: Palette.inkPrimary
+        palette.mid: Palette.lineStrong
+        palette.dark: Palette.lineStrong
+        palette.light: Palette.fillChip
+        palette.midlight: Palette.fillChip
         title: qsTr("Rename project")
         TextField {
             id: renameField
             objectName: "renameField"
-            width: 240
+            width: renameDialog.availableWidth
             placeholderText: qsTr("Name")
         }
         footer: DialogButtonBox {
@@ -310,9 +322,21 @@ Rectangle {
         parent: Overlay.overlay
         anchors.centerIn: parent
         modal: true
+        width: 380
+        font: Type.ui
+        palette.window: Palette.bgWindow
+        palette.windowText: Palette.inkPrimary
+        palette.text: Palette.inkPrimary
+        palette.base: Palette.bgWindow
+        palette.button: Palette.fillChip
+        palette.buttonText: Palette.inkPrimary
+        palette.mid: Palette.lineStrong
+        palette.dark: Palette.lineStrong
+        palette.light: Palette.fillChip
+        palette.midlight: Palette.fillChip
         title: qsTr("Remove ") + sidebar.removingName + qsTr(" from Tarnwick?")
         Label {
-            width: 320
+            width: removeDialog.availableWidth
             wrapMode: Text.Wrap
             text: qsTr("Tarnwick stops tracking it. The project and its tasks move to the Trash, where you can restore them. The folder and its files on disk are not touched.")
         }
