@@ -50,34 +50,50 @@ FocusScope {
         forceActiveFocus();
     }
 
+    // A card that changes lanes in one apply travels from its old place to its
+    // new one. A removed card's rectangle is kept by id until that apply is
+    // over; a card inserted before its old row went is found in its old lane.
+    property var departed: ({})
+    function cardLeft(slot) {
+        departed[slot.taskId] = { rect: slot.mapToItem(travelLayer, 0, 0, slot.width, slot.height), slot: slot };
+        Qt.callLater(forgetDeparted);
+    }
+    function forgetDeparted() { departed = ({}); }
+    function cardArrived(slot) {
+        if (reduced)
+            return;
+        let from = departed[slot.taskId];
+        if (!from) {
+            const old = shownElsewhere(slot);
+            if (old)
+                from = { rect: old.mapToItem(travelLayer, 0, 0, old.width, old.height), slot: old };
+        }
+        if (!from)
+            return;
+        from.slot.travelledAway = true;
+        slot.travelling = true;
+        travellerComponent.createObject(travelLayer, { from: from.rect, target: slot, card: slot.card });
+    }
+    function shownElsewhere(slot) {
+        for (let i = 0; i < lanesRepeater.count; ++i) {
+            const lane = lanesRepeater.itemAt(i);
+            if (lane && lane.status !== slot.laneStatus) {
+                const found = lane.slotOf(slot.taskId);
+                if (found)
+                    return found;
+            }
+        }
+        return null;
+    }
+
     // Dragging moves one board-level proxy; the card's own place stays.
     function beginDrag(card, scenePoint) {
         peekId = "";
-        proxy.source = card;
-        proxy.width = card.width;
-        proxy.height = card.height;
-        const p = card.mapFromItem(null, scenePoint.x, scenePoint.y);
-        proxy.Drag.hotSpot.x = p.x;
-        proxy.Drag.hotSpot.y = p.y;
-        moveDrag(scenePoint);
-        proxy.Drag.active = true;
+        proxy.begin(card, scenePoint);
     }
-    function moveDrag(scenePoint) {
-        const p = columnsView.mapFromItem(null, scenePoint.x, scenePoint.y);
-        proxy.x = p.x - proxy.Drag.hotSpot.x;
-        proxy.y = p.y - proxy.Drag.hotSpot.y;
-    }
-    function endDrag(card) {
-        if (proxy.source === card && proxy.Drag.active)
-            proxy.Drag.drop();
-        proxy.Drag.active = false;
-        proxy.source = null;
-    }
-    function cancelDrag() {
-        proxy.Drag.cancel();
-        proxy.Drag.active = false;
-        proxy.source = null;
-    }
+    function moveDrag(scenePoint) { proxy.follow(scenePoint); }
+    function endDrag(card) { proxy.end(card); }
+    function cancelDrag() { proxy.cancel(); }
 
     ScrollView {
         id: scroll
@@ -112,6 +128,7 @@ FocusScope {
                     id: lanes
                     spacing: 14
                     Repeater {
+                        id: lanesRepeater
                         model: columnsView.model.columns
                         delegate: BoardLane {
                             board: columnsView
@@ -124,25 +141,55 @@ FocusScope {
         }
     }
 
-    // What follows the pointer while a card is dragged.
     Item {
-        id: proxy
-        objectName: "dragProxy"
-        property Item source: null
-        readonly property string taskId: source ? source.taskId : ""
-        visible: Drag.active
-        z: 10
-        Drag.dragType: Drag.Internal
-        Drag.keys: ["text/plain"]
-        Drag.source: proxy.source
+        id: travelLayer
+        objectName: "travelLayer"
+        anchors.fill: parent
+        clip: true
+        z: 5
+    }
 
-        Loader {
-            anchors.fill: parent
-            active: proxy.source !== null
-            sourceComponent: TaskCard {
-                card: proxy.source.card
-                opacity: 0.9
+    Component {
+        id: travellerComponent
+        TaskCard {
+            id: traveller
+            required property var from
+            required property Item target
+            property real progress: 0
+
+            objectName: "travellingCard"
+            x: from.x
+            y: from.y
+            width: from.width
+            height: from.height
+
+            // The target may still be sliding into place: aim at where it is now.
+            onProgressChanged: {
+                if (!target) {
+                    destroy();
+                    return;
+                }
+                const to = target.mapToItem(travelLayer, 0, 0);
+                x = from.x + (to.x - from.x) * progress;
+                y = from.y + (to.y - from.y) * progress;
+                width = from.width + (target.width - from.width) * progress;
+                height = from.height + (target.height - from.height) * progress;
+            }
+            NumberAnimation on progress {
+                from: 0
+                to: 1
+                duration: columnsView.motion.duration
+                easing: columnsView.motion.easing
+                onFinished: {
+                    if (traveller.target)
+                        traveller.target.travelling = false;
+                    traveller.destroy();
+                }
             }
         }
+    }
+
+    CardDragProxy {
+        id: proxy
     }
 }

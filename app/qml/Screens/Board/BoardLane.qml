@@ -40,6 +40,17 @@ Rectangle {
         }
     }
 
+    // The card of task `id` this lane still draws, or null. Its row may
+    // already be gone from the model while the view has not caught up.
+    function slotOf(id) {
+        const shown = list.contentItem.children;
+        for (let i = 0; i < shown.length; ++i) {
+            if (shown[i].taskId === id && !shown[i].travelledAway)
+                return shown[i];
+        }
+        return null;
+    }
+
     Column {
         id: column
         x: 8

@@ -9,9 +9,11 @@
 #include "model/components/ComponentVariants.h"
 #include "model/screens/BoardKeys.h"
 #include "model/screens/DropOrder.h"
+#include "model/screens/FilterMenu.h"
 #include "model/screens/GuideTexts.h"
 #include "model/screens/LaneLayout.h"
 #include "model/screens/PeekTexts.h"
+#include "model/screens/ToolbarTexts.h"
 
 namespace tarnwick {
 namespace {
@@ -37,6 +39,31 @@ bool onBoard(QObject* model, const QString& id) {
 }
 
 QVariant order(std::optional<double> value) { return value ? QVariant(*value) : QVariant(); }
+
+std::vector<std::string> strings(const QStringList& list) {
+  std::vector<std::string> out;
+  out.reserve(static_cast<size_t>(list.size()));
+  for (const QString& s : list) out.push_back(s.toStdString());
+  return out;
+}
+
+QVariantList submenus(const std::vector<FilterMenu::Submenu>& menus) {
+  QVariantList out;
+  for (const FilterMenu::Submenu& menu : menus) {
+    QVariantList choices;
+    for (const FilterMenu::Choice& choice : menu.choices) {
+      const QVariant value = std::holds_alternative<int>(choice.value)
+                                 ? QVariant(std::get<int>(choice.value))
+                                 : QVariant(q(std::get<std::string>(choice.value)));
+      choices.push_back(QVariantMap{{"label", q(choice.label)}, {"value", value}, {"checked", choice.checked}});
+    }
+    out.push_back(QVariantMap{{"title", q(menu.title)},
+                              {"field", q(menu.field)},
+                              {"marksCurrent", menu.marksCurrent},
+                              {"choices", choices}});
+  }
+  return out;
+}
 
 }  // namespace
 
@@ -147,6 +174,40 @@ QVariantMap BoardRules::sidebarHints() const {
           {"newProjectKey", newProject},
           {"newProject", QStringLiteral("New project\u2026  ") + newProject},
           {"copyPath", CommandRegistry::hint(CommandID::copyProjectPath)}};
+}
+
+QVariantMap BoardRules::toolbar(const QString& projectName, const QString& branch, bool inspectorShown) const {
+  const std::string name = projectName.toStdString();
+  const auto& newTask = CommandRegistry::all().at(CommandID::newTask).shortcut;
+  return {{"branchName", q(ToolbarTexts::branchName(branch.toStdString()))},
+          {"backTitle", q(ToolbarTexts::backTitle(name))},
+          {"backName", q(ToolbarTexts::backName(name))},
+          {"backHelp", q(ToolbarTexts::backHelp(name, CommandRegistry::hint(CommandID::back).toStdString()))},
+          {"inspectorHelp", q(ToolbarTexts::inspectorHelp(
+                                inspectorShown, CommandRegistry::hint(CommandID::toggleInspector).toStdString()))},
+          {"newTaskKey", newTask ? newTask->toString(QKeySequence::PortableText) : QString()}};
+}
+
+QVariantMap BoardRules::filterMenu(QObject* model, const QStringList& tags, const QStringList& milestones) const {
+  auto* app = qobject_cast<AppModel*>(model);
+  const BoardFilter filter = app ? app->filter() : BoardFilter{};
+  return {{"pickers", submenus(FilterMenu::pickers(filter))},
+          {"lists", submenus(FilterMenu::lists(strings(tags), strings(milestones)))},
+          {"active", filter.isActive()},
+          {"accessibleName", q(ToolbarTexts::filterName(filter.isActive()))}};
+}
+
+void BoardRules::renameProject(QObject* model, const QString& projectId, const QString& name) const {
+  if (auto* app = qobject_cast<AppModel*>(model)) app->renameProject(projectId.toStdString(), name.toStdString());
+}
+
+void BoardRules::removeProject(QObject* model, const QString& projectId) const {
+  if (auto* app = qobject_cast<AppModel*>(model)) app->removeProject(projectId.toStdString());
+}
+
+void BoardRules::reopenOpenTask(QObject* model) const {
+  auto* app = qobject_cast<AppModel*>(model);
+  if (app && app->openTaskID()) app->moveTask(*app->openTaskID(), TaskStatus::todo, 1.0);
 }
 
 }  // namespace tarnwick

@@ -1,6 +1,8 @@
 #pragma once
 // The board screens' decisions for QML: lane sizes, where a drop lands, what
-// a key does, the peek's texts. QML lays these out and decides nothing.
+// a key does, the peek's, toolbar's and filter menu's texts; and the few
+// sidebar and toolbar actions handed on to the model's own. QML lays these
+// out and decides nothing.
 #include <QObject>
 #include <QVariant>
 #include <QVariantMap>
@@ -57,6 +59,24 @@ class BoardRules : public QObject {
   // The key hints the sidebar shows: search, newProject ("New project…  " and
   // the key, two spaces), newProjectKey, copyPath.
   Q_INVOKABLE QVariantMap sidebarHints() const;
+
+  // The window toolbar's texts for a project name, a branch and the
+  // inspector's state: branchName, backTitle, backName, backHelp,
+  // inspectorHelp, and newTaskKey (the binding the "New task" hint renders).
+  Q_INVOKABLE QVariantMap toolbar(const QString& projectName, const QString& branch, bool inspectorShown) const;
+
+  // The filter menu for `model`'s filter and the offered tags and milestones:
+  // pickers and lists (each {title, field, marksCurrent, choices: [{label,
+  // value, checked}]}), active, and accessibleName.
+  Q_INVOKABLE QVariantMap filterMenu(QObject* model, const QStringList& tags, const QStringList& milestones) const;
+
+  // The rename prompt's "Rename" (the model trims; a blank name does nothing)
+  // and the remove confirmation's "Remove".
+  Q_INVOKABLE void renameProject(QObject* model, const QString& projectId, const QString& name) const;
+  Q_INVOKABLE void removeProject(QObject* model, const QString& projectId) const;
+  // The toolbar's "Reopen": the open task back to Todo at sort order 1.0;
+  // nothing without an open task.
+  Q_INVOKABLE void reopenOpenTask(QObject* model) const;
 
  private:
   explicit BoardRules(QObject* parent = nullptr);

@@ -18,25 +18,37 @@ Item {
 
     readonly property string taskId: card.id
     readonly property bool dragging: drag.active
+    // While it travels in from another lane the board draws it; once it has
+    // left for another lane it is drawn there.
+    property bool travelling: false
+    property bool travelledAway: false
 
     objectName: "laneCard"
     width: ListView.view ? ListView.view.width : implicitWidth
     implicitHeight: face.implicitHeight
     height: implicitHeight
 
-    TaskCard {
-        id: face
-        anchors.fill: parent
-        card: slot.card
-        isSelected: slot.board.selectedId === slot.taskId
-        opacity: slot.dragging ? 0.4 : 1
-    }
+    ListView.onAdd: slot.board.cardArrived(slot)
+    ListView.onRemove: slot.board.cardLeft(slot)
 
-    RingPulse {
+    Item {
         anchors.fill: parent
-        hue: Palette.hex(slot.card.actor.hueHex)
-        cornerRadius: 10
-        trigger: slot.ring
+        visible: !slot.travelling && !slot.travelledAway
+
+        TaskCard {
+            id: face
+            anchors.fill: parent
+            card: slot.card
+            isSelected: slot.board.selectedId === slot.taskId
+            opacity: slot.dragging ? 0.4 : 1
+        }
+
+        RingPulse {
+            anchors.fill: parent
+            hue: Palette.hex(slot.card.actor.hueHex)
+            cornerRadius: 10
+            trigger: slot.ring
+        }
     }
 
     TapHandler {

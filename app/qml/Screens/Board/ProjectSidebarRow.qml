@@ -115,31 +115,32 @@ Rectangle {
         }
     }
 
-    Menu {
+    BoardMenu {
         id: menu
         objectName: "projectMenu"
-        MenuItem {
+        BoardMenuItem {
+            objectName: "renameItem"
             text: qsTr("Rename…")
             onTriggered: row.renameRequested(row.projectId, row.name)
         }
-        MenuItem {
+        BoardMenuItem {
             objectName: "revealItem"
             text: qsTr("Show in File Manager")
             enabled: row.repoPath !== ""
             onTriggered: row.revealRequested(row.repoPath)
         }
-        MenuItem {
+        BoardMenuItem {
             objectName: "copyPathItem"
             text: row.isCurrent && row.copyPathHint !== "" ? qsTr("Copy path") + "  " + row.copyPathHint : qsTr("Copy path")
             enabled: row.repoPath !== ""
             onTriggered: row.copyPathRequested(row.repoPath)
         }
-        MenuItem {
+        BoardMenuItem {
             text: qsTr("Project settings…")
             onTriggered: row.settingsRequested(row.projectId)
         }
         MenuSeparator {}
-        MenuItem {
+        BoardMenuItem {
             objectName: "removeItem"
             text: qsTr("Remove from Tarnwick…")
             onTriggered: row.removeRequested(row.projectId, row.name)

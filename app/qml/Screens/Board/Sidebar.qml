@@ -17,9 +17,6 @@ Rectangle {
     property string removingId: ""
     property string removingName: ""
 
-    signal renameRequested(string id, string name)
-    signal removeRequested(string id)
-
     objectName: "sidebar"
     color: Palette.bgSidebar
 
@@ -285,15 +282,28 @@ Rectangle {
         parent: Overlay.overlay
         anchors.centerIn: parent
         modal: true
+        width: 380
+        font: Type.ui
+        palette.window: Palette.bgWindow
+        palette.windowText: Palette.inkPrimary
+        palette.text: Palette.inkPrimary
+        palette.base: Palette.bgWindow
+        palette.button: Palette.fillChip
+        palette.buttonText: Palette.inkPrimary
+        palette.mid: Palette.lineStrong
+        palette.dark: Palette.lineStrong
+        palette.light: Palette.fillChip
+        palette.midlight: Palette.fillChip
         title: qsTr("Rename project")
         TextField {
             id: renameField
             objectName: "renameField"
-            width: 240
+            width: renameDialog.availableWidth
             placeholderText: qsTr("Name")
         }
         footer: DialogButtonBox {
             Button {
+                objectName: "renameConfirm"
                 text: qsTr("Rename")
                 DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole
             }
@@ -302,7 +312,7 @@ Rectangle {
                 DialogButtonBox.buttonRole: DialogButtonBox.RejectRole
             }
         }
-        onAccepted: sidebar.renameRequested(sidebar.renamingId, renameField.text)
+        onAccepted: BoardRules.renameProject(sidebar.model, sidebar.renamingId, renameField.text)
         onClosed: sidebar.renamingId = ""
     }
 
@@ -312,24 +322,36 @@ Rectangle {
         parent: Overlay.overlay
         anchors.centerIn: parent
         modal: true
+        width: 380
+        font: Type.ui
+        palette.window: Palette.bgWindow
+        palette.windowText: Palette.inkPrimary
+        palette.text: Palette.inkPrimary
+        palette.base: Palette.bgWindow
+        palette.button: Palette.fillChip
+        palette.buttonText: Palette.inkPrimary
+        palette.mid: Palette.lineStrong
+        palette.dark: Palette.lineStrong
+        palette.light: Palette.fillChip
+        palette.midlight: Palette.fillChip
         title: qsTr("Remove ") + sidebar.removingName + qsTr(" from Tarnwick?")
         Label {
-            width: 320
+            width: removeDialog.availableWidth
             wrapMode: Text.Wrap
             text: qsTr("Tarnwick stops tracking it. The project and its tasks move to the Trash, where you can restore them. The folder and its files on disk are not touched.")
         }
         footer: DialogButtonBox {
             Button {
+                objectName: "removeConfirm"
                 text: qsTr("Remove")
-                DialogButtonBox.buttonRole: DialogButtonBox.DestructiveRole
-                onClicked: removeDialog.accept()
+                DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole
             }
             Button {
                 text: qsTr("Cancel")
                 DialogButtonBox.buttonRole: DialogButtonBox.RejectRole
             }
         }
-        onAccepted: sidebar.removeRequested(sidebar.removingId)
+        onAccepted: BoardRules.removeProject(sidebar.model, sidebar.removingId)
         onClosed: sidebar.removingId = ""
     }
 }

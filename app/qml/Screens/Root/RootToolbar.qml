@@ -31,12 +31,22 @@ ToolBar {
             anchors.left: parent.left
             anchors.verticalCenter: parent.verticalCenter
             active: !bar.bindings.taskOpen
+            sourceComponent: ProjectTitleToolbarLabel {
+                projectName: bar.model.boardHeader.projectName || ""
+                projectKey: bar.model.boardHeader.projectKey || ""
+                branch: bar.model.currentBranch
+            }
         }
         Loader {
             objectName: "breadcrumbSlot"
             anchors.left: parent.left
             anchors.verticalCenter: parent.verticalCenter
             active: bar.bindings.taskOpen
+            sourceComponent: DetailBreadcrumb {
+                key: bar.model.openDetail ? bar.model.openDetail.key : ""
+                projectName: bar.model.openDetail ? bar.model.openDetail.projectName : ""
+                onBack: bar.actions.closeTask()
+            }
         }
 
         SegmentedControl {
@@ -58,15 +68,33 @@ ToolBar {
                 objectName: "boardToolbarActionsSlot"
                 anchors.verticalCenter: parent.verticalCenter
                 active: !bar.bindings.taskOpen
+                sourceComponent: BoardToolbarActions {
+                    model: bar.model
+                    actions: bar.actions
+                    bindings: bar.bindings
+                }
             }
             Loader {
                 objectName: "detailActionsSlot"
                 anchors.verticalCenter: parent.verticalCenter
                 active: bar.bindings.taskOpen
+                sourceComponent: DetailActions {
+                    isDone: bar.model.openDetail ? bar.model.openDetail.status === "done" : false
+                    copied: bar.model.detailPromptCopied
+                    onMarkDone: bar.model.markOpenTaskDone()
+                    onReopen: BoardRules.reopenOpenTask(bar.model)
+                    onArchive: bar.model.archiveOpenCard()
+                    onRemove: bar.model.deleteOpenCard()
+                    onCopy: bar.model.copySelectedPrompt()
+                }
             }
             Loader {
                 objectName: "inspectorToggleSlot"
                 anchors.verticalCenter: parent.verticalCenter
+                sourceComponent: InspectorToggle {
+                    isOn: bar.model.inspectorVisible
+                    onFlipped: bar.model.toggleInspector()
+                }
             }
         }
     }

@@ -1,0 +1,19 @@
+import Tarnwick
+import QtQuick
+import QtQuick.Controls
+
+// The board screens' menus (filter, project, task actions): desktop-sized
+// entries in the design's ink and surfaces, in either scheme, as the task
+// menu draws them.
+Menu {
+    font: Type.ui
+    palette.window: Palette.bgWindow
+    palette.windowText: Palette.inkPrimary
+    palette.text: Palette.inkPrimary
+    palette.buttonText: Palette.inkPrimary
+    palette.dark: Palette.lineStrong
+    palette.mid: Palette.lineStrong
+    palette.light: Palette.fillChip
+    palette.midlight: Palette.fillChip
+    delegate: BoardMenuItem {}
+}

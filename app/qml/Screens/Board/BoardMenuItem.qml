@@ -1,0 +1,17 @@
+import Tarnwick
+import QtQuick
+import QtQuick.Controls
+
+// One entry of a BoardMenu (the Basic style's entries are 40 high), in the
+// design's ink whichever scheme is on.
+MenuItem {
+    implicitHeight: 28
+    leftPadding: 10
+    rightPadding: 10
+    palette.windowText: Palette.inkPrimary
+    palette.brightText: Palette.inkPrimary
+    palette.light: Palette.fillChip
+    palette.midlight: Palette.fillChip
+    // A disabled entry ("Clear filters" with nothing set) reads as such.
+    opacity: enabled ? 1 : 0.4
+}

@@ -1,0 +1,126 @@
+import Tarnwick
+import QtQuick
+import QtQuick.Controls
+
+// The board's toolbar actions: the backlog button with its popover, the
+// filter menu and "New task". The popover's visibility is the model's
+// backlogOpen, which the backlog command flips too.
+Row {
+    id: group
+
+    required property QtObject model
+    required property QtObject actions
+    required property QtObject bindings
+
+    readonly property int backlogCount: model.boardHeader.backlogCount || 0
+
+    objectName: "boardToolbarActions"
+    spacing: 8
+    rightPadding: 12
+
+    AbstractButton {
+        id: backlogButton
+        objectName: "backlogButton"
+        anchors.verticalCenter: parent.verticalCenter
+        implicitHeight: 30
+        implicitWidth: backlogFace.implicitWidth + 24
+        padding: 0
+        focusPolicy: Qt.TabFocus
+        Accessible.role: Accessible.Button
+        Accessible.name: qsTr("Backlog") + " " + group.backlogCount
+        onClicked: group.model.backlogOpen = !group.model.backlogOpen
+
+        background: Rectangle {
+            radius: 8
+            color: Palette.bgWindow
+            border.width: 1
+            border.color: Palette.lineStrong
+        }
+        contentItem: Item {
+            Row {
+                id: backlogFace
+                anchors.centerIn: parent
+                spacing: 8
+                StyledText {
+                    textStyle: "ui"
+                    text: qsTr("Backlog")
+                    color: Palette.inkPrimary
+                }
+                StyledText {
+                    objectName: "backlogCount"
+                    textStyle: "ui"
+                    text: group.backlogCount.toString()
+                    color: Palette.inkTertiary
+                }
+            }
+        }
+
+        Popup {
+            id: popup
+            objectName: "backlogPopup"
+            // Below the button, its trailing edge kept inside the window.
+            y: backlogButton.height + 6
+            x: {
+                const centred = (backlogButton.width - width) / 2;
+                const window = backlogButton.Window.window;
+                if (!window)
+                    return centred;
+                const left = backlogButton.mapToItem(null, 0, 0).x;
+                return Math.min(centred, window.width - 12 - width - left);
+            }
+            padding: 0
+            modal: false
+            // A press on the button itself toggles through the model instead.
+            closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutsideParent
+            onClosed: group.model.backlogOpen = false
+            background: Item {
+                ShadowLayers {
+                    anchors.fill: parent
+                    token: Shadow.card
+                    radius: 10
+                }
+                Rectangle {
+                    anchors.fill: parent
+                    radius: 10
+                    color: Palette.bgWindow
+                    border.width: 1
+                    border.color: Palette.lineStrong
+                }
+            }
+            contentItem: BacklogPopover {
+                cards: group.model.backlogCards
+                onOpenTask: id => group.actions.openTask(id)
+            }
+        }
+    }
+
+    FilterMenuButton {
+        anchors.verticalCenter: parent.verticalCenter
+        model: group.model
+        availableTags: group.bindings.availableTags
+        availableMilestones: group.bindings.availableMilestones
+    }
+
+    PrimaryButton {
+        objectName: "newTaskButton"
+        anchors.verticalCenter: parent.verticalCenter
+        title: qsTr("New task")
+        shortcut: BoardRules.toolbar("", "", false).newTaskKey
+        onClicked: group.model.newTask()
+    }
+
+    // The popover follows the model's flag, whoever flips it.
+    Connections {
+        target: group.model
+        function onBacklogOpenChanged() { group.syncPopup(); }
+    }
+    Component.onCompleted: syncPopup()
+    // Opening a task takes the board's toolbar away, and the popover with it.
+    Component.onDestruction: if (popup.visible) model.backlogOpen = false
+    function syncPopup() {
+        if (model.backlogOpen && !popup.opened)
+            popup.open();
+        else if (!model.backlogOpen && popup.visible)
+            popup.close();
+    }
+}

@@ -1,0 +1,56 @@
+import Tarnwick
+import QtQuick
+import QtQuick.Controls
+
+// The current git branch as a small chip: at most 220 wide, the name
+// shortened in its middle; the whole name in its hover help.
+Rectangle {
+    id: chip
+
+    required property string branch
+
+    objectName: "branchChip"
+    implicitWidth: Math.min(220, row.implicitWidth + 16)
+    implicitHeight: row.implicitHeight + 8
+    width: implicitWidth
+    height: implicitHeight
+    radius: 5
+    color: Palette.fillChip
+
+    Accessible.role: Accessible.StaticText
+    Accessible.name: BoardRules.toolbar("", chip.branch, false).branchName
+    Accessible.ignored: false
+
+    HoverHandler {
+        id: hover
+    }
+    ToolTip.visible: hover.hovered
+    ToolTip.text: chip.branch
+    ToolTip.delay: 600
+
+    Row {
+        id: row
+        x: 8
+        anchors.verticalCenter: parent.verticalCenter
+        spacing: 4
+
+        SymbolGlyph {
+            anchors.verticalCenter: parent.verticalCenter
+            name: "arrow.triangle.branch"
+            size: 10
+            color: Palette.inkSecondary
+            Accessible.ignored: true
+        }
+        StyledText {
+            objectName: "branchText"
+            anchors.verticalCenter: parent.verticalCenter
+            width: Math.min(implicitWidth, 220 - 16 - 14)
+            textStyle: "mono"
+            text: chip.branch
+            color: Palette.inkSecondary
+            elide: Text.ElideMiddle
+            maximumLineCount: 1
+            Accessible.ignored: true
+        }
+    }
+}

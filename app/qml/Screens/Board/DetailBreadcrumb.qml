@@ -1,0 +1,79 @@
+import Tarnwick
+import QtQuick
+import QtQuick.Controls
+
+// The toolbar's leading item while a task is open: the way back to the board
+// ("Norvel", or "Back" without a project name), then "/" and the task key.
+Row {
+    id: crumb
+
+    required property string key
+    required property string projectName
+
+    readonly property var texts: BoardRules.toolbar(projectName, "", false)
+    readonly property string backHelp: texts.backHelp
+
+    signal back()
+
+    objectName: "detailBreadcrumb"
+    spacing: 8
+
+    AbstractButton {
+        id: backButton
+        objectName: "backButton"
+        anchors.verticalCenter: parent.verticalCenter
+        implicitHeight: 30
+        implicitWidth: face.implicitWidth + 24
+        padding: 0
+        focusPolicy: Qt.TabFocus
+        hoverEnabled: true
+        Accessible.role: Accessible.Button
+        Accessible.name: crumb.texts.backName
+        ToolTip.visible: hovered
+        ToolTip.delay: 600
+        ToolTip.text: crumb.backHelp
+        onClicked: crumb.back()
+
+        background: Rectangle {
+            radius: 8
+            color: backButton.hovered ? Palette.fillChip : Palette.bgWindow
+            border.width: 1
+            border.color: Palette.lineStrong
+        }
+        contentItem: Item {
+            Row {
+                id: face
+                anchors.centerIn: parent
+                spacing: 4
+                SymbolGlyph {
+                    anchors.verticalCenter: parent.verticalCenter
+                    name: "chevron.left"
+                    size: 10
+                    color: Palette.inkPrimary
+                }
+                StyledText {
+                    objectName: "backTitle"
+                    anchors.verticalCenter: parent.verticalCenter
+                    textStyle: "ui"
+                    text: crumb.texts.backTitle
+                    color: Palette.inkPrimary
+                }
+            }
+        }
+    }
+
+    StyledText {
+        anchors.verticalCenter: parent.verticalCenter
+        textStyle: "ui"
+        text: "/"
+        color: Palette.inkTertiary
+    }
+    StyledText {
+        objectName: "breadcrumbKey"
+        anchors.verticalCenter: parent.verticalCenter
+        textStyle: "mono"
+        text: crumb.key
+        color: Palette.inkSecondary
+        maximumLineCount: 1
+    }
+}

@@ -1,0 +1,98 @@
+import Tarnwick
+import QtQuick
+import QtQuick.Controls
+
+// The board filter's menu: the kind, priority and creator pickers, "Blocked
+// only", the tag and milestone lists while there are any, and "Clear
+// filters". Every choice writes one field of the model's filter; only
+// "Clear filters" writes them all. The entries and their checks come from
+// BoardRules.filterMenu.
+AbstractButton {
+    id: button
+
+    required property QtObject model
+    required property var availableTags
+    required property var availableMilestones
+
+    readonly property var entries: {
+        // Read here so the entries follow every change of the filter.
+        model.boardFilter;
+        return BoardRules.filterMenu(model, availableTags, availableMilestones);
+    }
+    readonly property bool active: entries.active
+    // The tag and milestone lists go right after "Blocked only".
+    function listsAt() {
+        for (let i = 0; i < menu.count; ++i) {
+            if (menu.itemAt(i) === blockedOnly)
+                return i + 1;
+        }
+        return menu.count;
+    }
+
+    objectName: "filterButton"
+    implicitWidth: 32
+    implicitHeight: 30
+    padding: 0
+    focusPolicy: Qt.TabFocus
+    Accessible.role: Accessible.ButtonMenu
+    Accessible.name: entries.accessibleName
+    onClicked: menu.popup(button, 0, button.height + 4)
+
+    background: Rectangle {
+        radius: 8
+        color: "transparent"
+        border.width: 1
+        border.color: Palette.lineStrong
+    }
+    contentItem: Item {
+        SymbolGlyph {
+            objectName: "filterSymbol"
+            anchors.centerIn: parent
+            name: button.active ? "line.3.horizontal.decrease.circle.fill" : "line.3.horizontal.decrease"
+            size: button.active ? 14 : 12
+            color: button.active ? Palette.inkPrimary : Palette.inkSecondary
+        }
+    }
+
+    BoardMenu {
+        id: menu
+        objectName: "filterMenu"
+
+        BoardMenuItem {
+            id: blockedOnly
+            objectName: "blockedOnlyItem"
+            text: qsTr("Blocked only")
+            checkable: true
+            checked: button.model.boardFilter.blockedOnly
+            onTriggered: {
+                button.model.setFilterField("blockedOnly", !button.model.boardFilter.blockedOnly);
+                // The press toggled the item itself: follow the model again.
+                checked = Qt.binding(() => button.model.boardFilter.blockedOnly);
+            }
+        }
+        MenuSeparator {}
+        BoardMenuItem {
+            objectName: "clearFiltersItem"
+            text: qsTr("Clear filters")
+            enabled: button.active
+            onTriggered: button.model.clearFilter()
+        }
+    }
+
+    Instantiator {
+        model: button.entries.pickers
+        delegate: FilterSubmenu {
+            filterModel: button.model
+        }
+        onObjectAdded: (index, object) => menu.insertMenu(index, object)
+        onObjectRemoved: (index, object) => menu.removeMenu(object)
+    }
+    Instantiator {
+        model: button.entries.lists
+        delegate: FilterSubmenu {
+            filterModel: button.model
+        }
+        onObjectAdded: (index, object) => menu.insertMenu(button.listsAt() + index, object)
+        onObjectRemoved: (index, object) => menu.removeMenu(object)
+    }
+}

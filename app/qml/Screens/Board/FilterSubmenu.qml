@@ -1,0 +1,34 @@
+import Tarnwick
+import QtQuick
+import QtQuick.Controls
+
+// One submenu of the filter menu (an entry of BoardRules.filterMenu): a
+// picker's exclusive, checked choices, or a list of plain commands.
+BoardMenu {
+    id: submenu
+
+    required property var modelData
+    required property QtObject filterModel
+
+    objectName: "filterSubmenu_" + modelData.field
+    title: modelData.title
+
+    ActionGroup {
+        id: group
+        exclusive: true
+    }
+
+    Instantiator {
+        model: submenu.modelData.choices
+        delegate: Action {
+            required property var modelData
+            text: modelData.label
+            checkable: submenu.modelData.marksCurrent
+            checked: submenu.modelData.marksCurrent && modelData.checked
+            ActionGroup.group: submenu.modelData.marksCurrent ? group : null
+            onTriggered: submenu.filterModel.setFilterField(submenu.modelData.field, modelData.value)
+        }
+        onObjectAdded: (index, object) => submenu.insertAction(index, object)
+        onObjectRemoved: (index, object) => submenu.removeAction(object)
+    }
+}

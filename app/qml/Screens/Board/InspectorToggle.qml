@@ -1,0 +1,38 @@
+import Tarnwick
+import QtQuick
+import QtQuick.Controls
+
+// Shows or hides the inspector column; the symbol is drawn in the stronger
+// ink while the inspector shows.
+AbstractButton {
+    id: toggle
+
+    required property bool isOn
+    readonly property string helpText: BoardRules.toolbar("", "", isOn).inspectorHelp
+
+    signal flipped()
+
+    objectName: "inspectorToggle"
+    implicitWidth: 30
+    implicitHeight: 30
+    padding: 0
+    focusPolicy: Qt.TabFocus
+    hoverEnabled: true
+    Accessible.role: Accessible.Button
+    Accessible.name: qsTr("Toggle inspector")
+    ToolTip.visible: hovered
+    ToolTip.delay: 600
+    ToolTip.text: toggle.helpText
+    onClicked: toggle.flipped()
+
+    background: null
+    contentItem: Item {
+        SymbolGlyph {
+            anchors.centerIn: parent
+            name: "sidebar.trailing"
+            size: 15
+            weight: 0.09
+            color: toggle.isOn ? Palette.inkPrimary : Palette.inkSecondary
+        }
+    }
+}

@@ -1,0 +1,378 @@
+// The board screens inside the whole shell, over a real database filled
+// through the Writer: drops stored and undone, the Done lane's limit, the
+// toolbar's items, the filter menu, the backlog popover, the first-run guide
+// and the sidebar's project dialogs.
+#include <iostream>
+
+#include <QAccessible>
+#include <QQmlProperty>
+
+#include "data/Queries.h"
+#include "shell/screens/TaskScreensFixture.h"
+
+namespace tarnwick::test {
+namespace {
+
+class BoardScreenTest : public TaskScreensTest {
+ protected:
+  // The board's card of task `id` (null when it shows none).
+  QQuickItem* card(const std::string& id) { return cardIn(window()->contentItem(), QString::fromStdString(id)); }
+  static QQuickItem* cardIn(QQuickItem* root, const QString& id) {
+    for (QQuickItem* child : root->childItems()) {
+      if (child->objectName() == "laneCard" && child->isVisible() && child->property("taskId").toString() == id)
+        return child;
+      if (QQuickItem* found = cardIn(child, id)) return found;
+    }
+    return nullptr;
+  }
+  // Every visible item named `name` below `root`, in tree order.
+  static QList<QQuickItem*> allBelow(QQuickItem* root, const QString& name) {
+    QList<QQuickItem*> found;
+    for (QQuickItem* child : root->childItems()) {
+      if (child->objectName() == name && child->isVisible()) found << child;
+      found << allBelow(child, name);
+    }
+    return found;
+  }
+  static int countBelow(QQuickItem* root, const QString& name) { return static_cast<int>(allBelow(root, name).size()); }
+  QPoint centre(QQuickItem* target) const {
+    return target->mapToScene(QPointF(target->width() / 2, target->height() / 2)).toPoint();
+  }
+  // Presses at `from`, moves there in steps to `to`, releases, and lets the
+  // board's motion end.
+  void drag(QPoint from, QPoint to) {
+    QTest::mousePress(window(), Qt::LeftButton, {}, from);
+    const int steps = 12;
+    for (int i = 1; i <= steps; ++i) QTest::mouseMove(window(), from + (to - from) * i / steps, 10);
+    QTest::mouseRelease(window(), Qt::LeftButton, {}, to, 10);
+    QTest::qWait(50);
+  }
+  std::optional<Task> stored(const std::string& id) {
+    return database->read([&](SQLite::Database& db) { return Queries::task(db, id); });
+  }
+  // Waits until the stored task has this status and sort order, then for the
+  // board to have drawn it (and its travel to be over).
+  bool storedAt(const std::string& id, TaskStatus status, double sortOrder) {
+    const bool ok = QTest::qWaitFor([&] {
+      const std::optional<Task> task = stored(id);
+      return task && task->status == status && task->sortOrder == sortOrder && app->model()->currentStatus(id) == status;
+    });
+    QTest::qWait(400);
+    return ok;
+  }
+  QString accessibleName(QQuickItem* target) {
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(target);
+    return accessible ? accessible->text(QAccessible::Name) : QString();
+  }
+  QString menuItemText(QObject* menu, int index) {
+    QQuickItem* entry = nullptr;
+    QMetaObject::invokeMethod(menu, "itemAt", Q_RETURN_ARG(QQuickItem*, entry), Q_ARG(int, index));
+    return entry ? entry->property("text").toString() : QString();
+  }
+};
+
+TEST_F(BoardScreenTest, DropsAreStoredAndUndoneThroughTheBoard) {
+  openDatabase();
+  const std::string p = project("Norvel", "NV");
+  const std::string first = task(p, "Write the parser");
+  task(p, "Ship the release notes");
+  const std::string working = task(p, "Wire the login form", TaskStatus::inProgress);
+  TarnwickApp& shell = start();
+  refreshed();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return card(working) && card(first); }));
+  EXPECT_EQ(stored(first)->sortOrder, 1.0);
+
+  // Onto the first Todo card: just before it.
+  drag(centre(card(working)), centre(card(first)));
+  ASSERT_TRUE(storedAt(working, TaskStatus::todo, 0.0))
+      << toText(stored(working)->status) << " " << stored(working)->sortOrder;
+  EXPECT_EQ(shell.undoStack()->undoText(), "Move NV-3");
+
+  // Onto the empty In review lane, below its header.
+  QQuickItem* review = visual("lane_in_review");
+  ASSERT_NE(review, nullptr);
+  drag(centre(card(working)), review->mapToScene(QPointF(review->width() / 2, 200)).toPoint());
+  ASSERT_TRUE(storedAt(working, TaskStatus::inReview, 1.0));
+  const int steps = shell.undoStack()->count();
+
+  // Onto itself: nothing is written.
+  drag(centre(card(working)), centre(card(working)) + QPoint(30, 10));
+  QTest::qWait(200);
+  EXPECT_EQ(stored(working)->status, TaskStatus::inReview);
+  EXPECT_EQ(shell.undoStack()->count(), steps);
+
+  // The Edit menu's undo puts the card back in the status the last move
+  // found it in.
+  QObject* undo = find("command:undo");
+  ASSERT_NE(undo, nullptr);
+  EXPECT_EQ(undo->property("text").toString(), "Undo Move NV-3");
+  QMetaObject::invokeMethod(undo, "trigger");
+  EXPECT_TRUE(QTest::qWaitFor([&] { return stored(working)->status == TaskStatus::todo; }));
+  EXPECT_EQ(shell.undoStack()->redoText(), "Move NV-3");
+}
+
+TEST_F(BoardScreenTest, ACardChangingLanesTravelsFromItsOldPlace) {
+  openDatabase();
+  const std::string p = project("Norvel", "NV");
+  const std::string moving = task(p, "Write the parser");
+  AppModel& model = startOnBoard();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return card(moving) != nullptr; }));
+  const QPointF before = card(moving)->mapToScene(QPointF(0, 0));
+
+  TaskUpdate update;
+  update.status = TaskStatus::inProgress;
+  writer->updateTask(moving, update, "agent");
+  model.refresh();
+  QQuickItem* traveller = nullptr;
+  ASSERT_TRUE(QTest::qWaitFor([&] { return (traveller = visual("travellingCard")) != nullptr; }, 2000));
+  // It sets out from the card's old place (give or take the first frames).
+  EXPECT_LT(traveller->mapToScene(QPointF(0, 0)).x(), before.x() + 60);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return visual("travellingCard") == nullptr; }));
+  QQuickItem* arrived = card(moving);
+  ASSERT_NE(arrived, nullptr);
+  EXPECT_GT(arrived->mapToScene(QPointF(0, 0)).x(), before.x() + 100);
+  EXPECT_FALSE(arrived->property("travelling").toBool());
+}
+
+TEST_F(BoardScreenTest, TheDoneLaneShowsTenOfElevenDoneTasks) {
+  openDatabase();
+  const std::string p = project("Norvel", "NV");
+  for (int i = 1; i <= 11; ++i) task(p, "Finished " + std::to_string(i), TaskStatus::done);
+  startOnBoard();
+  QQuickItem* done = nullptr;
+  ASSERT_TRUE(QTest::qWaitFor([&] { return (done = visual("lane_done")) && countBelow(done, "laneCard") > 0; }));
+  EXPECT_EQ(countBelow(done, "laneCard"), 10);
+  EXPECT_EQ(below(done, "columnCount")->property("text").toString(), "10");
+}
+
+TEST_F(BoardScreenTest, ToolbarItemsOnTheBoardAndOnAnOpenTask) {
+  openDatabase();
+  const std::string p = project("Norvel", "NV");
+  const std::string fix = task(p, "Fix login");
+  AppModel& model = startOnBoard();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return shows("projectTitle"); }));
+  EXPECT_EQ(item("projectTitleName")->property("text").toString(), "Norvel");
+  EXPECT_EQ(item("projectTitleKey")->property("text").toString(), "NV");
+  EXPECT_FALSE(shows("branchChip")) << "no repository, no branch";
+  EXPECT_EQ(item("backlogCount")->property("text").toString(), "0");
+  EXPECT_EQ(item("inspectorToggle")->property("helpText").toString(), "Hide inspector (Ctrl+Alt+I)");
+  EXPECT_EQ(accessibleName(item("inspectorToggle")), "Toggle inspector");
+  EXPECT_EQ(below(item("newTaskButton"), "hint")->property("text").toString(), "Ctrl+N");
+
+  model.setCurrentBranch("feature/a-very-long-branch-name-that-cannot-fit-in-the-chip-at-all");
+  ASSERT_TRUE(QTest::qWaitFor([&] { return shows("branchChip"); }));
+  EXPECT_LE(item("branchChip")->width(), 220.0);
+  EXPECT_EQ(accessibleName(item("branchChip")),
+            "Current branch feature/a-very-long-branch-name-that-cannot-fit-in-the-chip-at-all");
+  shootBoth("toolbar-board");
+
+  // Since-only with nothing newer than the last look.
+  model.markActivitySeen();
+  model.setActivitySinceOnly(true);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return shows("activityEmpty"); }));
+  EXPECT_EQ(item("activityEmpty")->property("text").toString(), "Nothing new since you last looked.");
+
+  click("inspectorToggle");
+  EXPECT_FALSE(model.inspectorVisible());
+  EXPECT_EQ(item("inspectorToggle")->property("helpText").toString(), "Show inspector (Ctrl+Alt+I)");
+  click("inspectorToggle");
+  EXPECT_TRUE(model.inspectorVisible());
+
+  model.openTask(QString::fromStdString(fix));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return shows("detailBreadcrumb") && shows("detailActions"); }));
+  EXPECT_FALSE(shows("tabControl"));
+  EXPECT_EQ(item("backTitle")->property("text").toString(), "Norvel");
+  EXPECT_EQ(item("detailBreadcrumb")->property("backHelp").toString(), "Back to Norvel (Ctrl+[)");
+  EXPECT_EQ(accessibleName(item("backButton")), "Back to Norvel");
+  EXPECT_EQ(item("breadcrumbKey")->property("text").toString(), "NV-1");
+  EXPECT_EQ(below(item("statusButton"), "title")->property("text").toString(), "Mark done");
+  const double copyWidth = item("copyPromptButton")->width();
+  EXPECT_GE(copyWidth, 132.0);
+  model.setDetailPromptCopied(true);
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] { return below(item("copyPromptButton"), "title")->property("text").toString() == "Copied"; }));
+  EXPECT_DOUBLE_EQ(item("copyPromptButton")->width(), copyWidth);
+  shootBoth("toolbar-task");
+
+  click("backButton");
+  ASSERT_TRUE(QTest::qWaitFor([&] { return shows("tabControl") && !model.openDetail(); }));
+}
+
+TEST_F(BoardScreenTest, FilterMenuWritesOneFieldAndShowsWhetherItIsActive) {
+  openDatabase();
+  const std::string p = project("Norvel", "NV");
+  task(p, "Write the parser");
+  const std::string blocked = task(p, "Wire the login form");
+  TaskUpdate update;
+  update.blocked = true;
+  writer->updateTask(blocked, update, "human");
+  AppModel& model = startOnBoard();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return card(blocked) != nullptr; }));
+  QQuickItem* button = item("filterButton");
+  ASSERT_NE(button, nullptr);
+  EXPECT_EQ(accessibleName(button), "Filters");
+  const QString open = item("statOpen")->property("text").toString();
+
+  click("filterButton");
+  QObject* menu = find("filterMenu");
+  ASSERT_NE(menu, nullptr);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return menu->property("opened").toBool(); }));
+  EXPECT_FALSE(find("clearFiltersItem")->property("enabled").toBool());
+  EXPECT_EQ(find("filterSubmenu_tag"), nullptr) << "no tags, no Tag menu";
+  QObject* priority = find("filterSubmenu_priorityMax");
+  ASSERT_NE(priority, nullptr);
+  EXPECT_EQ(menuItemText(menu, 0), "Kind");
+  EXPECT_EQ(menuItemText(menu, 1), "Priority");
+  EXPECT_EQ(menuItemText(menu, 2), "Created by");
+  EXPECT_EQ(menuItemText(menu, 3), "Blocked only");
+  EXPECT_EQ(menuItemText(priority, 2), "P0\u2013P1");
+  shootBoth("board-filter");
+
+  clickItem(qobject_cast<QQuickItem*>(find("blockedOnlyItem")));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return model.filter().blockedOnly; }));
+  EXPECT_EQ(model.filter(), (BoardFilter{.blockedOnly = true}));
+  EXPECT_EQ(accessibleName(button), "Filters, active");
+  ASSERT_TRUE(QTest::qWaitFor([&] { return countBelow(visual("lane_todo"), "laneCard") == 1; }));
+  EXPECT_NE(card(blocked), nullptr);
+  EXPECT_EQ(item("statOpen")->property("text").toString(), open) << "the counts are the project's, not the filter's";
+  EXPECT_TRUE(find("clearFiltersItem")->property("enabled").toBool());
+
+  // Tags on the board bring the Tag menu, led by "Any".
+  TaskInput tagged("Tagged");
+  tagged.tags = {"ui"};
+  writer->addTasks(p, {tagged}, "human");
+  refreshed();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return find("filterSubmenu_tag") != nullptr; }));
+  EXPECT_EQ(menuItemText(menu, 4), "Tag");
+  EXPECT_EQ(menuItemText(find("filterSubmenu_tag"), 1), "ui");
+  model.clearFilter();
+  EXPECT_EQ(accessibleName(button), "Filters");
+}
+
+TEST_F(BoardScreenTest, BacklogPopoverOpensAndSchedulesParkedTasks) {
+  openDatabase();
+  const std::string p = project("Norvel", "NV");
+  const std::string parked = task(p, "Think about caching", TaskStatus::backlog);
+  const std::string other = task(p, "Someday: dark mode", TaskStatus::backlog);
+  AppModel& model = startOnBoard();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return shows("backlogButton"); }));
+  EXPECT_EQ(item("backlogCount")->property("text").toString(), "2");
+  EXPECT_FALSE(shows("firstRunGuide")) << "parked tasks count as tasks";
+
+  click("backlogButton");
+  ASSERT_TRUE(QTest::qWaitFor([&] { return model.backlogOpen() && visual("backlogPopover") != nullptr; }));
+  QTest::qWait(300);
+  QQuickItem* popover = visual("backlogPopover");
+  EXPECT_TRUE(texts(popover).contains("Parked tasks"));
+  EXPECT_TRUE(texts(popover).contains("Agents don\u2019t pick these up until you move them to Todo."));
+  EXPECT_EQ(countBelow(popover, "backlogCard"), 2);
+  shootBoth("backlog-popover");
+
+  // Dragged onto the Todo lane it becomes a todo task.
+  QQuickItem* first = nullptr;
+  for (QQuickItem* c : allBelow(popover, "backlogCard")) {
+    if (c->property("taskId").toString().toStdString() == parked) first = c;
+  }
+  ASSERT_NE(first, nullptr);
+  QQuickItem* todo = visual("lane_todo");
+  drag(centre(first), todo->mapToScene(QPointF(todo->width() / 2, 200)).toPoint());
+  ASSERT_TRUE(storedAt(parked, TaskStatus::todo, 1.0));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return countBelow(visual("backlogPopover"), "backlogCard") == 1; }));
+
+  // A tap opens the parked task; the board's toolbar and the popover go.
+  QQuickItem* remaining = visual("backlogCard");
+  ASSERT_NE(remaining, nullptr);
+  clickItem(remaining);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return model.openTaskID() == other; }));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return visual("backlogPopover") == nullptr; }));
+
+  // The popover's own close clears the flag.
+  click("backButton");
+  ASSERT_TRUE(QTest::qWaitFor([&] { return shows("backlogButton"); }));
+  EXPECT_FALSE(model.backlogOpen());
+}
+
+TEST_F(BoardScreenTest, TheGuideCopiesTheSetupPromptAndNamesConnectedAgents) {
+  openDatabase();
+  project("Norvel", "NV");
+  AppModel& model = startOnBoard();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return shows("firstRunGuide"); }));
+  EXPECT_EQ(item("guideHeading")->property("text").toString(), "No tasks yet");
+  QQuickItem* copy = item("copySetupPromptButton");
+  click("copySetupPromptButton");
+  EXPECT_EQ(pasteboard.plainText().toStdString(), AppModel::setupPrompt());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return below(copy, "title")->property("text").toString() == "Copied"; }));
+  clock.advance(std::chrono::milliseconds(1900));
+  QTest::qWait(50);
+  EXPECT_EQ(below(copy, "title")->property("text").toString(), "Copied");
+  clock.advance(std::chrono::milliseconds(150));
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] { return below(copy, "title")->property("text").toString() == "Copy setup prompt"; }));
+
+  model.setConnectState("cursor", ConnectState::done());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return shows("connectedLine"); }));
+  EXPECT_EQ(item("connectedLine")->property("text").toString(), "Cursor is connected.");
+  EXPECT_EQ(item("copyLine")->property("text").toString(), "Paste it into a Cursor session in this repo.");
+}
+
+TEST_F(BoardScreenTest, SidebarRenamesRemovesAndKnowsRowsWithoutAFolder) {
+  openDatabase();
+  const std::string norvel = project("Norvel", "NV");
+  const std::string clip = project("Clipmere", "CM");
+  AppModel& model = startOnBoard();
+  QQuickItem* row = nullptr;
+  auto rowNamed = [&](const QString& name) -> QQuickItem* {
+    for (QQuickItem* r : allBelow(window()->contentItem(), "projectRow")) {
+      if (r->property("name").toString() == name && r->isVisible()) return r;
+    }
+    return nullptr;
+  };
+  ASSERT_TRUE(QTest::qWaitFor([&] { return (row = rowNamed("Norvel")) != nullptr; }));
+
+  // A right click opens the project menu; without a folder nothing reveals or copies.
+  clickItem(row, Qt::RightButton);
+  QObject* menu = row->findChild<QObject*>("projectMenu");
+  ASSERT_NE(menu, nullptr);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return menu->property("opened").toBool(); }));
+  EXPECT_FALSE(row->findChild<QObject*>("revealItem")->property("enabled").toBool());
+  EXPECT_FALSE(row->findChild<QObject*>("copyPathItem")->property("enabled").toBool());
+  shootBoth("sidebar-menu");
+
+  // Rename "  X  " stores "X".
+  clickItem(qobject_cast<QQuickItem*>(row->findChild<QObject*>("renameItem")));
+  QObject* renameDialog = find("renameDialog");
+  ASSERT_TRUE(QTest::qWaitFor([&] { return renameDialog->property("opened").toBool(); }));
+  QObject* field = find("renameField");
+  EXPECT_EQ(field->property("text").toString(), "Norvel");
+  field->setProperty("text", "  X  ");
+  clickItem(qobject_cast<QQuickItem*>(find("renameConfirm")));
+  ASSERT_TRUE(QTest::qWaitFor([&] {
+    auto stored = database->read([&](SQLite::Database& db) { return Queries::project(db, norvel); });
+    return stored && stored->name == "X";
+  }));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return (row = rowNamed("X")) != nullptr; }));
+
+  // Remove asks first, trashes the project and says its files stay.
+  QTest::qWait(300);
+  clickItem(row, Qt::RightButton);
+  menu = row->findChild<QObject*>("projectMenu");
+  ASSERT_TRUE(QTest::qWaitFor([&] { return menu->property("opened").toBool(); }));
+  clickItem(qobject_cast<QQuickItem*>(row->findChild<QObject*>("removeItem")));
+  QObject* removeDialog = find("removeDialog");
+  ASSERT_TRUE(QTest::qWaitFor([&] { return removeDialog->property("opened").toBool(); }));
+  EXPECT_EQ(removeDialog->property("title").toString(), "Remove X from Tarnwick?");
+  QTest::qWait(300);
+  shootBoth("sidebar-remove");
+  clickItem(qobject_cast<QQuickItem*>(find("removeConfirm")));
+  ASSERT_TRUE(QTest::qWaitFor([&] {
+    return model.notice() == std::optional<std::string>("Removed X from Tarnwick. Its files are still on disk.");
+  })) << model.notice().value_or("(none)") << " " << removeDialog->property("opened").toBool() << " "
+       << database->read([&](SQLite::Database& db) { return Queries::project(db, norvel); })->deletedAt.value_or("-");
+  auto trashed = database->read([&](SQLite::Database& db) { return Queries::project(db, norvel); });
+  EXPECT_TRUE(!trashed || trashed->deletedAt.has_value());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return rowNamed("X") == nullptr && rowNamed("Clipmere") != nullptr; }));
+  EXPECT_EQ(model.loaded()->project.id, clip);
+}
+
+}  // namespace
+}  // namespace tarnwick::test
