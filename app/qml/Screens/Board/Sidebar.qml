@@ -284,16 +284,37 @@ Rectangle {
         modal: true
         width: 380
         font: Type.ui
-        palette.window: Palette.bgWindow
-        palette.windowText: Palette.inkPrimary
+        padding: 20
+        topPadding: 8
         palette.text: Palette.inkPrimary
         palette.base: Palette.bgWindow
-        palette.button: Palette.fillChip
-        palette.buttonText: Palette.inkPrimary
         palette.mid: Palette.lineStrong
         palette.dark: Palette.lineStrong
-        palette.light: Palette.fillChip
-        palette.midlight: Palette.fillChip
+        Overlay.modal: Rectangle {
+            color: Qt.rgba(0, 0, 0, 0.15)
+        }
+        background: Item {
+            ShadowLayers {
+                anchors.fill: parent
+                radius: 12
+                token: Shadow.sheet
+            }
+            Rectangle {
+                anchors.fill: parent
+                radius: 12
+                color: Palette.bgWindow
+                border.width: 1
+                border.color: Palette.lineStrong
+            }
+        }
+        header: StyledText {
+            leftPadding: 20
+            rightPadding: 20
+            topPadding: 20
+            textStyle: "cardTitle"
+            text: renameDialog.title
+            wrapMode: Text.Wrap
+        }
         title: qsTr("Rename project")
         TextField {
             id: renameField
@@ -301,15 +322,22 @@ Rectangle {
             width: renameDialog.availableWidth
             placeholderText: qsTr("Name")
         }
-        footer: DialogButtonBox {
-            Button {
-                objectName: "renameConfirm"
-                text: qsTr("Rename")
-                DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole
-            }
-            Button {
-                text: qsTr("Cancel")
-                DialogButtonBox.buttonRole: DialogButtonBox.RejectRole
+        footer: Item {
+            implicitHeight: 60
+            Row {
+                anchors.right: parent.right
+                anchors.rightMargin: 20
+                anchors.top: parent.top
+                spacing: 8
+                SecondaryButton {
+                    title: qsTr("Cancel")
+                    onClicked: renameDialog.reject()
+                }
+                PrimaryButton {
+                    objectName: "renameConfirm"
+                    title: qsTr("Rename")
+                    onClicked: renameDialog.accept()
+                }
             }
         }
         onAccepted: BoardRules.renameProject(sidebar.model, sidebar.renamingId, renameField.text)
@@ -324,31 +352,61 @@ Rectangle {
         modal: true
         width: 380
         font: Type.ui
-        palette.window: Palette.bgWindow
-        palette.windowText: Palette.inkPrimary
+        padding: 20
+        topPadding: 8
         palette.text: Palette.inkPrimary
         palette.base: Palette.bgWindow
-        palette.button: Palette.fillChip
-        palette.buttonText: Palette.inkPrimary
         palette.mid: Palette.lineStrong
         palette.dark: Palette.lineStrong
-        palette.light: Palette.fillChip
-        palette.midlight: Palette.fillChip
+        Overlay.modal: Rectangle {
+            color: Qt.rgba(0, 0, 0, 0.15)
+        }
+        background: Item {
+            ShadowLayers {
+                anchors.fill: parent
+                radius: 12
+                token: Shadow.sheet
+            }
+            Rectangle {
+                anchors.fill: parent
+                radius: 12
+                color: Palette.bgWindow
+                border.width: 1
+                border.color: Palette.lineStrong
+            }
+        }
+        header: StyledText {
+            leftPadding: 20
+            rightPadding: 20
+            topPadding: 20
+            textStyle: "cardTitle"
+            text: removeDialog.title
+            wrapMode: Text.Wrap
+        }
         title: qsTr("Remove ") + sidebar.removingName + qsTr(" from Tarnwick?")
-        Label {
+        StyledText {
             width: removeDialog.availableWidth
             wrapMode: Text.Wrap
+            textStyle: "ui"
+            color: Palette.inkSecondary
             text: qsTr("Tarnwick stops tracking it. The project and its tasks move to the Trash, where you can restore them. The folder and its files on disk are not touched.")
         }
-        footer: DialogButtonBox {
-            Button {
-                objectName: "removeConfirm"
-                text: qsTr("Remove")
-                DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole
-            }
-            Button {
-                text: qsTr("Cancel")
-                DialogButtonBox.buttonRole: DialogButtonBox.RejectRole
+        footer: Item {
+            implicitHeight: 60
+            Row {
+                anchors.right: parent.right
+                anchors.rightMargin: 20
+                anchors.top: parent.top
+                spacing: 8
+                SecondaryButton {
+                    title: qsTr("Cancel")
+                    onClicked: removeDialog.reject()
+                }
+                DestructiveButton {
+                    objectName: "removeConfirm"
+                    title: qsTr("Remove")
+                    onClicked: removeDialog.accept()
+                }
             }
         }
         onAccepted: BoardRules.removeProject(sidebar.model, sidebar.removingId)
