@@ -205,9 +205,4 @@ void BoardRules::removeProject(QObject* model, const QString& projectId) const {
   if (auto* app = qobject_cast<AppModel*>(model)) app->removeProject(projectId.toStdString());
 }
 
-void BoardRules::reopenOpenTask(QObject* model) const {
-  auto* app = qobject_cast<AppModel*>(model);
-  if (app && app->openTaskID()) app->moveTask(*app->openTaskID(), TaskStatus::todo, 1.0);
-}
-
 }  // namespace tarnwick

@@ -74,9 +74,6 @@ class BoardRules : public QObject {
   // and the remove confirmation's "Remove".
   Q_INVOKABLE void renameProject(QObject* model, const QString& projectId, const QString& name) const;
   Q_INVOKABLE void removeProject(QObject* model, const QString& projectId) const;
-  // The toolbar's "Reopen": the open task back to Todo at sort order 1.0;
-  // nothing without an open task.
-  Q_INVOKABLE void reopenOpenTask(QObject* model) const;
 
  private:
   explicit BoardRules(QObject* parent = nullptr);

@@ -81,11 +81,11 @@ ToolBar {
                 sourceComponent: DetailActions {
                     isDone: bar.model.openDetail ? bar.model.openDetail.status === "done" : false
                     copied: bar.model.detailPromptCopied
-                    onMarkDone: bar.model.markOpenTaskDone()
-                    onReopen: BoardRules.reopenOpenTask(bar.model)
-                    onArchive: bar.model.archiveOpenCard()
-                    onRemove: bar.model.deleteOpenCard()
-                    onCopy: bar.model.copySelectedPrompt()
+                    onMarkDone: bar.actions.markOpenDone()
+                    onReopen: bar.actions.reopenOpenTask()
+                    onArchive: bar.actions.archiveOpenTask()
+                    onRemove: bar.actions.deleteOpenTask()
+                    onCopy: bar.actions.copyOpenPrompt()
                 }
             }
             Loader {
