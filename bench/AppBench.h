@@ -12,6 +12,7 @@
 #include <benchmark/benchmark.h>
 
 #include "BenchEnvironment.h"
+#include "loading/TaskCardVM.h"
 
 namespace tarnwick::bench {
 
@@ -42,6 +43,19 @@ bool waitFor(F&& done, int limitMs) {
   timer.start();
   while (!done() && timer.elapsed() < limitMs) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
   return done();
+}
+
+// The `i`th card of the screen benchmarks' boards: an agent's task with a
+// title of ordinary length.
+inline TaskCardVM benchCard(int i) {
+  TaskCardVM card;
+  card.id = "task-" + std::to_string(i);
+  card.key = "TW-" + std::to_string(i + 1);
+  card.title = "Task number " + std::to_string(i) + " with a title of ordinary length";
+  card.priorityLabel = "P" + std::to_string(i % 4);
+  card.actor = ActorRef{"claude_code", "Claude Code", "CC", "6E52CC"};
+  card.sortOrder = i;
+  return card;
 }
 
 // Runs the registered benchmarks (call with a Qt application in place).

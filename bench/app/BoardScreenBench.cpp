@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <benchmark/benchmark.h>
 
+#include "../AppBench.h"
 #include "model/bridge/BoardRows.h"
 
 namespace tarnwick {
@@ -16,13 +17,7 @@ constexpr int kCards = 1000;
 std::vector<std::vector<KeyedRow>> laneRows(bool moved) {
   std::vector<std::vector<KeyedRow>> lanes(4);
   for (int i = 0; i < kCards; ++i) {
-    TaskCardVM card;
-    card.id = "task-" + std::to_string(i);
-    card.key = "TW-" + std::to_string(i + 1);
-    card.title = "Task number " + std::to_string(i) + " with a title of ordinary length";
-    card.priorityLabel = "P" + std::to_string(i % 4);
-    card.actor = ActorRef{"claude_code", "Claude Code", "CC", "6E52CC"};
-    card.sortOrder = i;
+    TaskCardVM card = bench::benchCard(i);
     const size_t lane = static_cast<size_t>(i % 3) + (moved && i == 0 ? 1 : 0);
     lanes[lane].push_back(BoardRows::cardRow(card, 0));
   }
@@ -45,10 +40,4 @@ BENCHMARK(BM_ApplyRefreshedBoardToLanes)->Unit(benchmark::kMicrosecond);
 }  // namespace
 }  // namespace tarnwick
 
-int main(int argc, char** argv) {
-  QCoreApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return tarnwick::bench::runWithEventLoop(argc, argv); }

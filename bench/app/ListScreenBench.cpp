@@ -17,16 +17,10 @@ std::vector<TaskCardVM> laneCards(int shift) {
   std::vector<TaskCardVM> cards;
   cards.reserve(kCards);
   for (int i = 0; i < kCards; ++i) {
-    TaskCardVM card;
-    card.id = "task-" + std::to_string(i);
-    card.key = "TW-" + std::to_string(i + 1);
-    card.title = "Task number " + std::to_string(i) + " with a title of ordinary length";
-    card.priorityLabel = "P" + std::to_string(i % 4);
+    TaskCardVM card = bench::benchCard(i);
     card.isBug = i % 7 == 0;
-    card.actor = ActorRef{"claude_code", "Claude Code", "CC", "6E52CC"};
     // Every refresh moves one card in fifty to the next status.
     card.status = statuses[(i + (i % 50 == 0 ? shift : 0)) % 4];
-    card.sortOrder = i;
     cards.push_back(std::move(card));
   }
   return cards;

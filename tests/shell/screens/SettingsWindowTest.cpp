@@ -14,6 +14,7 @@
 #include "data/Timestamp.h"
 #include "shell/Preferences.h"
 #include "shell/ShellFixture.h"
+#include "support/app/QuickItems.h"
 
 namespace tarnwick::test {
 namespace {
@@ -33,14 +34,7 @@ class SettingsWindowTest : public ShellTest {
 
   // The first visible item named `name` in the settings window.
   QQuickItem* at(const QString& name) const { return below(settings()->contentItem(), name); }
-  static QQuickItem* below(QQuickItem* root, const QString& name) {
-    if (!root) return nullptr;
-    for (QQuickItem* child : root->childItems()) {
-      if (child->objectName() == name && child->isVisible()) return child;
-      if (QQuickItem* found = below(child, name)) return found;
-    }
-    return nullptr;
-  }
+  static QQuickItem* below(QQuickItem* root, const QString& name) { return visibleItemNamed(root, name); }
   // Any item (visible or not, popups included) named `name`.
   QObject* anywhere(const QString& name) const { return settings()->findChild<QObject*>(name); }
 
@@ -233,6 +227,7 @@ TEST_F(SettingsWindowTest, ManagedAgentsRenameHideAndDelete) {
   QQuickItem* field = below(at("agentRow_bot"), "agentNameField");
   ASSERT_NE(field, nullptr);
   press(field);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return field->hasActiveFocus(); }));
   field->setProperty("text", "  Bot  ");
   QSignalSpy reloads(app->model(), &AppModel::managedAgentsChanged);
   QTest::keyClick(settings(), Qt::Key_Return);

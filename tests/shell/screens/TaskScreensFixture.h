@@ -6,6 +6,7 @@
 
 #include "shell/Preferences.h"
 #include "shell/ShellFixture.h"
+#include "support/app/QuickItems.h"
 
 namespace tarnwick::test {
 
@@ -44,14 +45,7 @@ class TaskScreensTest : public ShellTest {
   }
 
   // The first visible item named `name` below `root` (null when none).
-  static QQuickItem* below(QQuickItem* root, const QString& name) {
-    if (!root) return nullptr;
-    for (QQuickItem* child : root->childItems()) {
-      if (child->objectName() == name && child->isVisible()) return child;
-      if (QQuickItem* found = below(child, name)) return found;
-    }
-    return nullptr;
-  }
+  static QQuickItem* below(QQuickItem* root, const QString& name) { return visibleItemNamed(root, name); }
 };
 
 }  // namespace tarnwick::test
