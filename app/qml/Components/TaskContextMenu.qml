@@ -18,7 +18,11 @@ Menu {
     palette.dark: Palette.lineStrong
     palette.light: Palette.fillChip
     palette.midlight: Palette.fillChip
+    padding: 5
     delegate: Entry {}
+    background: MenuBackground {
+        implicitWidth: 200
+    }
 
     // Desktop-sized entries (the Basic style's are 40 high).
     component Entry: MenuItem {
@@ -37,7 +41,11 @@ Menu {
         title: "Move to"
         font: contextMenu.font
         palette: contextMenu.palette
+        padding: 5
         delegate: Entry {}
+        background: MenuBackground {
+            implicitWidth: 160
+        }
         Repeater {
             model: Views.moveTargets()
             delegate: Entry {
@@ -53,7 +61,11 @@ Menu {
         title: "Priority"
         font: contextMenu.font
         palette: contextMenu.palette
+        padding: 5
         delegate: Entry {}
+        background: MenuBackground {
+            implicitWidth: 160
+        }
         Repeater {
             model: 4
             delegate: Entry {
@@ -64,7 +76,7 @@ Menu {
             }
         }
     }
-    MenuSeparator {}
+    MenuDivider {}
     Entry {
         objectName: "menuCopyKey"
         text: "Copy key"
@@ -75,7 +87,7 @@ Menu {
         text: "Copy as prompt"
         onTriggered: contextMenu.actions.copyPrompt(contextMenu.card.id)
     }
-    MenuSeparator {}
+    MenuDivider {}
     Entry {
         objectName: "menuArchive"
         text: "Archive"

@@ -15,5 +15,9 @@ Menu {
     palette.mid: Palette.lineStrong
     palette.light: Palette.fillChip
     palette.midlight: Palette.fillChip
+    padding: 5
     delegate: BoardMenuItem {}
+    background: MenuBackground {
+        implicitWidth: 200
+    }
 }

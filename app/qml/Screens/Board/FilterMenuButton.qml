@@ -70,7 +70,7 @@ AbstractButton {
                 checked = Qt.binding(() => button.model.boardFilter.blockedOnly);
             }
         }
-        MenuSeparator {}
+        MenuDivider {}
         BoardMenuItem {
             objectName: "clearFiltersItem"
             text: qsTr("Clear filters")

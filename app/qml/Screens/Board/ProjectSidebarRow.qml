@@ -139,7 +139,7 @@ Rectangle {
             text: qsTr("Project settings…")
             onTriggered: row.settingsRequested(row.projectId)
         }
-        MenuSeparator {}
+        MenuDivider {}
         BoardMenuItem {
             objectName: "removeItem"
             text: qsTr("Remove from Tarnwick…")

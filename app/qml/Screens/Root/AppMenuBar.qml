@@ -45,21 +45,7 @@ MenuBar {
         objectName: "menu:" + title
         padding: 5
         delegate: Component { ShellMenuItem {} }
-        background: Item {
-            implicitWidth: 240
-            ShadowLayers {
-                anchors.fill: parent
-                token: Shadow.sheet
-                radius: 8
-            }
-            Rectangle {
-                anchors.fill: parent
-                radius: 8
-                color: Palette.bgCard
-                border.color: Palette.lineStrong
-                border.width: 1
-            }
-        }
+        background: MenuBackground {}
     }
 
     ShellMenu {

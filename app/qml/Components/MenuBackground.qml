@@ -1,0 +1,21 @@
+import Tarnwick
+import QtQuick
+
+// The panel under an open menu: the card surface with a hairline border and
+// the sheet's shadow.
+Item {
+    implicitWidth: 240
+
+    ShadowLayers {
+        anchors.fill: parent
+        token: Shadow.sheet
+        radius: 8
+    }
+    Rectangle {
+        anchors.fill: parent
+        radius: 8
+        color: Palette.bgCard
+        border.color: Palette.lineStrong
+        border.width: 1
+    }
+}

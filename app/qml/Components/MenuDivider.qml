@@ -1,0 +1,13 @@
+import Tarnwick
+import QtQuick
+import QtQuick.Controls
+
+// A divider between groups of menu entries, as faint in dark as in light.
+MenuSeparator {
+    topPadding: 4
+    bottomPadding: 4
+    contentItem: Rectangle {
+        implicitHeight: 1
+        color: Palette.lineSubtle
+    }
+}
