@@ -1,7 +1,5 @@
 #include "model/screens/ProjectSettingsActions.h"
 
-#include <QtConcurrent/QtConcurrent>
-
 #include "model/AppModel.h"
 
 namespace tarnwick::ProjectSettingsActions {
@@ -18,15 +16,7 @@ QFuture<void> rename(AppModel& model, const std::string& projectId, const std::s
   if (model.selectedProjectID() != projectId || !loaded || loaded->project.id != projectId) {
     return QtFuture::makeReadyFuture();
   }
-  if (!model.writer()) return model.refresh();
-  return QtConcurrent::run([writer = model.writer(), projectId, name] {
-           try {
-             writer->renameProject(projectId, name, std::string(Actor::human));
-           } catch (const std::exception&) {
-           }
-         })
-      .then(&model, [&model] { return model.refresh(); })
-      .unwrap();
+  return model.renameProject(projectId, name);
 }
 
 std::optional<std::filesystem::path> chooseFolder(const AppModel& model) {

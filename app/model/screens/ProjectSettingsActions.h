@@ -31,10 +31,8 @@ struct Source {
 // Nothing without a loaded board.
 std::optional<Source> source(const AppModel& model);
 
-// Renames the project to `name` exactly as typed (the write layer trims it
-// and ignores a blank one) as the person, off the GUI thread, errors
-// dropped, then refreshes; without a write layer it only refreshes. Nothing
-// at all unless `projectId` is both the selected and the loaded project, so
+// The model's renameProject (trimmed, a blank name ignored, then a
+// refresh), but nothing at all unless `projectId` is both the selected and the loaded project, so
 // a sheet filled from one project never renames another.
 QFuture<void> rename(AppModel& model, const std::string& projectId, const std::string& name);
 
