@@ -8,6 +8,7 @@
 
 #include "data/AppPaths.h"
 #include "data/TarnwickDatabase.h"
+#include "mcp/PendingDatabase.h"
 #include "mcp/TarnwickServer.h"
 
 namespace tarnwick::TarnwickMCPMain {
@@ -40,24 +41,30 @@ void run() {
   logger->info("tarnwick-mcp starting (pid " + std::to_string(::getpid()) + ")");
   std::optional<std::string> cwd = workingDirectory();
 
-  std::shared_ptr<TarnwickDatabase> database;
-  try {
-    paths.ensureSupportDirectory();
-    database = TarnwickDatabase::open(paths.databaseURL());
-  } catch (const TarnwickDatabaseError& error) {
-    logger->error(std::string("database unavailable: ") + error.what());
-    serveUnavailable(error.what(), logger);
-    return;
-  } catch (const std::exception& error) {
-    logger->error(std::string("database open failed: ") + error.what());
-    serveUnavailable(openFailedMessage, logger);
-    return;
-  }
+  // Opening (and, for a new file, migrating) runs beside the first answers;
+  // the server's tool calls wait for it. Its failures are logged here, before
+  // the initialize hook's line, as they always were.
+  auto database = std::make_shared<PendingDatabase>([paths, logger]() noexcept -> PendingDatabase::Outcome {
+    try {
+      paths.ensureSupportDirectory();
+      return {TarnwickDatabase::open(paths.databaseURL()), std::nullopt};
+    } catch (const TarnwickDatabaseError& error) {
+      logger->error(std::string("database unavailable: ") + error.what());
+      return {nullptr, std::string(error.what())};
+    } catch (const std::exception& error) {
+      logger->error(std::string("database open failed: ") + error.what());
+    } catch (...) {
+      logger->error("database open failed: unknown error");
+    }
+    return {nullptr, std::string(openFailedMessage)};
+  });
 
   try {
     TarnwickServer server(database, logger, cwd, serverVersion);
     server.run();
-    logger->info("tarnwick-mcp stopped");
+    // A helper that could not open its database served unavailable, which
+    // ends without this line.
+    if (database->settled().database) logger->info("tarnwick-mcp stopped");
   } catch (const std::exception& error) {
     logger->error(std::string("server error: ") + error.what());
   }

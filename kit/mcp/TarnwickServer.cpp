@@ -47,19 +47,15 @@ std::string stringMember(const json& object, const char* key) {
 
 }  // namespace
 
-TarnwickServer::TarnwickServer(std::shared_ptr<TarnwickDatabase> database, std::shared_ptr<TarnwickLogger> logger,
+TarnwickServer::TarnwickServer(std::shared_ptr<PendingDatabase> database, std::shared_ptr<TarnwickLogger> logger,
                                std::optional<std::string> cwd, std::string version)
-    : database_(std::move(database)),
-      router_(std::make_shared<ToolRouter>(database_)),
-      logger_(std::move(logger)),
-      cwd_(std::move(cwd)),
-      version_(std::move(version)) {}
+    : database_(std::move(database)), logger_(std::move(logger)), cwd_(std::move(cwd)), version_(std::move(version)) {}
 
 TarnwickServer TarnwickServer::unavailable(std::string unavailableMessage, std::shared_ptr<TarnwickLogger> logger,
                                            std::string version) {
   TarnwickServer server;
+  server.database_ = std::make_shared<PendingDatabase>(PendingDatabase::Outcome{nullptr, std::move(unavailableMessage)});
   server.logger_ = std::move(logger);
-  server.unavailableMessage_ = std::move(unavailableMessage);
   server.version_ = std::move(version);
   return server;
 }
@@ -94,6 +90,12 @@ json TarnwickServer::promptsGetResult(const std::string& name) {
 void TarnwickServer::run(std::optional<StdioTransport> transport) const {
   StdioTransport io = transport.value_or(StdioTransport{});
   SessionState state(cwd_);
+  // The queued initialize hook holds on to `state`: whatever ends the run,
+  // the hook finishes before the state goes.
+  struct SettleFirst {
+    PendingDatabase& database;
+    ~SettleFirst() { database.settled(); }
+  } settleFirst{*database_};
   jsonrpc::Connection connection(io.inputFd, io.outputFd);
   makeServer(connection, state);
   connection.run();
@@ -117,8 +119,10 @@ void TarnwickServer::makeServer(jsonrpc::Connection& connection, SessionState& s
       const json capabilities = params.is_object() ? params.value("capabilities", json::object()) : json::object();
       clientHasRoots->store(capabilities.is_object() && capabilities.contains("roots") &&
                             capabilities["roots"].is_object());
-      handleInitialize(ClientInfo{stringMember(clientInfo, "name"), stringMember(clientInfo, "version")}, state,
-                       database_, cwd_, *logger_);
+      database_->then([info = ClientInfo{stringMember(clientInfo, "name"), stringMember(clientInfo, "version")},
+                       &state, cwd = cwd_, logger = logger_](const PendingDatabase::Outcome& opened) {
+        handleInitialize(info, state, opened.database, cwd, *logger);
+      });
       json requested = params.is_object() ? params.value("protocolVersion", json()) : json();
       return initializeResult(negotiatedProtocolVersion(requested), version_);
     }
@@ -158,7 +162,11 @@ json TarnwickServer::callTool(jsonrpc::Connection& connection, SessionState& sta
     arguments = *it;
   }
 
-  if (unavailableMessage_) return toolResult(json::array({textItem(*unavailableMessage_)}), true);
+  const PendingDatabase::Outcome& opened = database_->settled();
+  if (!opened.database) {
+    return toolResult(json::array({textItem(opened.unavailableMessage.value_or(""))}), true);
+  }
+  if (!router_) router_ = std::make_shared<ToolRouter>(opened.database);
 
   if (!state.rootsLoaded()) {
     std::vector<std::string> roots;

@@ -2,7 +2,9 @@
 // The helper's MCP server for its one connection: identity and capabilities,
 // the per-connection session state, and the handlers of tools/list,
 // tools/call, prompts/list, prompts/get and roots/list_changed on top of our
-// JSON-RPC connection.
+// JSON-RPC connection. The database may still be opening while the server
+// runs: initialize, tools/list and the prompts never wait for it, and a tool
+// call waits until it and the initialize hook have settled.
 
 #include <memory>
 #include <optional>
@@ -12,6 +14,7 @@
 #include <nlohmann/json.hpp>
 
 #include "data/TarnwickDatabase.h"
+#include "mcp/PendingDatabase.h"
 #include "mcp/SessionState.h"
 #include "mcp/TarnwickLogger.h"
 #include "mcp/ToolRouter.h"
@@ -40,12 +43,14 @@ class TarnwickServer {
   static constexpr std::string_view serverName = "tarnwick";
   static constexpr std::string_view promptName = "tarnwick-start";
 
-  // The full server; builds the router on `database`.
-  TarnwickServer(std::shared_ptr<TarnwickDatabase> database, std::shared_ptr<TarnwickLogger> logger,
+  // The full server on the database as it comes up; the router is built on
+  // it once it has opened. Should opening fail, the server acts as the
+  // unavailable one with the opener's message.
+  TarnwickServer(std::shared_ptr<PendingDatabase> database, std::shared_ptr<TarnwickLogger> logger,
                  std::optional<std::string> cwd, std::string version);
 
-  // The unavailable server: no database, no router; every tool call answers
-  // `unavailableMessage` as an error result.
+  // The unavailable server: no database, no router, no working directory;
+  // every tool call answers `unavailableMessage` as an error result.
   static TarnwickServer unavailable(std::string unavailableMessage, std::shared_ptr<TarnwickLogger> logger,
                                     std::string version);
 
@@ -55,13 +60,15 @@ class TarnwickServer {
   TarnwickServer& operator=(const TarnwickServer&) = delete;
 
   // Serves one connection on the transport until the client closes its end
-  // and every request read has been answered. Blocks; call once per process.
+  // and every request read has been answered, then waits for the database
+  // work still queued (the initialize hook). Blocks; call once per process.
   void run(std::optional<StdioTransport> transport = std::nullopt) const;
 
   // The initialize hook: identifies the client, registers its agent and
   // session (unless it is the app's connection probe or there is no
   // database) and stores them in `state`. Every failure is logged and
-  // swallowed.
+  // swallowed. The server runs it behind the database's opening, so the
+  // initialize answer does not wait for it; tool calls do.
   static void handleInitialize(const ClientInfo& clientInfo, SessionState& state,
                                const std::shared_ptr<TarnwickDatabase>& database,
                                const std::optional<std::string>& cwd, TarnwickLogger& logger);
@@ -79,9 +86,6 @@ class TarnwickServer {
   // Throws jsonrpc::RpcError (invalid params) for any name but "tarnwick-start".
   static nlohmann::json promptsGetResult(const std::string& name);
 
-  const std::shared_ptr<TarnwickDatabase>& database() const { return database_; }
-  const std::optional<std::string>& unavailableMessage() const { return unavailableMessage_; }
-
  private:
   TarnwickServer() = default;
 
@@ -90,11 +94,12 @@ class TarnwickServer {
   nlohmann::json callTool(jsonrpc::Connection& connection, SessionState& state, bool clientHasRoots,
                           const nlohmann::json& params) const;
 
-  std::shared_ptr<TarnwickDatabase> database_;
-  std::shared_ptr<ToolRouter> router_;
+  std::shared_ptr<PendingDatabase> database_;
+  // Built on the first tool call, once the database has opened; only the
+  // connection's handler thread touches it.
+  mutable std::shared_ptr<ToolRouter> router_;
   std::shared_ptr<TarnwickLogger> logger_;
   std::optional<std::string> cwd_;
-  std::optional<std::string> unavailableMessage_;
   std::string version_;
 };
 

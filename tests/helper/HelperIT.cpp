@@ -132,6 +132,63 @@ TEST_F(HelperIT, RequestsQueuedAtEndOfInputAreStillAnswered) {
   EXPECT_EQ(helper.waitForExit(), 0);
 }
 
+// The database opens, and the session is recorded, while initialize is
+// answered. Work sent straight after initialize, before any answer came back,
+// must still find the agent's session (or the open failure), and the log
+// keeps the order it always had.
+TEST_F(HelperIT, CallsSentBeforeTheDatabaseIsReadyGetTheSameAnswers) {
+  struct Case {
+    const char* name;
+    bool unopenable;
+    bool callTool;
+  };
+  const Case cases[] = {{"tool call at once", false, true},
+                        {"hang-up at once", false, false},
+                        {"unopenable database", true, true}};
+  const std::string client = "[INFO] client \"claude-code\" v1.2.3 identified as claude_code";
+  for (const auto& [name, unopenable, callTool] : cases) {
+    SCOPED_TRACE(name);
+    std::filesystem::remove_all(support());  // a new folder: the slowest open, with every migration
+    if (unopenable) std::filesystem::create_directories(databaseFile());
+    const auto folder = root() / name;
+    std::filesystem::create_directories(folder);
+    HelperProcess helper({}, folder);
+    std::string batch =
+        json{{"jsonrpc", "2.0"}, {"id", 0}, {"method", "initialize"},
+             {"params", {{"protocolVersion", "2025-06-18"}, {"capabilities", json::object()},
+                         {"clientInfo", {{"name", "claude-code"}, {"version", "1.2.3"}}}}}}.dump();
+    if (callTool) {
+      batch += "\n" + json{{"jsonrpc", "2.0"}, {"id", 1}, {"method", "tools/call"},
+                           {"params", {{"name", "create_project"}, {"arguments", {{"name", name}}}}}}.dump();
+    }
+    helper.sendLine(batch);
+    helper.closeInput();
+    EXPECT_EQ(helper.readMessage()["id"], 0);
+    json result = callTool ? helper.readMessage()["result"] : json();
+    EXPECT_EQ(helper.waitForExit(), 0);
+
+    auto events = logEvents();
+    ASSERT_GE(events.size(), 3u);
+    EXPECT_EQ(events[0], "[INFO] tarnwick-mcp starting (pid " + std::to_string(helper.pid()) + ")");
+    if (unopenable) {
+      EXPECT_EQ(result, json::parse(R"({"content":[{"type":"text",
+          "text":"Tarnwick couldn't open its database. Open Tarnwick and try again."}],"isError":true})"));
+      EXPECT_EQ(events[1].rfind("[ERROR] database open failed: ", 0), 0u) << events[1];
+      EXPECT_EQ(events[2], client);
+      EXPECT_EQ(events.size(), 3u);
+      continue;
+    }
+    EXPECT_EQ(events, (std::vector<std::string>{events[0], client, "[INFO] tarnwick-mcp stopped"}));
+    auto db = openDatabase();
+    db->read([&](SQLite::Database& c) {
+      EXPECT_EQ(c.execAndGet("SELECT COUNT(*) FROM agent_sessions WHERE agent_id = 'claude_code'").getInt64(), 1);
+      if (!callTool) return;
+      EXPECT_EQ(result["isError"], false) << result.dump();
+      EXPECT_EQ(c.execAndGet("SELECT actor FROM activity ORDER BY rowid DESC LIMIT 1").getString(), "claude_code");
+    });
+  }
+}
+
 TEST_F(HelperIT, RootsAreAskedOnceAndAgainAfterTheyChange) {
   auto db = openDatabase();
   Writer writer(db);
