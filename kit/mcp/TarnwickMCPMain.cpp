@@ -3,6 +3,7 @@
 #include <csignal>
 #include <filesystem>
 #include <optional>
+#include <thread>
 
 #include <unistd.h>
 
@@ -10,6 +11,7 @@
 #include "data/TarnwickDatabase.h"
 #include "mcp/PendingDatabase.h"
 #include "mcp/TarnwickServer.h"
+#include "mcp/ToolCatalog.h"
 
 namespace tarnwick::TarnwickMCPMain {
 
@@ -32,6 +34,9 @@ void serveUnavailable(const std::string& message, const std::shared_ptr<Tarnwick
 }
 
 void run() {
+  // Clients ask for tools/list straight after initialize; its answer is built
+  // meanwhile, beside the rest of start-up.
+  std::jthread warmCatalog([] { ToolCatalog::listResult(); });
   // A client that goes away mid-answer must not kill us with SIGPIPE; the
   // write simply fails.
   std::signal(SIGPIPE, SIG_IGN);

@@ -127,11 +127,7 @@ void TarnwickServer::makeServer(jsonrpc::Connection& connection, SessionState& s
       return initializeResult(negotiatedProtocolVersion(requested), version_);
     }
     if (method == "ping") return json::object();
-    if (method == "tools/list") {
-      json tools = json::array();
-      for (const auto& tool : ToolCatalog::tools()) tools.push_back(tool.toJson());
-      return json{{"tools", std::move(tools)}};
-    }
+    if (method == "tools/list") return ToolCatalog::listResult();
     if (method == "tools/call") return callTool(connection, state, clientHasRoots->load(), params);
     if (method == "prompts/list") return promptsListResult();
     if (method == "prompts/get") {

@@ -228,5 +228,14 @@ std::vector<Tool> tools() {
           nextTask(),   updateTask(),   reportBug(),     addNote(),   search()};
 }
 
+const json& listResult() {
+  static const json result = [] {
+    json list = json::array();
+    for (const auto& tool : tools()) list.push_back(tool.toJson());
+    return json{{"tools", std::move(list)}};
+  }();
+  return result;
+}
+
 }  // namespace ToolCatalog
 }  // namespace tarnwick

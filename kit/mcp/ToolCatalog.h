@@ -39,5 +39,10 @@ const Tool& search();
 // All eleven, in the fixed catalog order. Safe from any thread.
 std::vector<Tool> tools();
 
+// The tools/list result: {"tools": every tool's toJson(), in catalog order}.
+// Built once, on first use (thread-safe); building it is a good part of the
+// first answer's work, so the helper warms it up while it starts.
+const nlohmann::json& listResult();
+
 }  // namespace ToolCatalog
 }  // namespace tarnwick
