@@ -36,7 +36,13 @@ void serveUnavailable(const std::string& message, const std::shared_ptr<Tarnwick
 void run() {
   // Clients ask for tools/list straight after initialize; its answer is built
   // meanwhile, beside the rest of start-up.
-  std::jthread warmCatalog([] { ToolCatalog::listResult(); });
+  std::jthread warmCatalog([] {
+    try {
+      ToolCatalog::listResult();
+    } catch (...) {
+      // tools/list builds it again, and answers its own failure.
+    }
+  });
   // A client that goes away mid-answer must not kill us with SIGPIPE; the
   // write simply fails.
   std::signal(SIGPIPE, SIG_IGN);
