@@ -43,6 +43,17 @@ FocusScope {
             columnsView.selectMove(step.call);
     }
 
+    // The backlog popover holds the keys while it is open; however it closes
+    // (a press outside, its button, Escape, the backlog command), the board
+    // takes them back.
+    Connections {
+        target: columnsView.model
+        function onBacklogOpenChanged() {
+            if (!columnsView.model.backlogOpen && columnsView.visible)
+                columnsView.forceActiveFocus();
+        }
+    }
+
     // A peek closed by a press elsewhere: the board takes the keys again.
     function peekClosed(id) {
         if (peekId === id)

@@ -70,6 +70,9 @@ Row {
             }
             padding: 0
             modal: false
+            // It takes the keys while open, so Escape closes it however it
+            // was opened; the board takes them back once it closes.
+            focus: true
             // A press on the button itself toggles through the model instead.
             closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutsideParent
             onClosed: group.model.backlogOpen = false
