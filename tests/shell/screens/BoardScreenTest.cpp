@@ -292,6 +292,33 @@ TEST_F(BoardScreenTest, BacklogPopoverOpensAndSchedulesParkedTasks) {
   EXPECT_FALSE(model.backlogOpen());
 }
 
+TEST_F(BoardScreenTest, ALongBacklogScrollsBesideItsCards) {
+  openDatabase();
+  const std::string p = project("Norvel", "NV");
+  for (int i = 1; i <= 7; ++i) task(p, "Parked idea " + std::to_string(i), TaskStatus::backlog);
+  AppModel& model = startOnBoard();
+  click("backlogButton");
+  ASSERT_TRUE(QTest::qWaitFor([&] { return model.backlogOpen() && visual("backlogPopover") != nullptr; }));
+  QTest::qWait(300);
+  QQuickItem* popover = visual("backlogPopover");
+  QQuickItem* scroll = visual("backlogScroll");
+  QQuickItem* card = visual("backlogCard");
+  ASSERT_TRUE(popover && scroll && card);
+  EXPECT_DOUBLE_EQ(popover->width(), 360.0);
+  EXPECT_DOUBLE_EQ(scroll->height(), 440.0);
+  EXPECT_DOUBLE_EQ(card->width(), 360.0 - 32);
+  QQuickItem* bar = nullptr;
+  for (QQuickItem* child : scroll->childItems()) {
+    if (child->inherits("QQuickScrollBar") && child->isVisible() && child->height() > child->width()) bar = child;
+  }
+  ASSERT_NE(bar, nullptr);
+  // In the right margin: clear of the cards, inside the popover.
+  const qreal barLeft = bar->mapToItem(popover, QPointF(0, 0)).x();
+  EXPECT_GE(barLeft, card->mapToItem(popover, QPointF(card->width(), 0)).x());
+  EXPECT_LE(barLeft + bar->width(), popover->width());
+  shootBoth("backlog-long");
+}
+
 TEST_F(BoardScreenTest, TheBoardTakesTheKeysBackWhenTheBacklogCloses) {
   openDatabase();
   const std::string p = project("Norvel", "NV");
