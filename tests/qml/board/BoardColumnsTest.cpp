@@ -127,5 +127,37 @@ TEST_F(BoardColumnsTest, RendersLightAndDark) {
   scene.save("board-dark.png");
 }
 
+// A long lane makes only the cards in view, and the ones that come into view
+// as the board scrolls.
+TEST(BoardColumnsLongLane, MakesTheCardsInViewAsTheBoardScrolls) {
+  BoardScene scene;
+  const std::string p = scene.project("Norvel", "NV");
+  std::vector<TaskInput> batch;
+  for (int i = 1; i <= 40; ++i) batch.emplace_back("Task " + std::to_string(i));
+  const std::vector<Task> tasks = scene.writer->addTasks(p, batch, "human");
+  scene.load();
+  QQuickItem* board = scene.components.create(kBoard, {{"model", QVariant::fromValue<QObject*>(scene.model.get())}});
+  ASSERT_TRUE(board);
+  QQuickItem* todo = findItem(board, "lane_todo");
+  ASSERT_TRUE(todo);
+  EXPECT_EQ(findItem(todo, "laneCards")->property("count").toInt(), 40);
+  const auto made = visibleItems(todo, "laneCard").size();
+  EXPECT_GT(made, 0);
+  EXPECT_LT(made, 40);
+  const QString last = QString::fromStdString(tasks.back().id);
+  EXPECT_EQ(laneCard(board, last), nullptr);
+
+  QObject* flick = findItem(board, "boardScroll")->property("contentItem").value<QObject*>();
+  ASSERT_TRUE(flick);
+  flick->setProperty("contentY", flick->property("contentHeight").toReal() - board->height());
+  scene.components.scene.settle();
+  QQuickItem* card = laneCard(board, last);
+  ASSERT_NE(card, nullptr);
+  const qreal top = card->mapToItem(board, QPointF(0, 0)).y();
+  EXPECT_GT(top, 0);
+  EXPECT_LT(top + card->height(), board->height());
+  scene.save("board-long-lane-scrolled.png");
+}
+
 }  // namespace
 }  // namespace tarnwick::test

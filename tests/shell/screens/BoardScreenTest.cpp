@@ -141,7 +141,8 @@ TEST_F(BoardScreenTest, TheDoneLaneShowsTenOfElevenDoneTasks) {
   startOnBoard();
   QQuickItem* done = nullptr;
   ASSERT_TRUE(QTest::qWaitFor([&] { return (done = visual("lane_done")) && countBelow(done, "laneCard") > 0; }));
-  EXPECT_EQ(countBelow(done, "laneCard"), 10);
+  // The lane holds ten (it makes only those in view).
+  EXPECT_EQ(below(done, "laneCards")->property("count").toInt(), 10);
   EXPECT_EQ(below(done, "columnCount")->property("text").toString(), "10");
 }
 
