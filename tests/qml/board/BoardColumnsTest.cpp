@@ -84,6 +84,55 @@ TEST_F(BoardColumnsTest, DropsGiveTheStatusAndSortOrderOfWhereTheCardLands) {
   EXPECT_DOUBLE_EQ(moves[2][2].toDouble(), (sortOrderOf(first) + sortOrderOf(second)) / 2);
 }
 
+// Something else dragged onto a lane carrying a task id: only ids of cards on
+// the loaded board are moved.
+TEST_F(BoardColumnsTest, DropsOfIdsOffTheBoardAreRefused) {
+  const std::string elsewhere = scene.task(scene.project("Clipmere", "CM"), "Not on this board");
+  QQuickItem* source = scene.components.create(R"(
+Item {
+    id: source
+    property string taskId
+    width: 40
+    height: 40
+    // What it stands for lies elsewhere, as a card does for the board's proxy.
+    Item {
+        id: carried
+        x: -500
+        width: 10
+        height: 10
+        property string taskId: source.taskId
+    }
+    Drag.source: carried
+    Drag.dragType: Drag.Internal
+    Drag.keys: ["text/plain"]
+    Drag.hotSpot.x: 20
+    Drag.hotSpot.y: 20
+    function dropAt(x, y) {
+        source.x = x - 20;
+        source.y = y - 20;
+        Drag.active = true;
+        source.x += 1;
+        Drag.drop();
+        Drag.active = false;
+    }
+})");
+  ASSERT_TRUE(source);
+  QQuickItem* review = findItem(board, "lane_in_review");
+  ASSERT_TRUE(review);
+  const QPointF into = review->mapToItem(source->parentItem(), QPointF(review->width() / 2, 200));
+  QSignalSpy moves(board, SIGNAL(moveRequested(QString, QString, double)));
+  const struct {
+    std::string id;
+    int moves;
+  } cases[] = {{elsewhere, 0}, {"no-such-task", 0}, {working, 1}};
+  for (const auto& c : cases) {
+    moves.clear();
+    source->setProperty("taskId", QString::fromStdString(c.id));
+    QMetaObject::invokeMethod(source, "dropAt", Q_ARG(QVariant, into.x()), Q_ARG(QVariant, into.y()));
+    EXPECT_EQ(moves.count(), c.moves) << c.id;
+  }
+}
+
 TEST_F(BoardColumnsTest, KeysWalkTheSelectionAndTogglePeek) {
   QSignalSpy activate(board, SIGNAL(activateSelected()));
   QQuickWindow* window = &scene.components.scene.window;
