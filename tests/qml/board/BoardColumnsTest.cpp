@@ -29,6 +29,9 @@ class BoardColumnsTest : public ::testing::Test {
     first = scene.task(p, "Write the parser");
     second = scene.task(p, "Ship the release notes");
     working = scene.task(p, "Wire the login form", TaskStatus::inProgress);
+    TaskUpdate touched;
+    touched.filesTouched = std::vector<std::string>{"src/parser.cpp"};
+    scene.writer->updateTask(first, touched, "human");
     scene.load();
     // What the board lies on in the window.
     ASSERT_TRUE(scene.components.create("Rectangle { width: 1000; height: 640; color: Palette.bgBoard }"));
@@ -150,6 +153,7 @@ TEST_F(BoardColumnsTest, KeysWalkTheSelectionAndTogglePeek) {
   ASSERT_TRUE(files && key && status);
   EXPECT_EQ(key->property("text").toString(), "NV-1");
   EXPECT_EQ(status->property("text").toString(), "Todo");
+  EXPECT_EQ(files->property("text").toString(), "1 files");
   EXPECT_EQ(findItem(window->contentItem(), "peekTitle")->property("text").toString(), "Write the parser");
   scene.save("board-peek.png");
 

@@ -360,6 +360,11 @@ TEST_F(BoardScreenTest, TheBoardTakesTheKeysBackWhenTheBacklogCloses) {
     EXPECT_EQ(model.selectedCardID(), down ? second : first);
     down = !down;
   }
+
+  // Return opens the selected card.
+  QTest::keyClick(window(), Qt::Key_Return);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return model.openDetail().has_value(); }));
+  EXPECT_EQ(model.openDetail()->key, "NV-1");
 }
 
 TEST_F(BoardScreenTest, TheGuideCopiesTheSetupPromptAndNamesConnectedAgents) {
