@@ -1,11 +1,29 @@
-// The board screen's refresh cost: applying a refreshed 1,000-card board in
-// which one card changed lanes to the four lane models.
+// The board screen's costs: applying a refreshed 1,000-card board in which
+// one card changed lanes to the four lane models; and, in the whole shell
+// showing a 1,000-card board offscreen, a card dropped onto another lane's
+// first card until the window has drawn it there (the drop's write, the
+// refresh, the lanes' apply and the frame).
+#include <functional>
+#include <memory>
 
-#include <QCoreApplication>
+#include <QApplication>
+#include <QMouseEvent>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QtQml/qqmlextensionplugin.h>
 #include <benchmark/benchmark.h>
 
 #include "../AppBench.h"
+#include "core/Writer.h"
+#include "data/TarnwickDatabase.h"
+#include "model/AppModel.h"
 #include "model/bridge/BoardRows.h"
+#include "platform/DesktopApplicationState.h"
+#include "platform/SystemClock.h"
+#include "shell/StartUp.h"
+#include "shell/TarnwickApp.h"
+
+Q_IMPORT_QML_PLUGIN(TarnwickPlugin)
 
 namespace tarnwick {
 namespace {
@@ -37,7 +55,184 @@ void BM_ApplyRefreshedBoardToLanes(benchmark::State& state) {
 }
 BENCHMARK(BM_ApplyRefreshedBoardToLanes)->Unit(benchmark::kMicrosecond);
 
+// ---- A drop in the whole shell ----------------------------------------------
+
+// The lanes of the stored board: Todo and In progress hold most cards, the
+// Done lane the ten the board shows of it, and nothing is parked, so all
+// 1,000 tasks are on the board the loader caps at 1,000.
+constexpr int kTodo = 450, kInProgress = 300, kInReview = 240, kDone = 10;
+static_assert(kTodo + kInProgress + kInReview + kDone == kCards);
+
+void fillBoard(Writer& writer) {
+  const std::string project = writer.createProject("Bench", std::nullopt, "BE", "human").project.id;
+  std::vector<Task> made;
+  std::vector<TaskInput> batch;
+  for (int i = 0; i < kCards; ++i) {
+    batch.emplace_back("Task number " + std::to_string(i + 1) + " with a title of ordinary length");
+    if (batch.size() == 50) {
+      for (Task& task : writer.addTasks(project, batch, "human")) made.push_back(std::move(task));
+      batch.clear();
+    }
+  }
+  auto move = [&](int from, int to, TaskStatus status) {
+    TaskUpdate update;
+    update.status = status;
+    for (int i = from; i < to; ++i) writer.updateTask(made[static_cast<size_t>(i)].id, update, "human");
+  };
+  move(kTodo, kTodo + kInProgress, TaskStatus::inProgress);
+  move(kTodo + kInProgress, kTodo + kInProgress + kInReview, TaskStatus::inReview);
+  move(kTodo + kInProgress + kInReview, kCards, TaskStatus::done);
+}
+
+QQuickItem* itemNamed(QQuickItem* root, const QString& name) {
+  if (!root) return nullptr;
+  for (QQuickItem* child : root->childItems()) {
+    if (child->objectName() == name && child->isVisible()) return child;
+    if (QQuickItem* found = itemNamed(child, name)) return found;
+  }
+  return nullptr;
+}
+
+// The cards a lane has made (those in view), top to bottom, a card on its way
+// out left.
+std::vector<QQuickItem*> cardsOf(QQuickItem* lane) {
+  std::vector<QQuickItem*> cards;
+  QQuickItem* list = itemNamed(lane, QStringLiteral("laneCards"));
+  auto* view = list ? list->property("contentItem").value<QQuickItem*>() : nullptr;
+  if (!view) return cards;
+  for (QQuickItem* child : view->childItems()) {
+    if (child->objectName() == QLatin1String("laneCard") && child->isVisible() &&
+        !child->property("travelledAway").toBool())
+      cards.push_back(child);
+  }
+  std::sort(cards.begin(), cards.end(), [](QQuickItem* a, QQuickItem* b) { return a->y() < b->y(); });
+  return cards;
+}
+
+// The number of cards in a lane's model (the lane makes only those in view).
+int laneCount(QQuickItem* lane) {
+  QQuickItem* list = itemNamed(lane, QStringLiteral("laneCards"));
+  return list ? list->property("count").toInt() : -1;
+}
+
+bool laneShows(QQuickItem* lane, const QString& id) {
+  for (QQuickItem* card : cardsOf(lane)) {
+    if (card->property("taskId").toString() == id) return true;
+  }
+  return false;
+}
+
+QPointF centreOf(QQuickItem* item) { return item->mapToScene(QPointF(item->width() / 2, item->height() / 2)); }
+
+// The mouse as the window system hands it to the window.
+class Mouse {
+ public:
+  explicit Mouse(QQuickWindow* window) : window_(window) {}
+  void press(QPointF at) { send(QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton); }
+  void move(QPointF at) { send(QEvent::MouseMove, at, Qt::NoButton, Qt::LeftButton); }
+  void release(QPointF at) { send(QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton); }
+
+ private:
+  void send(QEvent::Type type, QPointF at, Qt::MouseButton button, Qt::MouseButtons buttons) {
+    QMouseEvent event(type, at, at, window_->mapToGlobal(at), button, buttons, Qt::NoModifier);
+    event.setTimestamp(stamp_ += 16);
+    QCoreApplication::sendEvent(window_, &event);
+  }
+  QQuickWindow* window_;
+  quint64 stamp_ = 1;
+};
+
+// The shell on the stored board, every wait bounded: a window that never
+// draws, a board that never loads or lanes that never fill end the benchmark
+// with an error instead of hanging it.
+void BM_DropThroughTheWriterToTheRepaintedWindow(benchmark::State& state) {
+  DesktopApplicationState application;
+  SystemClock clock;
+  StartUpResult startUp;
+  startUp.database = TarnwickDatabase::open(std::filesystem::path(getenv("TARNWICK_SUPPORT_DIR")) / "tarnwick.sqlite");
+  {
+    Writer writer(startUp.database);
+    fillBoard(writer);
+  }
+  TarnwickApp::Services services;
+  services.platform.clock = &clock;
+  services.platform.application = &application;
+  auto app = std::make_unique<TarnwickApp>(std::move(startUp), services);
+  if (!app->load()) return state.SkipWithError("the windows did not load");
+  QQuickWindow* window = app->mainWindow();
+  int frames = 0;
+  QObject::connect(window, &QQuickWindow::frameSwapped, [&] { ++frames; });
+  if (!bench::waitFor([&] { return window->isExposed() && frames > 0; }, 20000))
+    return state.SkipWithError("the window never drew");
+
+  QQuickItem* todo = nullptr;
+  QQuickItem* working = nullptr;
+  const bool filled = bench::waitFor(
+      [&] {
+        todo = itemNamed(window->contentItem(), QStringLiteral("lane_todo"));
+        working = itemNamed(window->contentItem(), QStringLiteral("lane_in_progress"));
+        return todo && working && laneCount(todo) == kTodo && laneCount(working) == kInProgress &&
+               !cardsOf(todo).empty() && !cardsOf(working).empty();
+      },
+      60000);
+  if (!filled) return state.SkipWithError("the lanes never showed the board's cards");
+  // The lanes' first layout and the board's entrance settle.
+  bench::waitFor([] { return false; }, 1000);
+
+  Mouse mouse(window);
+  bool forth = true;
+  for (auto _ : state) {
+    QQuickItem* from = forth ? todo : working;
+    QQuickItem* to = forth ? working : todo;
+    const std::vector<QQuickItem*> source = cardsOf(from);
+    const std::vector<QQuickItem*> target = cardsOf(to);
+    if (source.empty() || target.empty()) return state.SkipWithError("a lane is empty");
+    const QString id = source.front()->property("taskId").toString();
+    const QPointF start = centreOf(source.front());
+    const QPointF end = centreOf(target.front());
+
+    // Picked up and carried over the other lane's first card: not timed.
+    mouse.press(start);
+    for (int i = 1; i <= 12; ++i) mouse.move(start + (end - start) * i / 12.0);
+    QCoreApplication::processEvents();
+
+    // Let go: timed until a frame has been drawn with the card in its new lane.
+    bool arrived = false;
+    QElapsedTimer timer;
+    const QMetaObject::Connection drawn = QObject::connect(window, &QQuickWindow::frameSwapped, [&] {
+      if (!arrived && laneShows(to, id)) {
+        arrived = true;
+        state.SetIterationTime(static_cast<double>(timer.nsecsElapsed()) / 1e9);
+      }
+    });
+    timer.start();
+    mouse.release(end);
+    const bool ok = bench::waitFor([&] { return arrived; }, 10000);
+    QObject::disconnect(drawn);
+    if (!ok) return state.SkipWithError("the dropped card was never drawn in its new lane");
+
+    // The card's travel, the displaced cards and the change signal's refresh
+    // settle before the next drop.
+    bench::waitFor([] { return false; }, 600);
+    forth = !forth;
+  }
+  window->hide();
+}
+BENCHMARK(BM_DropThroughTheWriterToTheRepaintedWindow)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(20);
+
 }  // namespace
 }  // namespace tarnwick
 
-int main(int argc, char** argv) { return tarnwick::bench::runWithEventLoop(argc, argv); }
+int main(int argc, char** argv) {
+  const std::filesystem::path root = tarnwick::bench::isolateAppEnvironment("tarnwick-board-bench");
+  {
+    QApplication app(argc, argv);
+    tarnwick::bench::nameBenchApplication();
+    tarnwick::bench::runBenchmarks(argc, argv);
+  }
+  std::filesystem::remove_all(root);
+  return 0;
+}

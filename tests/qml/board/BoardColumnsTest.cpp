@@ -29,6 +29,9 @@ class BoardColumnsTest : public ::testing::Test {
     first = scene.task(p, "Write the parser");
     second = scene.task(p, "Ship the release notes");
     working = scene.task(p, "Wire the login form", TaskStatus::inProgress);
+    TaskUpdate touched;
+    touched.filesTouched = std::vector<std::string>{"src/parser.cpp"};
+    scene.writer->updateTask(first, touched, "human");
     scene.load();
     // What the board lies on in the window.
     ASSERT_TRUE(scene.components.create("Rectangle { width: 1000; height: 640; color: Palette.bgBoard }"));
@@ -84,6 +87,55 @@ TEST_F(BoardColumnsTest, DropsGiveTheStatusAndSortOrderOfWhereTheCardLands) {
   EXPECT_DOUBLE_EQ(moves[2][2].toDouble(), (sortOrderOf(first) + sortOrderOf(second)) / 2);
 }
 
+// Something else dragged onto a lane carrying a task id: only ids of cards on
+// the loaded board are moved.
+TEST_F(BoardColumnsTest, DropsOfIdsOffTheBoardAreRefused) {
+  const std::string elsewhere = scene.task(scene.project("Clipmere", "CM"), "Not on this board");
+  QQuickItem* source = scene.components.create(R"(
+Item {
+    id: source
+    property string taskId
+    width: 40
+    height: 40
+    // What it stands for lies elsewhere, as a card does for the board's proxy.
+    Item {
+        id: carried
+        x: -500
+        width: 10
+        height: 10
+        property string taskId: source.taskId
+    }
+    Drag.source: carried
+    Drag.dragType: Drag.Internal
+    Drag.keys: ["text/plain"]
+    Drag.hotSpot.x: 20
+    Drag.hotSpot.y: 20
+    function dropAt(x, y) {
+        source.x = x - 20;
+        source.y = y - 20;
+        Drag.active = true;
+        source.x += 1;
+        Drag.drop();
+        Drag.active = false;
+    }
+})");
+  ASSERT_TRUE(source);
+  QQuickItem* review = findItem(board, "lane_in_review");
+  ASSERT_TRUE(review);
+  const QPointF into = review->mapToItem(source->parentItem(), QPointF(review->width() / 2, 200));
+  QSignalSpy moves(board, SIGNAL(moveRequested(QString, QString, double)));
+  const struct {
+    std::string id;
+    int moves;
+  } cases[] = {{elsewhere, 0}, {"no-such-task", 0}, {working, 1}};
+  for (const auto& c : cases) {
+    moves.clear();
+    source->setProperty("taskId", QString::fromStdString(c.id));
+    QMetaObject::invokeMethod(source, "dropAt", Q_ARG(QVariant, into.x()), Q_ARG(QVariant, into.y()));
+    EXPECT_EQ(moves.count(), c.moves) << c.id;
+  }
+}
+
 TEST_F(BoardColumnsTest, KeysWalkTheSelectionAndTogglePeek) {
   QSignalSpy activate(board, SIGNAL(activateSelected()));
   QQuickWindow* window = &scene.components.scene.window;
@@ -101,6 +153,7 @@ TEST_F(BoardColumnsTest, KeysWalkTheSelectionAndTogglePeek) {
   ASSERT_TRUE(files && key && status);
   EXPECT_EQ(key->property("text").toString(), "NV-1");
   EXPECT_EQ(status->property("text").toString(), "Todo");
+  EXPECT_EQ(files->property("text").toString(), "1 files");
   EXPECT_EQ(findItem(window->contentItem(), "peekTitle")->property("text").toString(), "Write the parser");
   scene.save("board-peek.png");
 
@@ -125,6 +178,38 @@ TEST_F(BoardColumnsTest, RendersLightAndDark) {
   scene.save("board-light.png");
   scene.components.setDark(true);
   scene.save("board-dark.png");
+}
+
+// A long lane makes only the cards in view, and the ones that come into view
+// as the board scrolls.
+TEST(BoardColumnsLongLane, MakesTheCardsInViewAsTheBoardScrolls) {
+  BoardScene scene;
+  const std::string p = scene.project("Norvel", "NV");
+  std::vector<TaskInput> batch;
+  for (int i = 1; i <= 40; ++i) batch.emplace_back("Task " + std::to_string(i));
+  const std::vector<Task> tasks = scene.writer->addTasks(p, batch, "human");
+  scene.load();
+  QQuickItem* board = scene.components.create(kBoard, {{"model", QVariant::fromValue<QObject*>(scene.model.get())}});
+  ASSERT_TRUE(board);
+  QQuickItem* todo = findItem(board, "lane_todo");
+  ASSERT_TRUE(todo);
+  EXPECT_EQ(findItem(todo, "laneCards")->property("count").toInt(), 40);
+  const auto made = visibleItems(todo, "laneCard").size();
+  EXPECT_GT(made, 0);
+  EXPECT_LT(made, 40);
+  const QString last = QString::fromStdString(tasks.back().id);
+  EXPECT_EQ(laneCard(board, last), nullptr);
+
+  QObject* flick = findItem(board, "boardScroll")->property("contentItem").value<QObject*>();
+  ASSERT_TRUE(flick);
+  flick->setProperty("contentY", flick->property("contentHeight").toReal() - board->height());
+  scene.components.scene.settle();
+  QQuickItem* card = laneCard(board, last);
+  ASSERT_NE(card, nullptr);
+  const qreal top = card->mapToItem(board, QPointF(0, 0)).y();
+  EXPECT_GT(top, 0);
+  EXPECT_LT(top + card->height(), board->height());
+  scene.save("board-long-lane-scrolled.png");
 }
 
 }  // namespace

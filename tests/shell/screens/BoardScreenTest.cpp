@@ -141,7 +141,8 @@ TEST_F(BoardScreenTest, TheDoneLaneShowsTenOfElevenDoneTasks) {
   startOnBoard();
   QQuickItem* done = nullptr;
   ASSERT_TRUE(QTest::qWaitFor([&] { return (done = visual("lane_done")) && countBelow(done, "laneCard") > 0; }));
-  EXPECT_EQ(countBelow(done, "laneCard"), 10);
+  // The lane holds ten (it makes only those in view).
+  EXPECT_EQ(below(done, "laneCards")->property("count").toInt(), 10);
   EXPECT_EQ(below(done, "columnCount")->property("text").toString(), "10");
 }
 
@@ -292,10 +293,91 @@ TEST_F(BoardScreenTest, BacklogPopoverOpensAndSchedulesParkedTasks) {
   EXPECT_FALSE(model.backlogOpen());
 }
 
+TEST_F(BoardScreenTest, ALongBacklogScrollsBesideItsCards) {
+  openDatabase();
+  const std::string p = project("Norvel", "NV");
+  for (int i = 1; i <= 7; ++i) task(p, "Parked idea " + std::to_string(i), TaskStatus::backlog);
+  AppModel& model = startOnBoard();
+  click("backlogButton");
+  ASSERT_TRUE(QTest::qWaitFor([&] { return model.backlogOpen() && visual("backlogPopover") != nullptr; }));
+  QTest::qWait(300);
+  QQuickItem* popover = visual("backlogPopover");
+  QQuickItem* scroll = visual("backlogScroll");
+  QQuickItem* card = visual("backlogCard");
+  ASSERT_TRUE(popover && scroll && card);
+  EXPECT_DOUBLE_EQ(popover->width(), 360.0);
+  EXPECT_DOUBLE_EQ(scroll->height(), 440.0);
+  EXPECT_DOUBLE_EQ(card->width(), 360.0 - 32);
+  QQuickItem* bar = nullptr;
+  for (QQuickItem* child : scroll->childItems()) {
+    if (child->inherits("QQuickScrollBar") && child->isVisible() && child->height() > child->width()) bar = child;
+  }
+  ASSERT_NE(bar, nullptr);
+  // In the right margin: clear of the cards, inside the popover.
+  const qreal barLeft = bar->mapToItem(popover, QPointF(0, 0)).x();
+  EXPECT_GE(barLeft, card->mapToItem(popover, QPointF(card->width(), 0)).x());
+  EXPECT_LE(barLeft + bar->width(), popover->width());
+  shootBoth("backlog-long");
+}
+
+TEST_F(BoardScreenTest, TheBoardTakesTheKeysBackWhenTheBacklogCloses) {
+  openDatabase();
+  const std::string p = project("Norvel", "NV");
+  const std::string first = task(p, "Write the parser");
+  const std::string second = task(p, "Ship the release notes");
+  task(p, "Think about caching", TaskStatus::backlog);
+  AppModel& model = startOnBoard();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return card(first) && card(second); }));
+  QTest::keyClick(window(), Qt::Key_Down);
+  ASSERT_EQ(model.selectedCardID(), first);
+
+  // However the popover came and went, the arrows walk the board again.
+  auto clickOpen = [&] { click("backlogButton"); };
+  const struct {
+    const char* way;
+    std::function<void()> open, close;
+  } ways[] = {
+      {"clicked open and shut", clickOpen, [&] { click("backlogButton"); }},
+      {"closed by a press outside it", clickOpen, [&] { click("statOpen"); }},
+      {"the backlog command twice", [&] { model.setBacklogOpen(true); }, [&] { model.setBacklogOpen(false); }},
+      {"from the keyboard on its button",
+       [&] {
+         item("backlogButton")->forceActiveFocus(Qt::TabFocusReason);
+         QTest::keyClick(window(), Qt::Key_Space);
+       },
+       [&] { QTest::keyClick(window(), Qt::Key_Escape); }},
+  };
+  bool down = true;
+  for (const auto& way : ways) {
+    SCOPED_TRACE(way.way);
+    way.open();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return visual("backlogPopover") != nullptr; }));
+    QTest::qWait(200);
+    clickItem(visual("backlogTitle"));
+    way.close();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return visual("backlogPopover") == nullptr && !model.backlogOpen(); }));
+    QTest::keyClick(window(), down ? Qt::Key_Down : Qt::Key_Up);
+    EXPECT_EQ(model.selectedCardID(), down ? second : first);
+    down = !down;
+  }
+
+  // Return opens the selected card.
+  QTest::keyClick(window(), Qt::Key_Return);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return model.openDetail().has_value(); }));
+  EXPECT_EQ(model.openDetail()->key, "NV-1");
+}
+
 TEST_F(BoardScreenTest, TheGuideCopiesTheSetupPromptAndNamesConnectedAgents) {
   openDatabase();
   project("Norvel", "NV");
-  AppModel& model = startOnBoard();
+  // Cursor set up under the home as connecting it leaves it: its global MCP
+  // config names the helper's link in the support folder.
+  const std::filesystem::path helper = folder / "support" / "bin" / "tarnwick-mcp";
+  std::filesystem::create_directories(helper.parent_path());
+  std::filesystem::create_symlink(binPath("tarnwick-mcp"), helper);
+  writeFile(application.homeDirectory() / ".cursor" / "mcp.json",
+            R"({"mcpServers": {"tarnwick": {"command": ")" + helper.string() + R"(", "args": []}}})");
+  startOnBoard();
   ASSERT_TRUE(QTest::qWaitFor([&] { return shows("firstRunGuide"); }));
   EXPECT_EQ(item("guideHeading")->property("text").toString(), "No tasks yet");
   QQuickItem* copy = item("copySetupPromptButton");
@@ -309,10 +391,10 @@ TEST_F(BoardScreenTest, TheGuideCopiesTheSetupPromptAndNamesConnectedAgents) {
   ASSERT_TRUE(QTest::qWaitFor(
       [&] { return below(copy, "title")->property("text").toString() == "Copy setup prompt"; }));
 
-  model.setConnectState("cursor", ConnectState::done());
   ASSERT_TRUE(QTest::qWaitFor([&] { return shows("connectedLine"); }));
   EXPECT_EQ(item("connectedLine")->property("text").toString(), "Cursor is connected.");
   EXPECT_EQ(item("copyLine")->property("text").toString(), "Paste it into a Cursor session in this repo.");
+  EXPECT_EQ(item("guideStep1")->property("accessibleName").toString(), "Step 1, done: Connect an agent");
 }
 
 TEST_F(BoardScreenTest, SidebarRenamesRemovesAndKnowsRowsWithoutAFolder) {

@@ -17,8 +17,12 @@ Rectangle {
     objectName: "activityInspector"
     color: Palette.bgWindow
 
+    // Every refresh announces itself twice (rows, board); the timeline is
+    // made again only when what it shows changed.
     function reread() {
-        content = BoardRules.inspector(model);
+        const next = BoardRules.inspector(model);
+        if (JSON.stringify(next) !== JSON.stringify(content))
+            content = next;
     }
     Connections {
         target: inspector.model

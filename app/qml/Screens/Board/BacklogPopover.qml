@@ -54,12 +54,15 @@ Rectangle {
             color: Palette.inkTertiary
         }
 
+        // The scroll bar sits in the popover's right margin, beside the
+        // cards, which keep their full width whether it shows or not.
         ScrollView {
             id: scroll
             objectName: "backlogScroll"
             visible: popover.cards.count > 0
-            width: parent.width
+            width: parent.width + rightPadding
             height: Math.min(440, list.contentHeight)
+            rightPadding: (16 + ScrollBar.vertical.width) / 2
             clip: true
             ScrollBar.vertical.policy: list.contentHeight > 440 ? ScrollBar.AlwaysOn : ScrollBar.AsNeeded
 

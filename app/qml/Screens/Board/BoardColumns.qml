@@ -22,6 +22,12 @@ FocusScope {
     readonly property var layout: BoardRules.lanes(width, height, model.columns.count, guide !== null,
                                                    guideLoader.height)
 
+    // The part of the board in view, in the scrolled content's coordinates,
+    // and where the lanes start in it: a lane makes only the cards in view.
+    readonly property real viewTop: scroll.contentItem ? scroll.contentItem.contentY : 0
+    readonly property real viewHeight: scroll.height
+    readonly property real lanesTop: stack.y + lanes.y
+
     signal cardTapped(string id)
     signal moveRequested(string id, string status, real sortOrder)
     signal selectMove(string direction)
@@ -41,6 +47,17 @@ FocusScope {
             columnsView.activateSelected();
         else if (step.call !== "")
             columnsView.selectMove(step.call);
+    }
+
+    // The backlog popover holds the keys while it is open; however it closes
+    // (a press outside, its button, Escape, the backlog command), the board
+    // takes them back.
+    Connections {
+        target: columnsView.model
+        function onBacklogOpenChanged() {
+            if (!columnsView.model.backlogOpen && columnsView.visible)
+                columnsView.forceActiveFocus();
+        }
     }
 
     // A peek closed by a press elsewhere: the board takes the keys again.

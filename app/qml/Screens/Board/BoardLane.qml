@@ -73,6 +73,13 @@ Rectangle {
             width: parent.width
             height: contentHeight
             interactive: false
+            // However tall the lane, only the cards in the board's view (and
+            // the list's cache around it) are made: margins that cut the
+            // list's own area down to the part the board shows.
+            readonly property real topInBoard: lane.board.lanesTop + y
+            displayMarginBeginning: -Math.max(0, Math.min(height, Math.floor(lane.board.viewTop - topInBoard)))
+            displayMarginEnd: -Math.max(0, Math.min(height, Math.floor(topInBoard + height - lane.board.viewTop
+                                                                          - lane.board.viewHeight)))
             spacing: 10
             model: lane.cards
             delegate: LaneCard {

@@ -68,8 +68,12 @@ Row {
                 const left = backlogButton.mapToItem(null, 0, 0).x;
                 return Math.min(centred, window.width - 12 - width - left);
             }
-            padding: 0
+            // The popover's own fill stays inside the frame's 1-point border.
+            padding: 1
             modal: false
+            // It takes the keys while open, so Escape closes it however it
+            // was opened; the board takes them back once it closes.
+            focus: true
             // A press on the button itself toggles through the model instead.
             closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutsideParent
             onClosed: group.model.backlogOpen = false

@@ -24,9 +24,10 @@ Rectangle {
     HoverHandler {
         id: hover
     }
-    ToolTip.visible: hover.hovered
-    ToolTip.text: chip.branch
-    ToolTip.delay: 600
+    PlainToolTip {
+        visible: hover.hovered
+        text: chip.branch
+    }
 
     Row {
         id: row

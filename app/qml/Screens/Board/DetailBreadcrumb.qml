@@ -29,9 +29,10 @@ Row {
         hoverEnabled: true
         Accessible.role: Accessible.Button
         Accessible.name: crumb.texts.backName
-        ToolTip.visible: hovered
-        ToolTip.delay: 600
-        ToolTip.text: crumb.backHelp
+        PlainToolTip {
+            visible: backButton.hovered
+            text: crumb.backHelp
+        }
         onClicked: crumb.back()
 
         background: Rectangle {

@@ -20,6 +20,18 @@ AbstractButton {
         return BoardRules.filterMenu(model, availableTags, availableMilestones);
     }
     readonly property bool active: entries.active
+    // The submenus are made again only when what they show changes, not on
+    // every refresh of the board that hands in the same tags.
+    property var pickers: []
+    property var lists: []
+    function follow() {
+        if (JSON.stringify(entries.pickers) !== JSON.stringify(pickers))
+            pickers = entries.pickers;
+        if (JSON.stringify(entries.lists) !== JSON.stringify(lists))
+            lists = entries.lists;
+    }
+    onEntriesChanged: follow()
+    Component.onCompleted: follow()
     // The tag and milestone lists go right after "Blocked only".
     function listsAt() {
         for (let i = 0; i < menu.count; ++i) {
@@ -80,7 +92,7 @@ AbstractButton {
     }
 
     Instantiator {
-        model: button.entries.pickers
+        model: button.pickers
         delegate: FilterSubmenu {
             filterModel: button.model
         }
@@ -88,7 +100,7 @@ AbstractButton {
         onObjectRemoved: (index, object) => menu.removeMenu(object)
     }
     Instantiator {
-        model: button.entries.lists
+        model: button.lists
         delegate: FilterSubmenu {
             filterModel: button.model
         }
