@@ -1,11 +1,11 @@
 #pragma once
 // The helper's database while it comes up. Opening it (and migrating a new
-// file) and the initialize hook's rows cost a few milliseconds and two disk
-// syncs; none of that is needed to answer initialize or tools/list, so it runs
-// on a thread of its own from process start while those are answered. Work
-// that needs the database is queued behind the opening and runs on that same
-// thread in order; a tool call first waits for all of it with settled(), so
-// every call sees exactly what it would have seen had the work run first.
+// file) costs a few milliseconds; it runs on a thread of its own from process
+// start, while the program loads the rest and reads the client's first
+// request. Work that needs the database (the initialize hook's rows) is queued
+// behind the opening and runs on that same thread in order; whoever needs its
+// effects waits for all of it with settled(), so every answer sees exactly
+// what it would have seen had the work run first.
 
 #include <condition_variable>
 #include <deque>

@@ -52,9 +52,10 @@ void run() {
   logger->info("tarnwick-mcp starting (pid " + std::to_string(::getpid()) + ")");
   std::optional<std::string> cwd = workingDirectory();
 
-  // Opening (and, for a new file, migrating) runs beside the first answers;
-  // the server's tool calls wait for it. Its failures are logged here, before
-  // the initialize hook's line, as they always were.
+  // Opening (and, for a new file, migrating) runs beside the rest of
+  // start-up; the initialize answer and the tool calls wait for it. Its
+  // failures are logged here, before the initialize hook's line, as they
+  // always were.
   auto database = std::make_shared<PendingDatabase>([paths, logger]() noexcept -> PendingDatabase::Outcome {
     try {
       paths.ensureSupportDirectory();

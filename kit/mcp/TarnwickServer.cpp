@@ -123,6 +123,11 @@ void TarnwickServer::makeServer(jsonrpc::Connection& connection, SessionState& s
                        &state, cwd = cwd_, logger = logger_](const PendingDatabase::Outcome& opened) {
         handleInitialize(info, state, opened.database, cwd, *logger);
       });
+      // The client hears back only once its agent and session are stored, so
+      // that anyone reading the database after the answer finds them. The
+      // opening has been running since the process started, so this waits
+      // for what is left of it and the session's rows.
+      database_->settled();
       json requested = params.is_object() ? params.value("protocolVersion", json()) : json();
       return initializeResult(negotiatedProtocolVersion(requested), version_);
     }

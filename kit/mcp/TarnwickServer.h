@@ -2,9 +2,9 @@
 // The helper's MCP server for its one connection: identity and capabilities,
 // the per-connection session state, and the handlers of tools/list,
 // tools/call, prompts/list, prompts/get and roots/list_changed on top of our
-// JSON-RPC connection. The database may still be opening while the server
-// runs: initialize, tools/list and the prompts never wait for it, and a tool
-// call waits until it and the initialize hook have settled.
+// JSON-RPC connection. The database opens beside the process's start-up:
+// tools/list and the prompts never wait for it; the initialize answer and
+// every tool call wait until it and the initialize hook have settled.
 
 #include <memory>
 #include <optional>
@@ -67,8 +67,8 @@ class TarnwickServer {
   // The initialize hook: identifies the client, registers its agent and
   // session (unless it is the app's connection probe or there is no
   // database) and stores them in `state`. Every failure is logged and
-  // swallowed. The server runs it behind the database's opening, so the
-  // initialize answer does not wait for it; tool calls do.
+  // swallowed. The server runs it behind the database's opening and sends
+  // the initialize answer once it has returned.
   static void handleInitialize(const ClientInfo& clientInfo, SessionState& state,
                                const std::shared_ptr<TarnwickDatabase>& database,
                                const std::optional<std::string>& cwd, TarnwickLogger& logger);

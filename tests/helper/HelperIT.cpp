@@ -164,6 +164,12 @@ TEST_F(HelperIT, CallsSentBeforeTheDatabaseIsReadyGetTheSameAnswers) {
     helper.sendLine(batch);
     helper.closeInput();
     EXPECT_EQ(helper.readMessage()["id"], 0);
+    if (!unopenable) {
+      // The initialize answer goes out only once the session is stored.
+      openDatabase()->read([&](SQLite::Database& c) {
+        EXPECT_EQ(c.execAndGet("SELECT COUNT(*) FROM agent_sessions WHERE agent_id = 'claude_code'").getInt64(), 1);
+      });
+    }
     json result = callTool ? helper.readMessage()["result"] : json();
     EXPECT_EQ(helper.waitForExit(), 0);
 

@@ -124,9 +124,6 @@ TEST_F(HostileClientIT, ARootsAnswerThatNeverComesHoldsCallsForTenSecondsAtMost)
 TEST_F(HostileClientIT, ASecondInitializeIsRefusedAndChangesNothing) {
   HelperProcess helper({}, folder());
   helper.initialize("claude-code", false);
-  // The first initialize's rows are written behind its answer; a tool call
-  // waits for them, so the counts below include them.
-  ASSERT_EQ(helper.callTool("list_projects")["isError"], false);
   const int64_t agents = count("agents");
   const int64_t sessions = count("agent_sessions");
 
