@@ -37,7 +37,8 @@ Item {
         height: root.height
         radius: root.radius
         color: Qt.rgba(token.color.r, token.color.g, token.color.b, 1)
-        opacity: token.layers[0].opacity
+        // The single layer carries the token's whole alpha.
+        opacity: token.color.a
     }
 
     Rectangle {
