@@ -18,7 +18,7 @@ Item {
     readonly property real radius: 10
 
     implicitWidth: 260
-    implicitHeight: content.height + 2 * content.padding
+    implicitHeight: content.implicitHeight + 2 * content.padding
 
     Accessible.role: Accessible.Button
     Accessible.name: root.card.accessibleName
@@ -65,26 +65,20 @@ Item {
         }
     }
 
-    // Made only while an agent works: the trail along the bottom edge and
-    // the indicator row under the footer, in one piece.
     Loader {
-        id: working
-        objectName: "working"
+        objectName: "workingTrail"
         anchors.fill: parent
         active: root.isWorking
-        sourceComponent: workingComponent
+        sourceComponent: trailComponent
     }
 
-    // The rows stacked 8 apart by plain bindings: a positioner per card
-    // costs a full board more than it saves here.
-    Item {
+    Column {
         id: content
         readonly property real padding: 12
-        readonly property real spacing: 8
         x: padding
         y: padding
         width: root.width - 2 * padding
-        height: footer.y + footer.height + (working.item ? content.spacing + working.item.indicatorHeight : 0)
+        spacing: 8
 
         Item {
             id: header
@@ -124,7 +118,6 @@ Item {
         Text {
             id: title
             objectName: "cardTitle"
-            y: header.y + header.height + content.spacing
             width: parent.width
             text: root.card.title
             textFormat: Text.PlainText
@@ -174,7 +167,6 @@ Item {
 
         Item {
             id: footer
-            y: title.y + title.height + content.spacing
             width: parent.width
             implicitHeight: Math.max(avatar.height, actorName.implicitHeight)
 
@@ -190,110 +182,101 @@ Item {
                 objectName: "cardActorName"
                 anchors.verticalCenter: parent.verticalCenter
                 x: avatar.width + 8
-                width: Math.min(implicitWidth, footer.countsLeft - x - 8)
+                width: Math.min(implicitWidth, counts.x - x - 8)
                 text: root.card.actor.displayName
                 textFormat: Text.PlainText
                 elide: Text.ElideRight
                 font: Type.meta
                 color: Palette.inkSecondary
             }
-            // The counts sit at the trailing edge, 8 apart, usage last.
-            readonly property real countsLeft: files.visible ? files.x : usage.visible ? usage.x : width
-            Text {
-                id: files
-                objectName: "cardFiles"
+            Row {
+                id: counts
                 anchors.verticalCenter: parent.verticalCenter
-                x: (usage.visible ? usage.x - 8 : footer.width) - width
-                visible: text.length > 0
-                text: root.card.filesText
-                textFormat: Text.PlainText
-                font: Type.small
-                color: Palette.inkTertiary
+                anchors.right: parent.right
+                spacing: 8
+                Text {
+                    objectName: "cardFiles"
+                    visible: text.length > 0
+                    text: root.card.filesText
+                    textFormat: Text.PlainText
+                    font: Type.small
+                    color: Palette.inkTertiary
+                }
+                Text {
+                    objectName: "cardUsage"
+                    visible: text.length > 0
+                    text: root.card.usageText
+                    textFormat: Text.PlainText
+                    font: Type.small
+                    color: Palette.inkTertiary
+                }
             }
-            Text {
-                id: usage
-                objectName: "cardUsage"
-                anchors.verticalCenter: parent.verticalCenter
-                x: footer.width - width
-                visible: text.length > 0
-                text: root.card.usageText
-                textFormat: Text.PlainText
-                font: Type.small
-                color: Palette.inkTertiary
+        }
+
+        Loader {
+            objectName: "workingIndicator"
+            active: root.isWorking
+            visible: active
+            sourceComponent: WorkingIndicator {
+                actorName: root.card.actor.displayName
+                hue: root.hue
             }
         }
     }
 
+    // A soft band sweeping along the bottom edge while an agent works. It
+    // fills the bottom 2-pt slice of the rounded outline, so the card's
+    // corners clip it without a mask.
     Component {
-        id: workingComponent
-        Item {
-            readonly property real indicatorHeight: indicator.height
+        id: trailComponent
+        Shape {
+            id: trail
+            readonly property real h: 2
+            readonly property real r: root.radius
+            // Where the corner arc meets the slice's top edge.
+            readonly property real inset: r - Math.sqrt(r * r - (r - h) * (r - h))
+            readonly property bool animating: root.isWorking && Ambient.running
+            readonly property real bandWidth: Ambient.trailBandWidth(width)
+            readonly property real bandX: Ambient.trailOffset(width, phase, animating, Ambient.captureTrailPhase)
+            property real phase: 0
 
-            // A soft band sweeping along the bottom edge. It fills the bottom
-            // 2-pt slice of the rounded outline, so the card's corners clip
-            // it without a mask.
-            Shape {
-                id: trail
-                readonly property real h: 2
-                readonly property real r: root.radius
-                // Where the corner arc meets the slice's top edge.
-                readonly property real inset: r - Math.sqrt(r * r - (r - h) * (r - h))
-                readonly property bool animating: root.isWorking && Ambient.running
-                readonly property real bandWidth: Ambient.trailBandWidth(width)
-                readonly property real bandX: Ambient.trailOffset(width, phase, animating, Ambient.captureTrailPhase)
-                property real phase: 0
-
-                objectName: "workingTrail"
-                anchors.fill: parent
-
-                NumberAnimation on phase {
-                    from: 0
-                    to: 1
-                    running: trail.animating
-                    duration: Motion.trail.duration
-                    easing: Motion.trail.easing
-                    loops: Animation.Infinite
-                }
-
-                ShapePath {
-                    strokeWidth: -1
-                    strokeColor: "transparent"
-                    fillGradient: LinearGradient {
-                        x1: trail.bandX
-                        y1: 0
-                        x2: trail.bandX + trail.bandWidth
-                        y2: 0
-                        GradientStop { position: 0; color: Qt.rgba(root.hue.r, root.hue.g, root.hue.b, 0) }
-                        GradientStop { position: 0.5; color: root.hue }
-                        GradientStop { position: 1; color: Qt.rgba(root.hue.r, root.hue.g, root.hue.b, 0) }
-                    }
-                    startX: trail.inset
-                    startY: trail.height - trail.h
-                    PathLine { x: trail.width - trail.inset; y: trail.height - trail.h }
-                    PathArc {
-                        x: trail.width - trail.r
-                        y: trail.height
-                        radiusX: trail.r
-                        radiusY: trail.r
-                    }
-                    PathLine { x: trail.r; y: trail.height }
-                    PathArc {
-                        x: trail.inset
-                        y: trail.height - trail.h
-                        radiusX: trail.r
-                        radiusY: trail.r
-                    }
-                }
+            NumberAnimation on phase {
+                from: 0
+                to: 1
+                running: trail.animating
+                duration: Motion.trail.duration
+                easing: Motion.trail.easing
+                loops: Animation.Infinite
             }
 
-            // The indicator row, in the content's column under the footer.
-            WorkingIndicator {
-                id: indicator
-                objectName: "workingIndicator"
-                x: content.x
-                y: content.y + footer.y + footer.height + content.spacing
-                actorName: root.card.actor.displayName
-                hue: root.hue
+            ShapePath {
+                strokeWidth: -1
+                strokeColor: "transparent"
+                fillGradient: LinearGradient {
+                    x1: trail.bandX
+                    y1: 0
+                    x2: trail.bandX + trail.bandWidth
+                    y2: 0
+                    GradientStop { position: 0; color: Qt.rgba(root.hue.r, root.hue.g, root.hue.b, 0) }
+                    GradientStop { position: 0.5; color: root.hue }
+                    GradientStop { position: 1; color: Qt.rgba(root.hue.r, root.hue.g, root.hue.b, 0) }
+                }
+                startX: trail.inset
+                startY: trail.height - trail.h
+                PathLine { x: trail.width - trail.inset; y: trail.height - trail.h }
+                PathArc {
+                    x: trail.width - trail.r
+                    y: trail.height
+                    radiusX: trail.r
+                    radiusY: trail.r
+                }
+                PathLine { x: trail.r; y: trail.height }
+                PathArc {
+                    x: trail.inset
+                    y: trail.height - trail.h
+                    radiusX: trail.r
+                    radiusY: trail.r
+                }
             }
         }
     }

@@ -105,7 +105,7 @@ TEST(TaskCard, BorderShadowAndMarkupInTitles) {
   EXPECT_TRUE(findItem(doneCard, "selectionRing")->isVisible());
   EXPECT_EQ(text(doneCard, "cardTitle"), "<b>Done</b>");
   EXPECT_EQ(QQmlProperty::read(findItem(doneCard, "cardTitle"), "textFormat").toInt(), 0);  // Text.PlainText
-  EXPECT_FALSE(findItem(doneCard, "workingIndicator"));
+  EXPECT_FALSE(findItem(doneCard, "workingIndicator")->isVisible());
 
   QQuickItem* plain = makeCardItem(scene, makeCard("TW-3", "Plain"));
   EXPECT_TRUE(findItem(plain, "cardShadow")->isVisible());
