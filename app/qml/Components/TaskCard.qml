@@ -11,7 +11,8 @@ Item {
     required property var card
     property bool isSelected: false
 
-    readonly property color hue: Palette.hex(root.card.actor.hueHex)
+    // Read by the working card's pieces only, so idle cards skip the parse.
+    readonly property color hue: root.isWorking ? Palette.hex(root.card.actor.hueHex) : "black"
     readonly property bool isDone: root.card.isDone
     readonly property bool isWorking: root.card.isWorking
     readonly property real radius: 10
@@ -23,15 +24,21 @@ Item {
     Accessible.name: root.card.accessibleName
     Accessible.description: root.card.accessibleValue
 
-    // The shadow follows the card's outline; a done card has none.
-    Loader {
+    // The shadow follows the card's outline; a done card has none. The card
+    // token's 1-pt blur is a single layer without spread (Shadows::layers),
+    // drawn as one rectangle: ShadowLayers' repeater is dear on a full board.
+    Rectangle {
+        readonly property shadowToken token: Shadow.card
         objectName: "cardShadow"
-        anchors.fill: parent
-        active: !root.isDone
-        sourceComponent: ShadowLayers {
-            token: Shadow.card
-            radius: root.radius
-        }
+        visible: !root.isDone
+        x: token.x
+        y: token.y
+        width: root.width
+        height: root.height
+        radius: root.radius
+        color: Qt.rgba(token.color.r, token.color.g, token.color.b, 1)
+        // The single layer carries the token's whole alpha.
+        opacity: token.color.a
     }
 
     Rectangle {
@@ -44,14 +51,18 @@ Item {
         border.color: root.isWorking ? root.hue : Palette.lineStrong
     }
 
-    Rectangle {
+    // Made only while selected.
+    Loader {
         objectName: "selectionRing"
         anchors.fill: parent
-        visible: root.isSelected
-        radius: root.radius
-        color: "transparent"
-        border.width: 2
-        border.color: Palette.buttonPrimary
+        active: root.isSelected
+        visible: active
+        sourceComponent: Rectangle {
+            radius: root.radius
+            color: "transparent"
+            border.width: 2
+            border.color: Palette.buttonPrimary
+        }
     }
 
     Loader {

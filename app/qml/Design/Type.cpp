@@ -1,5 +1,6 @@
 #include "Type.h"
 
+#include <unordered_map>
 
 namespace tarnwick {
 
@@ -16,7 +17,16 @@ Type::Type(QObject* parent) : QObject(parent) {}
 
 QFont Type::font(const QString& style) const { return TextStyles::font(styleNamed(style)); }
 
-qreal Type::lineHeight(const QString& style) const { return TextStyles::fixedLineHeight(styleNamed(style)); }
+// Every styled text asks once as it is made (a full board's cards ask
+// thousands of times) and the answer needs a font's metrics; the styles'
+// fonts never change while the app runs, so each style is measured once.
+qreal Type::lineHeight(const QString& style) const {
+  static std::unordered_map<const TextStyle*, qreal> measured;
+  const TextStyle* named = &styleNamed(style);
+  auto it = measured.find(named);
+  if (it == measured.end()) it = measured.emplace(named, TextStyles::fixedLineHeight(*named)).first;
+  return it->second;
+}
 
 qreal Type::lineSpacing(const QString& style) const { return TextStyles::lineSpacing(styleNamed(style)); }
 

@@ -101,14 +101,14 @@ TEST(TaskCard, BorderShadowAndMarkupInTitles) {
   TaskCardVM done = makeCard("TW-2", "<b>Done</b>");
   done.status = TaskStatus::done;
   QQuickItem* doneCard = makeCardItem(scene, done, true);
-  EXPECT_FALSE(findItem(doneCard, "cardShadow")->property("item").value<QObject*>());
+  EXPECT_FALSE(findItem(doneCard, "cardShadow")->isVisible());
   EXPECT_TRUE(findItem(doneCard, "selectionRing")->isVisible());
   EXPECT_EQ(text(doneCard, "cardTitle"), "<b>Done</b>");
   EXPECT_EQ(QQmlProperty::read(findItem(doneCard, "cardTitle"), "textFormat").toInt(), 0);  // Text.PlainText
   EXPECT_FALSE(findItem(doneCard, "workingIndicator")->isVisible());
 
   QQuickItem* plain = makeCardItem(scene, makeCard("TW-3", "Plain"));
-  EXPECT_TRUE(findItem(plain, "cardShadow")->property("item").value<QObject*>());
+  EXPECT_TRUE(findItem(plain, "cardShadow")->isVisible());
   EXPECT_FALSE(findItem(plain, "selectionRing")->isVisible());
 }
 
