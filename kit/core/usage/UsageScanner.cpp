@@ -108,38 +108,42 @@ class UsageWriter {
         updatePhase_(db, "UPDATE token_usage SET phase = ? WHERE message_key = ? AND phase IS NOT ?") {}
 
   // Writes the transcript's usage under project P; returns the rows inserted.
+  // The texts are bound without copies: each outlives the statement's step.
   int64_t write(const ParsedTranscript& transcript, const Project& project, const std::string& agentId) {
     int64_t inserted = 0;
+    fallback_ = Owner{project.id, std::nullopt};
     for (const auto& usage : transcript.usages) {
-      auto [projectId, taskId] = owner(usage.taskKey, project);
-      std::string_view phase = toText(usage.phase);
+      const auto& [projectId, taskId] = owner(usage.taskKey, project);
+      const std::string phase(toText(usage.phase));
       insert_->reset();
-      insert_->clearBindings();
-      insert_->bind(1, usage.messageKey);
-      insert_->bind(2, projectId);
+      insert_->bindNoCopy(1, usage.messageKey);
+      insert_->bindNoCopy(2, projectId);
       if (taskId) {
-        insert_->bind(3, *taskId);
+        insert_->bindNoCopy(3, *taskId);
       } else {
         insert_->bind(3);
       }
-      insert_->bind(4, agentId);
-      insert_->bind(5, usage.sessionId);
-      insert_->bind(6, usage.model);
+      insert_->bindNoCopy(4, agentId);
+      insert_->bindNoCopy(5, usage.sessionId);
+      insert_->bindNoCopy(6, usage.model);
       insert_->bind(7, usage.input);
       insert_->bind(8, usage.output);
       insert_->bind(9, usage.cacheWrite);
       insert_->bind(10, usage.cacheRead);
-      insert_->bind(11, usage.at);
-      insert_->bind(12, std::string(phase));
-      if (insert_->exec() > 0) {
+      insert_->bindNoCopy(11, usage.at);
+      insert_->bindNoCopy(12, phase);
+      const int changed = insert_->exec();
+      insert_->reset();
+      if (changed > 0) {
         ++inserted;
         continue;
       }
       updatePhase_->reset();
-      updatePhase_->bind(1, std::string(phase));
-      updatePhase_->bind(2, usage.messageKey);
-      updatePhase_->bind(3, std::string(phase));
+      updatePhase_->bindNoCopy(1, phase);
+      updatePhase_->bindNoCopy(2, usage.messageKey);
+      updatePhase_->bindNoCopy(3, phase);
       updatePhase_->exec();
+      updatePhase_->reset();
     }
     return inserted;
   }
@@ -151,10 +155,7 @@ class UsageWriter {
   // resolves (whatever project that is), else the transcript's project without
   // a task. Cached per key for the file.
   const Owner& owner(const std::optional<std::string>& key, const Project& project) {
-    if (!key) {
-      fallback_ = Owner{project.id, std::nullopt};
-      return fallback_;
-    }
+    if (!key) return fallback_;
     auto cached = cache_.find(*key);
     if (cached != cache_.end()) return cached->second;
     Owner found{project.id, std::nullopt};
@@ -246,20 +247,28 @@ struct ChangedFile {
   UsageScanState state;
 };
 
-// What reading a changed transcript found, made on a worker thread.
+// What reading a changed transcript found, made on a worker thread. Matching
+// the folder to a project is done there too: it normalises every project's
+// folder through the file system, which the writer should not wait for.
 struct ReadOutcome {
   enum class Kind { unreadable, noProject, parsed };
   Kind kind = Kind::unreadable;
   ParsedTranscript transcript;
+  std::optional<Project> project;  // of the transcript's cwd, when parsed
 };
 
 ReadOutcome readTranscript(const std::filesystem::path& file, const std::vector<Project>& projects,
                            const TranscriptParser& parser, std::string& buffer) {
   ReadOutcome outcome;
   // Transcripts of folders that belong to no project are never read whole.
-  if (auto cwd = UsageScanner::peekCwd(file, cwdPeekBytes); cwd && !projectFor(projects, *cwd)) {
-    outcome.kind = ReadOutcome::Kind::noProject;
-    return outcome;
+  auto peeked = UsageScanner::peekCwd(file, cwdPeekBytes);
+  std::optional<Project> peekedProject;
+  if (peeked) {
+    peekedProject = projectFor(projects, *peeked);
+    if (!peekedProject) {
+      outcome.kind = ReadOutcome::Kind::noProject;
+      return outcome;
+    }
   }
   FileHandle handle(openRegular(file));
   if (handle.get() < 0) return outcome;
@@ -271,6 +280,9 @@ ReadOutcome readTranscript(const std::filesystem::path& file, const std::vector<
   if (!complete) return outcome;
   outcome.transcript = stream.finish();
   outcome.kind = ReadOutcome::Kind::parsed;
+  if (const auto& cwd = outcome.transcript.cwd) {
+    outcome.project = cwd == peeked ? std::move(peekedProject) : projectFor(projects, *cwd);
+  }
   return outcome;
 }
 
@@ -295,7 +307,7 @@ class ReadAhead {
             const TranscriptParser& parser)
       : files_(files), projects_(projects), parser_(parser), outcomes_(files.size()) {
     const unsigned workers = std::min<unsigned>(usableProcessors(), static_cast<unsigned>(files.size()));
-    window_ = std::max<size_t>(2, size_t{2} * workers);
+    window_ = std::max<size_t>(16, size_t{8} * workers);
     for (unsigned i = 0; i < workers; ++i) threads_.emplace_back([this] { work(); });
   }
   ~ReadAhead() {
@@ -389,6 +401,7 @@ UsageScanner::ScanResult UsageScanner::scan(const std::filesystem::path& root) c
   // Workers read and parse ahead; this thread writes each file in list order,
   // one transaction per file.
   ReadAhead reader(changed, projects, parser);
+  Checkpointer::Bulk bulk(database->pool().checkpointer());
   for (size_t i = 0; i < changed.size(); ++i) {
     ReadOutcome outcome = reader.take(i);
     const UsageScanState& state = changed[i].state;
@@ -401,13 +414,10 @@ UsageScanner::ScanResult UsageScanner::scan(const std::filesystem::path& root) c
       case ReadOutcome::Kind::parsed:
         break;
     }
-    const ParsedTranscript& transcript = outcome.transcript;
     database->write([&](SQLite::Database& db) {
-      std::optional<Project> project;
-      if (transcript.cwd) project = projectFor(projects, *transcript.cwd);
-      if (project) {
+      if (outcome.project) {
         UsageWriter writer(db);
-        result.rowsInserted += writer.write(transcript, *project, parser.agentId);
+        result.rowsInserted += writer.write(outcome.transcript, *outcome.project, parser.agentId);
         ++result.filesScanned;
       }
       state.save(db);
