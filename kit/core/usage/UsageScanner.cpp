@@ -62,23 +62,52 @@ int openRegular(const std::filesystem::path& file) {
   return fd;
 }
 
-// Reads at most `limit` bytes from the start of the file. False on any error.
-bool readHead(const std::filesystem::path& file, std::string& buffer, size_t limit) {
+// Reads at most `limit` bytes from the start of the file into the front of
+// buffer, which only ever grows: a worker peeks every file through the one
+// buffer it also reads whole files with. The count read; absent on any error.
+std::optional<size_t> readHead(const std::filesystem::path& file, std::string& buffer, size_t limit) {
   FileHandle handle(openRegular(file));
-  if (handle.get() < 0) return false;
-  buffer.resize(limit);
+  if (handle.get() < 0) return std::nullopt;
+  if (buffer.size() < limit) buffer.resize(limit);
   size_t used = 0;
   while (used < limit) {
     ssize_t got = ::read(handle.get(), buffer.data() + used, limit - used);
     if (got < 0) {
       if (errno == EINTR) continue;
-      return false;
+      return std::nullopt;
     }
     if (got == 0) break;
     used += static_cast<size_t>(got);
   }
-  buffer.resize(used);
-  return true;
+  return used;
+}
+
+// The first "cwd" text among the lines of head.
+std::optional<std::string> cwdOfHead(std::string_view head, JsonLines::Reader& reader) {
+  std::optional<std::string> cwd;
+  JsonLines::forEachLine(head, [&](const char* begin, size_t length, size_t capacity) {
+    if (cwd) return;
+    simdjson::ondemand::document document;
+    if (reader.iterate(begin, length, capacity, document)) return;
+    simdjson::ondemand::object object;
+    if (document.get_object().get(object)) return;
+    std::optional<std::string> found;
+    for (auto field : object) {
+      std::string_view key;
+      simdjson::ondemand::value value;
+      if (field.unescaped_key().get(key) || field.value().get(value)) return;  // a cut-off line
+      if (key != "cwd" || found) continue;
+      simdjson::ondemand::json_type type;
+      if (value.type().get(type)) return;
+      std::string_view text;
+      if (type == simdjson::ondemand::json_type::string) {
+        if (value.get_string().get(text)) return;
+        found = std::string(text);
+      }
+    }
+    cwd = std::move(found);
+  });
+  return cwd;
 }
 
 struct FileStatus {
@@ -211,32 +240,10 @@ std::vector<std::filesystem::path> UsageScanner::transcriptFiles(const std::file
 
 std::optional<std::string> UsageScanner::peekCwd(const std::filesystem::path& file, size_t maxBytes) {
   std::string head;
-  if (!readHead(file, head, maxBytes)) return std::nullopt;
+  auto used = readHead(file, head, maxBytes);
+  if (!used) return std::nullopt;
   JsonLines::Reader reader;
-  std::optional<std::string> cwd;
-  JsonLines::forEachLine(head, [&](const char* begin, size_t length, size_t capacity) {
-    if (cwd) return;
-    simdjson::ondemand::document document;
-    if (reader.iterate(begin, length, capacity, document)) return;
-    simdjson::ondemand::object object;
-    if (document.get_object().get(object)) return;
-    std::optional<std::string> found;
-    for (auto field : object) {
-      std::string_view key;
-      simdjson::ondemand::value value;
-      if (field.unescaped_key().get(key) || field.value().get(value)) return;  // a cut-off line
-      if (key != "cwd" || found) continue;
-      simdjson::ondemand::json_type type;
-      if (value.type().get(type)) return;
-      std::string_view text;
-      if (type == simdjson::ondemand::json_type::string) {
-        if (value.get_string().get(text)) return;
-        found = std::string(text);
-      }
-    }
-    cwd = std::move(found);
-  });
-  return cwd;
+  return cwdOfHead(std::string_view(head.data(), *used), reader);
 }
 
 namespace {
@@ -257,11 +264,20 @@ struct ReadOutcome {
   std::optional<Project> project;  // of the transcript's cwd, when parsed
 };
 
+// A worker's buffers, kept from file to file.
+struct WorkerBuffers {
+  std::string bytes;  // sessions run to tens of megabytes: read in pieces
+  JsonLines::Reader peekReader;
+};
+
 ReadOutcome readTranscript(const std::filesystem::path& file, const std::vector<Project>& projects,
-                           const TranscriptParser& parser, std::string& buffer) {
+                           const TranscriptParser& parser, WorkerBuffers& buffers) {
   ReadOutcome outcome;
   // Transcripts of folders that belong to no project are never read whole.
-  auto peeked = UsageScanner::peekCwd(file, cwdPeekBytes);
+  std::optional<std::string> peeked;
+  if (auto used = readHead(file, buffers.bytes, cwdPeekBytes)) {
+    peeked = cwdOfHead(std::string_view(buffers.bytes.data(), *used), buffers.peekReader);
+  }
   std::optional<Project> peekedProject;
   if (peeked) {
     peekedProject = projectFor(projects, *peeked);
@@ -273,7 +289,7 @@ ReadOutcome readTranscript(const std::filesystem::path& file, const std::vector<
   FileHandle handle(openRegular(file));
   if (handle.get() < 0) return outcome;
   TranscriptParser::Stream stream(parser);
-  bool complete = JsonLines::forEachLineOfFile(handle.get(), buffer, [&](const char* begin, size_t length,
+  bool complete = JsonLines::forEachLineOfFile(handle.get(), buffers.bytes, [&](const char* begin, size_t length,
                                                                        size_t capacity) {
     stream.line(begin, length, capacity);
   });
@@ -335,7 +351,7 @@ class ReadAhead {
 
  private:
   void work() {
-    std::string buffer;  // one per worker: sessions run to tens of megabytes
+    WorkerBuffers buffers;
     for (;;) {
       size_t index;
       {
@@ -346,7 +362,7 @@ class ReadAhead {
       }
       ReadOutcome outcome;
       try {
-        outcome = readTranscript(files_[index].file, projects_, parser_, buffer);
+        outcome = readTranscript(files_[index].file, projects_, parser_, buffers);
       } catch (const std::exception&) {
         // Out of memory on one huge transcript: leave it for the next scan.
         outcome = ReadOutcome{};
