@@ -22,6 +22,7 @@ void Checkpointer::watch(sqlite3* connection) { sqlite3_wal_hook(connection, &Ch
 
 int Checkpointer::walHook(void* checkpointer, sqlite3* connection, const char*, int pages) {
   auto* self = static_cast<Checkpointer*>(checkpointer);
+  self->walPages_.store(pages, std::memory_order_relaxed);
   const bool bulk = self->bulk_.load(std::memory_order_relaxed) > 0;
   if (pages >= (bulk ? bulkStallPages : stallPages)) {
     // The thread has not kept up (a machine too busy to schedule it, writes
@@ -39,7 +40,9 @@ int Checkpointer::walHook(void* checkpointer, sqlite3* connection, const char*, 
 Checkpointer::Bulk::Bulk(Checkpointer& checkpointer) : checkpointer_(checkpointer) { checkpointer_.bulk_++; }
 
 Checkpointer::Bulk::~Bulk() {
-  if (--checkpointer_.bulk_ == 0) checkpointer_.request();
+  if (--checkpointer_.bulk_ == 0 && checkpointer_.walPages_.load(std::memory_order_relaxed) >= requestPages) {
+    checkpointer_.request();
+  }
 }
 
 void Checkpointer::request() {

@@ -72,9 +72,10 @@ class Checkpointer {
   // Asks for a checkpoint; returns at once.
   void request();
 
-  // Raises the lengths above to their bulk values for its lifetime, and asks
-  // for one checkpoint when the last one ends. For a run of many write
-  // transactions of this process that rewrite the same pages.
+  // Raises the lengths above to their bulk values for its lifetime; when the
+  // last one ends, asks for the checkpoint a commit would have asked for. For
+  // a run of many write transactions of this process that rewrite the same
+  // pages.
   class Bulk {
    public:
     explicit Bulk(Checkpointer& checkpointer);
@@ -108,6 +109,7 @@ class Checkpointer {
   bool requested_ = false;
   std::atomic<bool> restartWaiting_{false};
   std::atomic<int> bulk_{0};
+  std::atomic<int> walPages_{0};  // the WAL's length at this process's last commit
   bool stopping_ = false;
   std::thread thread_;
   // Guards the checkpoint connection, which the thread and, past the stall
