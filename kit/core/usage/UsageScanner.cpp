@@ -21,6 +21,7 @@
 #include "core/TaskResolver.h"
 #include "core/usage/JsonLines.h"
 #include "data/AppPaths.h"
+#include "data/Checkpointer.h"
 #include "data/Project.h"
 #include "data/PooledConnection.h"
 #include "data/Queries.h"
