@@ -54,6 +54,16 @@ void generateCorpus(const fs::path& out) {
   if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) throw std::runtime_error("corpus generation failed");
 }
 
+// CPU time of every thread of the process so far (parsers, writer and
+// checkpointer together), in milliseconds: on one core it is the wall time a
+// quiet machine would show.
+double processCpuMilliseconds() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  auto ms = [](const timeval& t) { return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_usec) / 1e3; };
+  return ms(usage.ru_utime) + ms(usage.ru_stime);
+}
+
 double peakMegabytes() {
   rusage usage{};
   getrusage(RUSAGE_SELF, &usage);
@@ -131,13 +141,19 @@ Fixture& fixture() {
 void BM_FirstImport(benchmark::State& state) {
   auto& f = fixture();
   UsageScanner::ScanResult result;
+  double cpu = 0;
   for (auto _ : state) {
     state.PauseTiming();
     f.forgetEverything();
+    double before = processCpuMilliseconds();
     state.ResumeTiming();
     result = f.scanner->scan(f.root);
+    state.PauseTiming();
+    cpu += processCpuMilliseconds() - before;
+    state.ResumeTiming();
   }
   state.SetBytesProcessed(f.totalBytes * state.iterations());
+  state.counters["process_cpu_ms"] = cpu / static_cast<double>(state.iterations());
   state.counters["files"] = static_cast<double>(result.filesScanned);
   state.counters["rows"] = static_cast<double>(result.rowsInserted);
   state.counters["peak_rss_MB"] = peakMegabytes();

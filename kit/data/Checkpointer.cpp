@@ -22,7 +22,9 @@ void Checkpointer::watch(sqlite3* connection) { sqlite3_wal_hook(connection, &Ch
 
 int Checkpointer::walHook(void* checkpointer, sqlite3* connection, const char*, int pages) {
   auto* self = static_cast<Checkpointer*>(checkpointer);
-  if (pages >= stallPages) {
+  self->walPages_.store(pages, std::memory_order_relaxed);
+  const bool bulk = self->bulk_.load(std::memory_order_relaxed) > 0;
+  if (pages >= (bulk ? bulkStallPages : stallPages)) {
     // The thread has not kept up (a machine too busy to schedule it, writes
     // back to back): the committing writer, which holds this process's writer
     // mutex, waits for the checkpoint under way and restarts the WAL itself
@@ -31,8 +33,16 @@ int Checkpointer::walHook(void* checkpointer, sqlite3* connection, const char*, 
     if (self->open()) self->run(SQLITE_CHECKPOINT_RESTART);
     return SQLITE_OK;
   }
-  if (pages >= requestPages) self->request();
+  if (pages >= (bulk ? bulkRequestPages : requestPages)) self->request();
   return SQLITE_OK;
+}
+
+Checkpointer::Bulk::Bulk(Checkpointer& checkpointer) : checkpointer_(checkpointer) { checkpointer_.bulk_++; }
+
+Checkpointer::Bulk::~Bulk() {
+  if (--checkpointer_.bulk_ == 0 && checkpointer_.walPages_.load(std::memory_order_relaxed) >= requestPages) {
+    checkpointer_.request();
+  }
 }
 
 void Checkpointer::request() {

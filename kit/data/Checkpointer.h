@@ -44,6 +44,12 @@ class Checkpointer {
   static constexpr int stallPages = 3000;
   // The size the WAL file is cut back to once it has restarted.
   static constexpr long long walFileLimitBytes = 4LL << 20;
+  // The request and stall lengths while a bulk import runs (see Bulk): the
+  // WAL may reach 64 MB before it is copied back, so the leaves that each of
+  // the import's many small transactions rewrites are copied back a few times
+  // rather than once per thousand pages.
+  static constexpr int bulkRequestPages = 16000;
+  static constexpr int bulkStallPages = 20000;
   // How long the restarting checkpoint waits for readers and the writer lock;
   // writers of every process wait for it while it holds the lock, so briefly.
   static constexpr int restartWaitMilliseconds = 50;
@@ -66,6 +72,21 @@ class Checkpointer {
   // Asks for a checkpoint; returns at once.
   void request();
 
+  // Raises the lengths above to their bulk values for its lifetime; when the
+  // last one ends, asks for the checkpoint a commit would have asked for. For
+  // a run of many write transactions of this process that rewrite the same
+  // pages.
+  class Bulk {
+   public:
+    explicit Bulk(Checkpointer& checkpointer);
+    ~Bulk();
+    Bulk(const Bulk&) = delete;
+    Bulk& operator=(const Bulk&) = delete;
+
+   private:
+    Checkpointer& checkpointer_;
+  };
+
   // True while a restarting checkpoint waits for this process's writer mutex.
   // Writers hold back while it is set: std::mutex is not fair, and a process
   // writing back to back would otherwise retake it every time.
@@ -87,6 +108,8 @@ class Checkpointer {
   std::condition_variable wake_;
   bool requested_ = false;
   std::atomic<bool> restartWaiting_{false};
+  std::atomic<int> bulk_{0};
+  std::atomic<int> walPages_{0};  // the WAL's length at this process's last commit
   bool stopping_ = false;
   std::thread thread_;
   // Guards the checkpoint connection, which the thread and, past the stall

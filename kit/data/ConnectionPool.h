@@ -54,6 +54,9 @@ class ConnectionPool {
 
   const std::filesystem::path& path() const { return path_; }
 
+  // The checkpointer of this pool's writer (for its Bulk scope).
+  Checkpointer& checkpointer() { return checkpointer_; }
+
   // Runs fn(SQLite::Database&) in one read transaction on a read-only reader
   // connection, so all its statements see the same committed snapshot. Returns
   // fn's result; an exception from fn or SQLite ends the transaction and passes

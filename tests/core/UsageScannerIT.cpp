@@ -216,6 +216,37 @@ TEST_F(UsageScannerIT, SecondTranscriptWithAStoredKeyOnlyRefreshesThePhase) {
   EXPECT_EQ(shared->sessionId, "session-" + repo_);
 }
 
+// Files are parsed on several threads and finish in any order; a message key
+// held by several transcripts still keeps what the first one listed stored,
+// and every file gets its state row. The first listed file is made much
+// longer than the others, so that the later ones finish parsing before it.
+TEST_F(UsageScannerIT, ParallelParsingKeepsTheListOrder) {
+  constexpr int fileCount = 40;
+  for (int i = 0; i < fileCount; ++i) {
+    const std::string session = "session-" + std::to_string(i);
+    append(root_ / "p" / (session + ".jsonl"),
+           {assistantLine("shared", repo_, json::array(), 100, session),
+            assistantLine("own" + std::to_string(i), repo_, json::array(), 100, session)});
+  }
+  const auto files = UsageScanner::transcriptFiles(root_);
+  ASSERT_EQ(files.size(), static_cast<size_t>(fileCount));
+  const std::string firstSession = files.front().stem().string();
+  std::vector<json> filler;
+  for (int i = 0; i < 20000; ++i) {
+    filler.push_back({{"type", "user"}, {"message", {{"content", std::string(100, 'x')}}}});
+  }
+  append(files.front(), filler);
+
+  EXPECT_EQ(scanner_.scan(root_), (UsageScanner::ScanResult{fileCount, 0, fileCount + 1}));
+  EXPECT_EQ(row("shared:req-shared")->sessionId, firstSession);
+  for (const auto& file : files) {
+    auto state = database_->read([&](SQLite::Database& db) { return UsageScanState::fetch(db, file.string()); });
+    ASSERT_TRUE(state) << file;
+    EXPECT_EQ(state->byteOffset, static_cast<int64_t>(fs::file_size(file)));
+  }
+  EXPECT_EQ(scanner_.scan(root_), (UsageScanner::ScanResult{0, fileCount, 0}));
+}
+
 TEST_F(UsageScannerIT, HugeTokenCountsSaturateAndTheImportGoesOn) {
   std::string line = assistantLine("big", repo_).dump();
   line.replace(line.find("\"input_tokens\":100"), 18, "\"input_tokens\":1e999");

@@ -91,6 +91,105 @@ void skipPlainStringBytes(std::string_view text, size_t& at) {
   }
 }
 
+// Where the escape at `at` (a backslash) ends, or 0 when it is not one JSON
+// allows. Sets *loneSurrogate for a \uXXXX of half a surrogate pair; a whole
+// pair is taken as one escape.
+size_t escapeEnd(std::string_view text, size_t at, bool* loneSurrogate) {
+  if (at + 1 >= text.size()) return 0;
+  switch (text[at + 1]) {
+    case '"':
+    case '\\':
+    case '/':
+    case 'b':
+    case 'f':
+    case 'n':
+    case 'r':
+    case 't':
+      return at + 2;
+    case 'u': {
+      const int unit = escapedUnit(text, at);
+      if (unit < 0) return 0;
+      if (unit >= 0xD800 && unit <= 0xDFFF) {
+        const int next = escapedUnit(text, at + 6);
+        if (unit <= 0xDBFF && next >= 0xDC00 && next <= 0xDFFF) return at + 12;
+        if (loneSurrogate) *loneSurrogate = true;
+      }
+      return at + 6;
+    }
+    default:
+      return 0;
+  }
+}
+
+#if defined(__SSE2__)
+// One bit per byte of the 64 at p that is a quote, a backslash or a control
+// character.
+uint64_t specialBytes(const char* p) {
+  const __m128i quote = _mm_set1_epi8('"');
+  const __m128i backslash = _mm_set1_epi8('\\');
+  const __m128i lastControl = _mm_set1_epi8(0x1F);
+  uint64_t mask = 0;
+  for (int part = 0; part < 4; ++part) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * part));
+    const __m128i control = _mm_cmpeq_epi8(_mm_max_epu8(v, lastControl), lastControl);
+    const __m128i special =
+        _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, quote), _mm_cmpeq_epi8(v, backslash)), control);
+    mask |= static_cast<uint64_t>(static_cast<uint32_t>(_mm_movemask_epi8(special))) << (16 * part);
+  }
+  return mask;
+}
+#endif
+
+// Reads the string whose opening quote is at `at` and moves `at` past its
+// closing quote; false when it is not a valid JSON string. Transcript text
+// is long strings with an escape every few words (tool output's line feeds
+// and quotes), so each 64-byte block is looked at once and its special bytes
+// are taken from its mask rather than by scanning again after each escape.
+bool readString(std::string_view text, size_t& at, bool* loneSurrogate) {
+  const size_t n = text.size();
+  if (at >= n || text[at] != '"') return false;
+  size_t i = at + 1;
+#if defined(__SSE2__)
+  while (i + 64 <= n) {
+    const size_t base = i;
+    uint64_t mask = specialBytes(text.data() + base);
+    i = base + 64;
+    while (mask) {
+      const size_t found = base + static_cast<size_t>(__builtin_ctzll(mask));
+      const auto c = static_cast<unsigned char>(text[found]);
+      if (c == '"') {
+        at = found + 1;
+        return true;
+      }
+      if (c < 0x20) return false;
+      // Line feeds, quotes and backslashes are most escapes: no call for them.
+      const char escaped = found + 1 < n ? text[found + 1] : '\0';
+      const size_t next = escaped == 'n' || escaped == '"' || escaped == '\\' ? found + 2
+                                                                             : escapeEnd(text, found, loneSurrogate);
+      if (next == 0) return false;
+      if (next >= base + 64) {
+        i = next;
+        break;
+      }
+      mask &= ~uint64_t{0} << (next - base);
+    }
+  }
+#endif
+  for (;;) {
+    skipPlainStringBytes(text, i);
+    if (i >= n) return false;
+    const auto c = static_cast<unsigned char>(text[i]);
+    if (c == '"') {
+      at = i + 1;
+      return true;
+    }
+    if (c < 0x20) return false;
+    const size_t next = escapeEnd(text, i, loneSurrogate);
+    if (next == 0) return false;
+    i = next;
+  }
+}
+
 }  // namespace
 
 bool isJsonSyntax(std::string_view text, bool* loneSurrogate) {
@@ -101,53 +200,7 @@ bool isJsonSyntax(std::string_view text, bool* loneSurrogate) {
   auto skipSpace = [&] {
     while (i < n && (text[i] == ' ' || text[i] == '\t' || text[i] == '\n' || text[i] == '\r')) ++i;
   };
-  auto string = [&] {
-    if (i >= n || text[i] != '"') return false;
-    for (++i;;) {
-      skipPlainStringBytes(text, i);
-      if (i >= n) return false;
-      const auto c = static_cast<unsigned char>(text[i]);
-      if (c == '"') {
-        ++i;
-        return true;
-      }
-      if (c < 0x20) return false;
-      if (c != '\\') {
-        ++i;
-        continue;
-      }
-      if (i + 1 >= n) return false;
-      const char escape = text[i + 1];
-      if (escape == 'u') {
-        const int unit = escapedUnit(text, i);
-        if (unit < 0) return false;
-        if (unit >= 0xD800 && unit <= 0xDFFF) {
-          const int next = escapedUnit(text, i + 6);
-          if (unit <= 0xDBFF && next >= 0xDC00 && next <= 0xDFFF) {
-            i += 6;  // a pair: the low half is taken here too
-          } else if (loneSurrogate) {
-            *loneSurrogate = true;
-          }
-        }
-        i += 6;
-      } else {
-        switch (escape) {
-          case '"':
-          case '\\':
-          case '/':
-          case 'b':
-          case 'f':
-          case 'n':
-          case 'r':
-          case 't':
-            i += 2;
-            break;
-          default:
-            return false;
-        }
-      }
-    }
-  };
+  auto string = [&] { return readString(text, i, loneSurrogate); };
   auto number = [&] {
     if (i < n && text[i] == '-') ++i;
     if (i < n && text[i] == '0') {

@@ -21,6 +21,7 @@
 #include "core/TaskResolver.h"
 #include "core/usage/JsonLines.h"
 #include "data/AppPaths.h"
+#include "data/Checkpointer.h"
 #include "data/Project.h"
 #include "data/PooledConnection.h"
 #include "data/Queries.h"
@@ -62,23 +63,52 @@ int openRegular(const std::filesystem::path& file) {
   return fd;
 }
 
-// Reads at most `limit` bytes from the start of the file. False on any error.
-bool readHead(const std::filesystem::path& file, std::string& buffer, size_t limit) {
+// Reads at most `limit` bytes from the start of the file into the front of
+// buffer, which only ever grows: a worker peeks every file through the one
+// buffer it also reads whole files with. The count read; absent on any error.
+std::optional<size_t> readHead(const std::filesystem::path& file, std::string& buffer, size_t limit) {
   FileHandle handle(openRegular(file));
-  if (handle.get() < 0) return false;
-  buffer.resize(limit);
+  if (handle.get() < 0) return std::nullopt;
+  if (buffer.size() < limit) buffer.resize(limit);
   size_t used = 0;
   while (used < limit) {
     ssize_t got = ::read(handle.get(), buffer.data() + used, limit - used);
     if (got < 0) {
       if (errno == EINTR) continue;
-      return false;
+      return std::nullopt;
     }
     if (got == 0) break;
     used += static_cast<size_t>(got);
   }
-  buffer.resize(used);
-  return true;
+  return used;
+}
+
+// The first "cwd" text among the lines of head.
+std::optional<std::string> cwdOfHead(std::string_view head, JsonLines::Reader& reader) {
+  std::optional<std::string> cwd;
+  JsonLines::forEachLine(head, [&](const char* begin, size_t length, size_t capacity) {
+    if (cwd) return;
+    simdjson::ondemand::document document;
+    if (reader.iterate(begin, length, capacity, document)) return;
+    simdjson::ondemand::object object;
+    if (document.get_object().get(object)) return;
+    std::optional<std::string> found;
+    for (auto field : object) {
+      std::string_view key;
+      simdjson::ondemand::value value;
+      if (field.unescaped_key().get(key) || field.value().get(value)) return;  // a cut-off line
+      if (key != "cwd" || found) continue;
+      simdjson::ondemand::json_type type;
+      if (value.type().get(type)) return;
+      std::string_view text;
+      if (type == simdjson::ondemand::json_type::string) {
+        if (value.get_string().get(text)) return;
+        found = std::string(text);
+      }
+    }
+    cwd = std::move(found);
+  });
+  return cwd;
 }
 
 struct FileStatus {
@@ -108,38 +138,42 @@ class UsageWriter {
         updatePhase_(db, "UPDATE token_usage SET phase = ? WHERE message_key = ? AND phase IS NOT ?") {}
 
   // Writes the transcript's usage under project P; returns the rows inserted.
+  // The texts are bound without copies: each outlives the statement's step.
   int64_t write(const ParsedTranscript& transcript, const Project& project, const std::string& agentId) {
     int64_t inserted = 0;
+    fallback_ = Owner{project.id, std::nullopt};
     for (const auto& usage : transcript.usages) {
-      auto [projectId, taskId] = owner(usage.taskKey, project);
-      std::string_view phase = toText(usage.phase);
+      const auto& [projectId, taskId] = owner(usage.taskKey, project);
+      const std::string phase(toText(usage.phase));
       insert_->reset();
-      insert_->clearBindings();
-      insert_->bind(1, usage.messageKey);
-      insert_->bind(2, projectId);
+      insert_->bindNoCopy(1, usage.messageKey);
+      insert_->bindNoCopy(2, projectId);
       if (taskId) {
-        insert_->bind(3, *taskId);
+        insert_->bindNoCopy(3, *taskId);
       } else {
         insert_->bind(3);
       }
-      insert_->bind(4, agentId);
-      insert_->bind(5, usage.sessionId);
-      insert_->bind(6, usage.model);
+      insert_->bindNoCopy(4, agentId);
+      insert_->bindNoCopy(5, usage.sessionId);
+      insert_->bindNoCopy(6, usage.model);
       insert_->bind(7, usage.input);
       insert_->bind(8, usage.output);
       insert_->bind(9, usage.cacheWrite);
       insert_->bind(10, usage.cacheRead);
-      insert_->bind(11, usage.at);
-      insert_->bind(12, std::string(phase));
-      if (insert_->exec() > 0) {
+      insert_->bindNoCopy(11, usage.at);
+      insert_->bindNoCopy(12, phase);
+      const int changed = insert_->exec();
+      insert_->reset();
+      if (changed > 0) {
         ++inserted;
         continue;
       }
       updatePhase_->reset();
-      updatePhase_->bind(1, std::string(phase));
-      updatePhase_->bind(2, usage.messageKey);
-      updatePhase_->bind(3, std::string(phase));
+      updatePhase_->bindNoCopy(1, phase);
+      updatePhase_->bindNoCopy(2, usage.messageKey);
+      updatePhase_->bindNoCopy(3, phase);
       updatePhase_->exec();
+      updatePhase_->reset();
     }
     return inserted;
   }
@@ -151,10 +185,7 @@ class UsageWriter {
   // resolves (whatever project that is), else the transcript's project without
   // a task. Cached per key for the file.
   const Owner& owner(const std::optional<std::string>& key, const Project& project) {
-    if (!key) {
-      fallback_ = Owner{project.id, std::nullopt};
-      return fallback_;
-    }
+    if (!key) return fallback_;
     auto cached = cache_.find(*key);
     if (cached != cache_.end()) return cached->second;
     Owner found{project.id, std::nullopt};
@@ -210,32 +241,10 @@ std::vector<std::filesystem::path> UsageScanner::transcriptFiles(const std::file
 
 std::optional<std::string> UsageScanner::peekCwd(const std::filesystem::path& file, size_t maxBytes) {
   std::string head;
-  if (!readHead(file, head, maxBytes)) return std::nullopt;
+  auto used = readHead(file, head, maxBytes);
+  if (!used) return std::nullopt;
   JsonLines::Reader reader;
-  std::optional<std::string> cwd;
-  JsonLines::forEachLine(head, [&](const char* begin, size_t length, size_t capacity) {
-    if (cwd) return;
-    simdjson::ondemand::document document;
-    if (reader.iterate(begin, length, capacity, document)) return;
-    simdjson::ondemand::object object;
-    if (document.get_object().get(object)) return;
-    std::optional<std::string> found;
-    for (auto field : object) {
-      std::string_view key;
-      simdjson::ondemand::value value;
-      if (field.unescaped_key().get(key) || field.value().get(value)) return;  // a cut-off line
-      if (key != "cwd" || found) continue;
-      simdjson::ondemand::json_type type;
-      if (value.type().get(type)) return;
-      std::string_view text;
-      if (type == simdjson::ondemand::json_type::string) {
-        if (value.get_string().get(text)) return;
-        found = std::string(text);
-      }
-    }
-    cwd = std::move(found);
-  });
-  return cwd;
+  return cwdOfHead(std::string_view(head.data(), *used), reader);
 }
 
 namespace {
@@ -246,31 +255,51 @@ struct ChangedFile {
   UsageScanState state;
 };
 
-// What reading a changed transcript found, made on a worker thread.
+// What reading a changed transcript found, made on a worker thread. Matching
+// the folder to a project is done there too: it normalises every project's
+// folder through the file system, which the writer should not wait for.
 struct ReadOutcome {
   enum class Kind { unreadable, noProject, parsed };
   Kind kind = Kind::unreadable;
   ParsedTranscript transcript;
+  std::optional<Project> project;  // of the transcript's cwd, when parsed
+};
+
+// A worker's buffers, kept from file to file.
+struct WorkerBuffers {
+  std::string bytes;  // sessions run to tens of megabytes: read in pieces
+  JsonLines::Reader peekReader;
 };
 
 ReadOutcome readTranscript(const std::filesystem::path& file, const std::vector<Project>& projects,
-                           const TranscriptParser& parser, std::string& buffer) {
+                           const TranscriptParser& parser, WorkerBuffers& buffers) {
   ReadOutcome outcome;
   // Transcripts of folders that belong to no project are never read whole.
-  if (auto cwd = UsageScanner::peekCwd(file, cwdPeekBytes); cwd && !projectFor(projects, *cwd)) {
-    outcome.kind = ReadOutcome::Kind::noProject;
-    return outcome;
+  std::optional<std::string> peeked;
+  if (auto used = readHead(file, buffers.bytes, cwdPeekBytes)) {
+    peeked = cwdOfHead(std::string_view(buffers.bytes.data(), *used), buffers.peekReader);
+  }
+  std::optional<Project> peekedProject;
+  if (peeked) {
+    peekedProject = projectFor(projects, *peeked);
+    if (!peekedProject) {
+      outcome.kind = ReadOutcome::Kind::noProject;
+      return outcome;
+    }
   }
   FileHandle handle(openRegular(file));
   if (handle.get() < 0) return outcome;
   TranscriptParser::Stream stream(parser);
-  bool complete = JsonLines::forEachLineOfFile(handle.get(), buffer, [&](const char* begin, size_t length,
+  bool complete = JsonLines::forEachLineOfFile(handle.get(), buffers.bytes, [&](const char* begin, size_t length,
                                                                        size_t capacity) {
     stream.line(begin, length, capacity);
   });
   if (!complete) return outcome;
   outcome.transcript = stream.finish();
   outcome.kind = ReadOutcome::Kind::parsed;
+  if (const auto& cwd = outcome.transcript.cwd) {
+    outcome.project = cwd == peeked ? std::move(peekedProject) : projectFor(projects, *cwd);
+  }
   return outcome;
 }
 
@@ -295,7 +324,7 @@ class ReadAhead {
             const TranscriptParser& parser)
       : files_(files), projects_(projects), parser_(parser), outcomes_(files.size()) {
     const unsigned workers = std::min<unsigned>(usableProcessors(), static_cast<unsigned>(files.size()));
-    window_ = std::max<size_t>(2, size_t{2} * workers);
+    window_ = std::max<size_t>(16, size_t{8} * workers);
     for (unsigned i = 0; i < workers; ++i) threads_.emplace_back([this] { work(); });
   }
   ~ReadAhead() {
@@ -323,7 +352,7 @@ class ReadAhead {
 
  private:
   void work() {
-    std::string buffer;  // one per worker: sessions run to tens of megabytes
+    WorkerBuffers buffers;
     for (;;) {
       size_t index;
       {
@@ -334,7 +363,7 @@ class ReadAhead {
       }
       ReadOutcome outcome;
       try {
-        outcome = readTranscript(files_[index].file, projects_, parser_, buffer);
+        outcome = readTranscript(files_[index].file, projects_, parser_, buffers);
       } catch (const std::exception&) {
         // Out of memory on one huge transcript: leave it for the next scan.
         outcome = ReadOutcome{};
@@ -389,6 +418,7 @@ UsageScanner::ScanResult UsageScanner::scan(const std::filesystem::path& root) c
   // Workers read and parse ahead; this thread writes each file in list order,
   // one transaction per file.
   ReadAhead reader(changed, projects, parser);
+  Checkpointer::Bulk bulk(database->pool().checkpointer());
   for (size_t i = 0; i < changed.size(); ++i) {
     ReadOutcome outcome = reader.take(i);
     const UsageScanState& state = changed[i].state;
@@ -401,13 +431,10 @@ UsageScanner::ScanResult UsageScanner::scan(const std::filesystem::path& root) c
       case ReadOutcome::Kind::parsed:
         break;
     }
-    const ParsedTranscript& transcript = outcome.transcript;
     database->write([&](SQLite::Database& db) {
-      std::optional<Project> project;
-      if (transcript.cwd) project = projectFor(projects, *transcript.cwd);
-      if (project) {
+      if (outcome.project) {
         UsageWriter writer(db);
-        result.rowsInserted += writer.write(transcript, *project, parser.agentId);
+        result.rowsInserted += writer.write(outcome.transcript, *outcome.project, parser.agentId);
         ++result.filesScanned;
       }
       state.save(db);
