@@ -1,8 +1,10 @@
 import Tarnwick
 import QtQuick
 
-// The activity feed: one ActivityRow per element of `rows` (maps of
-// ComponentVariants::activities), threaded on a vertical line behind the dots.
+// The activity feed: one ActivityRow per row, threaded on a vertical line
+// behind the dots. `rows` is either a list of maps (ComponentVariants::activities)
+// or the model's keyed activity rows; fed the keyed model, a new activity adds
+// one row and the rows already drawn are kept.
 Item {
     id: root
 
@@ -13,7 +15,7 @@ Item {
 
     Rectangle {
         objectName: "activitySpineLine"
-        visible: root.rows.length > 0
+        visible: repeater.count > 0
         x: 4
         y: 12
         width: 1
@@ -25,11 +27,14 @@ Item {
         id: feed
         width: root.width
         Repeater {
+            id: repeater
             model: root.rows
             delegate: ActivityRow {
-                required property var modelData
+                // A list hands each map over as modelData; the keyed model
+                // gives its roles (actor, text, timeText) on `model` itself.
+                required property var model
                 width: feed.width
-                row: modelData
+                row: model.modelData !== undefined ? model.modelData : model
             }
         }
     }

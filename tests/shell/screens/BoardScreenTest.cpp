@@ -5,6 +5,7 @@
 #include <iostream>
 
 #include <QAccessible>
+#include <QPointer>
 #include <QQmlProperty>
 
 #include "data/Queries.h"
@@ -197,6 +198,37 @@ TEST_F(BoardScreenTest, ToolbarItemsOnTheBoardAndOnAnOpenTask) {
 
   click("backButton");
   ASSERT_TRUE(QTest::qWaitFor([&] { return shows("tabControl") && !model.openDetail(); }));
+}
+
+// The inspector's rows follow the keyed activity rows: a new activity adds
+// its row on top and the rows already drawn stay the same items.
+TEST_F(BoardScreenTest, ANewActivityAddsOneRowAndKeepsTheOthers) {
+  openDatabase();
+  const std::string p = project("Norvel", "NV");
+  task(p, "Write the parser");
+  task(p, "Ship the release notes");
+  startOnBoard();
+  QQuickItem* inspector = nullptr;
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] { return (inspector = visual("activityInspector")) && countBelow(inspector, "activitySentence") > 0; }));
+  QList<QPointer<QQuickItem>> before;
+  QStringList texts;
+  for (QQuickItem* sentence : allBelow(inspector, "activitySentence")) {
+    before << sentence;
+    texts << sentence->property("text").toString();
+  }
+
+  task(p, "Wire the login form");
+  refreshed();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return countBelow(inspector, "activitySentence") == before.size() + 1; }));
+  shootBoth("inspector-rows");
+  const QList<QQuickItem*> after = allBelow(inspector, "activitySentence");
+  EXPECT_TRUE(after.front()->property("text").toString().endsWith("</span> added NV-3 to Todo"));
+  for (int i = 0; i < before.size(); ++i) {
+    ASSERT_FALSE(before[i].isNull()) << "row " << i << " was made again";
+    EXPECT_EQ(after[i + 1], before[i].data());
+    EXPECT_EQ(before[i]->property("text").toString(), texts[i]);
+  }
 }
 
 TEST_F(BoardScreenTest, FilterMenuWritesOneFieldAndShowsWhetherItIsActive) {

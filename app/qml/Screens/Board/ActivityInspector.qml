@@ -17,8 +17,9 @@ Rectangle {
     objectName: "activityInspector"
     color: Palette.bgWindow
 
-    // Every refresh announces itself twice (rows, board); the timeline is
-    // made again only when what it shows changed.
+    // Every refresh announces itself twice (rows, board); the texts and the
+    // closed bar are made again only when what they show changed. The spine
+    // follows the keyed rows on its own.
     function reread() {
         const next = BoardRules.inspector(model);
         if (JSON.stringify(next) !== JSON.stringify(content))
@@ -89,7 +90,7 @@ Rectangle {
                     x: 20
                     width: parent.width - 40
                     visible: !emptyText.visible
-                    rows: inspector.content.rows
+                    rows: inspector.model.activityRows
                 }
             }
         }

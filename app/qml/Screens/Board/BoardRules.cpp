@@ -148,19 +148,9 @@ QVariantMap BoardRules::guide(QObject* model) const {
 QVariantMap BoardRules::inspector(QObject* model) const {
   auto* app = qobject_cast<AppModel*>(model);
   if (!app) return {};
-  QVariantList rows;
-  auto* activity = app->activityModel();
-  for (int i = 0; i < activity->count(); ++i) {
-    const QVariantMap row = activity->get(i);
-    rows.push_back(QVariantMap{{"id", row.value("id")},
-                               {"actor", row.value("actor")},
-                               {"text", row.value("text")},
-                               {"timeText", row.value("timeText")}});
-  }
   const bool sinceOnly = app->activitySinceOnly();
-  return {{"rows", rows},
-          {"closed", app->loaded() ? ComponentVariants::closed(app->loaded()->closed) : QVariantMap{}},
-          {"emptyText", sinceOnly && rows.isEmpty() ? QStringLiteral("Nothing new since you last looked.") : QString()},
+  return {{"closed", app->loaded() ? ComponentVariants::closed(app->loaded()->closed) : QVariantMap{}},
+          {"emptyText", sinceOnly && app->activityModel()->count() == 0 ? QStringLiteral("Nothing new since you last looked.") : QString()},
           {"toggleTitle", sinceOnly ? QStringLiteral("Show all") : QStringLiteral("Since you last looked")}};
 }
 

@@ -48,10 +48,10 @@ class BoardRules : public QObject {
   // steps' accessible names step1Name, step2Name, step3Name.
   Q_INVOKABLE QVariantMap guide(QObject* model) const;
 
-  // The activity inspector's content: rows (the spine's maps of the model's
-  // already filtered activity rows), closed (the closed-this-week bar's map),
-  // emptyText ("Nothing new since you last looked." when only new rows are
-  // asked for and there are none, else "") and toggleTitle.
+  // The activity inspector's content beside its rows (the spine reads the
+  // model's keyed activityRows itself): closed (the closed-this-week bar's
+  // map), emptyText ("Nothing new since you last looked." when only new rows
+  // are asked for and there are none, else "") and toggleTitle.
   Q_INVOKABLE QVariantMap inspector(QObject* model) const;
 
   // A project row's accessible name: "Norvel, 3 open".
