@@ -1,6 +1,7 @@
 #include "data/Checkpointer.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <string>
 
@@ -38,7 +39,7 @@ int Checkpointer::walHook(void* checkpointer, sqlite3*, const char*, int pages) 
     // holds this process's writer mutex, waits for the checkpoint under way
     // and restarts the WAL itself rather than let it grow without bound.
     std::lock_guard checkpointing(self->checkpointMutex_);
-    if (self->open()) self->run(SQLITE_CHECKPOINT_RESTART);
+    if (self->open()) self->run(SQLITE_CHECKPOINT_RESTART, true);
     return SQLITE_OK;
   }
   if (pages >= requestPages) self->request();
@@ -84,13 +85,23 @@ bool Checkpointer::open() {
   }
 }
 
-Checkpointer::Outcome Checkpointer::run(int mode) {
+Checkpointer::Outcome Checkpointer::run(int mode, bool persist) {
   Outcome outcome;
-  // Busy (another process is checkpointing) or any other failure leaves the
-  // WAL as it is; the next commit asks again.
-  outcome.done = sqlite3_wal_checkpoint_v2(connection_->getHandle(), nullptr, mode, &outcome.logPages,
-                                           &outcome.copiedPages) == SQLITE_OK;
-  return outcome;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(restartWaitMilliseconds);
+  for (;;) {
+    const int result = sqlite3_wal_checkpoint_v2(connection_->getHandle(), nullptr, mode, &outcome.logPages,
+                                                 &outcome.copiedPages);
+    outcome.done = result == SQLITE_OK;
+    // Busy (another process is checkpointing) or any other failure leaves the
+    // WAL as it is; the next commit asks again. Only at the bound does the
+    // restart persist: SQLite answers busy without waiting while another
+    // process's checkpoint runs, and with several processes one nearly always
+    // does, so the WAL grew past its bound.
+    if (result != SQLITE_BUSY || !persist || std::chrono::steady_clock::now() >= deadline) {
+      return outcome;
+    }
+    std::this_thread::sleep_for(std::chrono::microseconds(200));
+  }
 }
 
 namespace {
@@ -120,6 +131,9 @@ void Checkpointer::restartLog() {
 }
 
 void Checkpointer::checkpoint() {
+  // A request left from before the last restart: copying the thread's own
+  // commit would only make the next write call restart the WAL again.
+  if (walPages_.load(std::memory_order_acquire) < requestPages) return;
   std::unique_lock writes(writerMutex_, std::defer_lock);
   // Past the restart length already: copying more first would only let the
   // WAL grow further meanwhile.
@@ -134,7 +148,8 @@ void Checkpointer::checkpoint() {
     if (std::max(passive.logPages, walPages_.load(std::memory_order_acquire)) < restartPages) {
       // Everything copied and nothing committed here since: restarting now
       // costs no write call anything, unless one starts meanwhile.
-      if (passive.copiedPages != passive.logPages || !writes.try_lock()) return;
+      if (passive.logPages < requestPages || passive.copiedPages != passive.logPages) return;
+      if (!writes.try_lock()) return;
       if (walPages_.load(std::memory_order_acquire) != passive.logPages) return;
     }
   }

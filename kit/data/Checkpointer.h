@@ -46,12 +46,12 @@ class Checkpointer {
   static constexpr int requestPages = 1000;
   // WAL length at which the thread holds this process's writers to restart
   // it. A write of one task is about 20 pages: in an unbroken run of writes
-  // one in about 130 waits for the restart.
-  static constexpr int restartPages = 2600;
+  // one in about 120 waits for the restart.
+  static constexpr int restartPages = 2400;
   // WAL length at which the committing writer no longer leaves the work to
   // the thread but restarts the WAL itself: the bound that holds when the
   // thread cannot keep up.
-  static constexpr int stallPages = 3400;
+  static constexpr int stallPages = 3100;
   // The size the WAL file is cut back to once it has restarted. Above what the
   // bounds above let it reach, so that the file is kept and written over:
   // cutting it back and growing it again made every restart dearer.
@@ -98,8 +98,9 @@ class Checkpointer {
     int logPages = 0;     // the WAL's length in pages
     int copiedPages = 0;  // of which in the database file
   };
-  // One checkpoint in `mode`.
-  Outcome run(int mode);
+  // One checkpoint in `mode`; when `persist`, tried again while busy for up
+  // to restartWaitMilliseconds.
+  Outcome run(int mode, bool persist = false);
   // After a restarting checkpoint: a commit that changes nothing, so that the
   // restarted WAL's first commit is not a write call's.
   void restartLog();
