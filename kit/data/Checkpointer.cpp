@@ -1,5 +1,10 @@
 #include "data/Checkpointer.h"
 
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <string>
+
 #include <sqlite3.h>
 
 #include "data/ConnectionPool.h"
@@ -9,7 +14,9 @@ namespace tarnwick {
 Checkpointer::Checkpointer(std::filesystem::path file, std::mutex& writerMutex)
     : file_(std::move(file)), writerMutex_(writerMutex) {}
 
-Checkpointer::~Checkpointer() {
+Checkpointer::~Checkpointer() { stop(); }
+
+void Checkpointer::stop() {
   {
     std::lock_guard lock(mutex_);
     stopping_ = true;
@@ -18,19 +25,22 @@ Checkpointer::~Checkpointer() {
   if (thread_.joinable()) thread_.join();
 }
 
-void Checkpointer::watch(sqlite3* connection) { sqlite3_wal_hook(connection, &Checkpointer::walHook, this); }
+void Checkpointer::watch(sqlite3* writer) {
+  writer_ = writer;
+  sqlite3_wal_hook(writer, &Checkpointer::walHook, this);
+}
 
-int Checkpointer::walHook(void* checkpointer, sqlite3* connection, const char*, int pages) {
+int Checkpointer::walHook(void* checkpointer, sqlite3*, const char*, int pages) {
   auto* self = static_cast<Checkpointer*>(checkpointer);
-  self->walPages_.store(pages, std::memory_order_relaxed);
+  self->walPages_.store(pages, std::memory_order_release);
   const bool bulk = self->bulk_.load(std::memory_order_relaxed) > 0;
   if (pages >= (bulk ? bulkStallPages : stallPages)) {
-    // The thread has not kept up (a machine too busy to schedule it, writes
-    // back to back): the committing writer, which holds this process's writer
-    // mutex, waits for the checkpoint under way and restarts the WAL itself
-    // rather than let it grow without bound.
+    // The thread has not kept up (a machine too busy to schedule it, a
+    // commit that wrote thousands of pages): the committing writer, which
+    // holds this process's writer mutex, waits for the checkpoint under way
+    // and restarts the WAL itself rather than let it grow without bound.
     std::lock_guard checkpointing(self->checkpointMutex_);
-    if (self->open()) self->run(SQLITE_CHECKPOINT_RESTART);
+    if (self->open()) self->run(SQLITE_CHECKPOINT_RESTART, true);
     return SQLITE_OK;
   }
   if (pages >= (bulk ? bulkRequestPages : requestPages)) self->request();
@@ -84,33 +94,85 @@ bool Checkpointer::open() {
   }
 }
 
-int Checkpointer::run(int mode) {
-  int logPages = 0;
-  int copiedPages = 0;
-  // Busy (another process is checkpointing) or any other failure leaves the
-  // WAL as it is; the next commit asks again.
-  if (sqlite3_wal_checkpoint_v2(connection_->getHandle(), nullptr, mode, &logPages, &copiedPages) != SQLITE_OK) {
-    return 0;
+Checkpointer::Outcome Checkpointer::run(int mode, bool persist) {
+  Outcome outcome;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(restartWaitMilliseconds);
+  for (;;) {
+    const int result = sqlite3_wal_checkpoint_v2(connection_->getHandle(), nullptr, mode, &outcome.logPages,
+                                                 &outcome.copiedPages);
+    outcome.done = result == SQLITE_OK;
+    // Busy (another process is checkpointing) or any other failure leaves the
+    // WAL as it is; the next commit asks again. Only at the bound does the
+    // restart persist: SQLite answers busy without waiting while another
+    // process's checkpoint runs, and with several processes one nearly always
+    // does, so the WAL grew past its bound.
+    if (result != SQLITE_BUSY || !persist || std::chrono::steady_clock::now() >= deadline) {
+      return outcome;
+    }
+    std::this_thread::sleep_for(std::chrono::microseconds(200));
   }
-  return logPages;
+}
+
+namespace {
+
+int readUserVersion(void* version, int, char** values, char**) {
+  if (values[0]) *static_cast<int*>(version) = std::atoi(values[0]);
+  return 0;
+}
+
+}  // namespace
+
+void Checkpointer::restartLog() {
+  // The first commit after a restart writes the WAL's new header, syncs it
+  // and cuts the file back to its size limit. A commit of page one as it is
+  // (the user version written back unchanged) pays for that here instead of
+  // the next write call. It runs on the writer connection, under the writer
+  // mutex, so that it is the writer's own commit: what the writer remembers
+  // between transactions stays valid.
+  int version = 0;
+  if (sqlite3_exec(writer_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) return;
+  if (sqlite3_exec(writer_, "PRAGMA user_version", &readUserVersion, &version, nullptr) != SQLITE_OK ||
+      sqlite3_exec(writer_, ("PRAGMA user_version = " + std::to_string(version)).c_str(), nullptr, nullptr,
+                   nullptr) != SQLITE_OK ||
+      sqlite3_exec(writer_, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
+    if (sqlite3_get_autocommit(writer_) == 0) sqlite3_exec(writer_, "ROLLBACK", nullptr, nullptr, nullptr);
+  }
 }
 
 void Checkpointer::checkpoint() {
-  int logPages = 0;
-  {
-    std::lock_guard checkpointing(checkpointMutex_);
-    if (!open()) return;
-    logPages = run(SQLITE_CHECKPOINT_PASSIVE);
+  // A request left from before the last restart: copying the thread's own
+  // commit would only make the next write call restart the WAL again.
+  if (walPages_.load(std::memory_order_acquire) < requestPages) return;
+  std::unique_lock writes(writerMutex_, std::defer_lock);
+  // Past the restart length already: copying more first would only let the
+  // WAL grow further meanwhile.
+  if (walPages_.load(std::memory_order_acquire) < restartPages) {
+    Outcome passive;
+    {
+      std::lock_guard checkpointing(checkpointMutex_);
+      if (!open()) return;
+      passive = run(SQLITE_CHECKPOINT_PASSIVE);
+    }
+    if (!passive.done) return;
+    if (std::max(passive.logPages, walPages_.load(std::memory_order_acquire)) < restartPages) {
+      // Everything copied and nothing committed here since: restarting now
+      // costs no write call anything, unless one starts meanwhile.
+      if (passive.logPages < requestPages || passive.copiedPages != passive.logPages) return;
+      if (!writes.try_lock()) return;
+      if (walPages_.load(std::memory_order_acquire) != passive.logPages) return;
+    }
   }
-  // Everything copied is not enough: readers of older snapshots still hold
-  // the WAL's frames and the next writer would append rather than restart.
-  if (logPages >= restartPages) {
+  if (!writes.owns_lock()) {
+    // Long, and writes keep coming: hold this process's writers while the
+    // frames committed since are copied, so that the WAL can start again.
     restartWaiting_.store(true, std::memory_order_release);
-    std::lock_guard writes(writerMutex_);
+    writes.lock();
     restartWaiting_.store(false, std::memory_order_release);
-    std::lock_guard checkpointing(checkpointMutex_);
-    run(SQLITE_CHECKPOINT_RESTART);
   }
+  std::lock_guard checkpointing(checkpointMutex_);
+  if (!open()) return;
+  const Outcome restart = run(SQLITE_CHECKPOINT_RESTART);
+  if (restart.done && restart.copiedPages == restart.logPages) restartLog();
 }
 
 }  // namespace tarnwick

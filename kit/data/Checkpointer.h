@@ -8,15 +8,24 @@
 // never completes while other processes keep reading older snapshots, so the
 // WAL then grows without limit. Here the writer's commit only wakes this
 // thread (through the connection's WAL hook). The thread runs a passive
-// checkpoint, which copies what it can without holding anybody up; only when
-// the WAL is still long afterwards does it run a restarting checkpoint, which
-// waits a short while for the last readers of old snapshots so that the next
-// writer starts the WAL from its beginning again. Should the WAL grow past a
-// hard bound all the same, the committing writer restarts it itself.
+// checkpoint, which copies what it can without holding anybody up.
 //
-// Durability is SQLite's: a checkpoint syncs the WAL before copying frames
-// and syncs the database file before the WAL may be restarted, whichever
-// connection or thread runs it.
+// Starting the WAL again from its beginning costs three syncs that cannot
+// overlap a commit: the WAL's last frames before they are copied, the
+// database file before its frames may be overwritten, and the new WAL header
+// before the first frame after it (SQLite's rule, so that a write reordered by
+// the disk cannot mix old and new frames). A write call that meets them waits
+// for all three. So the thread restarts the WAL itself, header included, as
+// soon as a passive checkpoint has copied everything and this process has not
+// committed since (between calls, in practice); only when writes come back to
+// back for so long that the WAL reaches `restartPages` does it hold this
+// process's writers for the three syncs. Should the WAL pass `stallPages` all
+// the same, the committing writer restarts it itself.
+//
+// Durability is SQLite's: every checkpoint syncs the WAL before copying its
+// frames and syncs the database file before the WAL may start again, whichever
+// connection or thread runs it; a process killed halfway through leaves the
+// WAL whole, and the next connection copies it again.
 
 #include <atomic>
 #include <condition_variable>
@@ -35,15 +44,18 @@ class Checkpointer {
  public:
   // WAL length, in pages, at which a commit asks for a checkpoint.
   static constexpr int requestPages = 1000;
-  // WAL length left after the passive checkpoint at which the thread forces a
-  // restart.
-  static constexpr int restartPages = 2000;
+  // WAL length at which the thread holds this process's writers to restart
+  // it. A write of one task is about 20 pages: in an unbroken run of writes
+  // one in about 120 waits for the restart.
+  static constexpr int restartPages = 2400;
   // WAL length at which the committing writer no longer leaves the work to
   // the thread but restarts the WAL itself: the bound that holds when the
   // thread cannot keep up.
-  static constexpr int stallPages = 3000;
-  // The size the WAL file is cut back to once it has restarted.
-  static constexpr long long walFileLimitBytes = 4LL << 20;
+  static constexpr int stallPages = 3100;
+  // The size the WAL file is cut back to once it has restarted. Above what the
+  // bounds above let it reach, so that the file is kept and written over:
+  // cutting it back and growing it again made every restart dearer.
+  static constexpr long long walFileLimitBytes = 16LL << 20;
   // The request and stall lengths while a bulk import runs (see Bulk): the
   // WAL may reach 64 MB before it is copied back, so the leaves that each of
   // the import's many small transactions rewrites are copied back a few times
@@ -61,13 +73,16 @@ class Checkpointer {
   Checkpointer(std::filesystem::path file, std::mutex& writerMutex);
   // Stops the thread (a checkpoint under way finishes first).
   ~Checkpointer();
+  // The same, before the writer connection closes; requests are ignored
+  // afterwards.
+  void stop();
   Checkpointer(const Checkpointer&) = delete;
   Checkpointer& operator=(const Checkpointer&) = delete;
 
-  // Makes `connection`'s commits wake this checkpointer instead of
-  // checkpointing themselves. The checkpointer must outlive the hook (the
-  // pool closes its writer first).
-  void watch(sqlite3* connection);
+  // Makes the writer connection's commits wake this checkpointer instead of
+  // checkpointing themselves. The thread also commits on it, under the
+  // writer mutex, until stop().
+  void watch(sqlite3* writer);
 
   // Asks for a checkpoint; returns at once.
   void request();
@@ -99,8 +114,17 @@ class Checkpointer {
   // Opens the checkpoint connection when it is not open; false on failure.
   // Both below run under checkpointMutex_.
   bool open();
-  // One checkpoint in `mode`; the WAL's length in pages, 0 when it failed.
-  int run(int mode);
+  struct Outcome {
+    bool done = false;
+    int logPages = 0;     // the WAL's length in pages
+    int copiedPages = 0;  // of which in the database file
+  };
+  // One checkpoint in `mode`; when `persist`, tried again while busy for up
+  // to restartWaitMilliseconds.
+  Outcome run(int mode, bool persist = false);
+  // After a restarting checkpoint: a commit that changes nothing, so that the
+  // restarted WAL's first commit is not a write call's.
+  void restartLog();
 
   std::filesystem::path file_;
   std::mutex& writerMutex_;
@@ -109,9 +133,11 @@ class Checkpointer {
   bool requested_ = false;
   std::atomic<bool> restartWaiting_{false};
   std::atomic<int> bulk_{0};
-  std::atomic<int> walPages_{0};  // the WAL's length at this process's last commit
   bool stopping_ = false;
   std::thread thread_;
+  sqlite3* writer_ = nullptr;
+  // The WAL's length in pages after this process's last commit.
+  std::atomic<int> walPages_{0};
   // Guards the checkpoint connection, which the thread and, past the stall
   // bound, a committing writer use. Taken after writerMutex_, never before.
   std::mutex checkpointMutex_;

@@ -93,7 +93,8 @@ ConnectionPool::ConnectionPool(const std::filesystem::path& file, ConnectionConf
   enableWriteAheadLog(writer_->database(), configuration_.busyTimeoutMilliseconds);
   checkpointer_.watch(writer_->database().getHandle());
   // After the WAL restarts from its beginning, the next commit cuts the file
-  // back to this size, so a burst of writes does not leave a large file.
+  // back to this size, so one very large transaction does not leave a large
+  // file; a WAL within the checkpointer's bounds is kept and written over.
   writer_->database().exec("PRAGMA journal_size_limit = " + std::to_string(Checkpointer::walFileLimitBytes));
   // A transaction that dirties more pages than the cache holds spills them
   // into the WAL early and may write them twice; a large import touches
@@ -101,7 +102,10 @@ ConnectionPool::ConnectionPool(const std::filesystem::path& file, ConnectionConf
   writer_->database().exec("PRAGMA cache_size = -16384");
 }
 
-ConnectionPool::~ConnectionPool() = default;
+ConnectionPool::~ConnectionPool() {
+  // The checkpointer's thread commits on the writer: stop it first.
+  checkpointer_.stop();
+}
 
 std::unique_ptr<PooledConnection> ConnectionPool::takeReader() {
   std::unique_lock lock(readersMutex_);

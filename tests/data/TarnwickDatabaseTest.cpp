@@ -4,6 +4,9 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdint>
+#include <cstring>
+#include <fstream>
 #include <future>
 #include <stdexcept>
 #include <string>
@@ -174,6 +177,55 @@ TEST_F(TarnwickDatabaseTest, WalStaysShortWhileReadersKeepReading) {
   // 2,000 commits of five pages each would leave a WAL of about 40 MB.
   EXPECT_LT(largest, std::uintmax_t{16} << 20);
   EXPECT_EQ(database->read([](SQLite::Database& db) { return db.execAndGet("PRAGMA integrity_check").getString(); }), "ok");
+}
+
+// Frames in the WAL as the shared WAL index records them (its header's
+// mxFrame, a native-order 32-bit word at byte 16 of the "-shm" file).
+std::uint32_t walFrames(const fs::path& database) {
+  std::ifstream index(database.string() + "-shm", std::ios::binary);
+  char bytes[20] = {};
+  if (!index.read(bytes, sizeof bytes)) return 0;
+  std::uint32_t frames = 0;
+  std::memcpy(&frames, bytes + 16, sizeof frames);
+  return frames;
+}
+
+// The WAL header's checkpoint sequence (big-endian, bytes 12 to 15), which
+// each restart of the WAL moves on.
+std::uint32_t walRestarts(const fs::path& database) {
+  std::ifstream wal(database.string() + "-wal", std::ios::binary);
+  unsigned char bytes[16] = {};
+  if (!wal.read(reinterpret_cast<char*>(bytes), sizeof bytes)) return 0;
+  return std::uint32_t{bytes[12]} << 24 | std::uint32_t{bytes[13]} << 16 | std::uint32_t{bytes[14]} << 8 | bytes[15];
+}
+
+// Once writes pause, the pool's thread restarts the WAL and makes its first
+// commit itself (page one, nothing changed), so the next write call neither
+// syncs a new WAL header nor waits for a checkpoint.
+TEST_F(TarnwickDatabaseTest, WalRestartsBetweenWritesWithTheHeaderAlreadyWritten) {
+  auto database = TarnwickDatabase::open(file());
+  database->write([](SQLite::Database& db) { db.exec("PRAGMA user_version = 7"); });
+  const std::string bulk(16 * 1024, 'x');
+  int written = 0;
+  while (walFrames(file()) < 1200) {
+    database->write([&](SQLite::Database& db) { putSetting(db, "k" + std::to_string(written % 40), bulk); });
+    ++written;
+    ASSERT_LT(written, 5000) << "the WAL never grew";
+  }
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (walFrames(file()) != 1 && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  EXPECT_EQ(walFrames(file()), 1u) << "the WAL was left for the next write to restart";
+  const std::uint32_t restarts = walRestarts(file());
+  database->write([](SQLite::Database& db) { putSetting(db, "after", "restart"); });
+  EXPECT_EQ(walRestarts(file()), restarts) << "the write call restarted the WAL itself";
+  database->read([](SQLite::Database& db) {
+    EXPECT_EQ(db.execAndGet("PRAGMA user_version").getInt(), 7);
+    EXPECT_EQ(settingValue(db, "k0"), std::string(16 * 1024, 'x'));
+    EXPECT_EQ(settingValue(db, "after"), "restart");
+    EXPECT_EQ(db.execAndGet("PRAGMA integrity_check").getString(), "ok");
+  });
 }
 
 TEST_F(TarnwickDatabaseTest, DataVersionChangesOnlyAfterACommit) {
