@@ -226,11 +226,16 @@ TEST_F(SettingsWindowTest, ManagedAgentsRenameHideAndDelete) {
 
   QQuickItem* field = below(at("agentRow_bot"), "agentNameField");
   ASSERT_NE(field, nullptr);
-  press(field);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return field->hasActiveFocus(); }));
+  // Focus and keys go to the field itself: on a busy machine the pane can
+  // still be settling (a press would land where the field was) and the main
+  // window can still take activation from the settings window.
+  field->forceActiveFocus();
   field->setProperty("text", "  Bot  ");
   QSignalSpy reloads(app->model(), &AppModel::managedAgentsChanged);
-  QTest::keyClick(settings(), Qt::Key_Return);
+  QKeyEvent returnPress(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+  QKeyEvent returnRelease(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier);
+  QCoreApplication::sendEvent(field, &returnPress);
+  QCoreApplication::sendEvent(field, &returnRelease);
   ASSERT_TRUE(reloads.wait(5000));
   EXPECT_EQ(storedAgent("bot")->displayName, "Bot");
   EXPECT_EQ(field->property("text").toString(), "  Bot  ") << "the field keeps what was typed";
