@@ -236,7 +236,10 @@ TEST_F(SettingsWindowTest, ManagedAgentsRenameHideAndDelete) {
   QKeyEvent returnRelease(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier);
   QCoreApplication::sendEvent(field, &returnPress);
   QCoreApplication::sendEvent(field, &returnRelease);
-  ASSERT_TRUE(reloads.wait(5000));
+  // Counted rather than waited for: when the write and the re-read finish
+  // before their continuations are attached, the list reloads inside the
+  // key event itself.
+  ASSERT_TRUE(QTest::qWaitFor([&] { return reloads.count() > 0; }, 5000));
   EXPECT_EQ(storedAgent("bot")->displayName, "Bot");
   EXPECT_EQ(field->property("text").toString(), "  Bot  ") << "the field keeps what was typed";
 
