@@ -51,7 +51,30 @@ std::string joined(const std::vector<std::string>& parts, std::string_view separ
   return out;
 }
 
+namespace {
+
+// Plain ASCII maps letter by letter, exactly as the root locale would map it;
+// ICU's locale set-up costs a helper's first call more than the whole rest of
+// identifying its client.
+bool isASCII(std::string_view text) {
+  for (char c : text) {
+    if (static_cast<unsigned char>(c) >= 0x80) return false;
+  }
+  return true;
+}
+
+std::string asciiMapped(std::string_view text, char from, char to) {
+  std::string out(text);
+  for (char& c : out) {
+    if (c >= from && c <= static_cast<char>(from + 25)) c = static_cast<char>(c - from + to);
+  }
+  return out;
+}
+
+}  // namespace
+
 std::string uppercased(std::string_view text) {
+  if (isASCII(text)) return asciiMapped(text, 'a', 'A');
   std::string out;
   icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), static_cast<int32_t>(text.size())))
       .toUpper(icu::Locale::getRoot())
@@ -60,6 +83,7 @@ std::string uppercased(std::string_view text) {
 }
 
 std::string lowercased(std::string_view text) {
+  if (isASCII(text)) return asciiMapped(text, 'A', 'a');
   std::string out;
   icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), static_cast<int32_t>(text.size())))
       .toLower(icu::Locale::getRoot())

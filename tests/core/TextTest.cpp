@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 namespace tarnwick {
 namespace {
 
@@ -20,6 +22,20 @@ TEST(TextTest, TrimmedRemovesUnicodeBlanksAtBothEndsOnly) {
 TEST(TextTest, CaseMappingIsFullUnicode) {
   EXPECT_EQ(Text::uppercased("straße über"), "STRASSE ÜBER");
   EXPECT_EQ(Text::lowercased("/Users/ÅSA/Code"), "/users/åsa/code");
+}
+
+TEST(TextTest, CaseMappingOfPlainASCIIChangesOnlyLetters) {
+  // text, lowercased, uppercased; the neighbours of the letter ranges stay.
+  const std::vector<std::tuple<std::string, std::string, std::string>> cases = {
+      {"Claude-Code 1.2", "claude-code 1.2", "CLAUDE-CODE 1.2"},
+      {"@AZ[`az{", "@az[`az{", "@AZ[`AZ{"},
+      {"", "", ""},
+      {std::string("a\0B", 3), std::string("a\0b", 3), std::string("A\0B", 3)},
+  };
+  for (const auto& [text, lower, upper] : cases) {
+    EXPECT_EQ(Text::lowercased(text), lower) << text;
+    EXPECT_EQ(Text::uppercased(text), upper) << text;
+  }
 }
 
 }  // namespace
