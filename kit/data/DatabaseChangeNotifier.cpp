@@ -7,6 +7,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
@@ -42,13 +43,18 @@ bool signalSocket(int sender, const std::string& path) {
 
 void postChange() noexcept {
   try {
+    const std::string base = ChangeSignalFolder::location(darwinName).string() + "/";
+    // Nobody has ever observed: the usual case for a helper started without
+    // the app. Looked up first because open() reports it by throwing, and a
+    // process's first exception costs a good part of a millisecond.
+    struct stat info {};
+    if (::stat(base.c_str(), &info) != 0 && errno == ENOENT) return;
     int folder = -1;
     try {
       folder = ChangeSignalFolder::open(darwinName, false);
     } catch (...) {
       return;  // no folder (nobody has ever observed) or one we must not use
     }
-    const std::string base = ChangeSignalFolder::location(darwinName).string() + "/";
     int listing = ::dup(folder);
     DIR* entries = listing >= 0 ? ::fdopendir(listing) : nullptr;
     if (entries == nullptr) {
