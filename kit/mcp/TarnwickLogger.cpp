@@ -1,6 +1,9 @@
 #include "mcp/TarnwickLogger.h"
 
-#include <cstdio>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <system_error>
 
 #include "data/Timestamp.h"
@@ -50,30 +53,35 @@ std::string TarnwickLogger::escapeControls(std::string_view message) {
   return out;
 }
 
-void TarnwickLogger::rotateIfNeeded() {
+int TarnwickLogger::openForAppend() {
+  // Append mode creates a missing file too, so a deleted log comes back.
+  const int fd = ::open(fileURL_.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
+  struct stat info {};
+  if (fd < 0 || ::fstat(fd, &info) != 0 || static_cast<std::uintmax_t>(info.st_size) <= maxBytes) return fd;
+  ::close(fd);
   std::error_code ec;
-  auto size = fs::file_size(fileURL_, ec);
-  if (ec || size <= maxBytes) return;
   fs::path older = fileURL_;
   older += ".1";
   fs::remove(older, ec);
   fs::rename(fileURL_, older, ec);
+  return ::open(fileURL_.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
 }
 
 void TarnwickLogger::write(std::string_view level, std::string_view message) {
   try {
     std::lock_guard guard(lock_);
-    rotateIfNeeded();
     std::string line = Timestamp::now();
     line += " [";
     line += level;
     line += "] ";
     line += escapeControls(message);
     line += '\n';
-    // Append mode creates a missing file too, so a deleted log comes back.
-    if (std::FILE* file = std::fopen(fileURL_.c_str(), "ab")) {
-      std::fwrite(line.data(), 1, line.size(), file);
-      std::fclose(file);
+    // One write of the whole line: lines of helpers logging at once never
+    // interleave.
+    const int fd = openForAppend();
+    if (fd >= 0) {
+      [[maybe_unused]] ssize_t written = ::write(fd, line.data(), line.size());
+      ::close(fd);
     }
   } catch (...) {
     // Logging never fails its caller.

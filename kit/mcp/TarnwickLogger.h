@@ -34,7 +34,9 @@ class TarnwickLogger {
 
  private:
   void write(std::string_view level, std::string_view message);
-  void rotateIfNeeded();
+  // Opens the log for appending, first moving it to "<file>.1" when it has
+  // grown past maxBytes; -1 when it cannot be opened.
+  int openForAppend();
 
   std::mutex lock_;
   std::filesystem::path fileURL_;
