@@ -237,5 +237,10 @@ const json& listResult() {
   return result;
 }
 
+const std::string& listResultText() {
+  static const std::string text = listResult().dump(-1, ' ', false, json::error_handler_t::replace);
+  return text;
+}
+
 }  // namespace ToolCatalog
 }  // namespace tarnwick

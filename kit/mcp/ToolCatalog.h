@@ -43,6 +43,9 @@ std::vector<Tool> tools();
 // Built once, on first use (thread-safe); building it is a good part of the
 // first answer's work, so the helper warms it up while it starts.
 const nlohmann::json& listResult();
+// listResult() serialized as an answer carries it (compact, invalid UTF-8
+// replaced). Built once, on first use (thread-safe).
+const std::string& listResultText();
 
 }  // namespace ToolCatalog
 }  // namespace tarnwick

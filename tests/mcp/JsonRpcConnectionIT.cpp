@@ -7,6 +7,7 @@
 #include <atomic>
 #include <future>
 #include <thread>
+#include <tuple>
 
 #include <gtest/gtest.h>
 
@@ -284,6 +285,39 @@ TEST(JsonRpcConnection, AnswersWithInvalidUtf8AreRepairedNotDropped) {
   pipes.sendLine(R"({"jsonrpc":"2.0","id":1,"method":"x"})");
   Json answer = pipes.read();
   EXPECT_EQ(answer["result"]["text"], "ok\xEF\xBF\xBD");
+  pipes.closeInput();
+  pipes.join();
+}
+
+// A fixed result served as text makes the same line as the handler's result;
+// any other method, or a failing lookup, still reaches the handler.
+TEST(JsonRpcConnection, SerializedResultsMakeTheHandlersLine) {
+  ConnectionOnPipes pipes;
+  const Json fixed{{"tools", Json::array({{{"name", "a"}, {"description", "caf\u00e9 \"quoted\""}}})}};
+  const std::string fixedText = fixed.dump();
+  pipes.connection->setSerializedResults([&](const std::string& method) -> const std::string* {
+    if (method == "broken") throw std::runtime_error("no text");
+    return method == "fixed" ? &fixedText : nullptr;
+  });
+  pipes.connection->setRequestHandler([&](const std::string& method, const Json&) -> Json {
+    return method == "fixed" ? fixed : Json("handled " + method);
+  });
+  pipes.start();
+
+  // id as sent, method, the result the answer must carry
+  const std::vector<std::tuple<std::string, std::string, Json>> cases = {
+      {"1", "fixed", fixed},
+      {R"("k\u00e9y")", "fixed", fixed},
+      {"-9007199254740993", "fixed", fixed},
+      {"2", "other", "handled other"},
+      {"3", "broken", "handled broken"},
+  };
+  for (const auto& [id, method, result] : cases) {
+    pipes.sendLine(R"({"jsonrpc":"2.0","id":)" + id + R"(,"method":")" + method + R"("})");
+    const auto line = pipes.readRaw(10s);
+    ASSERT_TRUE(line) << method;
+    EXPECT_EQ(*line, (Json{{"jsonrpc", "2.0"}, {"id", Json::parse(id)}, {"result", result}}.dump())) << id;
+  }
   pipes.closeInput();
   pipes.join();
 }

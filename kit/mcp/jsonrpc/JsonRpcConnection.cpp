@@ -99,6 +99,8 @@ void Connection::setNotificationHandler(NotificationHandler handler) {
   notificationHandler_ = std::move(handler);
 }
 
+void Connection::setSerializedResults(SerializedResults results) { serializedResults_ = std::move(results); }
+
 void Connection::run() {
   std::thread reader([this] { readLoop(); });
   for (;;) {
@@ -296,6 +298,21 @@ void Connection::dispatch(const Incoming& item) {
     }
     return;
   }
+  if (serializedResults_) {
+    const std::string* result = nullptr;
+    try {
+      result = serializedResults_(item.method);
+    } catch (...) {
+      // The request handler answers it, or answers its error.
+    }
+    if (result) {
+      // The members in the order dump() writes them (by name), so the line is
+      // the one send() would write for the parsed result.
+      writeLine("{\"id\":" + item.id->dump(-1, ' ', false, Json::error_handler_t::replace) +
+                ",\"jsonrpc\":\"2.0\",\"result\":" + *result + "}\n");
+      return;
+    }
+  }
   try {
     if (!requestHandler_) throw RpcError(ErrorCode::methodNotFound, "Method not found");
     Json result = requestHandler_(item.method, item.params);
@@ -340,6 +357,10 @@ void Connection::send(const Json& message) {
   // failing the whole answer.
   std::string line = message.dump(-1, ' ', false, Json::error_handler_t::replace);
   line.push_back('\n');
+  writeLine(line);
+}
+
+void Connection::writeLine(const std::string& line) {
   std::lock_guard lock(writeMutex_);
   const char* data = line.data();
   size_t left = line.size();

@@ -65,6 +65,11 @@ class Connection {
   using RequestHandler = std::function<Json(const std::string& method, const Json& params)>;
   // Called for notifications; whatever it throws is dropped.
   using NotificationHandler = std::function<void(const std::string& method, const Json& params)>;
+  // For a method whose result never changes: the result as JSON text, or
+  // nullptr to leave the request to the request handler. Copying and
+  // serializing a large fixed result (the tool catalog) for every request
+  // cost more than all the rest of answering it.
+  using SerializedResults = std::function<const std::string*(const std::string& method)>;
 
   // Reads from inputFd and writes to outputFd; does not own or close them.
   Connection(int inputFd, int outputFd);
@@ -75,6 +80,9 @@ class Connection {
   // Set both before run(); the handlers are called on run()'s thread only.
   void setRequestHandler(RequestHandler handler);
   void setNotificationHandler(NotificationHandler handler);
+  // Optional; asked before the request handler. An answer made from it is
+  // the very line the handler's result would have made.
+  void setSerializedResults(SerializedResults results);
 
   // Serves until the input ends, then fails the outbound requests still
   // waiting, answers every request already read and returns. Call once.
@@ -106,6 +114,7 @@ class Connection {
   void settle(int64_t id, std::optional<Json> result, const std::string& errorText);
   void enqueue(Incoming item);
   void dispatch(const Incoming& item);
+  void writeLine(const std::string& line);
   void sendError(const Json& id, int code, const std::string& message);
   void inputEnded();
 
@@ -113,6 +122,7 @@ class Connection {
   int outputFd_;
   RequestHandler requestHandler_;
   NotificationHandler notificationHandler_;
+  SerializedResults serializedResults_;
 
   std::mutex writeMutex_;
 
