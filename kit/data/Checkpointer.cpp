@@ -122,7 +122,7 @@ int readUserVersion(void* version, int, char** values, char**) {
 
 }  // namespace
 
-void Checkpointer::restartLog() {
+bool Checkpointer::restartLog() {
   // The first commit after a restart writes the WAL's new header, syncs it
   // and cuts the file back to its size limit. A commit of page one as it is
   // (the user version written back unchanged) pays for that here instead of
@@ -130,13 +130,34 @@ void Checkpointer::restartLog() {
   // mutex, so that it is the writer's own commit: what the writer remembers
   // between transactions stays valid.
   int version = 0;
-  if (sqlite3_exec(writer_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) return;
+  if (sqlite3_exec(writer_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) return false;
   if (sqlite3_exec(writer_, "PRAGMA user_version", &readUserVersion, &version, nullptr) != SQLITE_OK ||
       sqlite3_exec(writer_, ("PRAGMA user_version = " + std::to_string(version)).c_str(), nullptr, nullptr,
                    nullptr) != SQLITE_OK ||
       sqlite3_exec(writer_, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
     if (sqlite3_get_autocommit(writer_) == 0) sqlite3_exec(writer_, "ROLLBACK", nullptr, nullptr, nullptr);
+    return false;
   }
+  return true;
+}
+
+void Checkpointer::handOver() {
+  stop();
+  if (writer_ == nullptr) return;
+  std::lock_guard writes(writerMutex_);
+  Outcome restart;
+  {
+    std::lock_guard checkpointing(checkpointMutex_);
+    if (!open()) return;
+    restart = run(SQLITE_CHECKPOINT_RESTART);
+    // Closed before the writer, whose close is the one that counts.
+    connection_.reset();
+  }
+  if (!restart.done || restart.copiedPages != restart.logPages) return;
+  // Everything committed here is now in the database file and synced. The
+  // one frame left in the WAL is the no-op commit: losing it loses nothing,
+  // so nothing need copy it back before the file is closed.
+  if (restartLog()) sqlite3_db_config(writer_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
 }
 
 void Checkpointer::checkpoint() {

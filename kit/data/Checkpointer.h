@@ -87,6 +87,18 @@ class Checkpointer {
   // Asks for a checkpoint; returns at once.
   void request();
 
+  // For a process about to close the database: stops the thread, copies the
+  // whole WAL into the database file (syncing both, as the last connection's
+  // close would), restarts the WAL with the writer's no-op first commit, and
+  // has the writer's close leave the WAL and its index in place. The next
+  // process to open the file then appends to that WAL: its first write
+  // creates no file and syncs nothing. When another connection holds the WAL
+  // (a reader on an old snapshot, a checkpoint or write of another process)
+  // for longer than restartWaitMilliseconds, nothing changes and the close
+  // behaves as usual. Call with no write running, right before the writer
+  // closes; the pool's writes must not be used afterwards.
+  void handOver();
+
   // Raises the lengths above to their bulk values for its lifetime; when the
   // last one ends, asks for the checkpoint a commit would have asked for. For
   // a run of many write transactions of this process that rewrite the same
@@ -123,8 +135,9 @@ class Checkpointer {
   // to restartWaitMilliseconds.
   Outcome run(int mode, bool persist = false);
   // After a restarting checkpoint: a commit that changes nothing, so that the
-  // restarted WAL's first commit is not a write call's.
-  void restartLog();
+  // restarted WAL's first commit is not a write call's. False when it could
+  // not commit.
+  bool restartLog();
 
   std::filesystem::path file_;
   std::mutex& writerMutex_;

@@ -228,6 +228,59 @@ TEST_F(TarnwickDatabaseTest, WalRestartsBetweenWritesWithTheHeaderAlreadyWritten
   });
 }
 
+// The main file alone, as a crash that lost the WAL would leave it: what the
+// hand-over copied back is all it holds.
+std::string settingInFileAlone(const fs::path& file, const fs::path& folder, const std::string& key) {
+  fs::create_directories(folder);
+  fs::copy_file(file, folder / "alone.sqlite", fs::copy_options::overwrite_existing);
+  SQLite::Database copy(folder / "alone.sqlite", SQLite::OPEN_READONLY);
+  return settingValue(copy, key);
+}
+
+// A helper about to exit copies everything into the database file and leaves
+// a WAL of one frame behind, so that the next one's first write appends to it
+// instead of creating and syncing a new WAL.
+TEST_F(TarnwickDatabaseTest, HandOverLeavesTheNextOpenAWalToAppendTo) {
+  {
+    auto database = TarnwickDatabase::open(file());
+    database->write([](SQLite::Database& db) { putSetting(db, "before", "hand-over"); });
+    database->pool().checkpointer().handOver();
+  }
+  ASSERT_TRUE(fs::exists(file().string() + "-wal"));
+  EXPECT_EQ(walFrames(file()), 1u);
+  EXPECT_EQ(settingInFileAlone(file(), root() / "alone", "before"), "hand-over");
+
+  const std::uint32_t restarts = walRestarts(file());
+  auto next = TarnwickDatabase::open(file());
+  next->write([](SQLite::Database& db) { putSetting(db, "after", "append"); });
+  EXPECT_EQ(walRestarts(file()), restarts) << "the next write started a new WAL";
+  EXPECT_GT(walFrames(file()), 1u);
+  next->read([](SQLite::Database& db) {
+    EXPECT_EQ(settingValue(db, "before"), "hand-over");
+    EXPECT_EQ(settingValue(db, "after"), "append");
+    EXPECT_EQ(db.execAndGet("PRAGMA integrity_check").getString(), "ok");
+  });
+}
+
+// While another connection reads an older snapshot the WAL cannot start
+// again; the hand-over then changes nothing and the last close still copies
+// the WAL back and removes it.
+TEST_F(TarnwickDatabaseTest, HandOverBlockedByAReaderLeavesTheCloseAsUsual) {
+  auto database = TarnwickDatabase::open(file());
+  database->write([](SQLite::Database& db) { putSetting(db, "k", "1"); });
+  {
+    SQLite::Database reader(TarnwickDatabase::makeConfiguration().open(file()));
+    reader.exec("BEGIN");
+    EXPECT_EQ(settingValue(reader, "k"), "1");
+    database->write([](SQLite::Database& db) { putSetting(db, "k", "2"); });
+    database->pool().checkpointer().handOver();
+    reader.exec("COMMIT");
+  }
+  database.reset();
+  EXPECT_FALSE(fs::exists(file().string() + "-wal"));
+  EXPECT_EQ(settingInFileAlone(file(), root() / "alone", "k"), "2");
+}
+
 TEST_F(TarnwickDatabaseTest, DataVersionChangesOnlyAfterACommit) {
   auto database = TarnwickDatabase::open(file());
   const auto start = database->dataVersion();
