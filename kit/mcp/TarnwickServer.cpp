@@ -90,12 +90,6 @@ json TarnwickServer::promptsGetResult(const std::string& name) {
 void TarnwickServer::run(std::optional<StdioTransport> transport) const {
   StdioTransport io = transport.value_or(StdioTransport{});
   SessionState state(cwd_);
-  // The queued initialize hook holds on to `state`: whatever ends the run,
-  // the hook finishes before the state goes.
-  struct SettleFirst {
-    PendingDatabase& database;
-    ~SettleFirst() { database.settled(); }
-  } settleFirst{*database_};
   jsonrpc::Connection connection(io.inputFd, io.outputFd);
   makeServer(connection, state);
   connection.run();
@@ -119,15 +113,12 @@ void TarnwickServer::makeServer(jsonrpc::Connection& connection, SessionState& s
       const json capabilities = params.is_object() ? params.value("capabilities", json::object()) : json::object();
       clientHasRoots->store(capabilities.is_object() && capabilities.contains("roots") &&
                             capabilities["roots"].is_object());
-      database_->then([info = ClientInfo{stringMember(clientInfo, "name"), stringMember(clientInfo, "version")},
-                       &state, cwd = cwd_, logger = logger_](const PendingDatabase::Outcome& opened) {
-        handleInitialize(info, state, opened.database, cwd, *logger);
-      });
       // The client hears back only once its agent and session are stored, so
       // that anyone reading the database after the answer finds them. The
       // opening has been running since the process started, so this waits
-      // for what is left of it and the session's rows.
-      database_->settled();
+      // for what is left of it.
+      handleInitialize(ClientInfo{stringMember(clientInfo, "name"), stringMember(clientInfo, "version")}, state,
+                       database_->opened().database, cwd_, *logger_);
       json requested = params.is_object() ? params.value("protocolVersion", json()) : json();
       return initializeResult(negotiatedProtocolVersion(requested), version_);
     }
@@ -142,6 +133,11 @@ void TarnwickServer::makeServer(jsonrpc::Connection& connection, SessionState& s
       return promptsGetResult(params["name"].get<std::string>());
     }
     throw jsonrpc::RpcError(jsonrpc::ErrorCode::methodNotFound, "Method not found");
+  });
+
+  // The catalog's answer was serialized while the process started.
+  connection.setSerializedResults([](const std::string& method) -> const std::string* {
+    return method == "tools/list" ? &ToolCatalog::listResultText() : nullptr;
   });
 
   connection.setNotificationHandler([&state](const std::string& method, const json&) {
@@ -163,7 +159,7 @@ json TarnwickServer::callTool(jsonrpc::Connection& connection, SessionState& sta
     arguments = *it;
   }
 
-  const PendingDatabase::Outcome& opened = database_->settled();
+  const PendingDatabase::Outcome& opened = database_->opened();
   if (!opened.database) {
     return toolResult(json::array({textItem(opened.unavailableMessage.value_or(""))}), true);
   }

@@ -3,8 +3,8 @@
 // the per-connection session state, and the handlers of tools/list,
 // tools/call, prompts/list, prompts/get and roots/list_changed on top of our
 // JSON-RPC connection. The database opens beside the process's start-up:
-// tools/list and the prompts never wait for it; the initialize answer and
-// every tool call wait until it and the initialize hook have settled.
+// tools/list and the prompts never wait for it; the initialize hook and every
+// tool call wait until it has opened.
 
 #include <memory>
 #include <optional>
@@ -60,14 +60,13 @@ class TarnwickServer {
   TarnwickServer& operator=(const TarnwickServer&) = delete;
 
   // Serves one connection on the transport until the client closes its end
-  // and every request read has been answered, then waits for the database
-  // work still queued (the initialize hook). Blocks; call once per process.
+  // and every request read has been answered. Blocks; call once per process.
   void run(std::optional<StdioTransport> transport = std::nullopt) const;
 
   // The initialize hook: identifies the client, registers its agent and
   // session (unless it is the app's connection probe or there is no
   // database) and stores them in `state`. Every failure is logged and
-  // swallowed. The server runs it behind the database's opening and sends
+  // swallowed. The server runs it once the database has opened and sends
   // the initialize answer once it has returned.
   static void handleInitialize(const ClientInfo& clientInfo, SessionState& state,
                                const std::shared_ptr<TarnwickDatabase>& database,
