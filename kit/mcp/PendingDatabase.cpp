@@ -4,24 +4,10 @@
 
 namespace tarnwick {
 
-PendingDatabase::PendingDatabase(Opener open) {
-  std::promise<Outcome> promise;
-  outcome_ = promise.get_future().share();
-  // The waiters wake as soon as the outcome is set, not when the thread has
-  // wound down.
-  thread_ = std::thread([promise = std::move(promise), open = std::move(open)]() mutable {
-    promise.set_value(open());
-  });
-}
+PendingDatabase::PendingDatabase() : outcome_(promise_.get_future().share()) {}
 
-PendingDatabase::PendingDatabase(Outcome outcome) {
-  std::promise<Outcome> promise;
-  outcome_ = promise.get_future().share();
-  promise.set_value(std::move(outcome));
-}
+PendingDatabase::PendingDatabase(Outcome outcome) : PendingDatabase() { promise_.set_value(std::move(outcome)); }
 
-PendingDatabase::~PendingDatabase() {
-  if (thread_.joinable()) thread_.join();
-}
+void PendingDatabase::open(const Opener& opener) { promise_.set_value(opener()); }
 
 }  // namespace tarnwick

@@ -1,15 +1,14 @@
 #pragma once
 // The helper's database while it comes up. Opening it (and migrating a new
-// file) costs a few milliseconds; it runs on a thread of its own from process
-// start, while the program loads the rest and reads the client's first
-// request. Whoever needs the database waits for the opening with opened().
+// file) is the longest part of a helper's start; the process's first thread
+// runs it while another reads and answers the client. Whoever needs the
+// database waits for the opening with opened().
 
 #include <functional>
 #include <future>
 #include <memory>
 #include <optional>
 #include <string>
-#include <thread>
 
 #include "data/TarnwickDatabase.h"
 
@@ -26,22 +25,24 @@ class PendingDatabase {
   // Opens the database and reports (logs) its own failures. Must not throw.
   using Opener = std::function<Outcome()>;
 
-  // Starts `open` on a new thread at once.
-  explicit PendingDatabase(Opener open);
-  // Already opened (or failed): no thread.
+  // Not opened yet: opened() waits for open().
+  PendingDatabase();
+  // Already opened (or failed).
   explicit PendingDatabase(Outcome outcome);
-  // Waits for the opening.
-  ~PendingDatabase();
   PendingDatabase(const PendingDatabase&) = delete;
   PendingDatabase& operator=(const PendingDatabase&) = delete;
+
+  // Runs `opener` on the calling thread and hands its outcome to whoever
+  // waits. Call once, on a pending database.
+  void open(const Opener& opener);
 
   // Blocks until the opening has finished, then returns its outcome.
   // Thread-safe.
   const Outcome& opened() const { return outcome_.get(); }
 
  private:
+  std::promise<Outcome> promise_;
   std::shared_future<Outcome> outcome_;
-  std::thread thread_;
 };
 
 }  // namespace tarnwick
