@@ -13,6 +13,10 @@ int main() {
   // pages in; keeping up to 32 MB of freed heap for the next call avoids it.
   mallopt(M_MMAP_THRESHOLD, 32 << 20);
   mallopt(M_TRIM_THRESHOLD, 32 << 20);
+  // One heap for every thread: the helper answers one request at a time, and
+  // each further heap (one per thread by default) cost a start mapping and
+  // faulting in tens of kilobytes of its own.
+  mallopt(M_ARENA_MAX, 1);
   try {
     tarnwick::TarnwickMCPMain::run();
   } catch (...) {
