@@ -3,6 +3,7 @@
 // the agent instead.
 
 #include <malloc.h>
+#include <sqlite3.h>
 
 #include "mcp/TarnwickMCPMain.h"
 
@@ -17,6 +18,11 @@ int main() {
   // each further heap (one per thread by default) cost a start mapping and
   // faulting in tens of kilobytes of its own.
   mallopt(M_ARENA_MAX, 1);
+  // SQLite carves each connection's first twenty cache pages out of one block
+  // it writes through at once; a helper's short session touches fewer, and
+  // every page first touched costs a fault. Pages are then allocated as they
+  // are needed. Must come before SQLite's first use.
+  sqlite3_config(SQLITE_CONFIG_PAGECACHE, nullptr, 0, 0);
   try {
     tarnwick::TarnwickMCPMain::run();
   } catch (...) {
