@@ -145,15 +145,16 @@ void Checkpointer::handOver() {
   stop();
   if (writer_ == nullptr) return;
   std::lock_guard writes(writerMutex_);
-  Outcome restart;
-  {
-    std::lock_guard checkpointing(checkpointMutex_);
-    if (!open()) return;
-    restart = run(SQLITE_CHECKPOINT_RESTART);
-    // Closed before the writer, whose close is the one that counts.
-    connection_.reset();
-  }
-  if (!restart.done || restart.copiedPages != restart.logPages) return;
+  // On the writer itself, which nothing else uses any more: opening the
+  // checkpoint connection would cost the exit another schema read. It waits
+  // no longer for readers than the thread's restarts do.
+  ConnectionConfiguration::setBusyWait(writer_, restartWaitMilliseconds);
+  int logPages = 0;
+  int copiedPages = 0;
+  const int result =
+      sqlite3_wal_checkpoint_v2(writer_, nullptr, SQLITE_CHECKPOINT_RESTART, &logPages, &copiedPages);
+  ConnectionConfiguration::setBusyWait(writer_, ConnectionConfiguration{}.busyTimeoutMilliseconds);
+  if (result != SQLITE_OK || copiedPages != logPages) return;
   // Everything committed here is now in the database file and synced. The
   // one frame left in the WAL is the no-op commit: losing it loses nothing,
   // so nothing need copy it back before the file is closed.

@@ -39,10 +39,13 @@ int waitBriefly(void* limit, int count) {
 
 }  // namespace
 
+void ConnectionConfiguration::setBusyWait(sqlite3* connection, int milliseconds) {
+  sqlite3_busy_handler(connection, &waitBriefly, reinterpret_cast<void*>(static_cast<std::intptr_t>(milliseconds)));
+}
+
 SQLite::Database ConnectionConfiguration::open(const std::filesystem::path& file) const {
   SQLite::Database connection(file, SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
-  sqlite3_busy_handler(connection.getHandle(), &waitBriefly,
-                       reinterpret_cast<void*>(static_cast<std::intptr_t>(busyTimeoutMilliseconds)));
+  setBusyWait(connection.getHandle(), busyTimeoutMilliseconds);
   connection.exec(foreignKeysEnabled ? "PRAGMA foreign_keys = ON" : "PRAGMA foreign_keys = OFF");
   return connection;
 }

@@ -37,6 +37,9 @@ struct ConnectionConfiguration {
   // Opens a connection on `file` (creating the file when missing) and applies
   // the configuration. Throws SQLite::Exception.
   SQLite::Database open(const std::filesystem::path& file) const;
+
+  // Sets the wait for a locked file on an open connection.
+  static void setBusyWait(sqlite3* connection, int milliseconds);
 };
 
 class ConnectionPool {
