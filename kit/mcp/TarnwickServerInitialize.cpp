@@ -18,7 +18,10 @@ std::string quoted(const std::string& text) { return "\"" + text + "\""; }
 }  // namespace
 
 std::string TarnwickServer::assignOtherHue(TarnwickDatabase& database) {
-  int64_t count = database.read([](SQLite::Database& db) {
+  // Counted on the writer, which the hook's writes use next anyway: a reader
+  // would be a connection of its own, opened (and its schema read) for this
+  // one query while the client waits for its initialize answer.
+  int64_t count = database.pool().withWriter([](SQLite::Database& db) {
     SQLite::Statement statement(db, "SELECT * FROM agents ORDER BY created_at ASC");
     int64_t others = 0;
     while (statement.executeStep()) {
