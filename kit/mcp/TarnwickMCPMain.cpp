@@ -59,19 +59,16 @@ void run() {
       ~ReleaseOpening() { startLogged.set_value(); }
     };
     try {
-      std::optional<std::jthread> warmCatalog;
       {
         ReleaseOpening releaseOpening{startLogged};
-        // Clients ask for tools/list straight after initialize; its answer is
-        // built meanwhile.
-        warmCatalog.emplace([] {
-          try {
-            ToolCatalog::listResultText();
-          } catch (...) {
-            // tools/list builds it again, and answers its own failure.
-          }
-        });
         logger->info("tarnwick-mcp starting (pid " + std::to_string(::getpid()) + ")");
+      }
+      // Clients ask for tools/list straight after initialize, whose answer
+      // waits for the opening: the catalog's answer is built meanwhile.
+      try {
+        ToolCatalog::listResultText();
+      } catch (...) {
+        // tools/list builds it again, and answers its own failure.
       }
       TarnwickServer server(database, logger, workingDirectory(), serverVersion);
       server.run();
