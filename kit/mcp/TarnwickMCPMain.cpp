@@ -5,7 +5,6 @@
 #include <future>
 #include <optional>
 #include <thread>
-#include <utility>
 
 #include <unistd.h>
 
