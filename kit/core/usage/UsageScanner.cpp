@@ -350,17 +350,28 @@ class ReadAhead {
     return outcome;
   }
 
+  // Hands a written outcome back: a worker frees it. Its thousands of small
+  // strings came from the worker's heap, and freeing them cost the writer,
+  // the one thread everything waits for, time and lock traffic.
+  void recycle(ReadOutcome&& outcome) {
+    std::lock_guard lock(mutex_);
+    spent_.push_back(std::move(outcome));
+  }
+
  private:
   void work() {
     WorkerBuffers buffers;
     for (;;) {
       size_t index;
+      std::vector<ReadOutcome> spent;
       {
         std::unique_lock lock(mutex_);
         changed_.wait(lock, [&] { return stopping_ || next_ >= files_.size() || next_ < taken_ + window_; });
         if (stopping_ || next_ >= files_.size()) return;
         index = next_++;
+        spent.swap(spent_);
       }
+      spent.clear();
       ReadOutcome outcome;
       try {
         outcome = readTranscript(files_[index].file, projects_, parser_, buffers);
@@ -385,6 +396,7 @@ class ReadAhead {
   size_t next_ = 0;
   size_t taken_ = 0;
   size_t window_ = 2;
+  std::vector<ReadOutcome> spent_;
   bool stopping_ = false;
   std::vector<std::thread> threads_;
 };
@@ -439,6 +451,7 @@ UsageScanner::ScanResult UsageScanner::scan(const std::filesystem::path& root) c
       }
       state.save(db);
     });
+    reader.recycle(std::move(outcome));
   }
   return result;
 }
