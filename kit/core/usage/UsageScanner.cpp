@@ -332,7 +332,7 @@ class ReadAhead {
       std::lock_guard lock(mutex_);
       stopping_ = true;
     }
-    changed_.notify_all();
+    room_.notify_all();
     for (auto& thread : threads_) thread.join();
   }
   ReadAhead(const ReadAhead&) = delete;
@@ -341,12 +341,17 @@ class ReadAhead {
   // The outcome of file `index`, waiting for it; call with 0, 1, 2 … in turn.
   ReadOutcome take(size_t index) {
     std::unique_lock lock(mutex_);
-    changed_.wait(lock, [&] { return outcomes_[index].has_value(); });
+    awaited_ = index;
+    ready_.wait(lock, [&] { return outcomes_[index].has_value(); });
+    awaited_ = noFile;
     ReadOutcome outcome = std::move(*outcomes_[index]);
     outcomes_[index].reset();
     taken_ = index + 1;
+    // One more file fits in the window: wake one idle worker, if any (waking
+    // them all on every file cost the writer a system call each time).
+    const bool wake = idleWorkers_ > 0;
     lock.unlock();
-    changed_.notify_all();
+    if (wake) room_.notify_one();
     return outcome;
   }
 
@@ -366,7 +371,9 @@ class ReadAhead {
       std::vector<ReadOutcome> spent;
       {
         std::unique_lock lock(mutex_);
-        changed_.wait(lock, [&] { return stopping_ || next_ >= files_.size() || next_ < taken_ + window_; });
+        ++idleWorkers_;
+        room_.wait(lock, [&] { return stopping_ || next_ >= files_.size() || next_ < taken_ + window_; });
+        --idleWorkers_;
         if (stopping_ || next_ >= files_.size()) return;
         index = next_++;
         spent.swap(spent_);
@@ -379,19 +386,25 @@ class ReadAhead {
         // Out of memory on one huge transcript: leave it for the next scan.
         outcome = ReadOutcome{};
       }
+      bool awaited;
       {
         std::lock_guard lock(mutex_);
         outcomes_[index] = std::move(outcome);
+        awaited = awaited_ == index;
       }
-      changed_.notify_all();
+      if (awaited) ready_.notify_one();
     }
   }
 
   const std::vector<ChangedFile>& files_;
   const std::vector<Project>& projects_;
   const TranscriptParser& parser_;
+  static constexpr size_t noFile = static_cast<size_t>(-1);
   std::mutex mutex_;
-  std::condition_variable changed_;
+  std::condition_variable ready_;  // the writer waits here for the outcome of `awaited_`
+  std::condition_variable room_;   // idle workers wait here for room in the window
+  size_t awaited_ = noFile;
+  unsigned idleWorkers_ = 0;
   std::vector<std::optional<ReadOutcome>> outcomes_;
   size_t next_ = 0;
   size_t taken_ = 0;
