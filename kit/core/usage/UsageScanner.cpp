@@ -316,14 +316,17 @@ unsigned usableProcessors() {
 
 // Reads and parses the changed transcripts on worker threads, in list order
 // and at most a few files ahead of the one writer, which takes the outcomes in
-// the same order. Memory stays at one read buffer per worker plus the parsed
-// usage of the files read ahead.
+// the same order. A large transcript within reach is read before the files
+// ahead of it: parsing it takes longer than writing many small ones, and the
+// writer would otherwise reach it before it is ready. Memory stays at one
+// read buffer per worker plus the parsed usage of the files read ahead.
 class ReadAhead {
  public:
   ReadAhead(const std::vector<ChangedFile>& files, const std::vector<Project>& projects,
             const TranscriptParser& parser)
-      : files_(files), projects_(projects), parser_(parser), outcomes_(files.size()) {
+      : files_(files), projects_(projects), parser_(parser), outcomes_(files.size()), claimed_(files.size(), 0) {
     const unsigned workers = std::min<unsigned>(usableProcessors(), static_cast<unsigned>(files.size()));
+    largeFirst_ = workers > 1;
     window_ = std::max<size_t>(16, size_t{8} * workers);
     for (unsigned i = 0; i < workers; ++i) threads_.emplace_back([this] { work(); });
   }
@@ -364,6 +367,28 @@ class ReadAhead {
   }
 
  private:
+  // Transcripts at least this large are read as soon as they are in reach.
+  static constexpr int64_t largeFileBytes = int64_t{8} << 20;
+
+  // The next file to read: the largest large one within the window, else the
+  // first one not taken yet. Under mutex_, with next_ within the window.
+  size_t claim() {
+    size_t index = next_;
+    if (largeFirst_) {
+      const size_t end = std::min(files_.size(), taken_ + window_);
+      for (size_t i = next_; i < end; ++i) {
+        const int64_t size = files_[i].state.byteOffset;
+        if (!claimed_[i] && size >= largeFileBytes && (index == next_ || size > files_[index].state.byteOffset)) {
+          index = i;
+        }
+      }
+      if (files_[index].state.byteOffset < largeFileBytes) index = next_;
+    }
+    claimed_[index] = 1;
+    while (next_ < files_.size() && claimed_[next_]) ++next_;
+    return index;
+  }
+
   void work() {
     WorkerBuffers buffers;
     for (;;) {
@@ -375,7 +400,7 @@ class ReadAhead {
         room_.wait(lock, [&] { return stopping_ || next_ >= files_.size() || next_ < taken_ + window_; });
         --idleWorkers_;
         if (stopping_ || next_ >= files_.size()) return;
-        index = next_++;
+        index = claim();
         spent.swap(spent_);
       }
       spent.clear();
@@ -406,7 +431,9 @@ class ReadAhead {
   size_t awaited_ = noFile;
   unsigned idleWorkers_ = 0;
   std::vector<std::optional<ReadOutcome>> outcomes_;
-  size_t next_ = 0;
+  std::vector<char> claimed_;  // per file: a worker has taken it
+  size_t next_ = 0;            // the first file not taken yet
+  bool largeFirst_ = false;
   size_t taken_ = 0;
   size_t window_ = 2;
   std::vector<ReadOutcome> spent_;
