@@ -5,10 +5,9 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstring>
-#include <mutex>
 #include <new>
 #include <string>
+#include <utility>
 
 #include <sqlite3.h>
 
@@ -33,8 +32,8 @@ struct Run {
   // the frames after it, headers without pages; until the WAL starts again,
   // everything goes straight to the file.
   bool writeThrough = false;
-  // Where the last read started: SQLite reads a frame before rewriting its
-  // header.
+  // Where the read just before started (-1 after any write): SQLite reads a
+  // frame right before rewriting its header.
   sqlite3_int64 lastRead = -1;
   // A descriptor of the WAL of our own, for starting its write-back, and
   // where the frames not yet handed to it start (-1: none).
@@ -68,7 +67,8 @@ std::uint32_t bigEndian32(const void* at) {
 // once there are enough of them, without waiting for it: the checkpoint that
 // syncs the WAL then finds little left to write.
 void startWriteback(Run& run, sqlite3_int64 end) {
-  if (run.fd < 0 || run.writebackFrom < 0 || end - run.writebackFrom < static_cast<sqlite3_int64>(BatchedWalVfs::writebackBytes)) return;
+  if (run.fd < 0 || run.writebackFrom < 0) return;
+  if (end - run.writebackFrom < static_cast<sqlite3_int64>(BatchedWalVfs::writebackBytes)) return;
   ::sync_file_range(run.fd, run.writebackFrom, end - run.writebackFrom, SYNC_FILE_RANGE_WRITE);
   run.writebackFrom = end;
 }
@@ -112,9 +112,10 @@ int walRead(sqlite3_file* file, void* out, int amount, sqlite3_int64 offset) {
 int walWrite(sqlite3_file* file, const void* data, int amount, sqlite3_int64 offset) {
   WalFile& wal = walOf(file);
   Run& run = *wal.run;
+  const sqlite3_int64 lastRead = std::exchange(run.lastRead, -1);
   if (offset != 0 && !run.writeThrough) {
     // A frame's header: starts a run or continues the one pending.
-    if (amount == frameHeaderBytes && !run.headerPending && offset != run.lastRead) {
+    if (amount == frameHeaderBytes && !run.headerPending && offset != lastRead) {
       if (!run.bytes.empty() && offset != run.end()) {
         if (const int rc = flush(wal); rc != SQLITE_OK) return rc;
       }
@@ -139,7 +140,7 @@ int walWrite(sqlite3_file* file, const void* data, int amount, sqlite3_int64 off
     // The WAL header: the log starts again.
     run.writeThrough = false;
     run.writebackFrom = -1;
-  } else if (amount == frameHeaderBytes && offset == run.lastRead &&
+  } else if (amount == frameHeaderBytes && offset == lastRead &&
              bigEndian32(static_cast<const char*>(data) + 4) != 0) {
     // The commit frame's header, rewritten last: the transaction is done.
     run.writeThrough = false;

@@ -18,6 +18,10 @@
 //
 // What reaches the disk, in what order relative to each sync, is unchanged:
 // the frames are written before the calls that would have followed them.
+// Once a megabyte of committed frames has piled up, the layer also asks the
+// kernel to start writing them to the disk, without waiting: the sync of the
+// next checkpoint then has little left to do. That sync is still what makes
+// them durable.
 
 #include <cstddef>
 
