@@ -174,9 +174,11 @@ void Checkpointer::checkpoint() {
       }
       if (!passive.done) return;
       // The import's writer went on committing meanwhile: copy those frames
-      // beside it too, until few are left for it to wait for.
-      if (!bulk || pass + 1 >= bulkPasses ||
-          walPages_.load(std::memory_order_acquire) - passive.copiedPages <= bulkRestartBacklogPages) {
+      // beside it too, until few are left for it to wait for, or until
+      // another pass would let it reach the stall length first.
+      const int now = walPages_.load(std::memory_order_acquire);
+      const int backlog = now - passive.copiedPages;
+      if (!bulk || pass + 1 >= bulkPasses || backlog <= bulkRestartBacklogPages || now + backlog >= bulkStallPages) {
         break;
       }
     }
