@@ -47,11 +47,25 @@ int Checkpointer::walHook(void* checkpointer, sqlite3*, const char*, int pages) 
   return SQLITE_OK;
 }
 
-Checkpointer::Bulk::Bulk(Checkpointer& checkpointer) : checkpointer_(checkpointer) { checkpointer_.bulk_++; }
+Checkpointer::Bulk::Bulk(Checkpointer& checkpointer) : checkpointer_(checkpointer) {
+  std::lock_guard writes(checkpointer_.writerMutex_);
+  if (checkpointer_.bulk_++ == 0) checkpointer_.limitLogFile(bulkFileLimitBytes);
+}
 
 Checkpointer::Bulk::~Bulk() {
-  if (--checkpointer_.bulk_ == 0 && checkpointer_.walPages_.load(std::memory_order_relaxed) >= requestPages) {
-    checkpointer_.request();
+  {
+    std::lock_guard writes(checkpointer_.writerMutex_);
+    if (--checkpointer_.bulk_ > 0) return;
+    checkpointer_.limitLogFile(walFileLimitBytes);
+  }
+  if (checkpointer_.walPages_.load(std::memory_order_relaxed) >= requestPages) checkpointer_.request();
+}
+
+void Checkpointer::limitLogFile(long long bytes) {
+  // Takes effect at the WAL's next restart.
+  if (writer_) {
+    sqlite3_exec(writer_, ("PRAGMA journal_size_limit = " + std::to_string(bytes)).c_str(), nullptr, nullptr,
+                 nullptr);
   }
 }
 
@@ -167,15 +181,29 @@ void Checkpointer::checkpoint() {
   if (walPages_.load(std::memory_order_acquire) < requestPages) return;
   std::unique_lock writes(writerMutex_, std::defer_lock);
   // Past the restart length already: copying more first would only let the
-  // WAL grow further meanwhile.
-  if (walPages_.load(std::memory_order_acquire) < restartPages) {
+  // WAL grow further meanwhile. Not so during a bulk import, whose WAL is
+  // long at every request: copying it (and syncing the WAL and the database
+  // file) beside the writer leaves only the frames committed since to copy
+  // while the writer waits.
+  const bool bulk = bulk_.load(std::memory_order_acquire) > 0;
+  if (walPages_.load(std::memory_order_acquire) < restartPages || bulk) {
     Outcome passive;
-    {
-      std::lock_guard checkpointing(checkpointMutex_);
-      if (!open()) return;
-      passive = run(SQLITE_CHECKPOINT_PASSIVE);
+    for (int pass = 0;; ++pass) {
+      {
+        std::lock_guard checkpointing(checkpointMutex_);
+        if (!open()) return;
+        passive = run(SQLITE_CHECKPOINT_PASSIVE);
+      }
+      if (!passive.done) return;
+      // The import's writer went on committing meanwhile: copy those frames
+      // beside it too, until few are left for it to wait for, or until
+      // another pass would let it reach the stall length first.
+      const int now = walPages_.load(std::memory_order_acquire);
+      const int backlog = now - passive.copiedPages;
+      if (!bulk || pass + 1 >= bulkPasses || backlog <= bulkRestartBacklogPages || now + backlog >= bulkStallPages) {
+        break;
+      }
     }
-    if (!passive.done) return;
     if (std::max(passive.logPages, walPages_.load(std::memory_order_acquire)) < restartPages) {
       // Everything copied and nothing committed here since: restarting now
       // costs no write call anything, unless one starts meanwhile.

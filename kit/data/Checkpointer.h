@@ -57,11 +57,21 @@ class Checkpointer {
   // cutting it back and growing it again made every restart dearer.
   static constexpr long long walFileLimitBytes = 16LL << 20;
   // The request and stall lengths while a bulk import runs (see Bulk): the
-  // WAL may reach 64 MB before it is copied back, so the leaves that each of
+  // WAL may reach 80 MB before it is copied back, so the leaves that each of
   // the import's many small transactions rewrites are copied back a few times
-  // rather than once per thousand pages.
-  static constexpr int bulkRequestPages = 16000;
+  // rather than once per thousand pages. The gap between the two leaves the
+  // copying beside the writer (below) the time it takes.
+  static constexpr int bulkRequestPages = 12000;
   static constexpr int bulkStallPages = 20000;
+  // During a bulk import the checkpoint copies the WAL beside the writer, in
+  // up to `bulkPasses` passes, until at most this many frames committed
+  // meanwhile are left for the restart, which holds the writer.
+  static constexpr int bulkRestartBacklogPages = 1000;
+  static constexpr int bulkPasses = 6;
+  // The size the WAL file is cut back to while a bulk import runs: the
+  // import fills it again at once, and cutting 50 MB off the file and
+  // growing it back cost the import's writer tens of milliseconds each time.
+  static constexpr long long bulkFileLimitBytes = 96LL << 20;
   // How long the restarting checkpoint waits for readers and the writer lock;
   // writers of every process wait for it while it holds the lock, so briefly.
   static constexpr int restartWaitMilliseconds = 50;
@@ -102,7 +112,9 @@ class Checkpointer {
   // Raises the lengths above to their bulk values for its lifetime; when the
   // last one ends, asks for the checkpoint a commit would have asked for. For
   // a run of many write transactions of this process that rewrite the same
-  // pages.
+  // pages. Meanwhile the WAL file keeps its length when it restarts, and a
+  // checkpoint first copies what it can beside the writer, holding it only
+  // for the frames committed since.
   class Bulk {
    public:
     explicit Bulk(Checkpointer& checkpointer);
@@ -138,6 +150,8 @@ class Checkpointer {
   // restarted WAL's first commit is not a write call's. False when it could
   // not commit.
   bool restartLog();
+  // Sets the writer's journal_size_limit; call under the writer mutex.
+  void limitLogFile(long long bytes);
 
   std::filesystem::path file_;
   std::mutex& writerMutex_;

@@ -9,6 +9,8 @@
 
 #include <sqlite3.h>
 
+#include "data/BatchedWalVfs.h"
+
 namespace tarnwick {
 
 namespace {
@@ -92,6 +94,8 @@ void rollbackQuietly(SQLite::Database& connection) noexcept {
 
 ConnectionPool::ConnectionPool(const std::filesystem::path& file, ConnectionConfiguration configuration)
     : path_(file), configuration_(configuration), checkpointer_(file, writerMutex_) {
+  // Each commit's frames reach the WAL in one write (see BatchedWalVfs).
+  BatchedWalVfs::install();
   writer_ = std::make_unique<PooledConnection>(configuration_.open(path_));
   enableWriteAheadLog(writer_->database(), configuration_.busyTimeoutMilliseconds);
   checkpointer_.watch(writer_->database().getHandle());

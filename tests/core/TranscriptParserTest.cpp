@@ -415,6 +415,30 @@ TEST(TranscriptParserTest, CwdComesFromAnyLineEvenWithoutUsage) {
   EXPECT_EQ(parser.parse(std::string_view{}), ParsedTranscript{});
 }
 
+TEST(TranscriptParserTest, AssistantLinesCountHoweverTheyAreSpelledAfterFolderAndSessionAreKnown) {
+  const std::string first = R"({"type":"system","cwd":"/a","sessionId":"s"})";
+  const std::string mention = R"({"type":"user","message":{"content":"the \"assistant\" said"}})";
+  const std::string rest = R"("message":{"id":"m","model":"x","usage":{"input_tokens":3}},"requestId":"r"})";
+  for (const std::string& line : {
+           R"({"type":"assistant",)" + rest,
+           R"({"type" : "assistant" ,)" + rest,
+           R"({"\u0074ype":"assistant",)" + rest,
+           R"({"type":"\u0061ssistant",)" + rest,
+           R"({"type":"a\u0073\u0073istant",)" + rest,
+           std::string(
+               R"({"message":{"id":"m","model":"x","usage":{"input_tokens":3}},"requestId":"r","type":"\u0061ssistant"})"),
+       }) {
+    auto parsed = parser.parse(first + "\n" + mention + "\n" + line);
+    ASSERT_EQ(parsed.usages.size(), 1u) << line;
+    EXPECT_EQ(parsed.usages[0].messageKey, "m:r") << line;
+    EXPECT_EQ(parsed.usages[0].input, 3) << line;
+    EXPECT_EQ(parsed.usages[0].sessionId, "s") << line;
+  }
+  auto quiet = parser.parse(first + "\n" + mention);
+  EXPECT_TRUE(quiet.usages.empty());
+  EXPECT_EQ(quiet.cwd, "/a");
+}
+
 TEST(TranscriptKeysTest, NormalizeKey) {
   struct Case {
     const char* text;

@@ -43,7 +43,9 @@ void forEachLine(std::string_view data, F&& fn, const char* readableEnd = nullpt
 // a read fails; lines before the failure have been handed over by then.
 template <class F>
 bool forEachLineOfFile(int fd, std::string& buffer, F&& fn) {
-  constexpr size_t piece = size_t{4} << 20;
+  // A megabyte holds hundreds of lines; a larger buffer only costs more to
+  // fill with zeros and fault in for every reader thread of every scan.
+  constexpr size_t piece = size_t{1} << 20;
   constexpr size_t padding = simdjson::SIMDJSON_PADDING;
   if (buffer.size() < piece + padding) buffer.resize(piece + padding);
   size_t filled = 0;

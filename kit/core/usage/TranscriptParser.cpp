@@ -1,7 +1,12 @@
 #include "core/usage/TranscriptParser.h"
 
+#include <cstring>
 #include <memory>
 #include <unordered_set>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "core/usage/JsonLines.h"
 #include "core/usage/TranscriptKeys.h"
@@ -12,6 +17,35 @@ namespace tarnwick {
 namespace {
 
 namespace od = simdjson::ondemand;
+
+// Whether a backslash is followed by a "u" somewhere in the text, sixteen
+// bytes at a time: tool output has a backslash every few words, so looking at
+// each one costs more than this.
+bool hasUnicodeEscape(std::string_view text) {
+  const char* p = text.data();
+  const size_t n = text.size();
+  size_t i = 0;
+#if defined(__SSE2__)
+  const __m128i backslash = _mm_set1_epi8('\\');
+  const __m128i u = _mm_set1_epi8('u');
+  for (; i + 17 <= n; i += 16) {
+    const __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+    const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i + 1));
+    if (_mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(here, backslash), _mm_cmpeq_epi8(next, u)))) return true;
+  }
+#endif
+  for (; i + 1 < n; ++i) {
+    if (p[i] == '\\' && p[i + 1] == 'u') return true;
+  }
+  return false;
+}
+
+// False only for a line that cannot be an assistant line: its bytes hold
+// neither the string "assistant" nor a \u escape, which could spell it.
+bool mayBeAssistant(std::string_view line) {
+  static constexpr std::string_view word = "\"assistant\"";
+  return ::memmem(line.data(), line.size(), word.data(), word.size()) != nullptr || hasUnicodeEscape(line);
+}
 
 bool endsWith(std::string_view text, std::string_view suffix) {
   return text.size() >= suffix.size() && text.substr(text.size() - suffix.size()) == suffix;
@@ -26,6 +60,13 @@ class TranscriptParser::Stream::Impl {
 
   // One line; `capacity` bytes are readable from `begin` (at least `length`).
   void line(const char* begin, size_t length, size_t capacity) {
+    // Once the folder and the session are known and no next_task answer is
+    // awaited, only assistant lines can change the result. Most of a
+    // transcript's bytes are tool output on user lines: they are passed over
+    // unread.
+    if (result_.cwd && result_.sessionId && pending_.empty() && !mayBeAssistant(std::string_view(begin, length))) {
+      return;
+    }
     od::document document;
     if (reader_.iterate(begin, length, capacity, document)) return;
     facts_.clear();

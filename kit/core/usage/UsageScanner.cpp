@@ -316,14 +316,17 @@ unsigned usableProcessors() {
 
 // Reads and parses the changed transcripts on worker threads, in list order
 // and at most a few files ahead of the one writer, which takes the outcomes in
-// the same order. Memory stays at one read buffer per worker plus the parsed
-// usage of the files read ahead.
+// the same order. A large transcript within reach is read before the files
+// ahead of it: parsing it takes longer than writing many small ones, and the
+// writer would otherwise reach it before it is ready. Memory stays at one
+// read buffer per worker plus the parsed usage of the files read ahead.
 class ReadAhead {
  public:
   ReadAhead(const std::vector<ChangedFile>& files, const std::vector<Project>& projects,
             const TranscriptParser& parser)
-      : files_(files), projects_(projects), parser_(parser), outcomes_(files.size()) {
+      : files_(files), projects_(projects), parser_(parser), outcomes_(files.size()), claimed_(files.size(), 0) {
     const unsigned workers = std::min<unsigned>(usableProcessors(), static_cast<unsigned>(files.size()));
+    largeFirst_ = workers > 1;
     window_ = std::max<size_t>(16, size_t{8} * workers);
     for (unsigned i = 0; i < workers; ++i) threads_.emplace_back([this] { work(); });
   }
@@ -332,7 +335,7 @@ class ReadAhead {
       std::lock_guard lock(mutex_);
       stopping_ = true;
     }
-    changed_.notify_all();
+    room_.notify_all();
     for (auto& thread : threads_) thread.join();
   }
   ReadAhead(const ReadAhead&) = delete;
@@ -341,26 +344,66 @@ class ReadAhead {
   // The outcome of file `index`, waiting for it; call with 0, 1, 2 … in turn.
   ReadOutcome take(size_t index) {
     std::unique_lock lock(mutex_);
-    changed_.wait(lock, [&] { return outcomes_[index].has_value(); });
+    awaited_ = index;
+    ready_.wait(lock, [&] { return outcomes_[index].has_value(); });
+    awaited_ = noFile;
     ReadOutcome outcome = std::move(*outcomes_[index]);
     outcomes_[index].reset();
     taken_ = index + 1;
+    // One more file fits in the window: wake one idle worker, if any (waking
+    // them all on every file cost the writer a system call each time).
+    const bool wake = idleWorkers_ > 0;
     lock.unlock();
-    changed_.notify_all();
+    if (wake) room_.notify_one();
     return outcome;
   }
 
+  // Hands a written outcome back: a worker frees it. Its thousands of small
+  // strings came from the worker's heap, and freeing them cost the writer,
+  // the one thread everything waits for, time and lock traffic.
+  void recycle(ReadOutcome&& outcome) {
+    std::lock_guard lock(mutex_);
+    spent_.push_back(std::move(outcome));
+  }
+
  private:
+  // Transcripts at least this large are read as soon as they are in reach.
+  static constexpr int64_t largeFileBytes = int64_t{8} << 20;
+
+  // The next file to read: the largest large one within the window, else the
+  // first one not taken yet. Under mutex_, with next_ within the window.
+  size_t claim() {
+    size_t index = next_;
+    if (largeFirst_) {
+      const size_t end = std::min(files_.size(), taken_ + window_);
+      for (size_t i = next_; i < end; ++i) {
+        const int64_t size = files_[i].state.byteOffset;
+        if (!claimed_[i] && size >= largeFileBytes && (index == next_ || size > files_[index].state.byteOffset)) {
+          index = i;
+        }
+      }
+      if (files_[index].state.byteOffset < largeFileBytes) index = next_;
+    }
+    claimed_[index] = 1;
+    while (next_ < files_.size() && claimed_[next_]) ++next_;
+    return index;
+  }
+
   void work() {
     WorkerBuffers buffers;
     for (;;) {
       size_t index;
+      std::vector<ReadOutcome> spent;
       {
         std::unique_lock lock(mutex_);
-        changed_.wait(lock, [&] { return stopping_ || next_ >= files_.size() || next_ < taken_ + window_; });
+        ++idleWorkers_;
+        room_.wait(lock, [&] { return stopping_ || next_ >= files_.size() || next_ < taken_ + window_; });
+        --idleWorkers_;
         if (stopping_ || next_ >= files_.size()) return;
-        index = next_++;
+        index = claim();
+        spent.swap(spent_);
       }
+      spent.clear();
       ReadOutcome outcome;
       try {
         outcome = readTranscript(files_[index].file, projects_, parser_, buffers);
@@ -368,23 +411,32 @@ class ReadAhead {
         // Out of memory on one huge transcript: leave it for the next scan.
         outcome = ReadOutcome{};
       }
+      bool awaited;
       {
         std::lock_guard lock(mutex_);
         outcomes_[index] = std::move(outcome);
+        awaited = awaited_ == index;
       }
-      changed_.notify_all();
+      if (awaited) ready_.notify_one();
     }
   }
 
   const std::vector<ChangedFile>& files_;
   const std::vector<Project>& projects_;
   const TranscriptParser& parser_;
+  static constexpr size_t noFile = static_cast<size_t>(-1);
   std::mutex mutex_;
-  std::condition_variable changed_;
+  std::condition_variable ready_;  // the writer waits here for the outcome of `awaited_`
+  std::condition_variable room_;   // idle workers wait here for room in the window
+  size_t awaited_ = noFile;
+  unsigned idleWorkers_ = 0;
   std::vector<std::optional<ReadOutcome>> outcomes_;
-  size_t next_ = 0;
+  std::vector<char> claimed_;  // per file: a worker has taken it
+  size_t next_ = 0;            // the first file not taken yet
+  bool largeFirst_ = false;
   size_t taken_ = 0;
   size_t window_ = 2;
+  std::vector<ReadOutcome> spent_;
   bool stopping_ = false;
   std::vector<std::thread> threads_;
 };
@@ -439,6 +491,7 @@ UsageScanner::ScanResult UsageScanner::scan(const std::filesystem::path& root) c
       }
       state.save(db);
     });
+    reader.recycle(std::move(outcome));
   }
   return result;
 }
