@@ -42,6 +42,12 @@ QQuickItem* makeCardItem(ComponentScene& scene, const TaskCardVM& vm, bool selec
   return scene.create(kCard, {{"card", ComponentVariants::card(vm)}, {"isSelected", selected}});
 }
 
+// Pieces a card does not show may not be made at all.
+bool shown(QQuickItem* root, const char* name) {
+  QQuickItem* item = findItem(root, name);
+  return item && item->isVisible();
+}
+
 QString text(QQuickItem* root, const char* name) {
   QQuickItem* item = findItem(root, name);
   return item ? item->property("text").toString() : QString("<missing>");
@@ -82,10 +88,10 @@ TEST(TaskCard, FilesTextAndChips) {
   for (const TaskCardVM& vm : {bugWithout, severityOnTask}) {
     QQuickItem* card = makeCardItem(scene, vm);
     ASSERT_TRUE(card);
-    EXPECT_FALSE(findItem(card, "severityChip")->isVisible());
+    EXPECT_FALSE(shown(card, "severityChip"));
   }
   QQuickItem* bug = makeCardItem(scene, loginCard());
-  EXPECT_TRUE(findItem(bug, "severityChip")->isVisible());
+  EXPECT_TRUE(shown(bug, "severityChip"));
 }
 
 TEST(TaskCard, BorderShadowAndMarkupInTitles) {
@@ -96,20 +102,20 @@ TEST(TaskCard, BorderShadowAndMarkupInTitles) {
   ASSERT_TRUE(card);
   QQuickItem* surface = findItem(card, "cardSurface");
   EXPECT_EQ(QQmlProperty::read(surface, "border.color").value<QColor>(), QColor(Qt::black));
-  EXPECT_TRUE(findItem(card, "workingIndicator")->isVisible());
+  EXPECT_TRUE(shown(card, "workingIndicator"));
 
   TaskCardVM done = makeCard("TW-2", "<b>Done</b>");
   done.status = TaskStatus::done;
   QQuickItem* doneCard = makeCardItem(scene, done, true);
   EXPECT_FALSE(findItem(doneCard, "cardShadow")->isVisible());
-  EXPECT_TRUE(findItem(doneCard, "selectionRing")->isVisible());
+  EXPECT_TRUE(shown(doneCard, "selectionRing"));
   EXPECT_EQ(text(doneCard, "cardTitle"), "<b>Done</b>");
   EXPECT_EQ(QQmlProperty::read(findItem(doneCard, "cardTitle"), "textFormat").toInt(), 0);  // Text.PlainText
-  EXPECT_FALSE(findItem(doneCard, "workingIndicator")->isVisible());
+  EXPECT_FALSE(shown(doneCard, "workingIndicator"));
 
   QQuickItem* plain = makeCardItem(scene, makeCard("TW-3", "Plain"));
   EXPECT_TRUE(findItem(plain, "cardShadow")->isVisible());
-  EXPECT_FALSE(findItem(plain, "selectionRing")->isVisible());
+  EXPECT_FALSE(shown(plain, "selectionRing"));
 }
 
 TEST(TaskCard, LongTitleStopsAfterThreeLines) {
