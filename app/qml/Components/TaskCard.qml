@@ -102,7 +102,7 @@ Item {
             id: header
             width: parent.width
             // The severity chip is as tall as the priority chip.
-            implicitHeight: Math.max(keyText.implicitHeight, priority.implicitHeight)
+            implicitHeight: keyText.implicitHeight > priority.implicitHeight ? keyText.implicitHeight : priority.implicitHeight
 
             Text {
                 id: keyText
@@ -155,7 +155,7 @@ Item {
 
             // The strike line is drawn in lineStrong, which font.strikeout
             // cannot do (it takes the text's colour): one rule per line.
-            property var struck: []
+            property var struck
             onLineLaidOut: line => {
                 if (!root.isDone)
                     return;
@@ -168,7 +168,7 @@ Item {
         Item {
             id: footer
             width: parent.width
-            implicitHeight: Math.max(avatar.height, actorName.implicitHeight)
+            implicitHeight: actorName.implicitHeight > 18 ? actorName.implicitHeight : 18
 
             // ActorAvatar's look at 18 (a circle).
             Rectangle {
@@ -196,7 +196,8 @@ Item {
                 objectName: "cardActorName"
                 anchors.verticalCenter: parent.verticalCenter
                 x: 26  // the avatar's 18 and a gap of 8
-                width: Math.min(implicitWidth, counts.x - x - 8)
+                // Up to 8 before the counts.
+                width: implicitWidth < counts.x - 34 ? implicitWidth : counts.x - 34
                 text: root.card.actor.displayName
                 textFormat: Text.PlainText
                 elide: Text.ElideRight
