@@ -1,6 +1,5 @@
 import Tarnwick
 import QtQuick
-import QtQuick.Shapes
 
 // One task on the board: key, chips, title, actor and counts on a rounded
 // card. `card` is the card map of ComponentVariants::card. A pure view: taps,
@@ -36,22 +35,22 @@ Item {
     // Makes `component`'s piece in `host` while `wanted`, drops it
     // otherwise. The handlers below also run as the card is made, when a
     // flag turns on.
-    function piece(current, wanted, component, host) {
+    function piece(current, wanted, component, host, properties) {
         if (wanted)
-            return current ? current : component.createObject(host);
+            return current ? current : component.createObject(host, properties);
         if (current)
             current.destroy();
         return null;
     }
 
-    onIsSelectedChanged: ring = piece(ring, isSelected, ringComponent, root)
-    onShowsSeverityChanged: severity = piece(severity, showsSeverity, severityComponent, header)
-    onIsDoneChanged: strike = piece(strike, isDone, strikeComponent, title)
+    onIsSelectedChanged: ring = piece(ring, isSelected, TaskCardPieces.ring, root, { taskCard: root })
+    onShowsSeverityChanged: severity = piece(severity, showsSeverity, TaskCardPieces.severity, header, { taskCard: root, key: keyText })
+    onIsDoneChanged: strike = piece(strike, isDone, TaskCardPieces.strike, title, { title: title })
     onIsWorkingChanged: {
-        trail = piece(trail, isWorking, trailComponent, root);
-        indicator = piece(indicator, isWorking, indicatorComponent, content);
+        trail = piece(trail, isWorking, TaskCardPieces.trail, root, { taskCard: root });
+        indicator = piece(indicator, isWorking, indicatorComponent, content, {});
     }
-    onIsGitChanged: branch = piece(branch, isGit, branchComponent, avatar)
+    onIsGitChanged: branch = piece(branch, isGit, branchComponent, avatar, {})
 
     implicitWidth: 260
     implicitHeight: content.implicitHeight + 2 * content.padding
@@ -231,68 +230,6 @@ Item {
     }
 
     Component {
-        id: ringComponent
-        Rectangle {
-            objectName: "selectionRing"
-            width: root.width
-            height: root.height
-            radius: 10
-            color: "transparent"
-            border.width: 2
-            border.color: Palette.buttonPrimary
-        }
-    }
-
-    // SeverityChip's look.
-    Component {
-        id: severityComponent
-        Rectangle {
-            objectName: "severityChip"
-            anchors.verticalCenter: parent.verticalCenter
-            x: keyText.implicitWidth + 8
-            implicitWidth: severityText.implicitWidth + 12
-            implicitHeight: severityText.implicitHeight + 4
-            radius: 5
-            color: Palette.bugFill
-
-            Text {
-                id: severityText
-                x: 6
-                y: 2
-                text: "Bug, " + root.card.severityLabel
-                textFormat: Text.PlainText
-                font: Type.chip
-                lineHeightMode: Text.FixedHeight
-                lineHeight: Type.lineHeight("chip")
-                color: Palette.bugText
-            }
-        }
-    }
-
-    Component {
-        id: strikeComponent
-        Item {
-            FontMetrics {
-                id: lineMetrics
-                font: Type.cardTitle
-            }
-            Repeater {
-                model: title.struck
-                delegate: Rectangle {
-                    required property var modelData
-                    objectName: "strikeLine"
-                    x: modelData.x
-                    // Glyphs sit at the top of each fixed-height line.
-                    y: Math.round(modelData.y + lineMetrics.ascent - lineMetrics.strikeOutPosition)
-                    width: modelData.width
-                    height: 1
-                    color: Palette.lineStrong
-                }
-            }
-        }
-    }
-
-    Component {
         id: indicatorComponent
         WorkingIndicator {
             objectName: "workingIndicator"
@@ -310,67 +247,6 @@ Item {
             size: 18 * 0.52
             weight: 0.11
             color: ActorPalette.initialsInk
-        }
-    }
-
-    // A soft band sweeping along the bottom edge while an agent works. It
-    // fills the bottom 2-pt slice of the rounded outline, so the card's
-    // corners clip it without a mask.
-    Component {
-        id: trailComponent
-        // The slice is 2 high under corners of radius 10, whose arcs meet
-        // its top edge 4 in from the sides (10 - sqrt(10² - 8²)).
-        Shape {
-            id: trail
-            readonly property bool animating: root.isWorking && Ambient.running
-            readonly property real bandWidth: Ambient.trailBandWidth(width)
-            readonly property real bandX: Ambient.trailOffset(width, phase, animating, Ambient.captureTrailPhase)
-            readonly property color clear: Qt.rgba(root.hue.r, root.hue.g, root.hue.b, 0)
-            property real phase: 0
-
-            objectName: "workingTrail"
-            z: 1
-            width: root.width
-            height: root.height
-
-            NumberAnimation on phase {
-                from: 0
-                to: 1
-                running: trail.animating
-                duration: Motion.trail.duration
-                easing: Motion.trail.easing
-                loops: Animation.Infinite
-            }
-
-            ShapePath {
-                strokeWidth: -1
-                strokeColor: "transparent"
-                fillGradient: LinearGradient {
-                    x1: trail.bandX
-                    y1: 0
-                    x2: trail.bandX + trail.bandWidth
-                    y2: 0
-                    GradientStop { position: 0; color: trail.clear }
-                    GradientStop { position: 0.5; color: root.hue }
-                    GradientStop { position: 1; color: trail.clear }
-                }
-                startX: 4
-                startY: trail.height - 2
-                PathLine { x: trail.width - 4; y: trail.height - 2 }
-                PathArc {
-                    x: trail.width - 10
-                    y: trail.height
-                    radiusX: 10
-                    radiusY: 10
-                }
-                PathLine { x: 10; y: trail.height }
-                PathArc {
-                    x: 4
-                    y: trail.height - 2
-                    radiusX: 10
-                    radiusY: 10
-                }
-            }
         }
     }
 }
