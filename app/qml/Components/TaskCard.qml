@@ -48,7 +48,11 @@ Item {
     onIsDoneChanged: strike = piece(strike, isDone, TaskCardPieces.strike, title, { title: title })
     onIsWorkingChanged: {
         trail = piece(trail, isWorking, TaskCardPieces.trail, root, { taskCard: root });
-        indicator = piece(indicator, isWorking, indicatorComponent, content, {});
+        indicator = piece(indicator, isWorking, TaskCardPieces.indicator, content, {
+            objectName: "workingIndicator",
+            actorName: Qt.binding(() => root.card.actor.displayName),
+            hue: Qt.binding(() => root.hue)
+        });
     }
     onIsGitChanged: branch = piece(branch, isGit, branchComponent, avatar, {})
 
@@ -227,15 +231,6 @@ Item {
             }
         }
         // The working indicator comes last, made while an agent works.
-    }
-
-    Component {
-        id: indicatorComponent
-        WorkingIndicator {
-            objectName: "workingIndicator"
-            actorName: root.card.actor.displayName
-            hue: root.hue
-        }
     }
 
     Component {

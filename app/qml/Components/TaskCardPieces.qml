@@ -6,10 +6,12 @@ import QtQuick.Shapes
 // The pieces only some task cards show, which TaskCard makes on demand. Their
 // components live here once for every card: declared in the card, each would
 // be made again with each of a full board's thousand cards. A piece gets its
-// card (`taskCard`) or the item it hangs on as a required property. (Pieces
-// made of this module's own QML types stay in the card: a singleton of the
-// module that uses them would depend on itself through their import.)
+// card (`taskCard`) or the item it hangs on as a required property.
 QtObject {
+    // Loaded by name: a singleton of this module that used the module's own
+    // QML types as types would depend on itself through their import.
+    readonly property Component indicator: Qt.createComponent("WorkingIndicator.qml")
+
     readonly property Component ring: Component {
         Rectangle {
             required property Item taskCard

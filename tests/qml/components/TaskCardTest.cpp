@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QAccessible>
+#include <QCoreApplication>
 #include <QQmlProperty>
 
 #include "Ambient.h"
@@ -116,6 +117,37 @@ TEST(TaskCard, BorderShadowAndMarkupInTitles) {
   QQuickItem* plain = makeCardItem(scene, makeCard("TW-3", "Plain"));
   EXPECT_TRUE(findItem(plain, "cardShadow")->isVisible());
   EXPECT_FALSE(shown(plain, "selectionRing"));
+}
+
+// The pieces only some cards show come and go with the card they show.
+TEST(TaskCard, PiecesFollowTheCard) {
+  ComponentScene scene;
+  QQuickItem* card = makeCardItem(scene, loginCard());
+  ASSERT_TRUE(card);
+  EXPECT_TRUE(shown(card, "workingIndicator"));
+  EXPECT_TRUE(shown(card, "workingTrail"));
+  EXPECT_TRUE(shown(card, "severityChip"));
+  EXPECT_FALSE(shown(card, "strikeLine"));
+
+  TaskCardVM other = loginCard();
+  other.actor.displayName = "Robin";
+  card->setProperty("card", ComponentVariants::card(other));
+  EXPECT_EQ(text(findItem(card, "workingIndicator"), "text"), "Robin is working on this");
+
+  TaskCardVM done = makeCard("TW-46", "Done now");
+  done.status = TaskStatus::done;
+  card->setProperty("card", ComponentVariants::card(done));
+  card->setProperty("isSelected", true);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  scene.scene.settle();
+  EXPECT_FALSE(shown(card, "workingIndicator"));
+  EXPECT_FALSE(shown(card, "workingTrail"));
+  EXPECT_FALSE(shown(card, "severityChip"));
+  EXPECT_TRUE(shown(card, "selectionRing"));
+
+  card->setProperty("isSelected", false);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_FALSE(shown(card, "selectionRing"));
 }
 
 TEST(TaskCard, LongTitleStopsAfterThreeLines) {
