@@ -10,7 +10,8 @@ import QtQuick
 // tokens as Chip and ActorAvatar (each of those costs a few objects and
 // bindings more per card), and the pieces only some cards show (strike
 // lines, working trail and indicator, branch symbol) are made when their
-// card needs them rather than through a Loader on every card.
+// card needs them, mostly from the shared components of TaskCardPieces,
+// rather than through a Loader on every card.
 Item {
     id: root
 
