@@ -1,10 +1,17 @@
 import Tarnwick
 import QtQuick
-import QtQuick.Shapes
 
 // One task on the board: key, chips, title, actor and counts on a rounded
 // card. `card` is the card map of ComponentVariants::card. A pure view: taps,
 // drags, the context menu and the ring pulse are attached by the board.
+//
+// A board makes up to a thousand of these at once, so the card keeps its
+// object count low: the chips and the avatar are drawn here with the same
+// tokens as Chip and ActorAvatar (each of those costs a few objects and
+// bindings more per card), and the pieces only some cards show (strike
+// lines, working trail and indicator, branch symbol) are made when their
+// card needs them, mostly from the shared components of TaskCardPieces,
+// rather than through a Loader on every card.
 Item {
     id: root
 
@@ -15,7 +22,40 @@ Item {
     readonly property color hue: root.isWorking ? Palette.hex(root.card.actor.hueHex) : "black"
     readonly property bool isDone: root.card.isDone
     readonly property bool isWorking: root.card.isWorking
-    readonly property real radius: 10
+    readonly property bool isGit: root.card.actor.id === "git"
+    readonly property bool showsSeverity: root.card.showsSeverity
+
+    // The pieces made on demand (null while not shown).
+    property Item ring: null
+    property Item severity: null
+    property Item strike: null
+    property Item trail: null
+    property Item indicator: null
+    property Item branch: null
+
+    // Makes `component`'s piece in `host` while `wanted`, drops it
+    // otherwise. The handlers below also run as the card is made, when a
+    // flag turns on.
+    function piece(current, wanted, component, host, properties) {
+        if (wanted)
+            return current ? current : component.createObject(host, properties);
+        if (current)
+            current.destroy();
+        return null;
+    }
+
+    onIsSelectedChanged: ring = piece(ring, isSelected, TaskCardPieces.ring, root, { taskCard: root })
+    onShowsSeverityChanged: severity = piece(severity, showsSeverity, TaskCardPieces.severity, header, { taskCard: root, key: keyText })
+    onIsDoneChanged: strike = piece(strike, isDone, TaskCardPieces.strike, title, { title: title })
+    onIsWorkingChanged: {
+        trail = piece(trail, isWorking, TaskCardPieces.trail, root, { taskCard: root });
+        indicator = piece(indicator, isWorking, TaskCardPieces.indicator, content, {
+            objectName: "workingIndicator",
+            actorName: Qt.binding(() => root.card.actor.displayName),
+            hue: Qt.binding(() => root.hue)
+        });
+    }
+    onIsGitChanged: branch = piece(branch, isGit, branchComponent, avatar, {})
 
     implicitWidth: 260
     implicitHeight: content.implicitHeight + 2 * content.padding
@@ -35,7 +75,7 @@ Item {
         y: token.y
         width: root.width
         height: root.height
-        radius: root.radius
+        radius: 10
         color: Qt.rgba(token.color.r, token.color.g, token.color.b, 1)
         // The single layer carries the token's whole alpha.
         opacity: token.color.a
@@ -45,45 +85,28 @@ Item {
         id: surface
         objectName: "cardSurface"
         anchors.fill: parent
-        radius: root.radius
+        radius: 10
         color: Palette.bgCard
         border.width: 1
         border.color: root.isWorking ? root.hue : Palette.lineStrong
     }
 
-    // Made only while selected.
-    Loader {
-        objectName: "selectionRing"
-        anchors.fill: parent
-        active: root.isSelected
-        visible: active
-        sourceComponent: Rectangle {
-            radius: root.radius
-            color: "transparent"
-            border.width: 2
-            border.color: Palette.buttonPrimary
-        }
-    }
-
-    Loader {
-        objectName: "workingTrail"
-        anchors.fill: parent
-        active: root.isWorking
-        sourceComponent: trailComponent
-    }
-
+    // The selection ring and the working trail are made after the content
+    // and drawn below it, the trail over the ring.
     Column {
         id: content
         readonly property real padding: 12
-        x: padding
-        y: padding
-        width: root.width - 2 * padding
+        z: 2
+        x: 12
+        y: 12
+        width: root.width - 24
         spacing: 8
 
         Item {
             id: header
             width: parent.width
-            implicitHeight: Math.max(keyText.implicitHeight, severity.implicitHeight, priority.implicitHeight)
+            // The severity chip is as tall as the priority chip.
+            implicitHeight: keyText.implicitHeight > priority.implicitHeight ? keyText.implicitHeight : priority.implicitHeight
 
             Text {
                 id: keyText
@@ -94,24 +117,29 @@ Item {
                 font: Type.mono
                 color: Palette.inkTertiary
             }
-            // Made only on the cards that show it.
-            Loader {
-                id: severity
-                objectName: "severityChip"
-                active: root.card.showsSeverity
-                visible: active
-                anchors.verticalCenter: parent.verticalCenter
-                x: keyText.implicitWidth + 8
-                sourceComponent: SeverityChip {
-                    severity: root.card.severityLabel
-                }
-            }
-            PriorityChip {
+            // The severity chip, when shown, is made between the two.
+            // PriorityChip's look.
+            Rectangle {
                 id: priority
                 objectName: "priorityChip"
                 anchors.verticalCenter: parent.verticalCenter
                 anchors.right: parent.right
-                label: root.card.priorityLabel
+                implicitWidth: priorityText.implicitWidth + 12
+                implicitHeight: priorityText.implicitHeight + 4
+                radius: 5
+                color: Palette.fillChip
+
+                Text {
+                    id: priorityText
+                    x: 6
+                    y: 2
+                    text: root.card.priorityLabel
+                    textFormat: Text.PlainText
+                    font: Type.chip
+                    lineHeightMode: Text.FixedHeight
+                    lineHeight: Type.lineHeight("chip")
+                    color: Palette.inkSecondary
+                }
             }
         }
 
@@ -131,7 +159,7 @@ Item {
 
             // The strike line is drawn in lineStrong, which font.strikeout
             // cannot do (it takes the text's colour): one rule per line.
-            property var struck: []
+            property var struck
             onLineLaidOut: line => {
                 if (!root.isDone)
                     return;
@@ -139,50 +167,41 @@ Item {
                 next.push({ x: line.x, y: line.y, width: Math.min(line.implicitWidth, line.width), height: line.height });
                 title.struck = next;
             }
-
-            // Made on done cards only.
-            Loader {
-                active: root.isDone
-                sourceComponent: Item {
-                    FontMetrics {
-                        id: lineMetrics
-                        font: Type.cardTitle
-                    }
-                    Repeater {
-                        model: title.struck
-                        delegate: Rectangle {
-                            required property var modelData
-                            objectName: "strikeLine"
-                            x: modelData.x
-                            // Glyphs sit at the top of each fixed-height line.
-                            y: Math.round(modelData.y + lineMetrics.ascent - lineMetrics.strikeOutPosition)
-                            width: modelData.width
-                            height: 1
-                            color: Palette.lineStrong
-                        }
-                    }
-                }
-            }
         }
 
         Item {
             id: footer
             width: parent.width
-            implicitHeight: Math.max(avatar.height, actorName.implicitHeight)
+            implicitHeight: actorName.implicitHeight > 18 ? actorName.implicitHeight : 18
 
-            ActorAvatar {
+            // ActorAvatar's look at 18 (a circle).
+            Rectangle {
                 id: avatar
                 objectName: "cardAvatar"
                 anchors.verticalCenter: parent.verticalCenter
-                actor: root.card.actor
-                size: 18
+                width: 18
+                height: 18
+                radius: 9
+                color: Palette.hex(root.card.actor.hueHex)
+
+                Text {
+                    anchors.centerIn: parent
+                    visible: !root.isGit
+                    text: root.card.actor.initials
+                    textFormat: Text.PlainText
+                    font: Type.initials
+                    lineHeightMode: Text.FixedHeight
+                    lineHeight: Type.lineHeight("initials")
+                    color: ActorPalette.initialsInk
+                }
             }
             Text {
                 id: actorName
                 objectName: "cardActorName"
                 anchors.verticalCenter: parent.verticalCenter
-                x: avatar.width + 8
-                width: Math.min(implicitWidth, counts.x - x - 8)
+                x: 26  // the avatar's 18 and a gap of 8
+                // Up to 8 before the counts.
+                width: implicitWidth < counts.x - 34 ? implicitWidth : counts.x - 34
                 text: root.card.actor.displayName
                 textFormat: Text.PlainText
                 elide: Text.ElideRight
@@ -212,72 +231,18 @@ Item {
                 }
             }
         }
-
-        Loader {
-            objectName: "workingIndicator"
-            active: root.isWorking
-            visible: active
-            sourceComponent: WorkingIndicator {
-                actorName: root.card.actor.displayName
-                hue: root.hue
-            }
-        }
+        // The working indicator comes last, made while an agent works.
     }
 
-    // A soft band sweeping along the bottom edge while an agent works. It
-    // fills the bottom 2-pt slice of the rounded outline, so the card's
-    // corners clip it without a mask.
     Component {
-        id: trailComponent
-        Shape {
-            id: trail
-            readonly property real h: 2
-            readonly property real r: root.radius
-            // Where the corner arc meets the slice's top edge.
-            readonly property real inset: r - Math.sqrt(r * r - (r - h) * (r - h))
-            readonly property bool animating: root.isWorking && Ambient.running
-            readonly property real bandWidth: Ambient.trailBandWidth(width)
-            readonly property real bandX: Ambient.trailOffset(width, phase, animating, Ambient.captureTrailPhase)
-            property real phase: 0
-
-            NumberAnimation on phase {
-                from: 0
-                to: 1
-                running: trail.animating
-                duration: Motion.trail.duration
-                easing: Motion.trail.easing
-                loops: Animation.Infinite
-            }
-
-            ShapePath {
-                strokeWidth: -1
-                strokeColor: "transparent"
-                fillGradient: LinearGradient {
-                    x1: trail.bandX
-                    y1: 0
-                    x2: trail.bandX + trail.bandWidth
-                    y2: 0
-                    GradientStop { position: 0; color: Qt.rgba(root.hue.r, root.hue.g, root.hue.b, 0) }
-                    GradientStop { position: 0.5; color: root.hue }
-                    GradientStop { position: 1; color: Qt.rgba(root.hue.r, root.hue.g, root.hue.b, 0) }
-                }
-                startX: trail.inset
-                startY: trail.height - trail.h
-                PathLine { x: trail.width - trail.inset; y: trail.height - trail.h }
-                PathArc {
-                    x: trail.width - trail.r
-                    y: trail.height
-                    radiusX: trail.r
-                    radiusY: trail.r
-                }
-                PathLine { x: trail.r; y: trail.height }
-                PathArc {
-                    x: trail.inset
-                    y: trail.height - trail.h
-                    radiusX: trail.r
-                    radiusY: trail.r
-                }
-            }
+        id: branchComponent
+        SymbolGlyph {
+            objectName: "branch"
+            anchors.centerIn: parent
+            name: "arrow.triangle.branch"
+            size: 18 * 0.52
+            weight: 0.11
+            color: ActorPalette.initialsInk
         }
     }
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QAccessible>
+#include <QCoreApplication>
 #include <QQmlProperty>
 
 #include "Ambient.h"
@@ -40,6 +41,12 @@ const char* kCard = "TaskCard { width: 260 }";
 
 QQuickItem* makeCardItem(ComponentScene& scene, const TaskCardVM& vm, bool selected = false) {
   return scene.create(kCard, {{"card", ComponentVariants::card(vm)}, {"isSelected", selected}});
+}
+
+// Pieces a card does not show may not be made at all.
+bool shown(QQuickItem* root, const char* name) {
+  QQuickItem* item = findItem(root, name);
+  return item && item->isVisible();
 }
 
 QString text(QQuickItem* root, const char* name) {
@@ -82,10 +89,10 @@ TEST(TaskCard, FilesTextAndChips) {
   for (const TaskCardVM& vm : {bugWithout, severityOnTask}) {
     QQuickItem* card = makeCardItem(scene, vm);
     ASSERT_TRUE(card);
-    EXPECT_FALSE(findItem(card, "severityChip")->isVisible());
+    EXPECT_FALSE(shown(card, "severityChip"));
   }
   QQuickItem* bug = makeCardItem(scene, loginCard());
-  EXPECT_TRUE(findItem(bug, "severityChip")->isVisible());
+  EXPECT_TRUE(shown(bug, "severityChip"));
 }
 
 TEST(TaskCard, BorderShadowAndMarkupInTitles) {
@@ -96,20 +103,51 @@ TEST(TaskCard, BorderShadowAndMarkupInTitles) {
   ASSERT_TRUE(card);
   QQuickItem* surface = findItem(card, "cardSurface");
   EXPECT_EQ(QQmlProperty::read(surface, "border.color").value<QColor>(), QColor(Qt::black));
-  EXPECT_TRUE(findItem(card, "workingIndicator")->isVisible());
+  EXPECT_TRUE(shown(card, "workingIndicator"));
 
   TaskCardVM done = makeCard("TW-2", "<b>Done</b>");
   done.status = TaskStatus::done;
   QQuickItem* doneCard = makeCardItem(scene, done, true);
   EXPECT_FALSE(findItem(doneCard, "cardShadow")->isVisible());
-  EXPECT_TRUE(findItem(doneCard, "selectionRing")->isVisible());
+  EXPECT_TRUE(shown(doneCard, "selectionRing"));
   EXPECT_EQ(text(doneCard, "cardTitle"), "<b>Done</b>");
   EXPECT_EQ(QQmlProperty::read(findItem(doneCard, "cardTitle"), "textFormat").toInt(), 0);  // Text.PlainText
-  EXPECT_FALSE(findItem(doneCard, "workingIndicator")->isVisible());
+  EXPECT_FALSE(shown(doneCard, "workingIndicator"));
 
   QQuickItem* plain = makeCardItem(scene, makeCard("TW-3", "Plain"));
   EXPECT_TRUE(findItem(plain, "cardShadow")->isVisible());
-  EXPECT_FALSE(findItem(plain, "selectionRing")->isVisible());
+  EXPECT_FALSE(shown(plain, "selectionRing"));
+}
+
+// The pieces only some cards show come and go with the card they show.
+TEST(TaskCard, PiecesFollowTheCard) {
+  ComponentScene scene;
+  QQuickItem* card = makeCardItem(scene, loginCard());
+  ASSERT_TRUE(card);
+  EXPECT_TRUE(shown(card, "workingIndicator"));
+  EXPECT_TRUE(shown(card, "workingTrail"));
+  EXPECT_TRUE(shown(card, "severityChip"));
+  EXPECT_FALSE(shown(card, "strikeLine"));
+
+  TaskCardVM other = loginCard();
+  other.actor.displayName = "Robin";
+  card->setProperty("card", ComponentVariants::card(other));
+  EXPECT_EQ(text(findItem(card, "workingIndicator"), "text"), "Robin is working on this");
+
+  TaskCardVM done = makeCard("TW-46", "Done now");
+  done.status = TaskStatus::done;
+  card->setProperty("card", ComponentVariants::card(done));
+  card->setProperty("isSelected", true);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  scene.scene.settle();
+  EXPECT_FALSE(shown(card, "workingIndicator"));
+  EXPECT_FALSE(shown(card, "workingTrail"));
+  EXPECT_FALSE(shown(card, "severityChip"));
+  EXPECT_TRUE(shown(card, "selectionRing"));
+
+  card->setProperty("isSelected", false);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_FALSE(shown(card, "selectionRing"));
 }
 
 TEST(TaskCard, LongTitleStopsAfterThreeLines) {

@@ -1,0 +1,142 @@
+pragma Singleton
+import Tarnwick
+import QtQuick
+import QtQuick.Shapes
+
+// The pieces only some task cards show, which TaskCard makes on demand. Their
+// components live here once for every card: declared in the card, each would
+// be made again with each of a full board's thousand cards. A piece gets its
+// card (`taskCard`) or the item it hangs on as a required property.
+QtObject {
+    // Loaded by name: a singleton of this module that used the module's own
+    // QML types as types would depend on itself through their import.
+    readonly property Component indicator: Qt.createComponent("WorkingIndicator.qml")
+
+    readonly property Component ring: Component {
+        Rectangle {
+            required property Item taskCard
+            objectName: "selectionRing"
+            width: taskCard.width
+            height: taskCard.height
+            radius: 10
+            color: "transparent"
+            border.width: 2
+            border.color: Palette.buttonPrimary
+        }
+    }
+
+    // SeverityChip's look.
+    readonly property Component severity: Component {
+        Rectangle {
+            id: chip
+            required property Item taskCard
+            // The key's text: the chip sits 8 after it.
+            required property Item key
+            objectName: "severityChip"
+            anchors.verticalCenter: parent.verticalCenter
+            x: key.implicitWidth + 8
+            implicitWidth: severityText.implicitWidth + 12
+            implicitHeight: severityText.implicitHeight + 4
+            radius: 5
+            color: Palette.bugFill
+
+            Text {
+                id: severityText
+                x: 6
+                y: 2
+                text: "Bug, " + chip.taskCard.card.severityLabel
+                textFormat: Text.PlainText
+                font: Type.chip
+                lineHeightMode: Text.FixedHeight
+                lineHeight: Type.lineHeight("chip")
+                color: Palette.bugText
+            }
+        }
+    }
+
+    readonly property Component strike: Component {
+        Item {
+            id: strike
+            // The card's title, whose laid-out lines are struck.
+            required property Text title
+            FontMetrics {
+                id: lineMetrics
+                font: Type.cardTitle
+            }
+            Repeater {
+                model: strike.title.struck
+                delegate: Rectangle {
+                    required property var modelData
+                    objectName: "strikeLine"
+                    x: modelData.x
+                    // Glyphs sit at the top of each fixed-height line.
+                    y: Math.round(modelData.y + lineMetrics.ascent - lineMetrics.strikeOutPosition)
+                    width: modelData.width
+                    height: 1
+                    color: Palette.lineStrong
+                }
+            }
+        }
+    }
+
+    // A soft band sweeping along the bottom edge while an agent works. It
+    // fills the bottom 2-pt slice of the rounded outline, so the card's
+    // corners clip it without a mask.
+    readonly property Component trail: Component {
+        // The slice is 2 high under corners of radius 10, whose arcs meet
+        // its top edge 4 in from the sides (10 - sqrt(10² - 8²)).
+        Shape {
+            id: trail
+            required property Item taskCard
+            readonly property bool animating: trail.taskCard.isWorking && Ambient.running
+            readonly property real bandWidth: Ambient.trailBandWidth(width)
+            readonly property real bandX: Ambient.trailOffset(width, phase, animating, Ambient.captureTrailPhase)
+            readonly property color clear: Qt.rgba(trail.taskCard.hue.r, trail.taskCard.hue.g, trail.taskCard.hue.b, 0)
+            property real phase: 0
+
+            objectName: "workingTrail"
+            z: 1
+            width: taskCard.width
+            height: taskCard.height
+
+            NumberAnimation on phase {
+                from: 0
+                to: 1
+                running: trail.animating
+                duration: Motion.trail.duration
+                easing: Motion.trail.easing
+                loops: Animation.Infinite
+            }
+
+            ShapePath {
+                strokeWidth: -1
+                strokeColor: "transparent"
+                fillGradient: LinearGradient {
+                    x1: trail.bandX
+                    y1: 0
+                    x2: trail.bandX + trail.bandWidth
+                    y2: 0
+                    GradientStop { position: 0; color: trail.clear }
+                    GradientStop { position: 0.5; color: trail.taskCard.hue }
+                    GradientStop { position: 1; color: trail.clear }
+                }
+                startX: 4
+                startY: trail.height - 2
+                PathLine { x: trail.width - 4; y: trail.height - 2 }
+                PathArc {
+                    x: trail.width - 10
+                    y: trail.height
+                    radiusX: 10
+                    radiusY: 10
+                }
+                PathLine { x: 10; y: trail.height }
+                PathArc {
+                    x: 4
+                    y: trail.height - 2
+                    radiusX: 10
+                    radiusY: 10
+                }
+            }
+        }
+    }
+}
