@@ -27,8 +27,6 @@ class PendingDatabase {
 
   // Not opened yet: opened() waits for open().
   PendingDatabase();
-  // Already opened (or failed).
-  explicit PendingDatabase(Outcome outcome);
   PendingDatabase(const PendingDatabase&) = delete;
   PendingDatabase& operator=(const PendingDatabase&) = delete;
 

@@ -27,13 +27,6 @@ std::optional<std::string> workingDirectory() {
 
 }  // namespace
 
-void serveUnavailable(const std::string& message, const std::shared_ptr<TarnwickLogger>& logger) {
-  try {
-    TarnwickServer::unavailable(message, logger, serverVersion).run();
-  } catch (...) {
-  }
-}
-
 void run() {
   // A client that goes away mid-answer must not kill us with SIGPIPE; the
   // write simply fails.

@@ -1,7 +1,7 @@
 #pragma once
 // Everything between the helper process starting and its MCP server taking
-// over: folders, log, database, and the fallback server when the database
-// cannot be opened.
+// over: folders, log and database (whose failure to open makes every tool
+// call answer why).
 
 #include <memory>
 #include <string>
@@ -10,7 +10,7 @@
 
 namespace tarnwick::TarnwickMCPMain {
 
-// The version both kinds of server announce.
+// The version the server announces.
 inline constexpr const char* serverVersion = "0.1.0";
 // The answer to every tool call when the database could not be opened for a
 // reason other than a newer schema.
@@ -20,9 +20,5 @@ inline constexpr const char* openFailedMessage =
 // Starts up, serves MCP on standard input and output until the client closes,
 // and returns. Never throws; the process should then exit with status 0.
 void run();
-
-// Serves a server without a database whose every tool call answers `message`
-// as an error. A failure of the run is dropped.
-void serveUnavailable(const std::string& message, const std::shared_ptr<TarnwickLogger>& logger);
 
 }  // namespace tarnwick::TarnwickMCPMain

@@ -51,15 +51,6 @@ TarnwickServer::TarnwickServer(std::shared_ptr<PendingDatabase> database, std::s
                                std::optional<std::string> cwd, std::string version)
     : database_(std::move(database)), logger_(std::move(logger)), cwd_(std::move(cwd)), version_(std::move(version)) {}
 
-TarnwickServer TarnwickServer::unavailable(std::string unavailableMessage, std::shared_ptr<TarnwickLogger> logger,
-                                           std::string version) {
-  TarnwickServer server;
-  server.database_ = std::make_shared<PendingDatabase>(PendingDatabase::Outcome{nullptr, std::move(unavailableMessage)});
-  server.logger_ = std::move(logger);
-  server.version_ = std::move(version);
-  return server;
-}
-
 std::string TarnwickServer::negotiatedProtocolVersion(const json& requested) {
   if (requested.is_string()) {
     for (auto version : supportedProtocolVersions) {

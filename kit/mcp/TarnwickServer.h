@@ -44,15 +44,10 @@ class TarnwickServer {
   static constexpr std::string_view promptName = "tarnwick-start";
 
   // The full server on the database as it comes up; the router is built on
-  // it once it has opened. Should opening fail, the server acts as the
-  // unavailable one with the opener's message.
+  // it once it has opened. Should opening fail, every tool call answers the
+  // opener's message as an error result.
   TarnwickServer(std::shared_ptr<PendingDatabase> database, std::shared_ptr<TarnwickLogger> logger,
                  std::optional<std::string> cwd, std::string version);
-
-  // The unavailable server: no database, no router, no working directory;
-  // every tool call answers `unavailableMessage` as an error result.
-  static TarnwickServer unavailable(std::string unavailableMessage, std::shared_ptr<TarnwickLogger> logger,
-                                    std::string version);
 
   // One server per process: it may be moved into place, never copied.
   TarnwickServer(TarnwickServer&&) = default;
@@ -86,8 +81,6 @@ class TarnwickServer {
   static nlohmann::json promptsGetResult(const std::string& name);
 
  private:
-  TarnwickServer() = default;
-
   // Wires the handlers for one connection (the MCP server object).
   void makeServer(jsonrpc::Connection& connection, SessionState& state) const;
   nlohmann::json callTool(jsonrpc::Connection& connection, SessionState& state, bool clientHasRoots,

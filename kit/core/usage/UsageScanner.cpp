@@ -376,13 +376,13 @@ class ReadAhead {
     size_t index = next_;
     if (largeFirst_) {
       const size_t end = std::min(files_.size(), taken_ + window_);
+      int64_t largest = largeFileBytes - 1;
       for (size_t i = next_; i < end; ++i) {
-        const int64_t size = files_[i].state.byteOffset;
-        if (!claimed_[i] && size >= largeFileBytes && (index == next_ || size > files_[index].state.byteOffset)) {
+        if (!claimed_[i] && files_[i].state.byteOffset > largest) {
           index = i;
+          largest = files_[i].state.byteOffset;
         }
       }
-      if (files_[index].state.byteOffset < largeFileBytes) index = next_;
     }
     claimed_[index] = 1;
     while (next_ < files_.size() && claimed_[next_]) ++next_;
