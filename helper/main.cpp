@@ -5,6 +5,7 @@
 #include <malloc.h>
 #include <sqlite3.h>
 
+#include "FreshDatabase.h"
 #include "mcp/TarnwickMCPMain.h"
 
 int main() {
@@ -24,7 +25,7 @@ int main() {
   // are needed. Must come before SQLite's first use.
   sqlite3_config(SQLITE_CONFIG_PAGECACHE, nullptr, 0, 0);
   try {
-    tarnwick::TarnwickMCPMain::run();
+    tarnwick::TarnwickMCPMain::run(&tarnwick::freshDatabaseImage());
   } catch (...) {
     // run() handles its own failures; whatever still escapes must not change
     // the exit status an agent's client sees.

@@ -27,7 +27,7 @@ std::optional<std::string> workingDirectory() {
 
 }  // namespace
 
-void run() {
+void run(const DatabaseImage* newDatabase) {
   // A client that goes away mid-answer must not kill us with SIGPIPE; the
   // write simply fails.
   std::signal(SIGPIPE, SIG_IGN);
@@ -75,7 +75,12 @@ void run() {
   database->open([&]() noexcept -> PendingDatabase::Outcome {
     try {
       paths.ensureSupportDirectory();
-      return {TarnwickDatabase::open(paths.databaseURL()), std::nullopt};
+      const std::filesystem::path file = paths.databaseURL();
+      // A first start writes the migrated file instead of migrating; when it
+      // cannot (or another process made the file first), opening below
+      // migrates whatever is there as usual.
+      if (newDatabase) newDatabase->placeAt(file);
+      return {TarnwickDatabase::open(file), std::nullopt};
     } catch (const TarnwickDatabaseError& error) {
       started.wait();
       logger->error(std::string("database unavailable: ") + error.what());

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "data/DatabaseImage.h"
 #include "mcp/TarnwickLogger.h"
 
 namespace tarnwick::TarnwickMCPMain {
@@ -18,7 +19,9 @@ inline constexpr const char* openFailedMessage =
     "Tarnwick couldn't open its database. Open Tarnwick and try again.";
 
 // Starts up, serves MCP on standard input and output until the client closes,
-// and returns. Never throws; the process should then exit with status 0.
-void run();
+// and returns. A missing database is made from `newDatabase` when given (and
+// by the migrations otherwise). Never throws; the process should then exit
+// with status 0.
+void run(const DatabaseImage* newDatabase = nullptr);
 
 }  // namespace tarnwick::TarnwickMCPMain
