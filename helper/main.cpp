@@ -6,6 +6,7 @@
 #include <sqlite3.h>
 
 #include "FreshDatabase.h"
+#include "PrebuiltToolList.h"
 #include "mcp/TarnwickMCPMain.h"
 
 int main() {
@@ -25,7 +26,7 @@ int main() {
   // are needed. Must come before SQLite's first use.
   sqlite3_config(SQLITE_CONFIG_PAGECACHE, nullptr, 0, 0);
   try {
-    tarnwick::TarnwickMCPMain::run(&tarnwick::freshDatabaseImage());
+    tarnwick::TarnwickMCPMain::run({&tarnwick::freshDatabaseImage(), &tarnwick::prebuiltToolListText()});
   } catch (...) {
     // run() handles its own failures; whatever still escapes must not change
     // the exit status an agent's client sees.

@@ -32,13 +32,6 @@ bool writeAll(int fd, const std::string& contents) {
   return true;
 }
 
-void syncFolder(const fs::path& folder) {
-  const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  ::fsync(fd);
-  ::close(fd);
-}
-
 }  // namespace
 
 std::string DatabaseImage::stamped(const std::string& timestamp) const {
@@ -71,9 +64,12 @@ bool DatabaseImage::placeAt(const fs::path& file) const {
     written = ::close(fd) == 0 && written;
     // link() never replaces: when another process created the database since
     // the check above, it fails with EEXIST and that database is the one used.
+    // The folder is not synced here: SQLite syncs it when it creates the WAL,
+    // before the first commit, so no write is ever answered while the new
+    // name could still be lost; and should a power cut take the name before
+    // that, the next start simply makes the file again.
     const bool placed = written && ::link(partial.c_str(), file.c_str()) == 0;
     ::unlink(partial.c_str());
-    if (placed) syncFolder(file.parent_path());
     return placed;
   } catch (...) {
     return false;

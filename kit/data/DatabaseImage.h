@@ -31,8 +31,8 @@ class DatabaseImage {
 
   // Creates the database `file` from the image, stamped with the current
   // time, when no database is there yet: writes a hidden file beside it,
-  // syncs it, links it in under the database's name (never over an existing
-  // file) and syncs the folder. True when the file now there is this image;
+  // syncs it and links it in under the database's name (never over an
+  // existing file). True when the file now there is this image;
   // false, leaving everything as it was, when a database (or a journal or WAL
   // left by one) already exists, another process got there first, or the
   // file system refused: the caller then opens whatever is there, or creates

@@ -27,7 +27,7 @@ std::optional<std::string> workingDirectory() {
 
 }  // namespace
 
-void run(const DatabaseImage* newDatabase) {
+void run(const Prepared& prepared) {
   // A client that goes away mid-answer must not kill us with SIGPIPE; the
   // write simply fails.
   std::signal(SIGPIPE, SIG_IGN);
@@ -56,13 +56,16 @@ void run(const DatabaseImage* newDatabase) {
         logger->info("tarnwick-mcp starting (pid " + std::to_string(::getpid()) + ")");
       }
       // Clients ask for tools/list straight after initialize, whose answer
-      // waits for the opening: the catalog's answer is built meanwhile.
-      try {
-        ToolCatalog::listResultText();
-      } catch (...) {
-        // tools/list builds it again, and answers its own failure.
+      // waits for the opening: without a prepared answer, the catalog's is
+      // built meanwhile.
+      if (!prepared.toolListText) {
+        try {
+          ToolCatalog::listResultText();
+        } catch (...) {
+          // tools/list builds it again, and answers its own failure.
+        }
       }
-      TarnwickServer server(database, logger, workingDirectory(), serverVersion);
+      TarnwickServer server(database, logger, workingDirectory(), serverVersion, prepared.toolListText);
       server.run();
       served = true;
     } catch (const std::exception& error) {
@@ -79,7 +82,7 @@ void run(const DatabaseImage* newDatabase) {
       // A first start writes the migrated file instead of migrating; when it
       // cannot (or another process made the file first), opening below
       // migrates whatever is there as usual.
-      if (newDatabase) newDatabase->placeAt(file);
+      if (prepared.newDatabase) prepared.newDatabase->placeAt(file);
       return {TarnwickDatabase::open(file), std::nullopt};
     } catch (const TarnwickDatabaseError& error) {
       started.wait();

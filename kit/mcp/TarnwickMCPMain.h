@@ -18,10 +18,16 @@ inline constexpr const char* serverVersion = "0.1.0";
 inline constexpr const char* openFailedMessage =
     "Tarnwick couldn't open its database. Open Tarnwick and try again.";
 
+// What the build prepared for a quicker start; either may be absent.
+struct Prepared {
+  // A missing database is made from it (by the migrations otherwise).
+  const DatabaseImage* newDatabase = nullptr;
+  // The tools/list result as text (serialized on first use otherwise).
+  const std::string* toolListText = nullptr;
+};
+
 // Starts up, serves MCP on standard input and output until the client closes,
-// and returns. A missing database is made from `newDatabase` when given (and
-// by the migrations otherwise). Never throws; the process should then exit
-// with status 0.
-void run(const DatabaseImage* newDatabase = nullptr);
+// and returns. Never throws; the process should then exit with status 0.
+void run(const Prepared& prepared = {});
 
 }  // namespace tarnwick::TarnwickMCPMain

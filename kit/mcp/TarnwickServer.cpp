@@ -48,8 +48,12 @@ std::string stringMember(const json& object, const char* key) {
 }  // namespace
 
 TarnwickServer::TarnwickServer(std::shared_ptr<PendingDatabase> database, std::shared_ptr<TarnwickLogger> logger,
-                               std::optional<std::string> cwd, std::string version)
-    : database_(std::move(database)), logger_(std::move(logger)), cwd_(std::move(cwd)), version_(std::move(version)) {}
+                               std::optional<std::string> cwd, std::string version, const std::string* toolListText)
+    : database_(std::move(database)),
+      logger_(std::move(logger)),
+      cwd_(std::move(cwd)),
+      version_(std::move(version)),
+      toolListText_(toolListText) {}
 
 std::string TarnwickServer::negotiatedProtocolVersion(const json& requested) {
   if (requested.is_string()) {
@@ -126,9 +130,11 @@ void TarnwickServer::makeServer(jsonrpc::Connection& connection, SessionState& s
     throw jsonrpc::RpcError(jsonrpc::ErrorCode::methodNotFound, "Method not found");
   });
 
-  // The catalog's answer was serialized while the process started.
-  connection.setSerializedResults([](const std::string& method) -> const std::string* {
-    return method == "tools/list" ? &ToolCatalog::listResultText() : nullptr;
+  // The catalog's answer is serialized once, at build time or while the
+  // process starts.
+  connection.setSerializedResults([this](const std::string& method) -> const std::string* {
+    if (method != "tools/list") return nullptr;
+    return toolListText_ ? toolListText_ : &ToolCatalog::listResultText();
   });
 
   connection.setNotificationHandler([&state](const std::string& method, const json&) {

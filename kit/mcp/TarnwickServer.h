@@ -45,9 +45,11 @@ class TarnwickServer {
 
   // The full server on the database as it comes up; the router is built on
   // it once it has opened. Should opening fail, every tool call answers the
-  // opener's message as an error result.
+  // opener's message as an error result. `toolListText`, when given, is
+  // ToolCatalog::listResultText() serialized beforehand; it must outlive the
+  // server.
   TarnwickServer(std::shared_ptr<PendingDatabase> database, std::shared_ptr<TarnwickLogger> logger,
-                 std::optional<std::string> cwd, std::string version);
+                 std::optional<std::string> cwd, std::string version, const std::string* toolListText = nullptr);
 
   // One server per process: it may be moved into place, never copied.
   TarnwickServer(TarnwickServer&&) = default;
@@ -93,6 +95,7 @@ class TarnwickServer {
   std::shared_ptr<TarnwickLogger> logger_;
   std::optional<std::string> cwd_;
   std::string version_;
+  const std::string* toolListText_;
 };
 
 }  // namespace tarnwick

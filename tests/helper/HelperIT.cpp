@@ -9,6 +9,7 @@
 #include "data/Queries.h"
 #include "data/TarnwickDatabase.h"
 #include "helper/HelperProcess.h"
+#include "mcp/ToolCatalog.h"
 #include "support/TempEnv.h"
 
 namespace tarnwick::test {
@@ -79,6 +80,8 @@ TEST_F(HelperIT, ListsToolsAndServesThePrompt) {
   json tools = helper.request(1, "tools/list")["result"];
   ASSERT_EQ(tools["tools"].size(), 11u);
   EXPECT_FALSE(tools.contains("nextCursor"));
+  // The answer the build serialized is the catalog's, to the last field.
+  EXPECT_EQ(tools, ToolCatalog::listResult());
   std::vector<std::string> names;
   for (const auto& tool : tools["tools"]) names.push_back(tool["name"]);
   EXPECT_EQ(names, (std::vector<std::string>{"get_context", "list_projects", "create_project", "write_plan",
