@@ -2,9 +2,7 @@
 
 #include <csignal>
 #include <filesystem>
-#include <future>
 #include <optional>
-#include <thread>
 
 #include <unistd.h>
 
@@ -12,7 +10,6 @@
 #include "data/TarnwickDatabase.h"
 #include "mcp/PendingDatabase.h"
 #include "mcp/TarnwickServer.h"
-#include "mcp/ToolCatalog.h"
 
 namespace tarnwick::TarnwickMCPMain {
 
@@ -35,47 +32,7 @@ void run(const Prepared& prepared) {
   auto logger = std::make_shared<TarnwickLogger>(paths.logsDirectory() / "mcp.log");
   auto database = std::make_shared<PendingDatabase>();
 
-  // Opening (and, for a new file, migrating) is the longest part of start-up:
-  // this thread goes straight on to it, while another one logs, reads the
-  // client's requests and answers; the initialize answer and the tool calls
-  // wait for the opening. Its failures are logged after the starting line
-  // and before the initialize hook's, as they always were.
-  std::promise<void> startLogged;
-  std::shared_future<void> started = startLogged.get_future().share();
-  bool served = false;
-  std::thread serving([&] {
-    // The opening waits for the starting line only when it has a failure to
-    // log; it is released however this thread ends.
-    struct ReleaseOpening {
-      std::promise<void>& startLogged;
-      ~ReleaseOpening() { startLogged.set_value(); }
-    };
-    try {
-      {
-        ReleaseOpening releaseOpening{startLogged};
-        logger->info("tarnwick-mcp starting (pid " + std::to_string(::getpid()) + ")");
-      }
-      // Clients ask for tools/list straight after initialize, whose answer
-      // waits for the opening: without a prepared answer, the catalog's is
-      // built meanwhile.
-      if (!prepared.toolListText) {
-        try {
-          ToolCatalog::listResultText();
-        } catch (...) {
-          // tools/list builds it again, and answers its own failure.
-        }
-      }
-      TarnwickServer server(database, logger, workingDirectory(), serverVersion, prepared.toolListText);
-      server.run();
-      served = true;
-    } catch (const std::exception& error) {
-      logger->error(std::string("server error: ") + error.what());
-    } catch (...) {
-      logger->error("server error: unknown error");
-    }
-  });
-
-  database->open([&]() noexcept -> PendingDatabase::Outcome {
+  const PendingDatabase::Opener opener = [&]() noexcept -> PendingDatabase::Outcome {
     try {
       paths.ensureSupportDirectory();
       const std::filesystem::path file = paths.databaseURL();
@@ -85,19 +42,39 @@ void run(const Prepared& prepared) {
       if (prepared.newDatabase) prepared.newDatabase->placeAt(file);
       return {TarnwickDatabase::open(file), std::nullopt};
     } catch (const TarnwickDatabaseError& error) {
-      started.wait();
       logger->error(std::string("database unavailable: ") + error.what());
       return {nullptr, std::string(error.what())};
     } catch (const std::exception& error) {
-      started.wait();
       logger->error(std::string("database open failed: ") + error.what());
     } catch (...) {
-      started.wait();
       logger->error("database open failed: unknown error");
     }
     return {nullptr, std::string(openFailedMessage)};
-  });
-  serving.join();
+  };
+
+  // Opening (and, for a new file, migrating) is the longest part of start-up.
+  // It runs on this thread while the connection's reader thread already
+  // reads and parses the client's first requests, and before any of them is
+  // handled: the initialize answer waits for it anyway, and the thread that
+  // opened goes straight on to storing the session. (Opening on one thread
+  // while another served cost more than it saved: the second thread waited
+  // for a core of its own, and for being woken once the opening was done.)
+  bool opening = false;
+  bool served = false;
+  try {
+    logger->info("tarnwick-mcp starting (pid " + std::to_string(::getpid()) + ")");
+    TarnwickServer server(database, logger, workingDirectory(), serverVersion, prepared.toolListText);
+    server.run(std::nullopt, [&] {
+      opening = true;
+      database->open(opener);
+    });
+    served = true;
+  } catch (const std::exception& error) {
+    logger->error(std::string("server error: ") + error.what());
+  } catch (...) {
+    logger->error("server error: unknown error");
+  }
+  if (!opening) return;
 
   if (const auto& opened = database->opened().database) {
     // Leaves the WAL ready for the next helper to append to, so that its

@@ -82,12 +82,12 @@ json TarnwickServer::promptsGetResult(const std::string& name) {
               {"messages", json::array({json{{"role", "user"}, {"content", textItem(std::string(promptText))}}})}};
 }
 
-void TarnwickServer::run(std::optional<StdioTransport> transport) const {
+void TarnwickServer::run(std::optional<StdioTransport> transport, const std::function<void()>& beforeServing) const {
   StdioTransport io = transport.value_or(StdioTransport{});
   SessionState state(cwd_);
   jsonrpc::Connection connection(io.inputFd, io.outputFd);
   makeServer(connection, state);
-  connection.run();
+  connection.run(beforeServing);
 }
 
 void TarnwickServer::makeServer(jsonrpc::Connection& connection, SessionState& state) const {

@@ -6,6 +6,7 @@
 // tools/list and the prompts never wait for it; the initialize hook and every
 // tool call wait until it has opened.
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -57,8 +58,11 @@ class TarnwickServer {
   TarnwickServer& operator=(const TarnwickServer&) = delete;
 
   // Serves one connection on the transport until the client closes its end
-  // and every request read has been answered. Blocks; call once per process.
-  void run(std::optional<StdioTransport> transport = std::nullopt) const;
+  // and every request read has been answered. `beforeServing`, when given,
+  // runs on this thread once the transport is being read and before the
+  // first request is handled. Blocks; call once per process.
+  void run(std::optional<StdioTransport> transport = std::nullopt,
+           const std::function<void()>& beforeServing = {}) const;
 
   // The initialize hook: identifies the client, registers its agent and
   // session (unless it is the app's connection probe or there is no

@@ -101,8 +101,16 @@ void Connection::setNotificationHandler(NotificationHandler handler) {
 
 void Connection::setSerializedResults(SerializedResults results) { serializedResults_ = std::move(results); }
 
-void Connection::run() {
+void Connection::run(const std::function<void()>& first) {
   std::thread reader([this] { readLoop(); });
+  std::exception_ptr firstFailed;
+  if (first) {
+    try {
+      first();
+    } catch (...) {
+      firstFailed = std::current_exception();
+    }
+  }
   for (;;) {
     Incoming item;
     {
@@ -115,6 +123,7 @@ void Connection::run() {
     dispatch(item);
   }
   reader.join();
+  if (firstFailed) std::rethrow_exception(firstFailed);
 }
 
 void Connection::readLoop() {

@@ -85,8 +85,11 @@ class Connection {
   void setSerializedResults(SerializedResults results);
 
   // Serves until the input ends, then fails the outbound requests still
-  // waiting, answers every request already read and returns. Call once.
-  void run();
+  // waiting, answers every request already read and returns. `first`, when
+  // given, runs on this thread once reading has started and before the
+  // first message is handled; what it throws passes through once serving
+  // has ended. Call once.
+  void run(const std::function<void()>& first = {});
 
   // Sends a request to the peer and blocks until its answer arrives, or until
   // `timeout` has passed when one is given. Returns the answer's result;
