@@ -1,9 +1,13 @@
 #include "data/DatabaseImage.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <system_error>
+#include <vector>
 
 #include <fcntl.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
 #include "data/Identifiers.h"
@@ -21,13 +25,21 @@ fs::path withSuffix(const fs::path& file, const char* suffix) {
   return result;
 }
 
-bool writeAll(int fd, const std::string& contents) {
-  std::size_t done = 0;
-  while (done < contents.size()) {
-    const ssize_t n = ::write(fd, contents.data() + done, contents.size() - done);
+// Writes `pieces` in order, in one call where the kernel takes them all.
+bool writeAll(int fd, std::vector<iovec> pieces) {
+  std::size_t next = 0;
+  while (next < pieces.size()) {
+    const int count = static_cast<int>(std::min<std::size_t>(pieces.size() - next, IOV_MAX));
+    ssize_t n = ::writev(fd, pieces.data() + next, count);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) return false;
-    done += static_cast<std::size_t>(n);
+    while (n > 0 && next < pieces.size()) {
+      const auto taken = std::min<std::size_t>(static_cast<std::size_t>(n), pieces[next].iov_len);
+      pieces[next].iov_base = static_cast<char*>(pieces[next].iov_base) + taken;
+      pieces[next].iov_len -= taken;
+      n -= static_cast<ssize_t>(taken);
+      if (pieces[next].iov_len == 0) ++next;
+    }
   }
   return true;
 }
@@ -53,14 +65,28 @@ bool DatabaseImage::placeAt(const fs::path& file) const {
       std::error_code ec;
       if (fs::exists(withSuffix(file, suffix), ec) || ec) return false;
     }
-    const std::string contents = stamped(Timestamp::now());
+    // The image is written straight from where it lies, the timestamps in
+    // between: copying it first cost a page fault for every page of the copy.
+    const std::string timestamp = Timestamp::now();
+    std::vector<iovec> pieces;
+    std::size_t at = 0;
+    auto piece = [&](const void* data, std::size_t size) {
+      if (size > 0) pieces.push_back({const_cast<void*>(data), size});
+    };
+    for (std::size_t offset : timestampOffsets_) {
+      if (offset < at || offset + timestamp.size() > bytes_.size()) return false;
+      piece(bytes_.data() + at, offset - at);
+      piece(timestamp.data(), timestamp.size());
+      at = offset + timestamp.size();
+    }
+    piece(bytes_.data() + at, bytes_.size() - at);
     // Written and synced under a name of its own first, so that the database's
     // name only ever shows a complete file, whatever happens meanwhile.
     const fs::path partial =
         file.parent_path() / ("." + file.filename().string() + "-" + Identifiers::make() + ".partial");
     const int fd = ::open(partial.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
     if (fd < 0) return false;
-    bool written = writeAll(fd, contents) && ::fdatasync(fd) == 0;
+    bool written = writeAll(fd, std::move(pieces)) && ::fdatasync(fd) == 0;
     written = ::close(fd) == 0 && written;
     // link() never replaces: when another process created the database since
     // the check above, it fails with EEXIST and that database is the one used.

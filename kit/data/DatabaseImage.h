@@ -20,7 +20,7 @@ class DatabaseImage {
  public:
   // `bytes`: a complete database file with no WAL of its own.
   // `timestampOffsets`: where a creation timestamp (Timestamp's 24-character
-  // shape) sits in `bytes`. Both must outlive the image.
+  // shape) sits in `bytes`, in ascending order. Both must outlive the image.
   DatabaseImage(std::span<const unsigned char> bytes, std::span<const std::size_t> timestampOffsets)
       : bytes_(bytes), timestampOffsets_(timestampOffsets) {}
 

@@ -1,8 +1,8 @@
 #pragma once
 // The helper's database while it comes up. Opening it (and migrating a new
-// file) is the longest part of a helper's start; the process's first thread
-// runs it while another reads and answers the client. Whoever needs the
-// database waits for the opening with opened().
+// file) is the longest part of a helper's start; the serving thread runs it
+// while the connection's reader thread already reads the client's first
+// requests. Whoever needs the database waits for the opening with opened().
 
 #include <functional>
 #include <future>
