@@ -41,7 +41,7 @@ std::vector<Tool> tools();
 
 // The tools/list result: {"tools": every tool's toJson(), in catalog order}.
 // Built once, on first use (thread-safe); building it is a good part of the
-// first answer's work, so the helper warms it up while it starts.
+// first answer's work, so the helper's build serializes it beforehand.
 const nlohmann::json& listResult();
 // listResult() serialized as an answer carries it (compact, invalid UTF-8
 // replaced). Built once, on first use (thread-safe).
