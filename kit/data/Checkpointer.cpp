@@ -43,7 +43,14 @@ int Checkpointer::walHook(void* checkpointer, sqlite3*, const char*, int pages) 
     if (self->open()) self->run(SQLITE_CHECKPOINT_RESTART, true);
     return SQLITE_OK;
   }
-  if (pages >= (bulk ? bulkRequestPages : requestPages)) self->request();
+  if (bulk) {
+    // Each request copies the WAL beside the writer; asking on every commit
+    // would keep a core copying the same pages over and over.
+    const int copied = self->copiedPages_.load(std::memory_order_relaxed);
+    if (pages >= bulkRequestPages && (pages >= copied + bulkPassPages || pages < copied)) self->request();
+    return SQLITE_OK;
+  }
+  if (pages >= requestPages) self->request();
   return SQLITE_OK;
 }
 
@@ -58,7 +65,10 @@ Checkpointer::Bulk::~Bulk() {
     if (--checkpointer_.bulk_ > 0) return;
     checkpointer_.limitLogFile(walFileLimitBytes);
   }
-  if (checkpointer_.walPages_.load(std::memory_order_relaxed) >= requestPages) checkpointer_.request();
+  if (checkpointer_.walPages_.load(std::memory_order_relaxed) >= requestPages) {
+    checkpointer_.bulkEnded_.store(true, std::memory_order_release);
+    checkpointer_.request();
+  }
 }
 
 void Checkpointer::limitLogFile(long long bytes) {
@@ -186,7 +196,8 @@ void Checkpointer::checkpoint() {
   // file) beside the writer leaves only the frames committed since to copy
   // while the writer waits.
   const bool bulk = bulk_.load(std::memory_order_acquire) > 0;
-  if (walPages_.load(std::memory_order_acquire) < restartPages || bulk) {
+  const bool beside = bulk || bulkEnded_.exchange(false, std::memory_order_acq_rel);
+  if (walPages_.load(std::memory_order_acquire) < restartPages || beside) {
     Outcome passive;
     for (int pass = 0;; ++pass) {
       {
@@ -195,12 +206,19 @@ void Checkpointer::checkpoint() {
         passive = run(SQLITE_CHECKPOINT_PASSIVE);
       }
       if (!passive.done) return;
+      const int now = walPages_.load(std::memory_order_acquire);
+      if (bulk && passive.copiedPages == passive.logPages) {
+        copiedPages_.store(passive.logPages, std::memory_order_relaxed);
+      }
+      // Short of its restart length the import's WAL only grows: what is
+      // copied now the restart after the import need not copy.
+      if (bulk && now < bulkRestartPages) return;
       // The import's writer went on committing meanwhile: copy those frames
       // beside it too, until few are left for it to wait for, or until
       // another pass would let it reach the stall length first.
-      const int now = walPages_.load(std::memory_order_acquire);
       const int backlog = now - passive.copiedPages;
-      if (!bulk || pass + 1 >= bulkPasses || backlog <= bulkRestartBacklogPages || now + backlog >= bulkStallPages) {
+      if (!beside || pass + 1 >= bulkPasses || backlog <= bulkRestartBacklogPages ||
+          now + backlog >= (bulk ? bulkStallPages : stallPages)) {
         break;
       }
     }
@@ -222,7 +240,10 @@ void Checkpointer::checkpoint() {
   std::lock_guard checkpointing(checkpointMutex_);
   if (!open()) return;
   const Outcome restart = run(SQLITE_CHECKPOINT_RESTART);
-  if (restart.done && restart.copiedPages == restart.logPages) restartLog();
+  if (restart.done && restart.copiedPages == restart.logPages) {
+    copiedPages_.store(0, std::memory_order_relaxed);
+    restartLog();
+  }
 }
 
 }  // namespace tarnwick

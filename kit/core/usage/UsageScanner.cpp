@@ -370,11 +370,13 @@ class ReadAhead {
   // Transcripts at least this large are read as soon as they are in reach.
   static constexpr int64_t largeFileBytes = int64_t{8} << 20;
 
-  // The next file to read: the largest large one within the window, else the
-  // first one not taken yet. Under mutex_, with next_ within the window.
+  // The next file to read: the one the writer needs next when no worker has
+  // it yet (else the writer would wait for a large file read first), then
+  // the largest large one within the window, else the first one not taken
+  // yet. Under mutex_, with next_ within the window.
   size_t claim() {
     size_t index = next_;
-    if (largeFirst_) {
+    if (largeFirst_ && next_ != taken_) {
       const size_t end = std::min(files_.size(), taken_ + window_);
       int64_t largest = largeFileBytes - 1;
       for (size_t i = next_; i < end; ++i) {
@@ -454,17 +456,19 @@ UsageScanner::ScanResult UsageScanner::scan(const std::filesystem::path& root) c
   // writes the state rows, so checking them all first finds what checking
   // each just before its import would.
   std::vector<ChangedFile> changed;
-  for (const auto& file : files) {
-    auto status = fileStatus(file);
-    if (!status) continue;
-    UsageScanState state{file.string(), status->size, status->mtime};
-    auto stored = database->read([&](SQLite::Database& db) { return UsageScanState::fetch(db, state.file); });
-    if (stored && stored->byteOffset == state.byteOffset && stored->mtime == state.mtime) {
-      ++result.filesSkipped;
-      continue;
+  database->read([&](SQLite::Database& db) {
+    for (const auto& file : files) {
+      auto status = fileStatus(file);
+      if (!status) continue;
+      UsageScanState state{file.string(), status->size, status->mtime};
+      auto stored = UsageScanState::fetch(db, state.file);
+      if (stored && stored->byteOffset == state.byteOffset && stored->mtime == state.mtime) {
+        ++result.filesSkipped;
+        continue;
+      }
+      changed.push_back(ChangedFile{file, std::move(state)});
     }
-    changed.push_back(ChangedFile{file, std::move(state)});
-  }
+  });
   if (changed.empty()) return result;
 
   // Workers read and parse ahead; this thread writes each file in list order,
