@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <chrono>
 #include <condition_variable>
@@ -16,6 +17,7 @@
 #include <utility>
 
 #include <SQLiteCpp/SQLiteCpp.h>
+#include <sqlite3.h>
 
 #include "core/ProjectResolver.h"
 #include "core/TaskResolver.h"
@@ -125,11 +127,67 @@ std::optional<FileStatus> fileStatus(const std::filesystem::path& file) {
   return FileStatus{static_cast<int64_t>(info.st_size), Timestamp::string(modified)};
 }
 
+// The project and task a usage belongs to, per task key: its key's task when
+// the key resolves (whatever project that is), else the transcript's project
+// without a task (`task` empty, `resolved` false). Kept from file to file of a
+// scan while nothing but the scan's own inserts changed the database: each
+// file's transaction first checks that no other connection committed and
+// that no other write of this process changed a row since the last file's.
+class OwnerCache {
+ public:
+  struct Owner {
+    bool resolved = false;
+    std::string projectId;
+    std::optional<std::string> taskId;
+  };
+
+  // At the start of a file's transaction: forgets everything when the
+  // database may have changed since the end of the last one.
+  void validate(SQLite::Database& db) {
+    const Stamp now = stamp(db);
+    if (now != stamp_) owners_.clear();
+    stamp_ = now;
+  }
+
+  // At the end of a file's transaction, after its inserts.
+  void settle(SQLite::Database& db) { stamp_ = stamp(db); }
+
+  // The owner of `key`, resolved in this transaction when not known yet.
+  const Owner& owner(SQLite::Database& db, const std::string& key) {
+    auto cached = owners_.find(key);
+    if (cached != owners_.end()) return cached->second;
+    Owner found;
+    try {
+      auto [task, taskProject] = TaskResolver::resolve(db, key);
+      found = Owner{true, std::move(taskProject.id), std::move(task.id)};
+    } catch (const std::exception&) {
+      // An unknown key or task, or a task row this build cannot read, keeps the
+      // usage under the folder's project. A failing database shows up again in
+      // the insert that follows, which does end the scan.
+    }
+    return owners_.emplace(key, std::move(found)).first->second;
+  }
+
+ private:
+  // Another connection's commit moves the data version; a write of this
+  // process (on the same connection) moves its count of changed rows.
+  using Stamp = std::pair<int64_t, int64_t>;
+  static Stamp stamp(SQLite::Database& db) {
+    PooledConnection::Statement version(db, "PRAGMA data_version");
+    const int64_t data = version->executeStep() ? version->getColumn(0).getInt64() : -1;
+    return {data, sqlite3_total_changes64(db.getHandle())};
+  }
+
+  std::unordered_map<std::string, Owner> owners_;
+  Stamp stamp_{-1, -1};
+};
+
 // The prepared statements of one file's transaction, reused for every usage.
 class UsageWriter {
  public:
-  explicit UsageWriter(SQLite::Database& db)
+  UsageWriter(SQLite::Database& db, OwnerCache& owners)
       : db_(db),
+        owners_(owners),
         insert_(db,
                 "INSERT OR IGNORE INTO token_usage (message_key, project_id, task_id, agent_id, session_id, model, "
                 "input, output, cache_write, cache_read, at, phase) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
@@ -139,21 +197,28 @@ class UsageWriter {
 
   // Writes the transcript's usage under project P; returns the rows inserted.
   // The texts are bound without copies: each outlives the statement's step.
+  // Bindings stay between steps, so the owner is bound again only when it
+  // changes.
   int64_t write(const ParsedTranscript& transcript, const Project& project, const std::string& agentId) {
     int64_t inserted = 0;
-    fallback_ = Owner{project.id, std::nullopt};
+    insert_->bindNoCopy(4, agentId);
+    const OwnerCache::Owner* bound = nullptr;
+    bool first = true;
     for (const auto& usage : transcript.usages) {
-      const auto& [projectId, taskId] = owner(usage.taskKey, project);
-      const std::string phase(toText(usage.phase));
-      insert_->reset();
-      insert_->bindNoCopy(1, usage.messageKey);
-      insert_->bindNoCopy(2, projectId);
-      if (taskId) {
-        insert_->bindNoCopy(3, *taskId);
-      } else {
-        insert_->bind(3);
+      const OwnerCache::Owner* owner = usage.taskKey ? &owners_.owner(db_, *usage.taskKey) : nullptr;
+      if (owner && !owner->resolved) owner = nullptr;
+      if (first || owner != bound) {
+        insert_->bindNoCopy(2, owner ? owner->projectId : project.id);
+        if (owner && owner->taskId) {
+          insert_->bindNoCopy(3, *owner->taskId);
+        } else {
+          insert_->bind(3);
+        }
+        bound = owner;
+        first = false;
       }
-      insert_->bindNoCopy(4, agentId);
+      const std::string& phase = phaseText(usage.phase);
+      insert_->bindNoCopy(1, usage.messageKey);
       insert_->bindNoCopy(5, usage.sessionId);
       insert_->bindNoCopy(6, usage.model);
       insert_->bind(7, usage.input);
@@ -168,7 +233,6 @@ class UsageWriter {
         ++inserted;
         continue;
       }
-      updatePhase_->reset();
       updatePhase_->bindNoCopy(1, phase);
       updatePhase_->bindNoCopy(2, usage.messageKey);
       updatePhase_->bindNoCopy(3, phase);
@@ -179,32 +243,18 @@ class UsageWriter {
   }
 
  private:
-  using Owner = std::pair<std::string, std::optional<std::string>>;
-
-  // The project and task a usage belongs to: its key's task when the key
-  // resolves (whatever project that is), else the transcript's project without
-  // a task. Cached per key for the file.
-  const Owner& owner(const std::optional<std::string>& key, const Project& project) {
-    if (!key) return fallback_;
-    auto cached = cache_.find(*key);
-    if (cached != cache_.end()) return cached->second;
-    Owner found{project.id, std::nullopt};
-    try {
-      auto [task, taskProject] = TaskResolver::resolve(db_, *key);
-      found = Owner{taskProject.id, task.id};
-    } catch (const std::exception&) {
-      // An unknown key or task, or a task row this build cannot read, keeps the
-      // usage under the folder's project. A failing database shows up again in
-      // the insert that follows, which does end the scan.
-    }
-    return cache_.emplace(*key, std::move(found)).first->second;
+  // The phase's stored text, which outlives every step it is bound to.
+  static const std::string& phaseText(UsagePhase phase) {
+    static const std::array<std::string, 4> texts{
+        std::string(toText(UsagePhase::inProgress)), std::string(toText(UsagePhase::followUp)),
+        std::string(toText(UsagePhase::unattributed)), std::string(toText(UsagePhase::untracked))};
+    return texts[static_cast<size_t>(phase)];
   }
 
   SQLite::Database& db_;
+  OwnerCache& owners_;
   PooledConnection::Statement insert_;
   PooledConnection::Statement updatePhase_;
-  std::unordered_map<std::string, Owner> cache_;
-  Owner fallback_;
 };
 
 std::optional<Project> projectFor(const std::vector<Project>& projects, const std::string& cwd) {
@@ -475,6 +525,7 @@ UsageScanner::ScanResult UsageScanner::scan(const std::filesystem::path& root) c
   // one transaction per file.
   ReadAhead reader(changed, projects, parser);
   Checkpointer::Bulk bulk(database->pool().checkpointer());
+  OwnerCache owners;
   for (size_t i = 0; i < changed.size(); ++i) {
     ReadOutcome outcome = reader.take(i);
     const UsageScanState& state = changed[i].state;
@@ -482,18 +533,24 @@ UsageScanner::ScanResult UsageScanner::scan(const std::filesystem::path& root) c
       case ReadOutcome::Kind::unreadable:
         continue;
       case ReadOutcome::Kind::noProject:
-        database->write([&](SQLite::Database& db) { state.save(db); });
+        database->write([&](SQLite::Database& db) {
+          owners.validate(db);
+          state.save(db);
+          owners.settle(db);
+        });
         continue;
       case ReadOutcome::Kind::parsed:
         break;
     }
     database->write([&](SQLite::Database& db) {
+      owners.validate(db);
       if (outcome.project) {
-        UsageWriter writer(db);
+        UsageWriter writer(db, owners);
         result.rowsInserted += writer.write(outcome.transcript, *outcome.project, parser.agentId);
         ++result.filesScanned;
       }
       state.save(db);
+      owners.settle(db);
     });
     reader.recycle(std::move(outcome));
   }
