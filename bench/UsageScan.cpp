@@ -136,6 +136,15 @@ struct Fixture {
     fs::remove_all(databaseDir, ignored);
   }
 
+  // A first import meets a database at rest: the checkpoints that the
+  // previous run and the deletes asked for finish here, as they would in the
+  // minutes between real scans, rather than inside the next timed run; the
+  // WAL then starts empty, as in a new database.
+  void settle() {
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    database->pool().withWriter([](SQLite::Database& db) { db.exec("PRAGMA wal_checkpoint(TRUNCATE)"); });
+  }
+
   void forgetEverything() {
     database->write([](SQLite::Database& db) {
       db.exec("DELETE FROM token_usage");
@@ -157,10 +166,7 @@ void BM_FirstImport(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
     f.forgetEverything();
-    // A first import meets a database at rest: let the checkpoint that the
-    // previous run and the deletes asked for finish, as the minutes between
-    // real scans would, rather than time it as part of this run.
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    f.settle();
     double before = processCpuMilliseconds();
     double writerBefore = threadCpuMilliseconds();
     state.ResumeTiming();

@@ -56,20 +56,18 @@ class Checkpointer {
   // bounds above let it reach, so that the file is kept and written over:
   // cutting it back and growing it again made every restart dearer.
   static constexpr long long walFileLimitBytes = 16LL << 20;
-  // The request length while a bulk import runs (see Bulk): the WAL may
-  // reach 48 MB before it is copied back, so the leaves that each of the
-  // import's many small transactions rewrites are copied back a few times
-  // rather than once per thousand pages. Past it, each further
-  // `bulkPassPages` committed ask for another copy beside the writer.
-  static constexpr int bulkRequestPages = 12000;
-  static constexpr int bulkPassPages = 4000;
-  // During a bulk import the WAL only starts again, which holds the writer
-  // for the copy of the last frames and two syncs (tens of milliseconds),
-  // once it reaches `bulkRestartPages` (128 MB): a first import of a large
-  // transcript folder (a few hundred MB, one transaction per file) fits, and
-  // its restart comes after its last commit instead of in the middle of it.
-  // A longer import restarts every so often; past `bulkStallPages` its own
-  // commit restarts the WAL.
+  // While a bulk import runs (see Bulk) the WAL only starts again, which
+  // holds the writer for the copy of the last frames and two syncs (tens of
+  // milliseconds), once it reaches `bulkRestartPages` (128 MB): a first import
+  // of a large transcript folder (a few hundred MB, one transaction per file)
+  // fits, and its WAL is copied back and restarted after its last commit
+  // instead of in the middle of it. Copies beside the writer, which would only
+  // take processor time from the import on a machine with few cores, start at
+  // `bulkRequestPages`, then follow every `bulkPassPages`. A longer import
+  // restarts every so often; past `bulkStallPages` its own commit restarts the
+  // WAL.
+  static constexpr int bulkRequestPages = 28672;
+  static constexpr int bulkPassPages = 4096;
   static constexpr int bulkRestartPages = 32768;
   static constexpr int bulkStallPages = 40960;
   // Before a bulk restart the checkpoint copies the WAL beside the writer,
