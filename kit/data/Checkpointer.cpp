@@ -7,6 +7,7 @@
 
 #include <sqlite3.h>
 
+#include "data/BatchedWalVfs.h"
 #include "data/ConnectionPool.h"
 
 namespace tarnwick {
@@ -57,9 +58,11 @@ int Checkpointer::walHook(void* checkpointer, sqlite3*, const char*, int pages) 
 Checkpointer::Bulk::Bulk(Checkpointer& checkpointer) : checkpointer_(checkpointer) {
   std::lock_guard writes(checkpointer_.writerMutex_);
   if (checkpointer_.bulk_++ == 0) checkpointer_.limitLogFile(bulkFileLimitBytes);
+  BatchedWalVfs::holdWriteback();
 }
 
 Checkpointer::Bulk::~Bulk() {
+  BatchedWalVfs::releaseWriteback();
   {
     std::lock_guard writes(checkpointer_.writerMutex_);
     if (--checkpointer_.bulk_ > 0) return;
