@@ -378,7 +378,20 @@ class ReadAhead {
     const unsigned workers = std::min<unsigned>(usableProcessors(), static_cast<unsigned>(files.size()));
     largeFirst_ = workers > 1;
     window_ = std::max<size_t>(16, size_t{8} * workers);
-    for (unsigned i = 0; i < workers; ++i) threads_.emplace_back([this] { work(); });
+    // Starting a thread costs about half a millisecond, which the writer
+    // would spend waiting for the first file: the first worker starts the
+    // others and then reads like them. When the system refuses a thread, the
+    // workers started so far do the reading.
+    first_ = std::thread([this, workers] {
+      for (unsigned i = 1; i < workers; ++i) {
+        try {
+          others_.emplace_back([this] { work(); });
+        } catch (const std::exception&) {
+          break;
+        }
+      }
+      work();
+    });
   }
   ~ReadAhead() {
     {
@@ -386,7 +399,10 @@ class ReadAhead {
       stopping_ = true;
     }
     room_.notify_all();
-    for (auto& thread : threads_) thread.join();
+    // The first worker adds to others_ only before it reads: once it has
+    // ended, the list is complete.
+    first_.join();
+    for (auto& thread : others_) thread.join();
   }
   ReadAhead(const ReadAhead&) = delete;
   ReadAhead& operator=(const ReadAhead&) = delete;
@@ -490,7 +506,8 @@ class ReadAhead {
   size_t window_ = 2;
   std::vector<ReadOutcome> spent_;
   bool stopping_ = false;
-  std::vector<std::thread> threads_;
+  std::thread first_;
+  std::vector<std::thread> others_;
 };
 
 }  // namespace
