@@ -378,20 +378,12 @@ class ReadAhead {
     const unsigned workers = std::min<unsigned>(usableProcessors(), static_cast<unsigned>(files.size()));
     largeFirst_ = workers > 1;
     window_ = std::max<size_t>(16, size_t{8} * workers);
-    // Starting a thread costs about half a millisecond, which the writer
-    // would spend waiting for the first file: the first worker starts the
-    // others and then reads like them. When the system refuses a thread, the
+    // Starting a thread costs the starting thread up to a millisecond, which
+    // the writer would spend waiting for the first file: each worker starts
+    // the next one and then reads. When the system refuses a thread, the
     // workers started so far do the reading.
-    first_ = std::thread([this, workers] {
-      for (unsigned i = 1; i < workers; ++i) {
-        try {
-          others_.emplace_back([this] { work(); });
-        } catch (const std::exception&) {
-          break;
-        }
-      }
-      work();
-    });
+    threads_.resize(workers);
+    threads_[0] = std::thread([this] { start(1); });
   }
   ~ReadAhead() {
     {
@@ -399,10 +391,11 @@ class ReadAhead {
       stopping_ = true;
     }
     room_.notify_all();
-    // The first worker adds to others_ only before it reads: once it has
-    // ended, the list is complete.
-    first_.join();
-    for (auto& thread : others_) thread.join();
+    // Worker i fills slot i + 1 before it reads, so once it has ended the
+    // next slot holds its thread or stays empty.
+    for (auto& thread : threads_) {
+      if (thread.joinable()) thread.join();
+    }
   }
   ReadAhead(const ReadAhead&) = delete;
   ReadAhead& operator=(const ReadAhead&) = delete;
@@ -457,6 +450,17 @@ class ReadAhead {
     return index;
   }
 
+  void start(size_t next) {
+    if (next < threads_.size()) {
+      try {
+        threads_[next] = std::thread([this, next] { start(next + 1); });
+      } catch (const std::exception&) {
+        // Fewer workers.
+      }
+    }
+    work();
+  }
+
   void work() {
     WorkerBuffers buffers;
     for (;;) {
@@ -506,8 +510,7 @@ class ReadAhead {
   size_t window_ = 2;
   std::vector<ReadOutcome> spent_;
   bool stopping_ = false;
-  std::thread first_;
-  std::vector<std::thread> others_;
+  std::vector<std::thread> threads_;
 };
 
 }  // namespace
