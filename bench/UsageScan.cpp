@@ -11,7 +11,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
@@ -20,7 +19,6 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include <benchmark/benchmark.h>
@@ -136,15 +134,6 @@ struct Fixture {
     fs::remove_all(databaseDir, ignored);
   }
 
-  // A first import meets a database at rest: the checkpoints that the
-  // previous run and the deletes asked for finish here, as they would in the
-  // minutes between real scans, rather than inside the next timed run; the
-  // WAL then starts empty, as in a new database.
-  void settle() {
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    database->pool().withWriter([](SQLite::Database& db) { db.exec("PRAGMA wal_checkpoint(TRUNCATE)"); });
-  }
-
   void forgetEverything() {
     database->write([](SQLite::Database& db) {
       db.exec("DELETE FROM token_usage");
@@ -166,7 +155,6 @@ void BM_FirstImport(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
     f.forgetEverything();
-    f.settle();
     double before = processCpuMilliseconds();
     double writerBefore = threadCpuMilliseconds();
     state.ResumeTiming();
