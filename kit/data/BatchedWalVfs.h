@@ -36,8 +36,8 @@ class BatchedWalVfs {
   static constexpr std::size_t writebackBytes = std::size_t{1} << 20;
 
   // While held (by any thread, counted), commits start no write-back: a bulk
-  // import's writer paid for starting it on every file, and the WAL it
-  // writes is synced, all at once, by the checkpoint after the import.
+  // import's writer paid for starting it on every file, which its
+  // checkpointer's thread does instead (see Checkpointer::Bulk).
   static void holdWriteback();
   static void releaseWriteback();
 

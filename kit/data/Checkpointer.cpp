@@ -1,9 +1,13 @@
 #include "data/Checkpointer.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <string>
+#include <utility>
 
 #include <sqlite3.h>
 
@@ -45,6 +49,11 @@ int Checkpointer::walHook(void* checkpointer, sqlite3*, const char*, int pages) 
     return SQLITE_OK;
   }
   if (bulk) {
+    const int written = self->writebackPages_.load(std::memory_order_relaxed);
+    if (pages >= written + bulkWritebackPages || pages < written) {
+      self->writebackPages_.store(pages, std::memory_order_relaxed);
+      self->requestWriteback();
+    }
     // Each request copies the WAL beside the writer; asking on every commit
     // would keep a core copying the same pages over and over.
     const int copied = self->copiedPages_.load(std::memory_order_relaxed);
@@ -92,19 +101,40 @@ void Checkpointer::request() {
   wake_.notify_one();
 }
 
+void Checkpointer::requestWriteback() {
+  {
+    std::lock_guard lock(mutex_);
+    if (stopping_) return;
+    writebackRequested_ = true;
+    if (!thread_.joinable()) thread_ = std::thread([this] { serve(); });
+  }
+  wake_.notify_one();
+}
+
 void Checkpointer::serve() {
   std::unique_lock lock(mutex_);
   for (;;) {
-    wake_.wait(lock, [this] { return requested_ || stopping_; });
+    wake_.wait(lock, [this] { return requested_ || writebackRequested_ || stopping_; });
     if (stopping_) break;
-    requested_ = false;
+    const bool writeOut = std::exchange(writebackRequested_, false);
+    const bool copy = std::exchange(requested_, false);
     lock.unlock();
-    checkpoint();
+    if (writeOut) writeback();
+    if (copy) checkpoint();
     lock.lock();
   }
   lock.unlock();
   std::lock_guard checkpointing(checkpointMutex_);
   connection_.reset();
+}
+
+void Checkpointer::writeback() {
+  // A descriptor of its own: the kernel writes back the file's dirty pages
+  // whichever descriptor asks, and the writer's stays the writer's.
+  const int fd = ::open((file_.string() + "-wal").c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
+  ::close(fd);
 }
 
 bool Checkpointer::open() {

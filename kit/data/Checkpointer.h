@@ -70,6 +70,10 @@ class Checkpointer {
   static constexpr int bulkPassPages = 4096;
   static constexpr int bulkRestartPages = 32768;
   static constexpr int bulkStallPages = 40960;
+  // During a bulk import the thread, not the writer, starts writing the
+  // WAL's new frames out to the disk, every this many pages committed, so
+  // that the sync of the checkpoint after the import has little left to do.
+  static constexpr int bulkWritebackPages = 1024;
   // Before a bulk restart the checkpoint copies the WAL beside the writer,
   // in up to `bulkPasses` passes, until at most this many frames committed
   // meanwhile are left for the restart, which holds the writer.
@@ -103,6 +107,8 @@ class Checkpointer {
 
   // Asks for a checkpoint; returns at once.
   void request();
+  // Asks the thread to start writing the WAL out to the disk; returns at once.
+  void requestWriteback();
 
   // For a process about to close the database: stops the thread, copies the
   // whole WAL into the database file (syncing both, as the last connection's
@@ -144,6 +150,7 @@ class Checkpointer {
   static int walHook(void* checkpointer, sqlite3* connection, const char* schema, int pages);
   void serve();
   void checkpoint();
+  void writeback();
   // Opens the checkpoint connection when it is not open; false on failure.
   // Both below run under checkpointMutex_.
   bool open();
@@ -167,6 +174,7 @@ class Checkpointer {
   std::mutex mutex_;
   std::condition_variable wake_;
   bool requested_ = false;
+  bool writebackRequested_ = false;
   std::atomic<bool> restartWaiting_{false};
   std::atomic<int> bulk_{0};
   bool stopping_ = false;
@@ -180,6 +188,8 @@ class Checkpointer {
   // A bulk import has ended: its next checkpoint copies its long WAL beside
   // the writers first, and holds them only for the restart.
   std::atomic<bool> bulkEnded_{false};
+  // The WAL's length at the last write-back request of a bulk import.
+  std::atomic<int> writebackPages_{0};
   // Guards the checkpoint connection, which the thread and, past the stall
   // bound, a committing writer use. Taken after writerMutex_, never before.
   std::mutex checkpointMutex_;
