@@ -75,12 +75,22 @@ Checkpointer::Bulk::~Bulk() {
   {
     std::lock_guard writes(checkpointer_.writerMutex_);
     if (--checkpointer_.bulk_ > 0) return;
-    checkpointer_.limitLogFile(walFileLimitBytes);
+    checkpointer_.limitLogFileStepwise();
   }
   if (checkpointer_.walPages_.load(std::memory_order_relaxed) >= requestPages) {
     checkpointer_.bulkEnded_.store(true, std::memory_order_release);
     checkpointer_.request();
   }
+}
+
+void Checkpointer::limitLogFileStepwise() {
+  // A WAL file a bulk import left long is cut back by at most
+  // walShrinkStepBytes a restart: dropping a hundred megabytes of it at once
+  // held every writer for tens of milliseconds.
+  std::error_code missing;
+  const auto length = std::filesystem::file_size(file_.string() + "-wal", missing);
+  const long long bytes = missing ? 0 : static_cast<long long>(length);
+  limitLogFile(std::max(walFileLimitBytes, bytes - walShrinkStepBytes));
 }
 
 void Checkpointer::limitLogFile(long long bytes) {
@@ -186,6 +196,7 @@ bool Checkpointer::restartLog() {
   // the next write call. It runs on the writer connection, under the writer
   // mutex, so that it is the writer's own commit: what the writer remembers
   // between transactions stays valid.
+  if (bulk_.load(std::memory_order_acquire) == 0) limitLogFileStepwise();
   int version = 0;
   if (sqlite3_exec(writer_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) return false;
   if (sqlite3_exec(writer_, "PRAGMA user_version", &readUserVersion, &version, nullptr) != SQLITE_OK ||

@@ -56,6 +56,9 @@ class Checkpointer {
   // bounds above let it reach, so that the file is kept and written over:
   // cutting it back and growing it again made every restart dearer.
   static constexpr long long walFileLimitBytes = 16LL << 20;
+  // The most a restart cuts off a WAL file longer than that (after a bulk
+  // import), so that it reaches walFileLimitBytes over several restarts.
+  static constexpr long long walShrinkStepBytes = 32LL << 20;
   // While a bulk import runs (see Bulk) the WAL only starts again, which
   // holds the writer for the copy of the last frames and two syncs (tens of
   // milliseconds), once it reaches `bulkRestartPages` (128 MB): a first import
@@ -168,6 +171,9 @@ class Checkpointer {
   bool restartLog();
   // Sets the writer's journal_size_limit; call under the writer mutex.
   void limitLogFile(long long bytes);
+  // The same, to walFileLimitBytes or at most walShrinkStepBytes below the
+  // WAL file's length, whichever is more.
+  void limitLogFileStepwise();
 
   std::filesystem::path file_;
   std::mutex& writerMutex_;
