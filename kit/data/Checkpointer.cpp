@@ -101,21 +101,15 @@ void Checkpointer::limitLogFile(long long bytes) {
   }
 }
 
-void Checkpointer::request() {
-  {
-    std::lock_guard lock(mutex_);
-    if (stopping_) return;
-    requested_ = true;
-    if (!thread_.joinable()) thread_ = std::thread([this] { serve(); });
-  }
-  wake_.notify_one();
-}
+void Checkpointer::request() { ask(requested_); }
 
-void Checkpointer::requestWriteback() {
+void Checkpointer::requestWriteback() { ask(writebackRequested_); }
+
+void Checkpointer::ask(bool& request) {
   {
     std::lock_guard lock(mutex_);
     if (stopping_) return;
-    writebackRequested_ = true;
+    request = true;
     if (!thread_.joinable()) thread_ = std::thread([this] { serve(); });
   }
   wake_.notify_one();

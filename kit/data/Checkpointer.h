@@ -130,9 +130,11 @@ class Checkpointer {
   // a run of many write transactions of this process that rewrite the same
   // pages. Meanwhile the WAL restarts only past bulkRestartPages, and then
   // keeps its file's length; checkpoints copy what they can beside the
-  // writer, holding it only for the frames committed since. When it ends,
-  // the checkpoint it asks for copies the WAL beside the writers before it
-  // holds them to restart it.
+  // writer, holding it only for the frames committed since; the thread, not
+  // the committing writer, starts the write-back of new frames (see
+  // BatchedWalVfs::holdWriteback). When it ends, the checkpoint it asks for
+  // copies the WAL beside the writers before it holds them to restart it, and
+  // the WAL file shrinks back over the next restarts (walShrinkStepBytes).
   class Bulk {
    public:
     explicit Bulk(Checkpointer& checkpointer);
@@ -151,6 +153,8 @@ class Checkpointer {
 
  private:
   static int walHook(void* checkpointer, sqlite3* connection, const char* schema, int pages);
+  // Sets one of the flags below for the thread (started at the first call).
+  void ask(bool& request);
   void serve();
   void checkpoint();
   void writeback();
@@ -179,8 +183,8 @@ class Checkpointer {
   std::mutex& writerMutex_;
   std::mutex mutex_;
   std::condition_variable wake_;
-  bool requested_ = false;
-  bool writebackRequested_ = false;
+  bool requested_ = false;           // a checkpoint
+  bool writebackRequested_ = false;  // a write-back of the WAL
   std::atomic<bool> restartWaiting_{false};
   std::atomic<int> bulk_{0};
   bool stopping_ = false;
