@@ -421,8 +421,14 @@ class ReadAhead {
   // strings came from the worker's heap, and freeing them cost the writer,
   // the one thread everything waits for, time and lock traffic.
   void recycle(ReadOutcome&& outcome) {
-    std::lock_guard lock(mutex_);
-    spent_.push_back(std::move(outcome));
+    bool wake;
+    {
+      std::lock_guard lock(mutex_);
+      spent_.push_back(std::move(outcome));
+      // With every file read, the idle workers are there only to free.
+      wake = idleWorkers_ > 0 && next_ >= files_.size();
+    }
+    if (wake) room_.notify_one();
   }
 
  private:
@@ -469,11 +475,20 @@ class ReadAhead {
       {
         std::unique_lock lock(mutex_);
         ++idleWorkers_;
-        room_.wait(lock, [&] { return stopping_ || next_ >= files_.size() || next_ < taken_ + window_; });
+        // Once every file is taken, a worker stays to free what the writer
+        // hands back, which would otherwise be left to the writer at the end.
+        room_.wait(lock, [&] {
+          return stopping_ || (next_ >= files_.size() ? !spent_.empty() : next_ < taken_ + window_);
+        });
         --idleWorkers_;
-        if (stopping_ || next_ >= files_.size()) return;
-        index = claim();
+        if (stopping_) return;
         spent.swap(spent_);
+        if (next_ >= files_.size()) {
+          lock.unlock();
+          spent.clear();
+          continue;
+        }
+        index = claim();
       }
       spent.clear();
       ReadOutcome outcome;
