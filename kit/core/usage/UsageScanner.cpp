@@ -129,7 +129,7 @@ std::optional<FileStatus> fileStatus(const std::filesystem::path& file) {
 
 // The project and task a usage belongs to, per task key: its key's task when
 // the key resolves (whatever project that is), else the transcript's project
-// without a task (`task` empty, `resolved` false). Kept from file to file of a
+// without a task (`resolved` false). Kept from file to file of a
 // scan while nothing but the scan's own inserts changed the database: each
 // file's transaction first checks that no other connection committed and
 // that no other write of this process changed a row since the last file's.
