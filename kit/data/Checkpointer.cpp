@@ -274,6 +274,10 @@ void Checkpointer::checkpoint() {
     restartWaiting_.store(true, std::memory_order_release);
     writes.lock();
     restartWaiting_.store(false, std::memory_order_release);
+    // A write of this process found the WAL past the stall length meanwhile
+    // and started it again itself: restarting it once more would only hold
+    // the writers for another header sync.
+    if (walPages_.load(std::memory_order_acquire) < requestPages) return;
   }
   std::lock_guard checkpointing(checkpointMutex_);
   if (!open()) return;
