@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -62,6 +63,14 @@ double processCpuMilliseconds() {
   getrusage(RUSAGE_SELF, &usage);
   auto ms = [](const timeval& t) { return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_usec) / 1e3; };
   return ms(usage.ru_utime) + ms(usage.ru_stime);
+}
+
+// CPU time of the calling thread so far, in milliseconds: scan() writes on
+// the thread that calls it, the one every other thread waits for.
+double threadCpuMilliseconds() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
 }
 
 double peakMegabytes() {
@@ -142,18 +151,22 @@ void BM_FirstImport(benchmark::State& state) {
   auto& f = fixture();
   UsageScanner::ScanResult result;
   double cpu = 0;
+  double writerCpu = 0;
   for (auto _ : state) {
     state.PauseTiming();
     f.forgetEverything();
     double before = processCpuMilliseconds();
+    double writerBefore = threadCpuMilliseconds();
     state.ResumeTiming();
     result = f.scanner->scan(f.root);
     state.PauseTiming();
     cpu += processCpuMilliseconds() - before;
+    writerCpu += threadCpuMilliseconds() - writerBefore;
     state.ResumeTiming();
   }
   state.SetBytesProcessed(f.totalBytes * state.iterations());
   state.counters["process_cpu_ms"] = cpu / static_cast<double>(state.iterations());
+  state.counters["writer_cpu_ms"] = writerCpu / static_cast<double>(state.iterations());
   state.counters["files"] = static_cast<double>(result.filesScanned);
   state.counters["rows"] = static_cast<double>(result.rowsInserted);
   state.counters["peak_rss_MB"] = peakMegabytes();

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <new>
 #include <string>
@@ -66,8 +67,16 @@ std::uint32_t bigEndian32(const void* at) {
 // Starts writing the frames committed since the last call out to the disk,
 // once there are enough of them, without waiting for it: the checkpoint that
 // syncs the WAL then finds little left to write.
+std::atomic<int> writebackHolds{0};
+
 void startWriteback(Run& run, sqlite3_int64 end) {
   if (run.fd < 0 || run.writebackFrom < 0) return;
+  if (writebackHolds.load(std::memory_order_relaxed) > 0) {
+    // Left to the next sync, also once the hold ends: a write call should
+    // not start the write-back of a whole import.
+    run.writebackFrom = end;
+    return;
+  }
   if (end - run.writebackFrom < static_cast<sqlite3_int64>(BatchedWalVfs::writebackBytes)) return;
   ::sync_file_range(run.fd, run.writebackFrom, end - run.writebackFrom, SYNC_FILE_RANGE_WRITE);
   run.writebackFrom = end;
@@ -314,6 +323,10 @@ bool registerLayer() {
 }  // namespace
 
 const char* BatchedWalVfs::name() { return "tarnwick-batched-wal"; }
+
+void BatchedWalVfs::holdWriteback() { writebackHolds.fetch_add(1, std::memory_order_relaxed); }
+
+void BatchedWalVfs::releaseWriteback() { writebackHolds.fetch_sub(1, std::memory_order_relaxed); }
 
 bool BatchedWalVfs::install() {
   static const bool installed = registerLayer();

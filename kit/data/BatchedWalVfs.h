@@ -35,6 +35,12 @@ class BatchedWalVfs {
   // them out to the disk in the background.
   static constexpr std::size_t writebackBytes = std::size_t{1} << 20;
 
+  // While held (by any thread, counted), commits start no write-back: a bulk
+  // import's writer paid for starting it on every file, which its
+  // checkpointer's thread does instead (see Checkpointer::Bulk).
+  static void holdWriteback();
+  static void releaseWriteback();
+
   // Registers the layer as the process's default VFS, so connections opened
   // afterwards use it; once per process, later calls do nothing. False when
   // SQLite has no default VFS to wrap or refused the registration.

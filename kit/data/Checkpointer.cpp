@@ -1,12 +1,17 @@
 #include "data/Checkpointer.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <string>
+#include <utility>
 
 #include <sqlite3.h>
 
+#include "data/BatchedWalVfs.h"
 #include "data/ConnectionPool.h"
 
 namespace tarnwick {
@@ -43,22 +48,49 @@ int Checkpointer::walHook(void* checkpointer, sqlite3*, const char*, int pages) 
     if (self->open()) self->run(SQLITE_CHECKPOINT_RESTART, true);
     return SQLITE_OK;
   }
-  if (pages >= (bulk ? bulkRequestPages : requestPages)) self->request();
+  if (bulk) {
+    const int written = self->writebackPages_.load(std::memory_order_relaxed);
+    if (pages >= written + bulkWritebackPages || pages < written) {
+      self->writebackPages_.store(pages, std::memory_order_relaxed);
+      self->requestWriteback();
+    }
+    // Each request copies the WAL beside the writer; asking on every commit
+    // would keep a core copying the same pages over and over.
+    const int copied = self->copiedPages_.load(std::memory_order_relaxed);
+    if (pages >= bulkRequestPages && (pages >= copied + bulkPassPages || pages < copied)) self->request();
+    return SQLITE_OK;
+  }
+  if (pages >= requestPages) self->request();
   return SQLITE_OK;
 }
 
 Checkpointer::Bulk::Bulk(Checkpointer& checkpointer) : checkpointer_(checkpointer) {
   std::lock_guard writes(checkpointer_.writerMutex_);
   if (checkpointer_.bulk_++ == 0) checkpointer_.limitLogFile(bulkFileLimitBytes);
+  BatchedWalVfs::holdWriteback();
 }
 
 Checkpointer::Bulk::~Bulk() {
+  BatchedWalVfs::releaseWriteback();
   {
     std::lock_guard writes(checkpointer_.writerMutex_);
     if (--checkpointer_.bulk_ > 0) return;
-    checkpointer_.limitLogFile(walFileLimitBytes);
+    checkpointer_.limitLogFileStepwise();
   }
-  if (checkpointer_.walPages_.load(std::memory_order_relaxed) >= requestPages) checkpointer_.request();
+  if (checkpointer_.walPages_.load(std::memory_order_relaxed) >= requestPages) {
+    checkpointer_.bulkEnded_.store(true, std::memory_order_release);
+    checkpointer_.request();
+  }
+}
+
+void Checkpointer::limitLogFileStepwise() {
+  // A WAL file a bulk import left long is cut back by at most
+  // walShrinkStepBytes a restart: dropping a hundred megabytes of it at once
+  // held every writer for tens of milliseconds.
+  std::error_code missing;
+  const auto length = std::filesystem::file_size(file_.string() + "-wal", missing);
+  const long long bytes = missing ? 0 : static_cast<long long>(length);
+  limitLogFile(std::max(walFileLimitBytes, bytes - walShrinkStepBytes));
 }
 
 void Checkpointer::limitLogFile(long long bytes) {
@@ -69,11 +101,15 @@ void Checkpointer::limitLogFile(long long bytes) {
   }
 }
 
-void Checkpointer::request() {
+void Checkpointer::request() { ask(requested_); }
+
+void Checkpointer::requestWriteback() { ask(writebackRequested_); }
+
+void Checkpointer::ask(bool& request) {
   {
     std::lock_guard lock(mutex_);
     if (stopping_) return;
-    requested_ = true;
+    request = true;
     if (!thread_.joinable()) thread_ = std::thread([this] { serve(); });
   }
   wake_.notify_one();
@@ -82,16 +118,27 @@ void Checkpointer::request() {
 void Checkpointer::serve() {
   std::unique_lock lock(mutex_);
   for (;;) {
-    wake_.wait(lock, [this] { return requested_ || stopping_; });
+    wake_.wait(lock, [this] { return requested_ || writebackRequested_ || stopping_; });
     if (stopping_) break;
-    requested_ = false;
+    const bool writeOut = std::exchange(writebackRequested_, false);
+    const bool copy = std::exchange(requested_, false);
     lock.unlock();
-    checkpoint();
+    if (writeOut) writeback();
+    if (copy) checkpoint();
     lock.lock();
   }
   lock.unlock();
   std::lock_guard checkpointing(checkpointMutex_);
   connection_.reset();
+}
+
+void Checkpointer::writeback() {
+  // A descriptor of its own: the kernel writes back the file's dirty pages
+  // whichever descriptor asks, and the writer's stays the writer's.
+  const int fd = ::open((file_.string() + "-wal").c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
+  ::close(fd);
 }
 
 bool Checkpointer::open() {
@@ -143,6 +190,7 @@ bool Checkpointer::restartLog() {
   // the next write call. It runs on the writer connection, under the writer
   // mutex, so that it is the writer's own commit: what the writer remembers
   // between transactions stays valid.
+  if (bulk_.load(std::memory_order_acquire) == 0) limitLogFileStepwise();
   int version = 0;
   if (sqlite3_exec(writer_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) return false;
   if (sqlite3_exec(writer_, "PRAGMA user_version", &readUserVersion, &version, nullptr) != SQLITE_OK ||
@@ -186,7 +234,8 @@ void Checkpointer::checkpoint() {
   // file) beside the writer leaves only the frames committed since to copy
   // while the writer waits.
   const bool bulk = bulk_.load(std::memory_order_acquire) > 0;
-  if (walPages_.load(std::memory_order_acquire) < restartPages || bulk) {
+  const bool beside = bulk || bulkEnded_.exchange(false, std::memory_order_acq_rel);
+  if (walPages_.load(std::memory_order_acquire) < restartPages || beside) {
     Outcome passive;
     for (int pass = 0;; ++pass) {
       {
@@ -195,12 +244,19 @@ void Checkpointer::checkpoint() {
         passive = run(SQLITE_CHECKPOINT_PASSIVE);
       }
       if (!passive.done) return;
+      const int now = walPages_.load(std::memory_order_acquire);
+      if (bulk && passive.copiedPages == passive.logPages) {
+        copiedPages_.store(passive.logPages, std::memory_order_relaxed);
+      }
+      // Short of its restart length the import's WAL only grows: what is
+      // copied now the restart after the import need not copy.
+      if (bulk && now < bulkRestartPages) return;
       // The import's writer went on committing meanwhile: copy those frames
       // beside it too, until few are left for it to wait for, or until
       // another pass would let it reach the stall length first.
-      const int now = walPages_.load(std::memory_order_acquire);
       const int backlog = now - passive.copiedPages;
-      if (!bulk || pass + 1 >= bulkPasses || backlog <= bulkRestartBacklogPages || now + backlog >= bulkStallPages) {
+      if (!beside || pass + 1 >= bulkPasses || backlog <= bulkRestartBacklogPages ||
+          now + backlog >= (bulk ? bulkStallPages : stallPages)) {
         break;
       }
     }
@@ -218,11 +274,18 @@ void Checkpointer::checkpoint() {
     restartWaiting_.store(true, std::memory_order_release);
     writes.lock();
     restartWaiting_.store(false, std::memory_order_release);
+    // A write of this process found the WAL past the stall length meanwhile
+    // and started it again itself: restarting it once more would only hold
+    // the writers for another header sync.
+    if (walPages_.load(std::memory_order_acquire) < requestPages) return;
   }
   std::lock_guard checkpointing(checkpointMutex_);
   if (!open()) return;
   const Outcome restart = run(SQLITE_CHECKPOINT_RESTART);
-  if (restart.done && restart.copiedPages == restart.logPages) restartLog();
+  if (restart.done && restart.copiedPages == restart.logPages) {
+    copiedPages_.store(0, std::memory_order_relaxed);
+    restartLog();
+  }
 }
 
 }  // namespace tarnwick

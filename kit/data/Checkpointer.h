@@ -56,22 +56,36 @@ class Checkpointer {
   // bounds above let it reach, so that the file is kept and written over:
   // cutting it back and growing it again made every restart dearer.
   static constexpr long long walFileLimitBytes = 16LL << 20;
-  // The request and stall lengths while a bulk import runs (see Bulk): the
-  // WAL may reach 80 MB before it is copied back, so the leaves that each of
-  // the import's many small transactions rewrites are copied back a few times
-  // rather than once per thousand pages. The gap between the two leaves the
-  // copying beside the writer (below) the time it takes.
-  static constexpr int bulkRequestPages = 12000;
-  static constexpr int bulkStallPages = 20000;
-  // During a bulk import the checkpoint copies the WAL beside the writer, in
-  // up to `bulkPasses` passes, until at most this many frames committed
+  // The most a restart cuts off a WAL file longer than that (after a bulk
+  // import), so that it reaches walFileLimitBytes over several restarts.
+  static constexpr long long walShrinkStepBytes = 32LL << 20;
+  // While a bulk import runs (see Bulk) the WAL only starts again, which
+  // holds the writer for the copy of the last frames and two syncs (tens of
+  // milliseconds), once it reaches `bulkRestartPages` (128 MB): a first import
+  // of a large transcript folder (a few hundred MB, one transaction per file)
+  // fits, and its WAL is copied back and restarted after its last commit
+  // instead of in the middle of it. Copies beside the writer, which would only
+  // take processor time from the import on a machine with few cores, start at
+  // `bulkRequestPages`, then follow every `bulkPassPages`. A longer import
+  // restarts every so often; past `bulkStallPages` its own commit restarts the
+  // WAL.
+  static constexpr int bulkRequestPages = 28672;
+  static constexpr int bulkPassPages = 4096;
+  static constexpr int bulkRestartPages = 32768;
+  static constexpr int bulkStallPages = 40960;
+  // During a bulk import the thread, not the writer, starts writing the
+  // WAL's new frames out to the disk, every this many pages committed, so
+  // that the sync of the checkpoint after the import has little left to do.
+  static constexpr int bulkWritebackPages = 1024;
+  // Before a bulk restart the checkpoint copies the WAL beside the writer,
+  // in up to `bulkPasses` passes, until at most this many frames committed
   // meanwhile are left for the restart, which holds the writer.
   static constexpr int bulkRestartBacklogPages = 1000;
   static constexpr int bulkPasses = 6;
   // The size the WAL file is cut back to while a bulk import runs: the
   // import fills it again at once, and cutting 50 MB off the file and
   // growing it back cost the import's writer tens of milliseconds each time.
-  static constexpr long long bulkFileLimitBytes = 96LL << 20;
+  static constexpr long long bulkFileLimitBytes = 168LL << 20;
   // How long the restarting checkpoint waits for readers and the writer lock;
   // writers of every process wait for it while it holds the lock, so briefly.
   static constexpr int restartWaitMilliseconds = 50;
@@ -96,6 +110,8 @@ class Checkpointer {
 
   // Asks for a checkpoint; returns at once.
   void request();
+  // Asks the thread to start writing the WAL out to the disk; returns at once.
+  void requestWriteback();
 
   // For a process about to close the database: stops the thread, copies the
   // whole WAL into the database file (syncing both, as the last connection's
@@ -112,9 +128,13 @@ class Checkpointer {
   // Raises the lengths above to their bulk values for its lifetime; when the
   // last one ends, asks for the checkpoint a commit would have asked for. For
   // a run of many write transactions of this process that rewrite the same
-  // pages. Meanwhile the WAL file keeps its length when it restarts, and a
-  // checkpoint first copies what it can beside the writer, holding it only
-  // for the frames committed since.
+  // pages. Meanwhile the WAL restarts only past bulkRestartPages, and then
+  // keeps its file's length; checkpoints copy what they can beside the
+  // writer, holding it only for the frames committed since; the thread, not
+  // the committing writer, starts the write-back of new frames (see
+  // BatchedWalVfs::holdWriteback). When it ends, the checkpoint it asks for
+  // copies the WAL beside the writers before it holds them to restart it, and
+  // the WAL file shrinks back over the next restarts (walShrinkStepBytes).
   class Bulk {
    public:
     explicit Bulk(Checkpointer& checkpointer);
@@ -133,8 +153,11 @@ class Checkpointer {
 
  private:
   static int walHook(void* checkpointer, sqlite3* connection, const char* schema, int pages);
+  // Sets one of the flags below for the thread (started at the first call).
+  void ask(bool& request);
   void serve();
   void checkpoint();
+  void writeback();
   // Opens the checkpoint connection when it is not open; false on failure.
   // Both below run under checkpointMutex_.
   bool open();
@@ -152,12 +175,16 @@ class Checkpointer {
   bool restartLog();
   // Sets the writer's journal_size_limit; call under the writer mutex.
   void limitLogFile(long long bytes);
+  // The same, to walFileLimitBytes or at most walShrinkStepBytes below the
+  // WAL file's length, whichever is more.
+  void limitLogFileStepwise();
 
   std::filesystem::path file_;
   std::mutex& writerMutex_;
   std::mutex mutex_;
   std::condition_variable wake_;
-  bool requested_ = false;
+  bool requested_ = false;           // a checkpoint
+  bool writebackRequested_ = false;  // a write-back of the WAL
   std::atomic<bool> restartWaiting_{false};
   std::atomic<int> bulk_{0};
   bool stopping_ = false;
@@ -165,6 +192,14 @@ class Checkpointer {
   sqlite3* writer_ = nullptr;
   // The WAL's length in pages after this process's last commit.
   std::atomic<int> walPages_{0};
+  // The WAL's length when the last checkpoint of a bulk import had copied it
+  // all (0 after a restart): the import asks again once it grew enough.
+  std::atomic<int> copiedPages_{0};
+  // A bulk import has ended: its next checkpoint copies its long WAL beside
+  // the writers first, and holds them only for the restart.
+  std::atomic<bool> bulkEnded_{false};
+  // The WAL's length at the last write-back request of a bulk import.
+  std::atomic<int> writebackPages_{0};
   // Guards the checkpoint connection, which the thread and, past the stall
   // bound, a committing writer use. Taken after writerMutex_, never before.
   std::mutex checkpointMutex_;

@@ -176,6 +176,39 @@ TEST_F(UsageScannerIT, ResolvesKeysAcrossProjectsAndTheTrash) {
   EXPECT_EQ(row("a4:req-a4")->taskId, ids.local);
 }
 
+// Owners found for one transcript serve the next ones of the scan: a key
+// that resolves nowhere still leaves each transcript's usage under its own
+// folder's project, and a task made between two scans is found by the second.
+TEST_F(UsageScannerIT, KeysResolveAlikeInEveryTranscriptOfAScan) {
+  const std::string otherRepo = (home() / "other").string();
+  fs::create_directories(otherRepo);
+  auto [other, taskId] = database_->write([&](SQLite::Database& db) {
+    auto project = test::addProject(db, "Other", "OT", otherRepo);
+    return std::pair{project, test::addTask(db, project_, 1).id};
+  });
+  append(root_ / "a" / "s.jsonl", {assistantLine("a0", repo_, claim("ZZ-9")), assistantLine("a1", repo_),
+                                   assistantLine("a2", repo_, claim("TW-1")), assistantLine("a3", repo_)});
+  append(root_ / "b" / "s.jsonl", {assistantLine("b0", otherRepo, claim("ZZ-9")), assistantLine("b1", otherRepo),
+                                   assistantLine("b2", otherRepo, claim("TW-1")), assistantLine("b3", otherRepo),
+                                   assistantLine("b4", otherRepo, claim("OT-1")), assistantLine("b5", otherRepo)});
+  EXPECT_EQ(scanner_.scan(root_), (UsageScanner::ScanResult{2, 0, 10}));
+  EXPECT_EQ(row("a1:req-a1")->projectId, project_.id);
+  EXPECT_EQ(row("a1:req-a1")->taskId, std::nullopt);
+  EXPECT_EQ(row("b1:req-b1")->projectId, other.id);
+  EXPECT_EQ(row("b1:req-b1")->taskId, std::nullopt);
+  EXPECT_EQ(row("a3:req-a3")->taskId, taskId);
+  EXPECT_EQ(row("b3:req-b3")->projectId, project_.id);
+  EXPECT_EQ(row("b3:req-b3")->taskId, taskId);
+  EXPECT_EQ(row("b5:req-b5")->projectId, other.id);
+  EXPECT_EQ(row("b5:req-b5")->taskId, std::nullopt);
+
+  const auto made = database_->write([&](SQLite::Database& db) { return test::addTask(db, other, 1).id; });
+  append(root_ / "b" / "s.jsonl", {assistantLine("b6", otherRepo)});
+  EXPECT_EQ(scanner_.scan(root_), (UsageScanner::ScanResult{1, 1, 1}));
+  EXPECT_EQ(row("b6:req-b6")->projectId, other.id);
+  EXPECT_EQ(row("b6:req-b6")->taskId, made);
+}
+
 TEST_F(UsageScannerIT, UnreadableTaskRowKeepsTheUsageUnderTheFolder) {
   database_->write([&](SQLite::Database& db) {
     test::addTask(db, project_, 1);

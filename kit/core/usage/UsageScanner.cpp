@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <chrono>
 #include <condition_variable>
@@ -16,6 +17,7 @@
 #include <utility>
 
 #include <SQLiteCpp/SQLiteCpp.h>
+#include <sqlite3.h>
 
 #include "core/ProjectResolver.h"
 #include "core/TaskResolver.h"
@@ -125,11 +127,67 @@ std::optional<FileStatus> fileStatus(const std::filesystem::path& file) {
   return FileStatus{static_cast<int64_t>(info.st_size), Timestamp::string(modified)};
 }
 
+// The project and task a usage belongs to, per task key: its key's task when
+// the key resolves (whatever project that is), else the transcript's project
+// without a task (`resolved` false). Kept from file to file of a
+// scan while nothing but the scan's own inserts changed the database: each
+// file's transaction first checks that no other connection committed and
+// that no other write of this process changed a row since the last file's.
+class OwnerCache {
+ public:
+  struct Owner {
+    bool resolved = false;
+    std::string projectId;
+    std::optional<std::string> taskId;
+  };
+
+  // At the start of a file's transaction: forgets everything when the
+  // database may have changed since the end of the last one.
+  void validate(SQLite::Database& db) {
+    const Stamp now = stamp(db);
+    if (now != stamp_) owners_.clear();
+    stamp_ = now;
+  }
+
+  // At the end of a file's transaction, after its inserts.
+  void settle(SQLite::Database& db) { stamp_ = stamp(db); }
+
+  // The owner of `key`, resolved in this transaction when not known yet.
+  const Owner& owner(SQLite::Database& db, const std::string& key) {
+    auto cached = owners_.find(key);
+    if (cached != owners_.end()) return cached->second;
+    Owner found;
+    try {
+      auto [task, taskProject] = TaskResolver::resolve(db, key);
+      found = Owner{true, std::move(taskProject.id), std::move(task.id)};
+    } catch (const std::exception&) {
+      // An unknown key or task, or a task row this build cannot read, keeps the
+      // usage under the folder's project. A failing database shows up again in
+      // the insert that follows, which does end the scan.
+    }
+    return owners_.emplace(key, std::move(found)).first->second;
+  }
+
+ private:
+  // Another connection's commit moves the data version; a write of this
+  // process (on the same connection) moves its count of changed rows.
+  using Stamp = std::pair<int64_t, int64_t>;
+  static Stamp stamp(SQLite::Database& db) {
+    PooledConnection::Statement version(db, "PRAGMA data_version");
+    const int64_t data = version->executeStep() ? version->getColumn(0).getInt64() : -1;
+    return {data, sqlite3_total_changes64(db.getHandle())};
+  }
+
+  std::unordered_map<std::string, Owner> owners_;
+  Stamp stamp_{-1, -1};
+};
+
 // The prepared statements of one file's transaction, reused for every usage.
 class UsageWriter {
  public:
-  explicit UsageWriter(SQLite::Database& db)
+  UsageWriter(SQLite::Database& db, OwnerCache& owners)
       : db_(db),
+        owners_(owners),
         insert_(db,
                 "INSERT OR IGNORE INTO token_usage (message_key, project_id, task_id, agent_id, session_id, model, "
                 "input, output, cache_write, cache_read, at, phase) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
@@ -139,21 +197,28 @@ class UsageWriter {
 
   // Writes the transcript's usage under project P; returns the rows inserted.
   // The texts are bound without copies: each outlives the statement's step.
+  // Bindings stay between steps, so the owner is bound again only when it
+  // changes.
   int64_t write(const ParsedTranscript& transcript, const Project& project, const std::string& agentId) {
     int64_t inserted = 0;
-    fallback_ = Owner{project.id, std::nullopt};
+    insert_->bindNoCopy(4, agentId);
+    const OwnerCache::Owner* bound = nullptr;
+    bool first = true;
     for (const auto& usage : transcript.usages) {
-      const auto& [projectId, taskId] = owner(usage.taskKey, project);
-      const std::string phase(toText(usage.phase));
-      insert_->reset();
-      insert_->bindNoCopy(1, usage.messageKey);
-      insert_->bindNoCopy(2, projectId);
-      if (taskId) {
-        insert_->bindNoCopy(3, *taskId);
-      } else {
-        insert_->bind(3);
+      const OwnerCache::Owner* owner = usage.taskKey ? &owners_.owner(db_, *usage.taskKey) : nullptr;
+      if (owner && !owner->resolved) owner = nullptr;
+      if (first || owner != bound) {
+        insert_->bindNoCopy(2, owner ? owner->projectId : project.id);
+        if (owner && owner->taskId) {
+          insert_->bindNoCopy(3, *owner->taskId);
+        } else {
+          insert_->bind(3);
+        }
+        bound = owner;
+        first = false;
       }
-      insert_->bindNoCopy(4, agentId);
+      const std::string& phase = phaseText(usage.phase);
+      insert_->bindNoCopy(1, usage.messageKey);
       insert_->bindNoCopy(5, usage.sessionId);
       insert_->bindNoCopy(6, usage.model);
       insert_->bind(7, usage.input);
@@ -168,7 +233,6 @@ class UsageWriter {
         ++inserted;
         continue;
       }
-      updatePhase_->reset();
       updatePhase_->bindNoCopy(1, phase);
       updatePhase_->bindNoCopy(2, usage.messageKey);
       updatePhase_->bindNoCopy(3, phase);
@@ -179,32 +243,18 @@ class UsageWriter {
   }
 
  private:
-  using Owner = std::pair<std::string, std::optional<std::string>>;
-
-  // The project and task a usage belongs to: its key's task when the key
-  // resolves (whatever project that is), else the transcript's project without
-  // a task. Cached per key for the file.
-  const Owner& owner(const std::optional<std::string>& key, const Project& project) {
-    if (!key) return fallback_;
-    auto cached = cache_.find(*key);
-    if (cached != cache_.end()) return cached->second;
-    Owner found{project.id, std::nullopt};
-    try {
-      auto [task, taskProject] = TaskResolver::resolve(db_, *key);
-      found = Owner{taskProject.id, task.id};
-    } catch (const std::exception&) {
-      // An unknown key or task, or a task row this build cannot read, keeps the
-      // usage under the folder's project. A failing database shows up again in
-      // the insert that follows, which does end the scan.
-    }
-    return cache_.emplace(*key, std::move(found)).first->second;
+  // The phase's stored text, which outlives every step it is bound to.
+  static const std::string& phaseText(UsagePhase phase) {
+    static const std::array<std::string, 4> texts{
+        std::string(toText(UsagePhase::inProgress)), std::string(toText(UsagePhase::followUp)),
+        std::string(toText(UsagePhase::unattributed)), std::string(toText(UsagePhase::untracked))};
+    return texts[static_cast<size_t>(phase)];
   }
 
   SQLite::Database& db_;
+  OwnerCache& owners_;
   PooledConnection::Statement insert_;
   PooledConnection::Statement updatePhase_;
-  std::unordered_map<std::string, Owner> cache_;
-  Owner fallback_;
 };
 
 std::optional<Project> projectFor(const std::vector<Project>& projects, const std::string& cwd) {
@@ -328,7 +378,12 @@ class ReadAhead {
     const unsigned workers = std::min<unsigned>(usableProcessors(), static_cast<unsigned>(files.size()));
     largeFirst_ = workers > 1;
     window_ = std::max<size_t>(16, size_t{8} * workers);
-    for (unsigned i = 0; i < workers; ++i) threads_.emplace_back([this] { work(); });
+    // Starting a thread costs the starting thread up to a millisecond, which
+    // the writer would spend waiting for the first file: each worker starts
+    // the next one and then reads. When the system refuses a thread, the
+    // workers started so far do the reading.
+    threads_.resize(workers);
+    threads_[0] = std::thread([this] { start(1); });
   }
   ~ReadAhead() {
     {
@@ -336,7 +391,11 @@ class ReadAhead {
       stopping_ = true;
     }
     room_.notify_all();
-    for (auto& thread : threads_) thread.join();
+    // Worker i fills slot i + 1 before it reads, so once it has ended the
+    // next slot holds its thread or stays empty.
+    for (auto& thread : threads_) {
+      if (thread.joinable()) thread.join();
+    }
   }
   ReadAhead(const ReadAhead&) = delete;
   ReadAhead& operator=(const ReadAhead&) = delete;
@@ -362,19 +421,27 @@ class ReadAhead {
   // strings came from the worker's heap, and freeing them cost the writer,
   // the one thread everything waits for, time and lock traffic.
   void recycle(ReadOutcome&& outcome) {
-    std::lock_guard lock(mutex_);
-    spent_.push_back(std::move(outcome));
+    bool wake;
+    {
+      std::lock_guard lock(mutex_);
+      spent_.push_back(std::move(outcome));
+      // With every file read, the idle workers are there only to free.
+      wake = idleWorkers_ > 0 && next_ >= files_.size();
+    }
+    if (wake) room_.notify_one();
   }
 
  private:
   // Transcripts at least this large are read as soon as they are in reach.
   static constexpr int64_t largeFileBytes = int64_t{8} << 20;
 
-  // The next file to read: the largest large one within the window, else the
-  // first one not taken yet. Under mutex_, with next_ within the window.
+  // The next file to read: the one the writer needs next when no worker has
+  // it yet (else the writer would wait for a large file read first), then
+  // the largest large one within the window, else the first one not taken
+  // yet. Under mutex_, with next_ within the window.
   size_t claim() {
     size_t index = next_;
-    if (largeFirst_) {
+    if (largeFirst_ && next_ != taken_) {
       const size_t end = std::min(files_.size(), taken_ + window_);
       int64_t largest = largeFileBytes - 1;
       for (size_t i = next_; i < end; ++i) {
@@ -389,6 +456,17 @@ class ReadAhead {
     return index;
   }
 
+  void start(size_t next) {
+    if (next < threads_.size()) {
+      try {
+        threads_[next] = std::thread([this, next] { start(next + 1); });
+      } catch (const std::exception&) {
+        // Fewer workers.
+      }
+    }
+    work();
+  }
+
   void work() {
     WorkerBuffers buffers;
     for (;;) {
@@ -397,11 +475,20 @@ class ReadAhead {
       {
         std::unique_lock lock(mutex_);
         ++idleWorkers_;
-        room_.wait(lock, [&] { return stopping_ || next_ >= files_.size() || next_ < taken_ + window_; });
+        // Once every file is taken, a worker stays to free what the writer
+        // hands back, which would otherwise be left to the writer at the end.
+        room_.wait(lock, [&] {
+          return stopping_ || (next_ >= files_.size() ? !spent_.empty() : next_ < taken_ + window_);
+        });
         --idleWorkers_;
-        if (stopping_ || next_ >= files_.size()) return;
-        index = claim();
+        if (stopping_) return;
         spent.swap(spent_);
+        if (next_ >= files_.size()) {
+          lock.unlock();
+          spent.clear();
+          continue;
+        }
+        index = claim();
       }
       spent.clear();
       ReadOutcome outcome;
@@ -454,23 +541,26 @@ UsageScanner::ScanResult UsageScanner::scan(const std::filesystem::path& root) c
   // writes the state rows, so checking them all first finds what checking
   // each just before its import would.
   std::vector<ChangedFile> changed;
-  for (const auto& file : files) {
-    auto status = fileStatus(file);
-    if (!status) continue;
-    UsageScanState state{file.string(), status->size, status->mtime};
-    auto stored = database->read([&](SQLite::Database& db) { return UsageScanState::fetch(db, state.file); });
-    if (stored && stored->byteOffset == state.byteOffset && stored->mtime == state.mtime) {
-      ++result.filesSkipped;
-      continue;
+  database->read([&](SQLite::Database& db) {
+    for (const auto& file : files) {
+      auto status = fileStatus(file);
+      if (!status) continue;
+      UsageScanState state{file.string(), status->size, status->mtime};
+      auto stored = UsageScanState::fetch(db, state.file);
+      if (stored && stored->byteOffset == state.byteOffset && stored->mtime == state.mtime) {
+        ++result.filesSkipped;
+        continue;
+      }
+      changed.push_back(ChangedFile{file, std::move(state)});
     }
-    changed.push_back(ChangedFile{file, std::move(state)});
-  }
+  });
   if (changed.empty()) return result;
 
   // Workers read and parse ahead; this thread writes each file in list order,
   // one transaction per file.
   ReadAhead reader(changed, projects, parser);
   Checkpointer::Bulk bulk(database->pool().checkpointer());
+  OwnerCache owners;
   for (size_t i = 0; i < changed.size(); ++i) {
     ReadOutcome outcome = reader.take(i);
     const UsageScanState& state = changed[i].state;
@@ -478,18 +568,24 @@ UsageScanner::ScanResult UsageScanner::scan(const std::filesystem::path& root) c
       case ReadOutcome::Kind::unreadable:
         continue;
       case ReadOutcome::Kind::noProject:
-        database->write([&](SQLite::Database& db) { state.save(db); });
+        database->write([&](SQLite::Database& db) {
+          owners.validate(db);
+          state.save(db);
+          owners.settle(db);
+        });
         continue;
       case ReadOutcome::Kind::parsed:
         break;
     }
     database->write([&](SQLite::Database& db) {
+      owners.validate(db);
       if (outcome.project) {
-        UsageWriter writer(db);
+        UsageWriter writer(db, owners);
         result.rowsInserted += writer.write(outcome.transcript, *outcome.project, parser.agentId);
         ++result.filesScanned;
       }
       state.save(db);
+      owners.settle(db);
     });
     reader.recycle(std::move(outcome));
   }
