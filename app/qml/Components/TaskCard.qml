@@ -1,5 +1,8 @@
 import Tarnwick
 import QtQuick
+// Named too for the palette: the QML compiler reads a bare `Palette` as
+// QtQuick's, so bindings that name it that way run uncompiled.
+import Tarnwick as Design
 
 // One task on the board: key, chips, title, actor and counts on a rounded
 // card. `card` is the card map of ComponentVariants::card. A pure view: taps,
@@ -19,7 +22,7 @@ Item {
     property bool isSelected: false
 
     // Read by the working card's pieces only, so idle cards skip the parse.
-    readonly property color hue: root.isWorking ? Palette.hex(root.card.actor.hueHex) : "black"
+    readonly property color hue: root.isWorking ? Design.Palette.hex(root.card.actor.hueHex) : "black"
     readonly property bool isDone: root.card.isDone
     readonly property bool isWorking: root.card.isWorking
     readonly property bool isGit: root.card.actor.id === "git"
@@ -67,7 +70,7 @@ Item {
     // The shadow follows the card's outline; a done card has none. The card
     // token's 1-pt blur is a single layer without spread (Shadows::layers),
     // drawn as one rectangle: ShadowLayers' repeater is dear on a full board.
-    Rectangle {
+    RoundedBox {
         readonly property shadowToken token: Shadow.card
         objectName: "cardShadow"
         visible: !root.isDone
@@ -81,14 +84,14 @@ Item {
         opacity: token.color.a
     }
 
-    Rectangle {
+    RoundedBox {
         id: surface
         objectName: "cardSurface"
         anchors.fill: parent
         radius: 10
-        color: Palette.bgCard
-        border.width: 1
-        border.color: root.isWorking ? root.hue : Palette.lineStrong
+        color: Design.Palette.bgCard
+        borderWidth: 1
+        borderColor: root.isWorking ? root.hue : Design.Palette.lineStrong
     }
 
     // The selection ring and the working trail are made after the content
@@ -115,11 +118,11 @@ Item {
                 text: root.card.key
                 textFormat: Text.PlainText
                 font: Type.mono
-                color: Palette.inkTertiary
+                color: Design.Palette.inkTertiary
             }
             // The severity chip, when shown, is made between the two.
             // PriorityChip's look.
-            Rectangle {
+            RoundedBox {
                 id: priority
                 objectName: "priorityChip"
                 anchors.verticalCenter: parent.verticalCenter
@@ -127,7 +130,7 @@ Item {
                 implicitWidth: priorityText.implicitWidth + 12
                 implicitHeight: priorityText.implicitHeight + 4
                 radius: 5
-                color: Palette.fillChip
+                color: Design.Palette.fillChip
 
                 Text {
                     id: priorityText
@@ -138,7 +141,7 @@ Item {
                     font: Type.chip
                     lineHeightMode: Text.FixedHeight
                     lineHeight: Type.lineHeight("chip")
-                    color: Palette.inkSecondary
+                    color: Design.Palette.inkSecondary
                 }
             }
         }
@@ -152,7 +155,7 @@ Item {
             font: Type.cardTitle
             lineHeightMode: Text.FixedHeight
             lineHeight: Type.lineHeight("cardTitle")
-            color: root.isDone ? Palette.inkSecondary : Palette.inkPrimary
+            color: root.isDone ? Design.Palette.inkSecondary : Design.Palette.inkPrimary
             wrapMode: Text.Wrap
             maximumLineCount: 3
             elide: Text.ElideRight
@@ -175,14 +178,14 @@ Item {
             implicitHeight: actorName.implicitHeight > 18 ? actorName.implicitHeight : 18
 
             // ActorAvatar's look at 18 (a circle).
-            Rectangle {
+            RoundedBox {
                 id: avatar
                 objectName: "cardAvatar"
                 anchors.verticalCenter: parent.verticalCenter
                 width: 18
                 height: 18
                 radius: 9
-                color: Palette.hex(root.card.actor.hueHex)
+                color: Design.Palette.hex(root.card.actor.hueHex)
 
                 Text {
                     anchors.centerIn: parent
@@ -206,7 +209,7 @@ Item {
                 textFormat: Text.PlainText
                 elide: Text.ElideRight
                 font: Type.meta
-                color: Palette.inkSecondary
+                color: Design.Palette.inkSecondary
             }
             Row {
                 id: counts
@@ -219,7 +222,7 @@ Item {
                     text: root.card.filesText
                     textFormat: Text.PlainText
                     font: Type.small
-                    color: Palette.inkTertiary
+                    color: Design.Palette.inkTertiary
                 }
                 Text {
                     objectName: "cardUsage"
@@ -227,7 +230,7 @@ Item {
                     text: root.card.usageText
                     textFormat: Text.PlainText
                     font: Type.small
-                    color: Palette.inkTertiary
+                    color: Design.Palette.inkTertiary
                 }
             }
         }

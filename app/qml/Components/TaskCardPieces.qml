@@ -1,6 +1,9 @@
 pragma Singleton
 import Tarnwick
 import QtQuick
+// Named too for the palette: the QML compiler reads a bare `Palette` as
+// QtQuick's, so bindings that name it that way run uncompiled.
+import Tarnwick as Design
 import QtQuick.Shapes
 
 // The pieces only some task cards show, which TaskCard makes on demand. Their
@@ -13,21 +16,21 @@ QtObject {
     readonly property Component indicator: Qt.createComponent("WorkingIndicator.qml")
 
     readonly property Component ring: Component {
-        Rectangle {
+        RoundedBox {
             required property Item taskCard
             objectName: "selectionRing"
             width: taskCard.width
             height: taskCard.height
             radius: 10
             color: "transparent"
-            border.width: 2
-            border.color: Palette.buttonPrimary
+            borderWidth: 2
+            borderColor: Design.Palette.buttonPrimary
         }
     }
 
     // SeverityChip's look.
     readonly property Component severity: Component {
-        Rectangle {
+        RoundedBox {
             id: chip
             required property Item taskCard
             // The key's text: the chip sits 8 after it.
@@ -38,7 +41,7 @@ QtObject {
             implicitWidth: severityText.implicitWidth + 12
             implicitHeight: severityText.implicitHeight + 4
             radius: 5
-            color: Palette.bugFill
+            color: Design.Palette.bugFill
 
             Text {
                 id: severityText
@@ -49,7 +52,7 @@ QtObject {
                 font: Type.chip
                 lineHeightMode: Text.FixedHeight
                 lineHeight: Type.lineHeight("chip")
-                color: Palette.bugText
+                color: Design.Palette.bugText
             }
         }
     }
@@ -73,7 +76,7 @@ QtObject {
                     y: Math.round(modelData.y + lineMetrics.ascent - lineMetrics.strikeOutPosition)
                     width: modelData.width
                     height: 1
-                    color: Palette.lineStrong
+                    color: Design.Palette.lineStrong
                 }
             }
         }

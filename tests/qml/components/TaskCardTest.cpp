@@ -102,7 +102,7 @@ TEST(TaskCard, BorderShadowAndMarkupInTitles) {
   QQuickItem* card = makeCardItem(scene, working);
   ASSERT_TRUE(card);
   QQuickItem* surface = findItem(card, "cardSurface");
-  EXPECT_EQ(QQmlProperty::read(surface, "border.color").value<QColor>(), QColor(Qt::black));
+  EXPECT_EQ(QQmlProperty::read(surface, "borderColor").value<QColor>(), QColor(Qt::black));
   EXPECT_TRUE(shown(card, "workingIndicator"));
 
   TaskCardVM done = makeCard("TW-2", "<b>Done</b>");
