@@ -12,9 +12,10 @@ import Tarnwick as Design
 // object count low: the chips and the avatar are drawn here with the same
 // tokens as Chip and ActorAvatar (each of those costs a few objects and
 // bindings more per card), and the pieces only some cards show (strike
-// lines, working trail and indicator, branch symbol) are made when their
-// card needs them, mostly from the shared components of TaskCardPieces,
-// rather than through a Loader on every card.
+// lines, working trail and indicator, branch symbol, usage text) are made
+// when their card needs them, mostly from the shared components of
+// TaskCardPieces, rather than through a Loader on every card. The frame,
+// chips and avatar are RoundedBoxes, which share their pictures.
 Item {
     id: root
 
@@ -27,10 +28,12 @@ Item {
     readonly property bool isWorking: root.card.isWorking
     readonly property bool isGit: root.card.actor.id === "git"
     readonly property bool showsSeverity: root.card.showsSeverity
+    readonly property bool showsUsage: root.card.usageText.length > 0
 
     // The pieces made on demand (null while not shown).
     property Item ring: null
     property Item severity: null
+    property Item usage: null
     property Item strike: null
     property Item trail: null
     property Item indicator: null
@@ -49,6 +52,7 @@ Item {
 
     onIsSelectedChanged: ring = piece(ring, isSelected, TaskCardPieces.ring, root, { taskCard: root })
     onShowsSeverityChanged: severity = piece(severity, showsSeverity, TaskCardPieces.severity, header, { taskCard: root, key: keyText })
+    onShowsUsageChanged: usage = piece(usage, showsUsage, TaskCardPieces.usage, counts, { taskCard: root })
     onIsDoneChanged: strike = piece(strike, isDone, TaskCardPieces.strike, title, { title: title })
     onIsWorkingChanged: {
         trail = piece(trail, isWorking, TaskCardPieces.trail, root, { taskCard: root });
@@ -117,7 +121,7 @@ Item {
                 anchors.verticalCenter: parent.verticalCenter
                 text: root.card.key
                 textFormat: Text.PlainText
-                font: Type.mono
+                font: TaskCardPieces.keyFont
                 color: Design.Palette.inkTertiary
             }
             // The severity chip, when shown, is made between the two.
@@ -138,9 +142,9 @@ Item {
                     y: 2
                     text: root.card.priorityLabel
                     textFormat: Text.PlainText
-                    font: Type.chip
+                    font: TaskCardPieces.chipFont
                     lineHeightMode: Text.FixedHeight
-                    lineHeight: Type.lineHeight("chip")
+                    lineHeight: TaskCardPieces.chipLineHeight
                     color: Design.Palette.inkSecondary
                 }
             }
@@ -152,9 +156,9 @@ Item {
             width: parent.width
             text: root.card.title
             textFormat: Text.PlainText
-            font: Type.cardTitle
+            font: TaskCardPieces.titleFont
             lineHeightMode: Text.FixedHeight
-            lineHeight: Type.lineHeight("cardTitle")
+            lineHeight: TaskCardPieces.titleLineHeight
             color: root.isDone ? Design.Palette.inkSecondary : Design.Palette.inkPrimary
             wrapMode: Text.Wrap
             maximumLineCount: 3
@@ -192,9 +196,9 @@ Item {
                     visible: !root.isGit
                     text: root.card.actor.initials
                     textFormat: Text.PlainText
-                    font: Type.initials
+                    font: TaskCardPieces.initialsFont
                     lineHeightMode: Text.FixedHeight
-                    lineHeight: Type.lineHeight("initials")
+                    lineHeight: TaskCardPieces.initialsLineHeight
                     color: ActorPalette.initialsInk
                 }
             }
@@ -208,7 +212,7 @@ Item {
                 text: root.card.actor.displayName
                 textFormat: Text.PlainText
                 elide: Text.ElideRight
-                font: Type.meta
+                font: TaskCardPieces.metaFont
                 color: Design.Palette.inkSecondary
             }
             Row {
@@ -221,17 +225,10 @@ Item {
                     visible: text.length > 0
                     text: root.card.filesText
                     textFormat: Text.PlainText
-                    font: Type.small
+                    font: TaskCardPieces.smallFont
                     color: Design.Palette.inkTertiary
                 }
-                Text {
-                    objectName: "cardUsage"
-                    visible: text.length > 0
-                    text: root.card.usageText
-                    textFormat: Text.PlainText
-                    font: Type.small
-                    color: Design.Palette.inkTertiary
-                }
+                // The usage text, when there is one, is made after it.
             }
         }
         // The working indicator comes last, made while an agent works.

@@ -15,6 +15,29 @@ QtObject {
     // QML types as types would depend on itself through their import.
     readonly property Component indicator: Qt.createComponent("WorkingIndicator.qml")
 
+    // The cards' type styles, looked up once for all of them.
+    readonly property font keyFont: Type.mono
+    readonly property font chipFont: Type.chip
+    readonly property real chipLineHeight: Type.lineHeight("chip")
+    readonly property font titleFont: Type.cardTitle
+    readonly property real titleLineHeight: Type.lineHeight("cardTitle")
+    readonly property font initialsFont: Type.initials
+    readonly property real initialsLineHeight: Type.lineHeight("initials")
+    readonly property font metaFont: Type.meta
+    readonly property font smallFont: Type.small
+
+    // The usage text after the file count, on the cards that have one.
+    readonly property Component usage: Component {
+        Text {
+            required property Item taskCard
+            objectName: "cardUsage"
+            text: taskCard.card.usageText
+            textFormat: Text.PlainText
+            font: Type.small
+            color: Design.Palette.inkTertiary
+        }
+    }
+
     readonly property Component ring: Component {
         RoundedBox {
             required property Item taskCard
