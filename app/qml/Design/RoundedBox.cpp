@@ -8,7 +8,7 @@
 #include <QMutex>
 #include <QPainter>
 #include <QQuickWindow>
-#include <QSGImageNode>
+#include <QSGSimpleTextureNode>
 #include <QSGTexture>
 
 namespace tarnwick {
@@ -67,27 +67,21 @@ void release(const TextureKey& key) {
   textures().erase(it);
 }
 
-// Holds its texture for as long as it lives.
-class BoxNode : public QSGNode {
+// Holds its texture for as long as it lives. One node per box: a plain
+// texture node, which the software renderer draws as a pixmap.
+class BoxNode : public QSGSimpleTextureNode {
  public:
-  explicit BoxNode(QSGImageNode* image) : image(image) {
-    image->setOwnsTexture(false);
-    appendChildNode(image);
-  }
+  BoxNode() { setFiltering(QSGTexture::Linear); }
   ~BoxNode() override {
-    // The image goes before the texture it shows.
-    removeChildNode(image);
-    delete image;
     if (key) release(*key);
   }
   void show(const TextureKey& wanted) {
     if (key && *key == wanted) return;
-    image->setTexture(acquire(wanted));
+    setTexture(acquire(wanted));
     if (key) release(*key);
     key = wanted;
   }
 
-  QSGImageNode* image;
   std::optional<TextureKey> key;
 };
 
@@ -140,7 +134,7 @@ QSGNode* RoundedBox::updatePaintNode(QSGNode* old, UpdatePaintNodeData*) {
     delete node;
     return nullptr;
   }
-  if (!node) node = new BoxNode(window()->createImageNode());
+  if (!node) node = new BoxNode;
   const TextureKey key{window(),
                        rect.width(),
                        rect.height(),
@@ -150,9 +144,8 @@ QSGNode* RoundedBox::updatePaintNode(QSGNode* old, UpdatePaintNodeData*) {
                        borderWidth,
                        look_.radius};
   node->show(key);
-  node->image->setRect(QRectF(rect));
-  node->image->setSourceRect(QRectF(QPointF(0, 0), node->image->texture()->textureSize()));
-  node->image->setFiltering(QSGTexture::Linear);
+  node->setRect(QRectF(rect));
+  node->setSourceRect(QRectF(QPointF(0, 0), node->texture()->textureSize()));
   return node;
 }
 
