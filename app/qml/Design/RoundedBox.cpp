@@ -20,8 +20,9 @@ struct TextureKey {
   int width = 0;
   int height = 0;
   qreal dpr = 1;
-  QRgb color = 0;
-  QRgb borderColor = 0;
+  // At full precision: a Rectangle fills with the colour as given.
+  quint64 color = 0;
+  quint64 borderColor = 0;
   qreal borderWidth = 0;
   qreal radius = 0;
 
@@ -44,7 +45,8 @@ std::map<TextureKey, SharedTexture>& textures() {
 }
 
 RoundedBox::Look lookOf(const TextureKey& key) {
-  return {QColor::fromRgba(key.color), QColor::fromRgba(key.borderColor), key.borderWidth, key.radius};
+  return {QColor::fromRgba64(QRgba64::fromRgba64(key.color)), QColor::fromRgba64(QRgba64::fromRgba64(key.borderColor)),
+          key.borderWidth, key.radius};
 }
 
 QSGTexture* acquire(const TextureKey& key) {
@@ -139,8 +141,8 @@ QSGNode* RoundedBox::updatePaintNode(QSGNode* old, UpdatePaintNodeData*) {
                        rect.width(),
                        rect.height(),
                        dpr,
-                       look_.color.rgba(),
-                       borderWidth > 0 ? look_.borderColor.rgba() : 0,
+                       look_.color.rgba64(),
+                       borderWidth > 0 ? quint64(look_.borderColor.rgba64()) : 0,
                        borderWidth,
                        look_.radius};
   node->show(key);
