@@ -32,7 +32,8 @@ TEST(RoundedBox, DrawsTheSamePixelsAsARectangle) {
     const char* name;
     QSize size;
     const char* look;  // set on both, a Rectangle's border written as border.*
-    // Translucent fills blend in another order: off by a level at most.
+    // A box under opacity is blended as one picture rather than fill by
+    // fill: off by a level at most.
     int tolerance;
   };
   const Case cases[] = {
@@ -42,7 +43,8 @@ TEST(RoundedBox, DrawsTheSamePixelsAsARectangle) {
       {"chip", {27, 18}, "radius: 5; color: '#EEF0F3'", 0},
       {"square", {40, 30}, "color: '#2C2F37'; border.width: 1; border.color: '#565C66'", 0},
       {"wide border", {30, 30}, "radius: 2; color: '#FFFFFF'; border.width: 4; border.color: '#1B1E23'", 0},
-      {"translucent", {64, 18}, "radius: 5; color: Qt.rgba(0.84, 0.25, 0.2, 0.1)", 1},
+      {"translucent", {64, 18}, "radius: 5; color: Qt.rgba(0.84, 0.25, 0.2, 0.1)", 0},
+      {"faded", {260, 110}, "radius: 10; color: '#14181F'; opacity: 0.06", 1},
   };
   for (const Case& c : cases) {
     const QString look = QString::fromUtf8(c.look);
