@@ -2,8 +2,9 @@ import Tarnwick
 import QtQuick
 
 // A small dot that slowly fades to 30 % and back while the window is visible
-// and motion is allowed; otherwise it rests at full opacity.
-Rectangle {
+// and motion is allowed; otherwise it rests at full opacity. A RoundedBox:
+// every working card on a board shows one.
+RoundedBox {
     id: dot
 
     property color hue: Palette.inkSecondary

@@ -1,5 +1,8 @@
 import Tarnwick
 import QtQuick
+// Named too for the palette: the QML compiler reads a bare `Palette` as
+// QtQuick's, so bindings that name it that way run uncompiled.
+import Tarnwick as Design
 
 // One task on the board: key, chips, title, actor and counts on a rounded
 // card. `card` is the card map of ComponentVariants::card. A pure view: taps,
@@ -9,9 +12,10 @@ import QtQuick
 // object count low: the chips and the avatar are drawn here with the same
 // tokens as Chip and ActorAvatar (each of those costs a few objects and
 // bindings more per card), and the pieces only some cards show (strike
-// lines, working trail and indicator, branch symbol) are made when their
-// card needs them, mostly from the shared components of TaskCardPieces,
-// rather than through a Loader on every card.
+// lines, working trail and indicator, branch symbol, usage text) are made
+// when their card needs them, mostly from the shared components of
+// TaskCardPieces, rather than through a Loader on every card. The frame,
+// chips and avatar are RoundedBoxes, which share their pictures.
 Item {
     id: root
 
@@ -19,15 +23,17 @@ Item {
     property bool isSelected: false
 
     // Read by the working card's pieces only, so idle cards skip the parse.
-    readonly property color hue: root.isWorking ? Palette.hex(root.card.actor.hueHex) : "black"
+    readonly property color hue: root.isWorking ? Design.Palette.hex(root.card.actor.hueHex) : "black"
     readonly property bool isDone: root.card.isDone
     readonly property bool isWorking: root.card.isWorking
     readonly property bool isGit: root.card.actor.id === "git"
     readonly property bool showsSeverity: root.card.showsSeverity
+    readonly property bool showsUsage: root.card.usageText.length > 0
 
     // The pieces made on demand (null while not shown).
     property Item ring: null
     property Item severity: null
+    property Item usage: null
     property Item strike: null
     property Item trail: null
     property Item indicator: null
@@ -46,6 +52,7 @@ Item {
 
     onIsSelectedChanged: ring = piece(ring, isSelected, TaskCardPieces.ring, root, { taskCard: root })
     onShowsSeverityChanged: severity = piece(severity, showsSeverity, TaskCardPieces.severity, header, { taskCard: root, key: keyText })
+    onShowsUsageChanged: usage = piece(usage, showsUsage, TaskCardPieces.usage, counts, { taskCard: root })
     onIsDoneChanged: strike = piece(strike, isDone, TaskCardPieces.strike, title, { title: title })
     onIsWorkingChanged: {
         trail = piece(trail, isWorking, TaskCardPieces.trail, root, { taskCard: root });
@@ -67,7 +74,7 @@ Item {
     // The shadow follows the card's outline; a done card has none. The card
     // token's 1-pt blur is a single layer without spread (Shadows::layers),
     // drawn as one rectangle: ShadowLayers' repeater is dear on a full board.
-    Rectangle {
+    RoundedBox {
         readonly property shadowToken token: Shadow.card
         objectName: "cardShadow"
         visible: !root.isDone
@@ -81,14 +88,14 @@ Item {
         opacity: token.color.a
     }
 
-    Rectangle {
+    RoundedBox {
         id: surface
         objectName: "cardSurface"
         anchors.fill: parent
         radius: 10
-        color: Palette.bgCard
-        border.width: 1
-        border.color: root.isWorking ? root.hue : Palette.lineStrong
+        color: Design.Palette.bgCard
+        borderWidth: 1
+        borderColor: root.isWorking ? root.hue : Design.Palette.lineStrong
     }
 
     // The selection ring and the working trail are made after the content
@@ -114,12 +121,12 @@ Item {
                 anchors.verticalCenter: parent.verticalCenter
                 text: root.card.key
                 textFormat: Text.PlainText
-                font: Type.mono
-                color: Palette.inkTertiary
+                font: TaskCardPieces.keyFont
+                color: Design.Palette.inkTertiary
             }
             // The severity chip, when shown, is made between the two.
             // PriorityChip's look.
-            Rectangle {
+            RoundedBox {
                 id: priority
                 objectName: "priorityChip"
                 anchors.verticalCenter: parent.verticalCenter
@@ -127,7 +134,7 @@ Item {
                 implicitWidth: priorityText.implicitWidth + 12
                 implicitHeight: priorityText.implicitHeight + 4
                 radius: 5
-                color: Palette.fillChip
+                color: Design.Palette.fillChip
 
                 Text {
                     id: priorityText
@@ -135,10 +142,10 @@ Item {
                     y: 2
                     text: root.card.priorityLabel
                     textFormat: Text.PlainText
-                    font: Type.chip
+                    font: TaskCardPieces.chipFont
                     lineHeightMode: Text.FixedHeight
-                    lineHeight: Type.lineHeight("chip")
-                    color: Palette.inkSecondary
+                    lineHeight: TaskCardPieces.chipLineHeight
+                    color: Design.Palette.inkSecondary
                 }
             }
         }
@@ -149,10 +156,10 @@ Item {
             width: parent.width
             text: root.card.title
             textFormat: Text.PlainText
-            font: Type.cardTitle
+            font: TaskCardPieces.titleFont
             lineHeightMode: Text.FixedHeight
-            lineHeight: Type.lineHeight("cardTitle")
-            color: root.isDone ? Palette.inkSecondary : Palette.inkPrimary
+            lineHeight: TaskCardPieces.titleLineHeight
+            color: root.isDone ? Design.Palette.inkSecondary : Design.Palette.inkPrimary
             wrapMode: Text.Wrap
             maximumLineCount: 3
             elide: Text.ElideRight
@@ -175,23 +182,23 @@ Item {
             implicitHeight: actorName.implicitHeight > 18 ? actorName.implicitHeight : 18
 
             // ActorAvatar's look at 18 (a circle).
-            Rectangle {
+            RoundedBox {
                 id: avatar
                 objectName: "cardAvatar"
                 anchors.verticalCenter: parent.verticalCenter
                 width: 18
                 height: 18
                 radius: 9
-                color: Palette.hex(root.card.actor.hueHex)
+                color: Design.Palette.hex(root.card.actor.hueHex)
 
                 Text {
                     anchors.centerIn: parent
                     visible: !root.isGit
                     text: root.card.actor.initials
                     textFormat: Text.PlainText
-                    font: Type.initials
+                    font: TaskCardPieces.initialsFont
                     lineHeightMode: Text.FixedHeight
-                    lineHeight: Type.lineHeight("initials")
+                    lineHeight: TaskCardPieces.initialsLineHeight
                     color: ActorPalette.initialsInk
                 }
             }
@@ -205,8 +212,8 @@ Item {
                 text: root.card.actor.displayName
                 textFormat: Text.PlainText
                 elide: Text.ElideRight
-                font: Type.meta
-                color: Palette.inkSecondary
+                font: TaskCardPieces.metaFont
+                color: Design.Palette.inkSecondary
             }
             Row {
                 id: counts
@@ -218,17 +225,10 @@ Item {
                     visible: text.length > 0
                     text: root.card.filesText
                     textFormat: Text.PlainText
-                    font: Type.small
-                    color: Palette.inkTertiary
+                    font: TaskCardPieces.smallFont
+                    color: Design.Palette.inkTertiary
                 }
-                Text {
-                    objectName: "cardUsage"
-                    visible: text.length > 0
-                    text: root.card.usageText
-                    textFormat: Text.PlainText
-                    font: Type.small
-                    color: Palette.inkTertiary
-                }
+                // The usage text, when there is one, is made after it.
             }
         }
         // The working indicator comes last, made while an agent works.

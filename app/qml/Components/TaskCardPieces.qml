@@ -1,6 +1,9 @@
 pragma Singleton
 import Tarnwick
 import QtQuick
+// Named too for the palette: the QML compiler reads a bare `Palette` as
+// QtQuick's, so bindings that name it that way run uncompiled.
+import Tarnwick as Design
 import QtQuick.Shapes
 
 // The pieces only some task cards show, which TaskCard makes on demand. Their
@@ -12,22 +15,45 @@ QtObject {
     // QML types as types would depend on itself through their import.
     readonly property Component indicator: Qt.createComponent("WorkingIndicator.qml")
 
+    // The cards' type styles, looked up once for all of them.
+    readonly property font keyFont: Type.mono
+    readonly property font chipFont: Type.chip
+    readonly property real chipLineHeight: Type.lineHeight("chip")
+    readonly property font titleFont: Type.cardTitle
+    readonly property real titleLineHeight: Type.lineHeight("cardTitle")
+    readonly property font initialsFont: Type.initials
+    readonly property real initialsLineHeight: Type.lineHeight("initials")
+    readonly property font metaFont: Type.meta
+    readonly property font smallFont: Type.small
+
+    // The usage text after the file count, on the cards that have one.
+    readonly property Component usage: Component {
+        Text {
+            required property Item taskCard
+            objectName: "cardUsage"
+            text: taskCard.card.usageText
+            textFormat: Text.PlainText
+            font: Type.small
+            color: Design.Palette.inkTertiary
+        }
+    }
+
     readonly property Component ring: Component {
-        Rectangle {
+        RoundedBox {
             required property Item taskCard
             objectName: "selectionRing"
             width: taskCard.width
             height: taskCard.height
             radius: 10
             color: "transparent"
-            border.width: 2
-            border.color: Palette.buttonPrimary
+            borderWidth: 2
+            borderColor: Design.Palette.buttonPrimary
         }
     }
 
     // SeverityChip's look.
     readonly property Component severity: Component {
-        Rectangle {
+        RoundedBox {
             id: chip
             required property Item taskCard
             // The key's text: the chip sits 8 after it.
@@ -38,7 +64,7 @@ QtObject {
             implicitWidth: severityText.implicitWidth + 12
             implicitHeight: severityText.implicitHeight + 4
             radius: 5
-            color: Palette.bugFill
+            color: Design.Palette.bugFill
 
             Text {
                 id: severityText
@@ -49,7 +75,7 @@ QtObject {
                 font: Type.chip
                 lineHeightMode: Text.FixedHeight
                 lineHeight: Type.lineHeight("chip")
-                color: Palette.bugText
+                color: Design.Palette.bugText
             }
         }
     }
@@ -73,7 +99,7 @@ QtObject {
                     y: Math.round(modelData.y + lineMetrics.ascent - lineMetrics.strikeOutPosition)
                     width: modelData.width
                     height: 1
-                    color: Palette.lineStrong
+                    color: Design.Palette.lineStrong
                 }
             }
         }

@@ -102,7 +102,7 @@ TEST(TaskCard, BorderShadowAndMarkupInTitles) {
   QQuickItem* card = makeCardItem(scene, working);
   ASSERT_TRUE(card);
   QQuickItem* surface = findItem(card, "cardSurface");
-  EXPECT_EQ(QQmlProperty::read(surface, "border.color").value<QColor>(), QColor(Qt::black));
+  EXPECT_EQ(QQmlProperty::read(surface, "borderColor").value<QColor>(), QColor(Qt::black));
   EXPECT_TRUE(shown(card, "workingIndicator"));
 
   TaskCardVM done = makeCard("TW-2", "<b>Done</b>");
@@ -128,11 +128,14 @@ TEST(TaskCard, PiecesFollowTheCard) {
   EXPECT_TRUE(shown(card, "workingTrail"));
   EXPECT_TRUE(shown(card, "severityChip"));
   EXPECT_FALSE(shown(card, "strikeLine"));
+  EXPECT_FALSE(shown(card, "cardUsage"));
 
   TaskCardVM other = loginCard();
   other.actor.displayName = "Robin";
+  other.usageText = "12k · ~$0.40";
   card->setProperty("card", ComponentVariants::card(other));
   EXPECT_EQ(text(findItem(card, "workingIndicator"), "text"), "Robin is working on this");
+  EXPECT_EQ(text(card, "cardUsage"), "12k · ~$0.40");
 
   TaskCardVM done = makeCard("TW-46", "Done now");
   done.status = TaskStatus::done;
@@ -143,6 +146,7 @@ TEST(TaskCard, PiecesFollowTheCard) {
   EXPECT_FALSE(shown(card, "workingIndicator"));
   EXPECT_FALSE(shown(card, "workingTrail"));
   EXPECT_FALSE(shown(card, "severityChip"));
+  EXPECT_FALSE(shown(card, "cardUsage"));
   EXPECT_TRUE(shown(card, "selectionRing"));
 
   card->setProperty("isSelected", false);
