@@ -77,6 +77,11 @@ Checkpointer::Bulk::~Bulk() {
     if (--checkpointer_.bulk_ > 0) return;
     checkpointer_.limitLogFileStepwise();
   }
+  {
+    std::lock_guard lock(checkpointer_.mutex_);
+    checkpointer_.shrinkTriesLeft_ = shrinkTries;
+  }
+  checkpointer_.wake_.notify_one();
   if (checkpointer_.walPages_.load(std::memory_order_relaxed) >= requestPages) {
     checkpointer_.bulkEnded_.store(true, std::memory_order_release);
     checkpointer_.request();
@@ -87,10 +92,13 @@ void Checkpointer::limitLogFileStepwise() {
   // A WAL file a bulk import left long is cut back by at most
   // walShrinkStepBytes a restart: dropping a hundred megabytes of it at once
   // held every writer for tens of milliseconds.
+  limitLogFile(std::max(walFileLimitBytes, logFileBytes() - walShrinkStepBytes));
+}
+
+long long Checkpointer::logFileBytes() const {
   std::error_code missing;
   const auto length = std::filesystem::file_size(file_.string() + "-wal", missing);
-  const long long bytes = missing ? 0 : static_cast<long long>(length);
-  limitLogFile(std::max(walFileLimitBytes, bytes - walShrinkStepBytes));
+  return missing ? 0 : static_cast<long long>(length);
 }
 
 void Checkpointer::limitLogFile(long long bytes) {
@@ -117,8 +125,17 @@ void Checkpointer::ask(bool& request) {
 
 void Checkpointer::serve() {
   std::unique_lock lock(mutex_);
+  const auto asked = [this] { return requested_ || writebackRequested_ || stopping_; };
   for (;;) {
-    wake_.wait(lock, [this] { return requested_ || writebackRequested_ || stopping_; });
+    if (shrinkTriesLeft_ == 0) {
+      wake_.wait(lock, asked);
+    } else if (!wake_.wait_for(lock, std::chrono::milliseconds(shrinkPauseMilliseconds), asked)) {
+      lock.unlock();
+      const bool done = shrinkLogFile();
+      lock.lock();
+      shrinkTriesLeft_ = done ? 0 : std::max(0, shrinkTriesLeft_ - 1);
+      continue;
+    }
     if (stopping_) break;
     const bool writeOut = std::exchange(writebackRequested_, false);
     const bool copy = std::exchange(requested_, false);
@@ -183,14 +200,29 @@ int readUserVersion(void* version, int, char** values, char**) {
 
 }  // namespace
 
-bool Checkpointer::restartLog() {
+bool Checkpointer::shrinkLogFile() {
+  if (bulk_.load(std::memory_order_acquire) > 0) return true;  // its own end starts this again
+  if (logFileBytes() <= walFileLimitBytes) return true;
+  // Only between this process's writes: a write under way now finishes first
+  // and the next pause tries again.
+  std::unique_lock writes(writerMutex_, std::try_to_lock);
+  if (!writes.owns_lock()) return false;
+  std::lock_guard checkpointing(checkpointMutex_);
+  if (!open()) return false;
+  const Outcome restart = run(SQLITE_CHECKPOINT_RESTART);
+  if (!restart.done || restart.copiedPages != restart.logPages) return false;
+  copiedPages_.store(0, std::memory_order_relaxed);
+  return restartLog() && logFileBytes() <= walFileLimitBytes;
+}
+
+bool Checkpointer::restartLog(bool stepwise) {
   // The first commit after a restart writes the WAL's new header, syncs it
   // and cuts the file back to its size limit. A commit of page one as it is
   // (the user version written back unchanged) pays for that here instead of
   // the next write call. It runs on the writer connection, under the writer
   // mutex, so that it is the writer's own commit: what the writer remembers
   // between transactions stays valid.
-  if (bulk_.load(std::memory_order_acquire) == 0) limitLogFileStepwise();
+  if (stepwise && bulk_.load(std::memory_order_acquire) == 0) limitLogFileStepwise();
   int version = 0;
   if (sqlite3_exec(writer_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) return false;
   if (sqlite3_exec(writer_, "PRAGMA user_version", &readUserVersion, &version, nullptr) != SQLITE_OK ||
@@ -220,7 +252,10 @@ void Checkpointer::handOver() {
   // Everything committed here is now in the database file and synced. The
   // one frame left in the WAL is the no-op commit: losing it loses nothing,
   // so nothing need copy it back before the file is closed.
-  if (restartLog()) sqlite3_db_config(writer_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+  // The WAL file left for the next process is cut back to its usual limit
+  // at once: nothing of this process waits for it any more.
+  limitLogFile(walFileLimitBytes);
+  if (restartLog(false)) sqlite3_db_config(writer_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
 }
 
 void Checkpointer::checkpoint() {

@@ -59,6 +59,12 @@ class Checkpointer {
   // The most a restart cuts off a WAL file longer than that (after a bulk
   // import), so that it reaches walFileLimitBytes over several restarts.
   static constexpr long long walShrinkStepBytes = 32LL << 20;
+  // After a bulk import the thread goes on cutting the WAL file back, a step
+  // at a time this far apart, while nothing else restarts the WAL (an app left
+  // idle would otherwise keep a file of a hundred megabytes); it gives up
+  // after `shrinkTries` steps that could not restart the WAL (a reader held it).
+  static constexpr int shrinkPauseMilliseconds = 100;
+  static constexpr int shrinkTries = 20;
   // While a bulk import runs (see Bulk) the WAL only starts again, which
   // holds the writer for the copy of the last frames and two syncs (tens of
   // milliseconds), once it reaches `bulkRestartPages` (128 MB): a first import
@@ -158,6 +164,10 @@ class Checkpointer {
   void serve();
   void checkpoint();
   void writeback();
+  // One step of cutting back the WAL file a bulk import left long; true when
+  // the file is within walFileLimitBytes or another import runs.
+  bool shrinkLogFile();
+  long long logFileBytes() const;
   // Opens the checkpoint connection when it is not open; false on failure.
   // Both below run under checkpointMutex_.
   bool open();
@@ -172,7 +182,7 @@ class Checkpointer {
   // After a restarting checkpoint: a commit that changes nothing, so that the
   // restarted WAL's first commit is not a write call's. False when it could
   // not commit.
-  bool restartLog();
+  bool restartLog(bool stepwise = true);
   // Sets the writer's journal_size_limit; call under the writer mutex.
   void limitLogFile(long long bytes);
   // The same, to walFileLimitBytes or at most walShrinkStepBytes below the
@@ -185,6 +195,7 @@ class Checkpointer {
   std::condition_variable wake_;
   bool requested_ = false;           // a checkpoint
   bool writebackRequested_ = false;  // a write-back of the WAL
+  int shrinkTriesLeft_ = 0;          // steps of cutting back the WAL file
   std::atomic<bool> restartWaiting_{false};
   std::atomic<int> bulk_{0};
   bool stopping_ = false;

@@ -1,6 +1,6 @@
 // A bulk scope on the pool's checkpointer: the WAL may grow past the usual
-// length while it lasts, stays within the bulk bound, and is copied back and
-// restarted once the scope ends.
+// length while it lasts, stays within the bulk bound, and is copied back,
+// restarted and its file cut back once the scope ends, even with no writes.
 
 #include <algorithm>
 #include <chrono>
@@ -42,9 +42,9 @@ TEST_F(CheckpointerBulkTest, WalGrowsWithinTheBulkBoundAndIsResetAfterwards) {
   std::uintmax_t largest = 0;
   {
     Checkpointer::Bulk scope(database->pool().checkpointer());
-    // About 5 pages a commit: 40 MB of WAL, past the usual length and below
-    // the bulk one.
-    for (int i = 0; i < 2000; ++i) {
+    // About 5 pages a commit: 60 MB of WAL, past the usual length and below
+    // the bulk one, and long enough to take more than one cut afterwards.
+    for (int i = 0; i < 3000; ++i) {
       database->write(
           [&](SQLite::Database& db) { putSetting(db, "k" + std::to_string(i % 50), bulk + std::to_string(i)); });
       largest = std::max(largest, walSize());
@@ -53,15 +53,15 @@ TEST_F(CheckpointerBulkTest, WalGrowsWithinTheBulkBoundAndIsResetAfterwards) {
   EXPECT_GT(largest, std::uintmax_t{16} << 20) << "checkpoints ran as usual during the bulk scope";
   EXPECT_LT(largest, static_cast<std::uintmax_t>(Checkpointer::bulkStallPages + 100) * 4200);
 
-  // The checkpoint asked for at the end lets the next commits start the WAL
-  // from its beginning, which cuts the file back to its usual limit.
+  // The checkpoint asked for at the end starts the WAL from its beginning
+  // and the file is cut back to its usual limit, with no further writes.
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
   while (walSize() > static_cast<std::uintmax_t>(Checkpointer::walFileLimitBytes) &&
          std::chrono::steady_clock::now() < deadline) {
-    database->write([](SQLite::Database& db) { putSetting(db, "after", "1"); });
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
   EXPECT_LE(walSize(), static_cast<std::uintmax_t>(Checkpointer::walFileLimitBytes));
+  database->write([](SQLite::Database& db) { putSetting(db, "after", "1"); });
   EXPECT_EQ(database->read([](SQLite::Database& db) { return db.execAndGet("PRAGMA integrity_check").getString(); }),
             "ok");
 }
