@@ -261,12 +261,16 @@ TEST_F(RootViewTest, TheTaskMenuEntriesWriteThroughTheModel) {
       {"Archive", [&] { emit menu.archive(qid); }, [](const Task& t) { return t.archived; }},
       {"Delete", [&] { emit menu.deleteTask(qid); }, [](const Task& t) { return t.deletedAt.has_value(); }},
   };
-  for (const Case& c : cases) {
+  // Each step is taken once the one before is on the undo stack: an entry is
+  // pushed when its board refresh ends, and refreshes may end out of order.
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    const Case& c = cases[i];
     c.choose();
     EXPECT_TRUE(QTest::qWaitFor([&] { return c.stored(*storedTask(id)); })) << c.entry;
+    EXPECT_TRUE(QTest::qWaitFor([&] { return shell.undoStack()->count() == static_cast<int>(i + 1); })) << c.entry;
   }
   // Nothing asked for confirmation; undo on the window's stack is the way back.
-  ASSERT_TRUE(QTest::qWaitFor([&] { return shell.undoStack()->count() == 4; }));
+  ASSERT_EQ(shell.undoStack()->count(), 4);
   shell.undoStack()->undo();
   EXPECT_TRUE(QTest::qWaitFor([&] { return !storedTask(id)->deletedAt; }));
 
