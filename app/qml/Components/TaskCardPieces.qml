@@ -11,6 +11,8 @@ import QtQuick.Shapes
 // be made again with each of a full board's thousand cards. A piece gets its
 // card (`taskCard`) or the item it hangs on as a required property.
 QtObject {
+    id: pieces
+
     // Loaded by name: a singleton of this module that used the module's own
     // QML types as types would depend on itself through their import.
     readonly property Component indicator: Qt.createComponent("WorkingIndicator.qml")
@@ -33,7 +35,7 @@ QtObject {
             objectName: "cardUsage"
             text: taskCard.card.usageText
             textFormat: Text.PlainText
-            font: Type.small
+            font: pieces.smallFont
             color: Design.Palette.inkTertiary
         }
     }
@@ -72,9 +74,9 @@ QtObject {
                 y: 2
                 text: "Bug, " + chip.taskCard.card.severityLabel
                 textFormat: Text.PlainText
-                font: Type.chip
+                font: pieces.chipFont
                 lineHeightMode: Text.FixedHeight
-                lineHeight: Type.lineHeight("chip")
+                lineHeight: pieces.chipLineHeight
                 color: Design.Palette.bugText
             }
         }
@@ -87,7 +89,7 @@ QtObject {
             required property Text title
             FontMetrics {
                 id: lineMetrics
-                font: Type.cardTitle
+                font: pieces.titleFont
             }
             Repeater {
                 model: strike.title.struck
