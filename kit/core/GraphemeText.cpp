@@ -17,6 +17,25 @@ namespace {
 template <class Visit>
 void forEachCluster(std::string_view text, Visit&& visit) {
   if (text.empty()) return;
+  // Plain ASCII needs no break iterator: no ASCII character extends, joins or
+  // prepends to another, so every byte is a character of its own except CR
+  // followed by LF. Most names and titles are ASCII, and a break iterator is
+  // costly to create.
+  bool ascii = true;
+  for (char c : text) {
+    if (static_cast<unsigned char>(c) >= 0x80) {
+      ascii = false;
+      break;
+    }
+  }
+  if (ascii) {
+    for (std::size_t b = 0; b < text.size();) {
+      std::size_t e = b + ((text[b] == '\r' && b + 1 < text.size() && text[b + 1] == '\n') ? 2 : 1);
+      if (!visit(b, e)) return;
+      b = e;
+    }
+    return;
+  }
   UErrorCode status = U_ZERO_ERROR;
   UText* ut = utext_openUTF8(nullptr, text.data(), static_cast<int64_t>(text.size()), &status);
   if (U_FAILURE(status)) throw std::runtime_error("cannot read text as UTF-8");

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 namespace tarnwick {
 namespace {
 
@@ -13,6 +15,24 @@ TEST(GraphemeTextTest, CharactersAreWhatAReaderSees) {
   EXPECT_EQ(GraphemeText::count(family + "x"), 2u);
   EXPECT_EQ(GraphemeText::prefix(family + "x", 1), family);
   EXPECT_EQ(GraphemeText::clusters("e\u0301a\r\n"), (std::vector<std::string>{"e\u0301", "a", "\r\n"}));
+}
+
+TEST(GraphemeTextTest, AsciiBreaksEverywhereButInsideCrLf) {
+  using Clusters = std::vector<std::string>;
+  const std::pair<std::string, Clusters> cases[] = {
+      {"a\r\nb", {"a", "\r\n", "b"}},
+      {"\n\r", {"\n", "\r"}},
+      {"\r\r\n", {"\r", "\r\n"}},
+      {"x\t y", {"x", "\t", " ", "y"}},
+      {"\r", {"\r"}},
+      // One non-ASCII byte anywhere and the whole text goes by the Unicode rules.
+      {"a\r\ne\u0301", {"a", "\r\n", "e\u0301"}},
+  };
+  for (const auto& [text, expected] : cases) {
+    EXPECT_EQ(GraphemeText::clusters(text), expected) << text;
+    EXPECT_EQ(GraphemeText::count(text), expected.size()) << text;
+    EXPECT_EQ(GraphemeText::prefix(text, 2), expected[0] + (expected.size() > 1 ? expected[1] : "")) << text;
+  }
 }
 
 TEST(GraphemeTextTest, PrefixEdges) {
