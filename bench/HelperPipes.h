@@ -2,6 +2,7 @@
 // The tarnwick-mcp binary on pipes for the helper benchmarks: start it in a
 // folder, send JSON lines, read answers.
 #include <fcntl.h>
+#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -33,15 +34,18 @@ class Helper {
     if (::pipe2(in, O_CLOEXEC) != 0 || ::pipe2(out, O_CLOEXEC) != 0) throw std::runtime_error("pipe");
     std::string program = programPath.string();
     std::string folder = workingFolder.string();
-    pid_ = ::fork();
-    if (pid_ == 0) {
-      ::dup2(in[0], 0);
-      ::dup2(out[1], 1);
-      if (::chdir(folder.c_str()) != 0) ::_exit(126);
-      char* argv[] = {program.data(), nullptr};
-      ::execv(program.c_str(), argv);
-      ::_exit(127);
-    }
+    // Spawned as an agent's client does, without copying this process's
+    // page tables first: a fork of a benchmark that holds a big board would
+    // add its own cost to every start measured.
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, in[0], 0);
+    posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+    posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
+    char* argv[] = {program.data(), nullptr};
+    const int spawned = ::posix_spawn(&pid_, program.c_str(), &actions, nullptr, argv, environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0) throw std::runtime_error("cannot start " + program);
     ::close(in[0]);
     ::close(out[1]);
     input_ = in[1];
