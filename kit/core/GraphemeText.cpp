@@ -8,6 +8,8 @@
 #include <unicode/unistr.h>
 #include <unicode/utext.h>
 
+#include "core/Text.h"
+
 namespace tarnwick::GraphemeText {
 
 namespace {
@@ -21,14 +23,7 @@ void forEachCluster(std::string_view text, Visit&& visit) {
   // prepends to another, so every byte is a character of its own except CR
   // followed by LF. Most names and titles are ASCII, and a break iterator is
   // costly to create.
-  bool ascii = true;
-  for (char c : text) {
-    if (static_cast<unsigned char>(c) >= 0x80) {
-      ascii = false;
-      break;
-    }
-  }
-  if (ascii) {
+  if (Text::isAscii(text)) {
     for (std::size_t b = 0; b < text.size();) {
       std::size_t e = b + ((text[b] == '\r' && b + 1 < text.size() && text[b + 1] == '\n') ? 2 : 1);
       if (!visit(b, e)) return;

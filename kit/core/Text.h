@@ -29,6 +29,15 @@ std::string appendedAsSection(std::string_view text, std::string_view block);
 // The parts one after another with `separator` between them; "" for none.
 std::string joined(const std::vector<std::string>& parts, std::string_view separator);
 
+// Whether every byte of the text is ASCII (below 0x80): such text needs no
+// Unicode rules for cutting or case changes.
+inline bool isAscii(std::string_view text) {
+  for (char c : text) {
+    if (static_cast<unsigned char>(c) >= 0x80) return false;
+  }
+  return true;
+}
+
 // Full Unicode case mapping in the root locale ("ß" upper-cases to "SS").
 std::string uppercased(std::string_view text);
 std::string lowercased(std::string_view text);

@@ -52,14 +52,7 @@ std::optional<std::string_view> firstMatch(std::string_view text) {
 }
 
 std::string upper(std::string_view text) {
-  bool ascii = true;
-  for (char c : text) {
-    if (static_cast<unsigned char>(c) >= 0x80) {
-      ascii = false;
-      break;
-    }
-  }
-  if (ascii) {
+  if (Text::isAscii(text)) {
     std::string out(text);
     for (char& c : out) {
       if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
