@@ -129,6 +129,12 @@ std::unique_ptr<PooledConnection> ConnectionPool::takeReader() {
         auto reader = std::make_unique<PooledConnection>(configuration_.open(path_));
         reader->database().exec("PRAGMA synchronous = NORMAL");
         reader->database().exec("PRAGMA query_only = ON");
+        // A read that orders a long column (the first page of a big board's
+        // list) visits more pages than SQLite's default 2 MB cache holds, so
+        // each such read evicted its own pages and the next one read them all
+        // again. The cache grows only as pages are used: at most the file's
+        // size, and 16 MB, per reader.
+        reader->database().exec("PRAGMA cache_size = -16384");
         // No memory map of the file: SQLite unmaps it whole at the start of
         // every read after any commit, so with agents writing all the time
         // each read paid an munmap (a TLB flush on every core the process
