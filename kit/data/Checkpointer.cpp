@@ -13,6 +13,7 @@
 
 #include "data/BatchedWalVfs.h"
 #include "data/ConnectionPool.h"
+#include "data/DatabaseFiles.h"
 
 namespace tarnwick {
 
@@ -97,7 +98,7 @@ void Checkpointer::limitLogFileStepwise() {
 
 long long Checkpointer::logFileBytes() const {
   std::error_code missing;
-  const auto length = std::filesystem::file_size(file_.string() + "-wal", missing);
+  const auto length = std::filesystem::file_size(companionFile(file_, "-wal"), missing);
   return missing ? 0 : static_cast<long long>(length);
 }
 
@@ -152,7 +153,7 @@ void Checkpointer::serve() {
 void Checkpointer::writeback() {
   // A descriptor of its own: the kernel writes back the file's dirty pages
   // whichever descriptor asks, and the writer's stays the writer's.
-  const int fd = ::open((file_.string() + "-wal").c_str(), O_RDONLY | O_CLOEXEC);
+  const int fd = ::open(companionFile(file_, "-wal").c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return;
   ::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
   ::close(fd);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <stdexcept>
 #include <system_error>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include <sys/uio.h>
 #include <unistd.h>
 
+#include "data/DatabaseFiles.h"
 #include "data/Identifiers.h"
 #include "data/Timestamp.h"
 
@@ -18,12 +20,6 @@ namespace fs = std::filesystem;
 namespace tarnwick {
 
 namespace {
-
-fs::path withSuffix(const fs::path& file, const char* suffix) {
-  fs::path result = file;
-  result += suffix;
-  return result;
-}
 
 // Writes `pieces` in order, in one call where the kernel takes them all.
 bool writeAll(int fd, std::vector<iovec> pieces) {
@@ -46,11 +42,30 @@ bool writeAll(int fd, std::vector<iovec> pieces) {
 
 }  // namespace
 
-std::string DatabaseImage::stamped(const std::string& timestamp) const {
-  std::string contents(reinterpret_cast<const char*>(bytes_.data()), bytes_.size());
+template <class Piece>
+bool DatabaseImage::forEachPiece(const std::string& timestamp, Piece&& piece) const {
+  std::size_t at = 0;
   for (std::size_t offset : timestampOffsets_) {
-    if (offset + timestamp.size() <= contents.size()) contents.replace(offset, timestamp.size(), timestamp);
+    if (offset < at || offset + timestamp.size() > bytes_.size()) return false;
+    at = offset + timestamp.size();
   }
+  at = 0;
+  for (std::size_t offset : timestampOffsets_) {
+    if (offset > at) piece(bytes_.data() + at, offset - at);
+    piece(timestamp.data(), timestamp.size());
+    at = offset + timestamp.size();
+  }
+  if (at < bytes_.size()) piece(bytes_.data() + at, bytes_.size() - at);
+  return true;
+}
+
+std::string DatabaseImage::stamped(const std::string& timestamp) const {
+  std::string contents;
+  contents.reserve(bytes_.size());
+  const bool fits = forEachPiece(timestamp, [&](const void* data, std::size_t size) {
+    contents.append(static_cast<const char*>(data), size);
+  });
+  if (!fits) throw std::invalid_argument("a timestamp offset does not fit the database image");
   return contents;
 }
 
@@ -63,23 +78,16 @@ bool DatabaseImage::placeAt(const fs::path& file) const {
     // gets its database the usual way.
     for (const char* suffix : {"", "-wal", "-journal"}) {
       std::error_code ec;
-      if (fs::exists(withSuffix(file, suffix), ec) || ec) return false;
+      if (fs::exists(companionFile(file, suffix), ec) || ec) return false;
     }
     // The image is written straight from where it lies, the timestamps in
     // between: copying it first cost a page fault for every page of the copy.
     const std::string timestamp = Timestamp::now();
     std::vector<iovec> pieces;
-    std::size_t at = 0;
-    auto piece = [&](const void* data, std::size_t size) {
-      if (size > 0) pieces.push_back({const_cast<void*>(data), size});
-    };
-    for (std::size_t offset : timestampOffsets_) {
-      if (offset < at || offset + timestamp.size() > bytes_.size()) return false;
-      piece(bytes_.data() + at, offset - at);
-      piece(timestamp.data(), timestamp.size());
-      at = offset + timestamp.size();
-    }
-    piece(bytes_.data() + at, bytes_.size() - at);
+    const bool fits = forEachPiece(timestamp, [&](const void* data, std::size_t size) {
+      pieces.push_back({const_cast<void*>(data), size});
+    });
+    if (!fits) return false;
     // Written and synced under a name of its own first, so that the database's
     // name only ever shows a complete file, whatever happens meanwhile.
     const fs::path partial =

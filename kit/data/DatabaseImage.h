@@ -24,9 +24,9 @@ class DatabaseImage {
   DatabaseImage(std::span<const unsigned char> bytes, std::span<const std::size_t> timestampOffsets)
       : bytes_(bytes), timestampOffsets_(timestampOffsets) {}
 
-  std::span<const unsigned char> bytes() const { return bytes_; }
-
-  // The image's bytes with `timestamp` (24 characters) at every offset.
+  // The image's bytes with `timestamp` (24 characters) at every offset, as
+  // placeAt() writes them. Throws std::invalid_argument when an offset does
+  // not fit the image.
   std::string stamped(const std::string& timestamp) const;
 
   // Creates the database `file` from the image, stamped with the current
@@ -40,6 +40,12 @@ class DatabaseImage {
   bool placeAt(const std::filesystem::path& file) const;
 
  private:
+  // Calls `piece(data, size)` for the stamped image in order: the image's
+  // bytes with `timestamp` in place at every offset. False, having called it
+  // for nothing, when an offset does not fit.
+  template <class Piece>
+  bool forEachPiece(const std::string& timestamp, Piece&& piece) const;
+
   std::span<const unsigned char> bytes_;
   std::span<const std::size_t> timestampOffsets_;
 };

@@ -7,6 +7,7 @@
 #include <SQLiteCpp/Backup.h>
 #include <sqlite3.h>
 
+#include "data/DatabaseFiles.h"
 #include "data/Identifiers.h"
 #include "data/Schema.h"
 
@@ -89,12 +90,6 @@ void copyIfPresent(const fs::path& from, const fs::path& to) {
   fs::copy_file(from, to, fs::copy_options::overwrite_existing);
 }
 
-fs::path withSuffix(const fs::path& file, const char* suffix) {
-  fs::path result = file;
-  result += suffix;
-  return result;
-}
-
 }  // namespace
 
 TarnwickDatabase::ReadonlyCopy TarnwickDatabase::openReadonlyCopy(const fs::path& file) {
@@ -102,7 +97,7 @@ TarnwickDatabase::ReadonlyCopy TarnwickDatabase::openReadonlyCopy(const fs::path
   fs::create_directories(folder);
   const fs::path copy = folder / "tarnwick.sqlite";
   for (const char* suffix : {"", "-wal", "-shm"}) {
-    copyIfPresent(withSuffix(file, suffix), withSuffix(copy, suffix));
+    copyIfPresent(companionFile(file, suffix), companionFile(copy, suffix));
   }
   return ReadonlyCopy{open(copy), folder};
 }
@@ -115,7 +110,7 @@ void TarnwickDatabase::makeBackup(const fs::path& target) {
   std::error_code ignored;
   auto removePartial = [&] {
     fs::remove(partial, ignored);
-    for (const char* suffix : {"-wal", "-shm", "-journal"}) fs::remove(withSuffix(partial, suffix), ignored);
+    for (const char* suffix : {"-wal", "-shm", "-journal"}) fs::remove(companionFile(partial, suffix), ignored);
   };
   try {
     {
@@ -127,7 +122,7 @@ void TarnwickDatabase::makeBackup(const fs::path& target) {
     }  // closing the copy folds its journal back into the file
     // Companions of the file being replaced would otherwise be taken for the
     // new file's own journal when it is next opened.
-    for (const char* suffix : {"-wal", "-shm", "-journal"}) fs::remove(withSuffix(target, suffix), ignored);
+    for (const char* suffix : {"-wal", "-shm", "-journal"}) fs::remove(companionFile(target, suffix), ignored);
     fs::rename(partial, target);
   } catch (...) {
     removePartial();

@@ -245,9 +245,12 @@ class UsageWriter {
  private:
   // The phase's stored text, which outlives every step it is bound to.
   static const std::string& phaseText(UsagePhase phase) {
-    static const std::array<std::string, 4> texts{
-        std::string(toText(UsagePhase::inProgress)), std::string(toText(UsagePhase::followUp)),
-        std::string(toText(UsagePhase::unattributed)), std::string(toText(UsagePhase::untracked))};
+    using Entries = decltype(EnumTexts<UsagePhase>::entries);
+    static const auto texts = [] {
+      std::array<std::string, std::tuple_size_v<Entries>> all;
+      for (const auto& [value, text] : EnumTexts<UsagePhase>::entries) all[static_cast<size_t>(value)] = text;
+      return all;
+    }();
     return texts[static_cast<size_t>(phase)];
   }
 
