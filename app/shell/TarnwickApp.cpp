@@ -4,6 +4,7 @@
 
 #include "Ambient.h"
 #include "AppAppearance.h"
+#include "shell/WidgetPalette.h"
 #include "TaskMenuActions.h"
 #include "shell/CaptureController.h"
 #include "shell/MainWindowLife.h"
@@ -34,6 +35,7 @@ TarnwickApp::TarnwickApp(StartUpResult startUp, Services services, QObject* pare
 
   AppAppearance::instance()->setSystemAppearance(services_.platform.appearance);
   applyScheme();
+  WidgetPalette::follow();
   // A binding changed in the settings window takes effect at once.
   connect(preferences_, &Preferences::hotKeyChanged, capture_.get(), &CaptureController::reloadHotKeys);
   connect(preferences_, &Preferences::appearanceChanged, this, &TarnwickApp::applyScheme);

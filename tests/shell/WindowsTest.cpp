@@ -1,5 +1,6 @@
 // The main window's life (close, hide, show again), the tray menu and the
 // appearance preference across both windows.
+#include <QFileDialog>
 #include <QMenu>
 #include <QSignalSpy>
 
@@ -163,6 +164,31 @@ TEST_F(WindowsTest, DarkAppearanceTurnsBothWindowsDark) {
   QMetaObject::invokeMethod(find("appearance:system"), "triggered");
   EXPECT_FALSE(AppAppearance::instance()->dark());
   EXPECT_EQ(window()->color(), light);
+}
+
+// The folder chooser and the other widget dialogs draw with the application
+// palette: it follows the app's appearance, so they are not left light.
+TEST_F(WindowsTest, WidgetDialogsFollowTheAppearance) {
+  openDatabase();
+  TarnwickApp& shell = start();
+  shell.preferences()->setAppearance("light");
+  QFileDialog lightDialog(nullptr, QStringLiteral("Choose"));
+  lightDialog.setOption(QFileDialog::DontUseNativeDialog);
+  const QColor lightWindow = lightDialog.palette().color(QPalette::Window);
+  EXPECT_EQ(lightWindow, Palette::instance()->bgWindow());
+  EXPECT_GT(lightWindow.lightness(), 160);
+
+  shell.preferences()->setAppearance("dark");
+  ASSERT_TRUE(AppAppearance::instance()->dark());
+  QFileDialog darkDialog(nullptr, QStringLiteral("Choose"));
+  darkDialog.setOption(QFileDialog::DontUseNativeDialog);
+  const QPalette dark = darkDialog.palette();
+  EXPECT_EQ(dark.color(QPalette::Window), Palette::instance()->bgWindow());
+  EXPECT_LT(dark.color(QPalette::Window).lightness(), 100);
+  EXPECT_GT(dark.color(QPalette::Text).lightness(), 160);
+  // A dialog already made turns with the app.
+  EXPECT_TRUE(QTest::qWaitFor([&] { return lightDialog.palette().color(QPalette::Window).lightness() < 100; }));
+  shell.preferences()->setAppearance("system");
 }
 
 TEST_F(WindowsTest, TheFileAndViewMenusOfferEveryCommandOnceWithItsKey) {
