@@ -186,6 +186,8 @@ TEST_F(WindowsTest, WidgetDialogsFollowTheAppearance) {
   EXPECT_EQ(dark.color(QPalette::Window), Palette::instance()->bgWindow());
   EXPECT_LT(dark.color(QPalette::Window).lightness(), 100);
   EXPECT_GT(dark.color(QPalette::Text).lightness(), 160);
+  darkDialog.resize(700, 450);
+  darkDialog.grab().save(QStringLiteral(TARNWICK_BUILD_DIR "/folder-chooser-dark.png"));
   // A dialog already made turns with the app.
   EXPECT_TRUE(QTest::qWaitFor([&] { return lightDialog.palette().color(QPalette::Window).lightness() < 100; }));
   shell.preferences()->setAppearance("system");
