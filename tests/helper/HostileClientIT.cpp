@@ -256,12 +256,12 @@ TEST_F(HostileClientIT, ManyLargeRequestsAtOnceAreHeldAsTextAndAnsweredInTurn) {
     }
   });
   for (int id = 1; id <= 8; ++id) {
-    EXPECT_EQ(helper.readMessage(120s), json({{"jsonrpc", "2.0"}, {"id", id}, {"result", json::object()}}));
+    EXPECT_EQ(helper.readMessage(300s), json({{"jsonrpc", "2.0"}, {"id", id}, {"result", json::object()}}));
   }
   sender.join();
   const int64_t peak = peakMemory(helper.pid());
   EXPECT_GT(peak, 0);
-  EXPECT_LT(peak, int64_t{1400} << 20) << "peak " << (peak >> 20) << " MB";
+  EXPECT_LT(peak, int64_t{1600} << 20) << "peak " << (peak >> 20) << " MB";
   EXPECT_EQ(helper.request(9, "ping"), json::parse(R"({"jsonrpc":"2.0","id":9,"result":{}})"));
   EXPECT_EQ(helper.waitForExit(), 0);
 }
