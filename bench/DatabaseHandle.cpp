@@ -1,5 +1,6 @@
 // Costs of the database handle's basic moves on a real file: one read
-// transaction, one write transaction, the poll counter, and a change-signal
+// transaction, one write transaction, the check for a replaced file that each
+// write starts with, the poll counter, and a change-signal
 // post with observers listening.
 
 #include <filesystem>
@@ -80,6 +81,14 @@ void BM_WriteTransaction(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_WriteTransaction)->Unit(benchmark::kMicrosecond);
+
+// The check every write transaction starts with: is the file at the path
+// still the one open (one stat)?
+void BM_FileReplacedCheck(benchmark::State& state) {
+  auto db = database();
+  for (auto _ : state) benchmark::DoNotOptimize(db->fileReplaced());
+}
+BENCHMARK(BM_FileReplacedCheck)->Unit(benchmark::kMicrosecond);
 
 void BM_DataVersion(benchmark::State& state) {
   auto db = database();

@@ -2,11 +2,16 @@
 #include "model/AppModel.h"
 
 #include <QCoreApplication>
+#include <QDebug>
 #include <QSettings>
+
+#include <system_error>
 
 #include "core/agentsetup/HelperLocator.h"
 #include "core/agentsetup/InstallLocation.h"
 #include "data/AppPaths.h"
+#include "data/ChangeSignalFolder.h"
+#include "data/DatabaseChangeNotifier.h"
 #include "model/bridge/BoardRows.h"
 #include "model/bridge/ListRows.h"
 
@@ -15,6 +20,30 @@ namespace tarnwick {
 namespace {
 
 constexpr auto noticeDuration = std::chrono::seconds(5);
+
+// The one log line written when the change signal cannot be set up: the
+// signal's folder and the reason, control characters escaped.
+std::string signalUnavailableMessage(const std::exception& error) {
+  std::string reason = error.what();
+  if (const auto* system = dynamic_cast<const std::system_error*>(&error)) reason = system->code().message();
+  std::string text = "Live updates: the change signal could not be set up in " +
+                     ChangeSignalFolder::location(DatabaseChangeNotifier::darwinName).string() + " (" + reason +
+                     "); the board follows the database by polling.";
+  // One event, one line: the folder comes from the environment.
+  std::string line;
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 0x20 || byte == 0x7F) {
+      static constexpr char digits[] = "0123456789abcdef";
+      line += "\\x";
+      line += digits[byte >> 4];
+      line += digits[byte & 0xF];
+    } else {
+      line += c;
+    }
+  }
+  return line;
+}
 
 }  // namespace
 
@@ -72,10 +101,11 @@ AppModel::AppModel(std::shared_ptr<TarnwickDatabase> database, ActorRef you, boo
               },
               Qt::QueuedConnection);
         });
-  } catch (const std::exception&) {
+  } catch (const std::exception& error) {
     // An unsafe or unusable signal folder: the poll loop alone keeps the
     // board live while the window is seen.
     observer_.reset();
+    qWarning().noquote() << QString::fromStdString(signalUnavailableMessage(error));
   }
   startPoll();
 }

@@ -74,6 +74,9 @@ QFuture<void> AppModel::refresh() {
     std::function<void()> afterSnapshot;
     if (hook) afterSnapshot = [&hook, number] { hook(number); };
     try {
+      // A database file deleted or replaced under the app: the board shows
+      // the file now at the path, as the next start would.
+      database->reopenIfReplaced();
       result->live = LiveBoardLoader::loadLive(*database, selected, you, at, UserCalendar::current(), showTokens,
                                                reuse, afterSnapshot);
       if (!result->live.board && selected) {
@@ -250,12 +253,15 @@ void AppModel::pollTick(int generation) {
   if (generation != pollGeneration_) return;
   if (windowVisible_ && database_) {
     std::optional<int64_t> version;
+    bool replaced = false;
     try {
-      version = database_->dataVersion();
+      // One stat; the refresh's job opens the new file, off this thread.
+      replaced = database_->fileReplaced();
+      if (!replaced) version = database_->dataVersion();
     } catch (const std::exception&) {
       version.reset();
     }
-    if (version && *version != lastDataVersion_) {
+    if (replaced || (version && *version != lastDataVersion_)) {
       // The loop waits for its own refresh before it sleeps again.
       refresh().then(this, [this, generation] { schedulePoll(generation); });
       return;

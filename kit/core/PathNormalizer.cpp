@@ -14,8 +14,6 @@ namespace tarnwick::PathNormalizer {
 
 namespace fs = std::filesystem;
 
-namespace {
-
 std::string homeFolder() {
   if (const char* home = std::getenv("HOME"); home && *home) return home;
   std::vector<char> buffer(16384);
@@ -26,6 +24,8 @@ std::string homeFolder() {
   }
   return "/";
 }
+
+namespace {
 
 std::string expandTilde(std::string_view path) {
   if (path == "~") return homeFolder();
@@ -60,6 +60,10 @@ std::string normalize(std::string_view path) {
   fs::path resolved = fs::weakly_canonical(standard, error);
   if (error) resolved = standard;
   return dropTrailingSlash(resolved.string());
+}
+
+bool isCatchAllFolder(std::string_view normalizedPath) {
+  return normalizedPath == "/" || normalizedPath == normalize(homeFolder());
 }
 
 std::string comparable(std::string_view path) { return Text::lowercased(normalize(path)); }

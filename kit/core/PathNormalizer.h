@@ -7,6 +7,15 @@
 
 namespace tarnwick::PathNormalizer {
 
+// The user's home folder: $HOME when set, else the password database's
+// entry, else "/". As given, not normalised.
+std::string homeFolder();
+
+// Whether `normalizedPath` (a normalize() result) is the root folder or the
+// home folder: folders that hold every repository of the user, so that a
+// project linked to one would take in every unlinked folder below it.
+bool isCatchAllFolder(std::string_view normalizedPath);
+
 // A leading "~" expanded to the home folder, made absolute against the
 // current folder, "." and ".." removed, symbolic links resolved in the part
 // that exists, and one trailing "/" dropped (the root stays "/").

@@ -14,7 +14,15 @@ ProjectResolver::ProjectResolver(std::shared_ptr<TarnwickDatabase> database) : d
 
 namespace {
 
-using Folders = std::vector<std::optional<std::string>>;
+// A project's folder in comparable form. A project linked to the root or
+// the home folder (made before such links were refused, or linked by hand)
+// holds only that folder itself: every repository of the user lies below it,
+// and an unlinked one must not land there.
+struct Folder {
+  std::string comparable;
+  bool exactOnly = false;
+};
+using Folders = std::vector<std::optional<Folder>>;
 
 // Each project's folder in comparable form. Normalising touches the file
 // system, so it is done once per resolution, not once per candidate or per
@@ -22,11 +30,23 @@ using Folders = std::vector<std::optional<std::string>>;
 Folders comparableFolders(const std::vector<Project>& projects) {
   Folders folders;
   folders.reserve(projects.size());
+  std::optional<std::string> home;
   for (const auto& project : projects) {
-    folders.push_back(project.repoPath ? std::optional(PathNormalizer::comparable(*project.repoPath))
-                                       : std::nullopt);
+    if (!project.repoPath) {
+      folders.push_back(std::nullopt);
+      continue;
+    }
+    if (!home) home = PathNormalizer::comparable(PathNormalizer::homeFolder());
+    std::string comparable = PathNormalizer::comparable(*project.repoPath);
+    const bool exactOnly = comparable == "/" || comparable == *home;
+    folders.push_back(Folder{std::move(comparable), exactOnly});
   }
   return folders;
+}
+
+bool holds(const Folder& folder, const std::string& comparablePath) {
+  if (folder.exactOnly) return comparablePath == folder.comparable;
+  return PathNormalizer::isWithin(comparablePath, folder.comparable);
 }
 
 bool anyNonEmpty(const std::vector<std::string>& paths) {
@@ -48,7 +68,7 @@ std::optional<Project> matchFolders(const std::vector<Project>& projects, const 
     // through the file system.
     const std::string comparable = Text::lowercased(normalized);
     for (size_t i = 0; i < projects.size(); ++i) {
-      if (!folders[i] || !PathNormalizer::isWithin(comparable, *folders[i])) continue;
+      if (!folders[i] || !holds(*folders[i], comparable)) continue;
       if (!best || depth > best->first) best = std::make_pair(depth, i);
     }
   }

@@ -39,9 +39,10 @@ void saveProject(SQLite::Database& db, Project& project, ActivityAction action, 
 }
 
 // Every folder lies inside the root, so a project linked to it would take in
-// every unlinked folder's tasks.
+// every unlinked folder's tasks. Links are resolved first: a link to the root
+// ("/proc/self/root" is one) is the root.
 void refuseRootFolder(const std::optional<std::string>& folder) {
-  if (folder == "/") {
+  if (folder && PathNormalizer::normalize(*folder) == "/") {
     throw TarnwickError::invalidArgument(
         "A project can't be linked to the root folder \"/\". Choose the repository's own folder.");
   }

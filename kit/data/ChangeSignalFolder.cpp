@@ -1,6 +1,7 @@
 #include "data/ChangeSignalFolder.h"
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdlib>
 #include <stdexcept>
 #include <string>
@@ -26,14 +27,40 @@ struct Chain {
   std::vector<std::string> owned;   // folders that must be ours, in order
 };
 
+// 64-bit FNV-1a, as 16 hexadecimal digits: the same in every process and
+// build, unlike std::hash.
+std::string hashText(std::string_view text) {
+  std::uint64_t hash = 14695981039346656037ull;
+  for (char c : text) {
+    hash ^= static_cast<unsigned char>(c);
+    hash *= 1099511628211ull;
+  }
+  static constexpr char digits[] = "0123456789abcdef";
+  std::string hex(16, '0');
+  for (int i = 15; i >= 0; --i, hash >>= 4) hex[static_cast<std::size_t>(i)] = digits[hash & 0xF];
+  return hex;
+}
+
+// Whether every socket an observer may bind in the chain's folder has a path
+// the kernel accepts.
+bool socketsFit(const Chain& chain) {
+  std::size_t length = chain.base.size();
+  for (const auto& component : chain.owned) length += 1 + component.size();
+  return length + 1 + maximumSocketNameLength <= maximumSocketPathLength();
+}
+
 Chain chainFor(std::string_view name, const char* xdgRuntimeDirectory, uid_t uid) {
   if (name.empty() || name == "." || name == ".." || name.find('/') != std::string_view::npos) {
     throw std::invalid_argument("bad signal name");
   }
-  if (xdgRuntimeDirectory != nullptr && xdgRuntimeDirectory[0] == '/') {
-    return {xdgRuntimeDirectory, {"tarnwick", "notify", std::string(name)}};
+  const std::string user = "tarnwick-" + std::to_string(uid);
+  if (xdgRuntimeDirectory == nullptr || xdgRuntimeDirectory[0] != '/') {
+    return {"/tmp", {user, "notify", std::string(name)}};
   }
-  return {"/tmp", {"tarnwick-" + std::to_string(uid), "notify", std::string(name)}};
+  Chain chain{xdgRuntimeDirectory, {"tarnwick", "notify", std::string(name)}};
+  if (socketsFit(chain)) return chain;
+  // A socket path the kernel refused would leave live updates to the poll.
+  return {"/tmp", {user, "notify", std::string(name) + "-" + hashText(xdgRuntimeDirectory)}};
 }
 
 // Opens `component` below `parent` without following a symbolic link and

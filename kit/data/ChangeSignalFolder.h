@@ -3,6 +3,7 @@
 // processes on Linux: every observer binds one datagram socket there, and a
 // post sends one empty datagram to each socket in it.
 
+#include <cstddef>
 #include <filesystem>
 #include <string_view>
 
@@ -10,9 +11,19 @@
 
 namespace tarnwick::ChangeSignalFolder {
 
+// The longest socket file name an observer binds in the folder:
+// "<pid>-<n>.sock" with a process id of up to 7 digits (Linux's limit) and a
+// counter of up to 20.
+inline constexpr std::size_t maximumSocketNameLength = 7 + 1 + 20 + 5;
+
 // Where the sockets for the signal `name` live:
 // "$XDG_RUNTIME_DIR/tarnwick/notify/<name>/" when XDG_RUNTIME_DIR is an
-// absolute path, else "/tmp/tarnwick-<uid>/notify/<name>/". Pure.
+// absolute path, else "/tmp/tarnwick-<uid>/notify/<name>/". When a socket
+// path in the runtime folder's form could pass the kernel's limit (a long
+// XDG_RUNTIME_DIR), "/tmp/tarnwick-<uid>/notify/<name>-<h>/" instead, where
+// <h> is 16 hexadecimal digits of a hash of XDG_RUNTIME_DIR: every socket
+// path there fits, and processes with the same runtime folder (posters and
+// observers) meet in the same folder. Pure.
 std::filesystem::path location(std::string_view name, const char* xdgRuntimeDirectory, uid_t uid);
 
 // location() for this process's environment and user.

@@ -6,6 +6,7 @@
 
 #include <SQLiteCpp/Backup.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 #include "data/DatabaseFiles.h"
 #include "data/Identifiers.h"
@@ -26,23 +27,103 @@ TarnwickDatabaseError TarnwickDatabaseError::schemaTooNew(std::int64_t found, st
                                    "). Update Tarnwick to keep using it.");
 }
 
+TarnwickDatabaseError TarnwickDatabaseError::reopenFailed(const fs::path& file, const std::string& reason) {
+  return TarnwickDatabaseError(Kind::reopenFailed, 0, 0,
+                               "The database file " + file.string() +
+                                   " was deleted or replaced, and opening it again failed: " + reason +
+                                   ". Nothing was saved.");
+}
+
 ConnectionConfiguration TarnwickDatabase::makeConfiguration() { return ConnectionConfiguration{}; }
 
-TarnwickDatabase::TarnwickDatabase(std::unique_ptr<ConnectionPool> pool,
-                                   std::unique_ptr<SQLite::Database> pollConnection)
-    : pool_(std::move(pool)), pollConnection_(std::move(pollConnection)) {}
+// The poll connection opens on the first dataVersion(): only the app polls,
+// and the helper's start should not pay for a connection it never uses.
+TarnwickDatabase::TarnwickDatabase(fs::path path, Opened opened)
+    : path_(std::move(path)), current_(std::move(opened)) {}
 
 TarnwickDatabase::~TarnwickDatabase() = default;
 
-std::shared_ptr<TarnwickDatabase> TarnwickDatabase::open(const fs::path& file) {
+namespace {
+
+// False when nothing is at `file` (or it cannot be looked at).
+bool identify(const fs::path& file, dev_t& device, ino_t& inode) {
+  struct stat info {};
+  if (::stat(file.c_str(), &info) != 0) return false;
+  device = info.st_dev;
+  inode = info.st_ino;
+  return true;
+}
+
+}  // namespace
+
+TarnwickDatabase::Opened TarnwickDatabase::openFile(const fs::path& file) {
   if (file.has_parent_path()) fs::create_directories(file.parent_path());
-  auto configuration = makeConfiguration();
-  auto pool = std::make_unique<ConnectionPool>(file, configuration);
-  // The poll connection opens on the first dataVersion(): only the app polls,
-  // and the helper's start should not pay for a connection it never uses.
-  std::shared_ptr<TarnwickDatabase> database(new TarnwickDatabase(std::move(pool), nullptr));
-  database->migrateAndValidate();
-  return database;
+  auto pool = std::make_shared<ConnectionPool>(file, makeConfiguration());
+  // The writer has the file open by now (SQLite opens it with the
+  // connection), so this is the file it writes to.
+  FileIdentity identity;
+  if (!identify(file, identity.device, identity.inode)) {
+    throw fs::filesystem_error("the database file vanished while it was opened", file,
+                               std::make_error_code(std::errc::no_such_file_or_directory));
+  }
+  migrateAndValidate(*pool);
+  return Opened{std::move(pool), identity};
+}
+
+std::shared_ptr<TarnwickDatabase> TarnwickDatabase::open(const fs::path& file) {
+  return std::shared_ptr<TarnwickDatabase>(new TarnwickDatabase(file, openFile(file)));
+}
+
+TarnwickDatabase::Opened TarnwickDatabase::current() const {
+  std::lock_guard lock(currentMutex_);
+  return current_;
+}
+
+std::shared_ptr<ConnectionPool> TarnwickDatabase::pool() const {
+  std::lock_guard lock(currentMutex_);
+  return current_.pool;
+}
+
+bool TarnwickDatabase::fileReplaced() const {
+  FileIdentity found;
+  if (!identify(path_, found.device, found.inode)) return true;
+  std::lock_guard lock(currentMutex_);
+  return found != current_.identity;
+}
+
+std::shared_ptr<ConnectionPool> TarnwickDatabase::poolForWrite() {
+  Opened opened = current();
+  FileIdentity found;
+  if (identify(path_, found.device, found.inode) && found == opened.identity) return std::move(opened.pool);
+  reopenIfReplaced();
+  return pool();
+}
+
+bool TarnwickDatabase::reopenIfReplaced() {
+  std::lock_guard reopening(reopenMutex_);
+  // Another thread may have reopened while this one waited.
+  if (!fileReplaced()) return false;
+  Opened fresh;
+  try {
+    fresh = openFile(path_);
+  } catch (const TarnwickDatabaseError&) {
+    throw;
+  } catch (const std::exception& error) {
+    throw TarnwickDatabaseError::reopenFailed(path_, error.what());
+  }
+  {
+    std::lock_guard lock(currentMutex_);
+    std::swap(current_, fresh);
+  }
+  {
+    std::lock_guard lock(pollMutex_);
+    pollConnection_.reset();
+  }
+  // `fresh` now holds the old file's pool; it closes here unless a read or
+  // write still runs on it. SQLite neither checkpoints nor deletes the
+  // journal of a file that was moved or unlinked when it closes, so the new
+  // file's -wal and -shm, which have the same names, stay untouched.
+  return true;
 }
 
 std::shared_ptr<TarnwickDatabase> TarnwickDatabase::openDefault(const AppPaths& paths) {
@@ -50,11 +131,11 @@ std::shared_ptr<TarnwickDatabase> TarnwickDatabase::openDefault(const AppPaths& 
   return open(paths.databaseURL());
 }
 
-void TarnwickDatabase::migrateAndValidate() {
+void TarnwickDatabase::migrateAndValidate(ConnectionPool& pool) {
   const Migrator migrator = Schema::makeMigrator();
   // The version is read on the writer right after the migrations, in a read
   // of its own: opening a reader just for it would slow every start.
-  const auto recorded = pool_->withWriter([&](SQLite::Database& db) -> std::optional<std::int64_t> {
+  const auto recorded = pool.withWriter([&](SQLite::Database& db) -> std::optional<std::int64_t> {
     migrator.migrate(db);
     SQLite::Statement statement(db, "SELECT CAST(value AS INTEGER) FROM settings WHERE key = 'schema_version'");
     if (!statement.executeStep() || statement.getColumn(0).isNull()) return std::nullopt;
@@ -115,7 +196,7 @@ void TarnwickDatabase::makeBackup(const fs::path& target) {
   try {
     {
       SQLite::Database destination(makeConfiguration().open(partial));
-      pool_->withReader([&](SQLite::Database& source) {
+      pool()->withReader([&](SQLite::Database& source) {
         SQLite::Backup backup(destination, source);
         backup.executeStep(-1);
       });

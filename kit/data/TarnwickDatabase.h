@@ -6,12 +6,14 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <string>
 #include <memory>
 #include <mutex>
 #include <stdexcept>
 #include <utility>
 
 #include <SQLiteCpp/SQLiteCpp.h>
+#include <sys/types.h>
 
 #include "data/AppPaths.h"
 #include "data/ConnectionPool.h"
@@ -22,11 +24,16 @@ namespace tarnwick {
 // wrapped: they pass through as SQLite::Exception and filesystem_error.
 class TarnwickDatabaseError : public std::runtime_error {
  public:
-  enum class Kind { schemaTooNew };
+  enum class Kind { schemaTooNew, reopenFailed };
 
   // The file records schema version `found`; this build supports up to
   // `supported`.
   static TarnwickDatabaseError schemaTooNew(std::int64_t found, std::int64_t supported);
+
+  // The file at `file` is no longer the one the handle opened (deleted, or
+  // another put in its place) and opening what is there now failed with
+  // `reason`. found() and supported() are 0.
+  static TarnwickDatabaseError reopenFailed(const std::filesystem::path& file, const std::string& reason);
 
   Kind kind() const { return kind_; }
   std::int64_t found() const { return found_; }
@@ -77,9 +84,12 @@ class TarnwickDatabase {
   TarnwickDatabase(const TarnwickDatabase&) = delete;
   TarnwickDatabase& operator=(const TarnwickDatabase&) = delete;
 
-  // The connection pool; read() and write() below forward to it.
-  ConnectionPool& pool() { return *pool_; }
-  const std::filesystem::path& path() const { return pool_->path(); }
+  // The connection pool on the file the handle has open now; read() and
+  // write() below go through it. After a reopen (see reopenIfReplaced) later
+  // calls return the new file's pool; whoever still holds the old one keeps
+  // it alive, on the old file. Thread-safe.
+  std::shared_ptr<ConnectionPool> pool() const;
+  const std::filesystem::path& path() const { return path_; }
 
   // Runs fn(SQLite::Database&) in one read transaction (one snapshot) on a
   // read-only pooled connection and returns its result. Exceptions pass
@@ -87,17 +97,34 @@ class TarnwickDatabase {
   // A read made inside a write() does not see that write's uncommitted rows.
   template <class F>
   auto read(F&& fn) {
-    return pool_->read(std::forward<F>(fn));
+    return pool()->read(std::forward<F>(fn));
   }
 
   // Runs fn(SQLite::Database&) inside BEGIN IMMEDIATE on the single writer
   // connection: commits when fn returns, rolls back and rethrows when it
   // throws. Returns fn's result. Posts no change signal (the Writer does,
   // after this returns). Thread-safe; must not be nested on one thread.
+  // First makes sure the file at path() is still the one open
+  // (reopenIfReplaced), so a write is never answered from a file that is
+  // gone; throws TarnwickDatabaseError (reopenFailed, or schemaTooNew for a
+  // newer file put in its place) when the file there cannot be opened.
   template <class F>
   auto write(F&& fn) {
-    return pool_->write(std::forward<F>(fn));
+    return poolForWrite()->write(std::forward<F>(fn));
   }
+
+  // Whether the file at path() is no longer the one this handle opened: it
+  // was deleted, or another file was put in its place (compared by device
+  // and inode, one stat). Thread-safe.
+  bool fileReplaced() const;
+
+  // When fileReplaced(): opens the file now at path() as open() does
+  // (creating and migrating a new one when there is none), and every later
+  // read, write and dataVersion() goes to it; reads and writes already
+  // running finish on the old file. Returns true when it switched, false when
+  // the file was still the same. Throws TarnwickDatabaseError (reopenFailed,
+  // or schemaTooNew) and keeps the old file when opening fails. Thread-safe.
+  bool reopenIfReplaced();
 
   // SQLite's data_version as read on the poll connection: it changes whenever
   // any other connection (this process's writer or another process) has
@@ -115,10 +142,29 @@ class TarnwickDatabase {
   void makeBackup(const std::filesystem::path& target);
 
  private:
-  TarnwickDatabase(std::unique_ptr<ConnectionPool> pool, std::unique_ptr<SQLite::Database> pollConnection);
-  void migrateAndValidate();
+  // Where the file at the path was when it was opened.
+  struct FileIdentity {
+    dev_t device = 0;
+    ino_t inode = 0;
+    bool operator==(const FileIdentity&) const = default;
+  };
+  struct Opened {
+    std::shared_ptr<ConnectionPool> pool;
+    FileIdentity identity;
+  };
 
-  std::unique_ptr<ConnectionPool> pool_;
+  TarnwickDatabase(std::filesystem::path path, Opened opened);
+  // Opens, migrates and validates the file at `file`, creating it (and its
+  // folder) when missing.
+  static Opened openFile(const std::filesystem::path& file);
+  static void migrateAndValidate(ConnectionPool& pool);
+  Opened current() const;
+  std::shared_ptr<ConnectionPool> poolForWrite();
+
+  const std::filesystem::path path_;
+  mutable std::mutex currentMutex_;  // guards current_
+  Opened current_;
+  std::mutex reopenMutex_;  // one reopen at a time
   std::mutex pollMutex_;
   std::unique_ptr<SQLite::Database> pollConnection_;
 };

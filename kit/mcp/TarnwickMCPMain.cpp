@@ -79,7 +79,7 @@ void run(const Prepared& prepared) {
   if (const auto& opened = database->opened().database) {
     // Leaves the WAL ready for the next helper to append to, so that its
     // session write needs no new file and no sync before it can answer.
-    opened->pool().checkpointer().handOver();
+    opened->pool()->checkpointer().handOver();
     // A helper that could not open its database served unavailable, which
     // ends without this line, as does a server that failed.
     if (served) logger->info("tarnwick-mcp stopped");

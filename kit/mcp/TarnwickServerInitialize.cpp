@@ -21,7 +21,7 @@ std::string TarnwickServer::assignOtherHue(TarnwickDatabase& database) {
   // Counted on the writer, which the hook's writes use next anyway: a reader
   // would be a connection of its own, opened (and its schema read) for this
   // one query while the client waits for its initialize answer.
-  int64_t count = database.pool().withWriter([](SQLite::Database& db) {
+  int64_t count = database.pool()->withWriter([](SQLite::Database& db) {
     SQLite::Statement statement(db, "SELECT * FROM agents ORDER BY created_at ASC");
     int64_t others = 0;
     while (statement.executeStep()) {

@@ -109,6 +109,29 @@ TEST_F(ProjectResolverIT, StoredFoldersMatchDespiteSlashCaseAndLinks) {
   EXPECT_EQ(resolveName(std::nullopt, {base + "/Repo2"}).rfind("No Tarnwick project matches this folder.", 0), 0u);
 }
 
+// The root and the home folder hold every repository of the user: a project
+// linked to one (from before such links were refused, or by hand) is found
+// from that folder itself, never from an unlinked folder below it.
+TEST_F(ProjectResolverIT, AProjectLinkedToHomeOrRootHoldsOnlyThatFolder) {
+  const std::string homeFolder = fs::canonical(home()).string();
+  fs::create_directories(homeFolder + "/code/unlinked");
+  const Project atHome = create("Home", std::nullopt, "HO");
+  exec("UPDATE projects SET repo_path = ? WHERE id = ?", {homeFolder, atHome.id});
+  const Project atRoot = create("Root", std::nullopt, "RO");
+  exec("UPDATE projects SET repo_path = '/' WHERE id = ?", {atRoot.id});
+  const Project linked = create("Linked", dir("linked"), "LI");
+
+  const std::string none = "No Tarnwick project matches this folder.";
+  EXPECT_EQ(resolveName(std::nullopt, {}, homeFolder + "/code/unlinked").rfind(none, 0), 0u);
+  EXPECT_EQ(resolveName(std::nullopt, {homeFolder + "/code/unlinked"}).rfind(none, 0), 0u);
+  EXPECT_EQ(resolveName(std::nullopt, {"~/code/unlinked"}).rfind(none, 0), 0u);
+  EXPECT_EQ(resolveName(std::nullopt, {}, "/usr/share").rfind(none, 0), 0u);
+  EXPECT_EQ(resolveName(std::nullopt, {}, homeFolder), "Home");
+  EXPECT_EQ(resolveName(std::nullopt, {}, homeFolder + "/"), "Home");
+  EXPECT_EQ(resolveName(std::nullopt, {}, "/"), "Root");
+  EXPECT_EQ(resolveName(std::nullopt, {}, base + "/linked/src"), "Linked");
+}
+
 TEST(ProjectResolverMatch, PureRules) {
   auto project = [](std::string name, std::optional<std::string> folder) {
     Project p;
@@ -116,9 +139,9 @@ TEST(ProjectResolverMatch, PureRules) {
     p.repoPath = std::move(folder);
     return p;
   };
-  const std::vector<Project> projects = {project("none", std::nullopt), project("root", "/"),
+  const std::vector<Project> projects = {project("none", std::nullopt), project("srv", "/srv"),
                                          project("app", "/srv/app")};
-  EXPECT_EQ(ProjectResolver::match(projects, {"", "/srv/app/x"})->name, "root");
+  EXPECT_EQ(ProjectResolver::match(projects, {"", "/srv/app/x"})->name, "srv");
   EXPECT_EQ(ProjectResolver::match({projects[0], projects[2]}, {"", "/srv/app/x"})->name, "app");
   EXPECT_EQ(ProjectResolver::match({projects[2]}, {"/srv"}), std::nullopt);
   EXPECT_EQ(ProjectResolver::match({}, {"/srv"}), std::nullopt);

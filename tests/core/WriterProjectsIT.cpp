@@ -211,7 +211,10 @@ TEST_F(WriterProjectsIT, SetRepoPathStandardisesAndRefusesAFolderOfAnotherProjec
 TEST_F(WriterProjectsIT, TheRootFolderIsNeverLinked) {
   const std::string sentence = "A project can't be linked to the root folder \"/\". Choose the repository's own folder.";
   const Project board = create("Board");
-  for (const std::string path : {"/", "//", "/./", "/tmp/.."}) {
+  // Links to the root count as the root.
+  std::filesystem::create_directory_symlink("/", root() / "to-root");
+  const std::string viaLink = (root() / "to-root").string();
+  for (const std::string path : {"/", "//", "/./", "/tmp/..", "/proc/self/root", "/proc/self/root/", viaLink.c_str()}) {
     SCOPED_TRACE(path);
     expectArgumentError([&] { writer.createProject("Root", path, std::nullopt, "human"); }, sentence);
     expectArgumentError([&] { writer.setProjectRepoPath(board.id, path, "human"); }, sentence);

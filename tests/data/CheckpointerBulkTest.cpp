@@ -41,7 +41,7 @@ TEST_F(CheckpointerBulkTest, WalGrowsWithinTheBulkBoundAndIsResetAfterwards) {
   const std::string bulk(16 * 1024, 'x');
   std::uintmax_t largest = 0;
   {
-    Checkpointer::Bulk scope(database->pool().checkpointer());
+    Checkpointer::Bulk scope(database->pool()->checkpointer());
     // About 5 pages a commit: 60 MB of WAL, past the usual length and below
     // the bulk one, and long enough to take more than one cut afterwards.
     for (int i = 0; i < 3000; ++i) {

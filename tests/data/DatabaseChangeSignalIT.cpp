@@ -9,9 +9,13 @@
 
 #include <csignal>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include "ChildProcess.h"
+#include "data/ChangeSignalFolder.h"
 #include "data/DatabaseChangeNotifier.h"
 #include "data/DatabaseChangeObserver.h"
 #include "data/RunLoop.h"
@@ -98,6 +102,36 @@ TEST_F(DatabaseChangeSignalIT, KilledObserverDoesNotHoldUpPosting) {
   DatabaseChangeNotifier::postChange();
   EXPECT_LT(std::chrono::steady_clock::now() - start, 1s);
   EXPECT_TRUE(fs::is_empty(folder));
+}
+
+// A runtime folder long enough that a socket path in it would pass the
+// kernel's 108 bytes: observers and posters of that runtime folder still meet,
+// in a short folder of their own under /tmp.
+TEST_F(DatabaseChangeSignalIT, ALongRuntimeFolderStillCarriesTheSignal) {
+  fs::path longRuntime = runtime();
+  while (longRuntime.string().size() < 120) longRuntime /= "a-long-runtime-folder";
+  fs::create_directories(longRuntime);
+  test::ScopedEnv runtimeVariable("XDG_RUNTIME_DIR", longRuntime.string());
+  const fs::path folder = ChangeSignalFolder::location(DatabaseChangeNotifier::darwinName);
+  ASSERT_EQ(folder.parent_path(), fs::path("/tmp/tarnwick-" + std::to_string(::geteuid())) / "notify");
+  struct Cleanup {
+    fs::path folder;
+    ~Cleanup() { fs::remove_all(folder); }
+  } cleanup{folder};
+
+  auto observer = startObserver();
+  ChildProcess poster("ChangeSignalProbe", {"post"});
+  EXPECT_EQ(poster.readLine(), "posted");
+  EXPECT_EQ(poster.wait(), 0);
+  EXPECT_EQ(observer->readLine(), "changed");
+  EXPECT_EQ(finish(*observer), "count 1");
+
+  // The folder is the user's alone, and a real folder.
+  struct stat info {};
+  ASSERT_EQ(::lstat(folder.c_str(), &info), 0);
+  EXPECT_TRUE(S_ISDIR(info.st_mode));
+  EXPECT_EQ(info.st_mode & 0777, 0700u);
+  EXPECT_EQ(info.st_uid, ::geteuid());
 }
 
 }  // namespace

@@ -179,6 +179,29 @@ INSTANTIATE_TEST_SUITE_P(
         LocationCase{"relative", "run", "/tmp/tarnwick-1000/notify/app.tarnwick.db.changed"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Past the kernel's socket path length, the folder moves to a short hashed
+// name under /tmp: the same for the same runtime folder, another for another.
+TEST(ChangeSignalLongLocationTest, ALongRuntimeFolderMovesToAShortHashedFolder) {
+  const auto location = [](const std::string& runtime) {
+    return ChangeSignalFolder::location("app.tarnwick.db.changed", runtime.c_str(), 1000).string();
+  };
+  // 33 bytes of the longest socket name, its "/", and the 107 the kernel takes.
+  const std::string suffix = "/tarnwick/notify/app.tarnwick.db.changed";
+  const std::string fits = "/" + std::string(107 - 34 - suffix.size() - 1, 'r');
+  EXPECT_EQ(location(fits), fits + suffix);
+  const std::string over = fits + "r";
+  const std::string moved = location(over);
+  const std::string prefix = "/tmp/tarnwick-1000/notify/app.tarnwick.db.changed-";
+  ASSERT_EQ(moved.rfind(prefix, 0), 0u) << moved;
+  const std::string hash = moved.substr(prefix.size());
+  EXPECT_EQ(hash.size(), 16u);
+  EXPECT_EQ(hash.find_first_not_of("0123456789abcdef"), std::string::npos);
+  EXPECT_EQ(location(over), moved);
+  EXPECT_NE(location(over + "s"), moved);
+  EXPECT_LE(moved.size() + 1 + ChangeSignalFolder::maximumSocketNameLength,
+            ChangeSignalFolder::maximumSocketPathLength());
+}
+
 TEST(RunLoopTest, DispatcherOutlivingItsLoopDropsBlocks) {
   MainQueueDispatcher dispatcher;
   bool ran = false;

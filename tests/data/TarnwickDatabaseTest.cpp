@@ -244,7 +244,7 @@ TEST_F(TarnwickDatabaseTest, HandOverLeavesTheNextOpenAWalToAppendTo) {
   {
     auto database = TarnwickDatabase::open(file());
     database->write([](SQLite::Database& db) { putSetting(db, "before", "hand-over"); });
-    database->pool().checkpointer().handOver();
+    database->pool()->checkpointer().handOver();
   }
   ASSERT_TRUE(fs::exists(file().string() + "-wal"));
   EXPECT_EQ(walFrames(file()), 1u);
@@ -273,7 +273,7 @@ TEST_F(TarnwickDatabaseTest, HandOverBlockedByAReaderLeavesTheCloseAsUsual) {
     reader.exec("BEGIN");
     EXPECT_EQ(settingValue(reader, "k"), "1");
     database->write([](SQLite::Database& db) { putSetting(db, "k", "2"); });
-    database->pool().checkpointer().handOver();
+    database->pool()->checkpointer().handOver();
     reader.exec("COMMIT");
   }
   database.reset();

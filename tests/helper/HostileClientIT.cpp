@@ -3,6 +3,9 @@
 // roots and never answers for them, and a second initialize. Each gets an
 // answer (or none, where none is due) and the helper keeps serving.
 
+#include <fstream>
+#include <thread>
+
 #include <gtest/gtest.h>
 #include <SQLiteCpp/SQLiteCpp.h>
 
@@ -158,6 +161,108 @@ TEST_F(HostileClientIT, AHelperStartedInTheRootFolderLinksNoProjectThere) {
   EXPECT_EQ(refused["content"][0]["text"],
             "A project can't be linked to the root folder \"/\". Choose the repository's own folder.");
   EXPECT_EQ(count("projects"), 1);
+  EXPECT_EQ(helper.waitForExit(), 0);
+}
+
+// A desktop client may start the helper in the home folder: a project made
+// there has no folder, so the tasks of repositories below home, which have no
+// project of their own, are not taken in by it.
+TEST_F(HostileClientIT, AHelperStartedInTheHomeFolderLinksNoProjectThere) {
+  std::filesystem::create_directories(home() / "code" / "unlinked");
+  {
+    HelperProcess desk({}, home());
+    desk.initialize("claude-desktop", false);
+    json created = desk.callTool("create_project", {{"name", "Desk"}});
+    ASSERT_EQ(created["isError"], false) << created.dump();
+    EXPECT_EQ(json::parse(created["content"][0]["text"].get<std::string>())["repo_path"], nullptr);
+    EXPECT_EQ(desk.waitForExit(), 0);
+  }
+  // Linked to home by hand all the same: an agent in an unlinked repository
+  // below home is told that no project matches, not given this one.
+  {
+    SQLite::Database db((support() / "tarnwick.sqlite").string(), SQLite::OPEN_READWRITE);
+    SQLite::Statement link(db, "UPDATE projects SET repo_path = ?");
+    link.bind(1, home().string());
+    link.exec();
+  }
+  HelperProcess agent({}, home() / "code" / "unlinked");
+  agent.initialize("claude-code", false);
+  json context = agent.callTool("get_context");
+  EXPECT_EQ(context["isError"], true) << context.dump();
+  EXPECT_EQ(context["content"][0]["text"].get<std::string>().rfind("No Tarnwick project matches ", 0), 0u)
+      << context.dump();
+  json added = agent.callTool("add_tasks", {{"tasks", json::array({{{"title", "Lost"}}})}});
+  EXPECT_EQ(added["isError"], true) << added.dump();
+  EXPECT_EQ(count("tasks"), 0);
+  EXPECT_EQ(agent.waitForExit(), 0);
+}
+
+// An escaped half of a surrogate pair, as a JavaScript client cutting an
+// emoji writes it, is read as U+FFFD and the call is answered under its own
+// id.
+TEST_F(HostileClientIT, AnEscapedLoneSurrogateIsReadAsAReplacementCharacter) {
+  HelperProcess helper({}, folder());
+  helper.initialize("claude-code", false);
+  helper.sendLine(
+      R"({"jsonrpc":"2.0","id":7,"method":"tools/call","params":{"name":"create_project","arguments":{"name":"Half \ud83d"}}})");
+  json created = helper.readMessage();
+  EXPECT_EQ(created["id"], 7) << created.dump();
+  ASSERT_EQ(created["result"]["isError"], false) << created.dump();
+  EXPECT_EQ(json::parse(created["result"]["content"][0]["text"].get<std::string>())["name"], "Half \xEF\xBF\xBD");
+
+  // A lone low half, a lone high half at the very end, and a whole pair
+  // beside them: only the halves change.
+  helper.sendLine(
+      R"({"jsonrpc":"2.0","id":"low","method":"tools/call","params":{"name":"add_note","arguments":{"body":"\ude00 and \ud83d\ude00 then \ud83d"}}})");
+  json noted = helper.readMessage();
+  EXPECT_EQ(noted["id"], "low") << noted.dump();
+  EXPECT_EQ(noted["result"]["isError"], false) << noted.dump();
+  SQLite::Database db((support() / "tarnwick.sqlite").string());
+  EXPECT_EQ(db.execAndGet("SELECT body FROM notes").getString(),
+            "\xEF\xBF\xBD and \xF0\x9F\x98\x80 then \xEF\xBF\xBD");
+
+  // Text that is not JSON for another reason is still a parse error.
+  helper.sendLine(R"({"jsonrpc":"2.0","id":8,"method":"ping","params":{"a":"\ud83d)");
+  EXPECT_EQ(helper.readMessage(),
+            json::parse(R"({"jsonrpc":"2.0","id":null,"error":{"code":-32700,"message":"Parse error"}})"));
+  EXPECT_EQ(helper.request(9, "ping"), json::parse(R"({"jsonrpc":"2.0","id":9,"result":{}})"));
+  EXPECT_EQ(helper.waitForExit(), 0);
+}
+
+// The most memory the helper's process has held, in bytes.
+int64_t peakMemory(pid_t pid) {
+  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+  std::string line;
+  while (std::getline(status, line)) {
+    if (line.rfind("VmHWM:", 0) == 0) return std::stoll(line.substr(6)) * 1024;
+  }
+  return -1;
+}
+
+// Eight lines of 60 MB of small values sent at once: each is read, parsed and
+// answered in turn, and what waits is held as text, so the helper's memory
+// stays near what one such message takes, not eight.
+TEST_F(HostileClientIT, ManyLargeRequestsAtOnceAreHeldAsTextAndAnsweredInTurn) {
+  HelperProcess helper({}, folder());
+  helper.initialize("claude-code", false);
+  std::string values;
+  values.reserve((size_t{60} << 20) + 2);
+  while (values.size() < (size_t{60} << 20)) values += "1,";
+  values += "1";
+  std::thread sender([&] {
+    for (int id = 1; id <= 8; ++id) {
+      helper.sendLine(R"({"jsonrpc":"2.0","id":)" + std::to_string(id) + R"(,"method":"ping","params":{"v":[)" +
+                      values + "]}}");
+    }
+  });
+  for (int id = 1; id <= 8; ++id) {
+    EXPECT_EQ(helper.readMessage(300s), json({{"jsonrpc", "2.0"}, {"id", id}, {"result", json::object()}}));
+  }
+  sender.join();
+  const int64_t peak = peakMemory(helper.pid());
+  EXPECT_GT(peak, 0);
+  EXPECT_LT(peak, int64_t{1600} << 20) << "peak " << (peak >> 20) << " MB";
+  EXPECT_EQ(helper.request(9, "ping"), json::parse(R"({"jsonrpc":"2.0","id":9,"result":{}})"));
   EXPECT_EQ(helper.waitForExit(), 0);
 }
 

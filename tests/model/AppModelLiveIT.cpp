@@ -48,6 +48,62 @@ TEST_F(ModelTest, ACommitWithoutSignalShowsAfterTheNextPollWhileVisibleAndActive
   (void)m;
 }
 
+// The database file deleted under the running app and made again by another
+// process (a helper's next write): the next poll shows the file now at the
+// path, and the app's own writes go there, not into the file that is gone.
+TEST_F(ModelTest, ADatabaseFileReplacedUnderTheAppIsFollowedAtTheNextPoll) {
+  const std::string p = project("Tarn", "TW");
+  task(p, "Old card");
+  AppModel& m = makeModel(/*liveUpdates=*/true);
+  refreshed();
+  QTest::qWait(100);
+  for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(databaseFile.string() + suffix);
+  {
+    auto other = TarnwickDatabase::open(databaseFile);
+    Writer otherWriter(other);
+    const std::string fresh = otherWriter.createProject("Fresh", std::nullopt, std::string("FR"), "human").project.id;
+    otherWriter.addTasks(fresh, {TaskInput("New card")}, "human");
+  }
+  clock.advance(1s);
+  ASSERT_TRUE(waitUntil([&] { return boardHolds("New card"); }));
+  EXPECT_FALSE(boardHolds("Old card"));
+
+  ASSERT_TRUE(finished(m.renameProject(m.loaded()->project.id, "Renamed")));
+  SQLite::Database check(databaseFile.string(), SQLite::OPEN_READONLY);
+  EXPECT_EQ(check.execAndGet("SELECT name FROM projects").getString(), "Renamed");
+}
+
+QStringList warnings;
+void keepWarning(QtMsgType type, const QMessageLogContext&, const QString& text) {
+  if (type == QtWarningMsg) warnings << text;
+}
+
+// A signal folder the app must not use (here a symbolic link): the app says
+// so in its log, once, and the poll keeps the board live.
+TEST_F(ModelTest, AChangeSignalThatCannotBeSetUpIsLogged) {
+  TempDir runtimeFolder;
+  std::filesystem::create_directories(runtimeFolder / "elsewhere");
+  std::filesystem::create_directories(runtimeFolder / "tarnwick");
+  std::filesystem::create_directory_symlink(runtimeFolder / "elsewhere", runtimeFolder.path() / "tarnwick" / "notify");
+  ScopedEnv runtimeVariable("XDG_RUNTIME_DIR", runtimeFolder.path().string());
+  warnings.clear();
+  QtMessageHandler previous = qInstallMessageHandler(keepWarning);
+  const std::string p = project("Tarn", "TW");
+  const std::string id = task(p, "Quiet");
+  makeModel(/*liveUpdates=*/true);
+  qInstallMessageHandler(previous);
+  ASSERT_EQ(warnings.size(), 1) << warnings.join("\n").toStdString();
+  const std::string line = warnings.front().toStdString();
+  const std::string folder = (runtimeFolder.path() / "tarnwick" / "notify" / "app.tarnwick.db.changed").string();
+  EXPECT_EQ(line.rfind("Live updates: the change signal could not be set up in " + folder + " (", 0), 0u) << line;
+  EXPECT_TRUE(line.ends_with("); the board follows the database by polling.")) << line;
+
+  refreshed();
+  plainSQL("UPDATE tasks SET title = 'Polled' WHERE id = '" + id + "'");
+  clock.advance(1s);
+  ASSERT_TRUE(waitUntil([&] { return boardHolds("Polled"); }));
+}
+
 TEST_F(ModelTest, WhileHiddenThePollReadsNothingAndSlowsDown) {
   const std::string p = project("Tarn", "TW");
   const std::string id = task(p, "Quiet");

@@ -34,24 +34,7 @@ std::string repairedUtf8(std::string_view bytes) {
 
 namespace {
 
-int hexDigit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
-// The code unit of a \uXXXX escape starting at `at`, or -1.
-int escapedUnit(std::string_view text, size_t at) {
-  if (at + 6 > text.size() || text[at] != '\\' || text[at + 1] != 'u') return -1;
-  int unit = 0;
-  for (size_t i = at + 2; i < at + 6; ++i) {
-    int digit = hexDigit(text[i]);
-    if (digit < 0) return -1;
-    unit = unit * 16 + digit;
-  }
-  return unit;
-}
+using JsonSurrogates::escapedUnit;
 
 // Moves `at` past the bytes of a string's text that need no look (anything but
 // a quote, a backslash or a control character), sixteen or eight at a time:
@@ -278,43 +261,6 @@ bool isJsonSyntax(std::string_view text, bool* loneSurrogate) {
       open.pop_back();
     }
   }
-}
-
-namespace {
-
-// Where the first escape of a lone surrogate starts in `text`, from `from`
-// on, or npos. Only backslashes are looked at, found with memchr.
-size_t findLoneSurrogate(std::string_view text, size_t from) {
-  for (size_t i = from; i < text.size();) {
-    const void* found = std::memchr(text.data() + i, '\\', text.size() - i);
-    if (!found) return std::string_view::npos;
-    i = static_cast<size_t>(static_cast<const char*>(found) - text.data());
-    const int unit = escapedUnit(text, i);
-    if (unit < 0xD800 || unit > 0xDFFF) {
-      i += 2;  // any other escape, \\ included
-      continue;
-    }
-    if (unit <= 0xDBFF) {
-      const int next = escapedUnit(text, i + 6);
-      if (next >= 0xDC00 && next <= 0xDFFF) {
-        i += 12;
-        continue;
-      }
-    }
-    return i;
-  }
-  return std::string_view::npos;
-}
-
-}  // namespace
-
-bool replaceLoneSurrogates(std::string& text) {
-  bool replaced = false;
-  for (size_t at = findLoneSurrogate(text, 0); at != std::string::npos; at = findLoneSurrogate(text, at + 6)) {
-    text.replace(at + 2, 4, "fffd");
-    replaced = true;
-  }
-  return replaced;
 }
 
 simdjson::error_code Reader::iterate(const char* begin, size_t length, size_t capacity,

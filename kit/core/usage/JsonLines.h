@@ -16,6 +16,8 @@
 
 #include <simdjson.h>
 
+#include "core/JsonSurrogates.h"
+
 namespace tarnwick::JsonLines {
 
 // Calls fn(const char* begin, size_t length, size_t capacity) for every
@@ -84,9 +86,8 @@ std::string repairedUtf8(std::string_view bytes);
 bool isJsonSyntax(std::string_view text, bool* loneSurrogate = nullptr);
 
 // Rewrites every \uXXXX escape of a lone UTF-16 surrogate in JSON text to
-// \ufffd, in place (the two are the same length); pairs stay. True when
-// something was rewritten.
-bool replaceLoneSurrogates(std::string& text);
+// \ufffd, in place; see JsonSurrogates.
+using JsonSurrogates::replaceLoneSurrogates;
 
 // One on-demand parser with its scratch buffers. A document (and every string
 // read from it) stays valid until the next call to iterate().

@@ -562,7 +562,9 @@ UsageScanner::ScanResult UsageScanner::scan(const std::filesystem::path& root) c
   // Workers read and parse ahead; this thread writes each file in list order,
   // one transaction per file.
   ReadAhead reader(changed, projects, parser);
-  Checkpointer::Bulk bulk(database->pool().checkpointer());
+  // Held for the scope: the handle may move to another file meanwhile.
+  const std::shared_ptr<ConnectionPool> pool = database->pool();
+  Checkpointer::Bulk bulk(pool->checkpointer());
   OwnerCache owners;
   for (size_t i = 0; i < changed.size(); ++i) {
     ReadOutcome outcome = reader.take(i);

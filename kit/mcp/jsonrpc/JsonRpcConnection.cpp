@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include "core/JsonNesting.h"
+#include "core/JsonSurrogates.h"
 
 namespace tarnwick::jsonrpc {
 
@@ -112,15 +113,17 @@ void Connection::run(const std::function<void()>& first) {
     }
   }
   for (;;) {
-    Incoming item;
+    std::string line;
     {
       std::unique_lock lock(queueMutex_);
       queueReady_.wait(lock, [this] { return !queue_.empty() || inputClosed_; });
       if (queue_.empty()) break;  // input closed and everything handled
-      item = std::move(queue_.front());
+      line = std::move(queue_.front());
       queue_.pop_front();
+      queuedBytes_ -= line.size();
     }
-    dispatch(item);
+    queueRoom_.notify_one();
+    handleLine(line);
   }
   reader.join();
   if (firstFailed) std::rethrow_exception(firstFailed);
@@ -133,6 +136,7 @@ void Connection::readLoop() {
     bool skipping = false;  // inside an overlong line, dropping it up to its line feed
     char chunk[65536];
     for (;;) {
+      waitForRoom();
       ssize_t n = ::read(inputFd_, chunk, sizeof chunk);
       if (n < 0 && errno == EINTR) continue;
       if (n <= 0) break;
@@ -150,12 +154,15 @@ void Connection::readLoop() {
         if (newline - start > maxMessageBytes) {
           sendError(nullptr, ErrorCode::parseError, "Parse error");
         } else {
-          handleLine(std::string_view(buffer).substr(start, newline - start));
+          takeLine(std::string_view(buffer).substr(start, newline - start));
         }
         start = scanned = newline + 1;
       }
       buffer.erase(0, start);
       scanned = buffer.size();
+      // A long line grew the buffer to twice its size; keep that only while
+      // it is in use.
+      if (buffer.capacity() > sizeof chunk * 64 && buffer.size() < buffer.capacity() / 4) buffer.shrink_to_fit();
       if (buffer.size() > maxMessageBytes) {
         sendError(nullptr, ErrorCode::parseError, "Parse error");
         buffer.clear();
@@ -165,7 +172,7 @@ void Connection::readLoop() {
       }
     }
     // A last line without its line feed still counts.
-    if (!buffer.empty()) handleLine(buffer);
+    if (!buffer.empty()) takeLine(buffer);
   } catch (...) {
     // Out of memory or the like: stop reading as if the input had ended, so
     // the requests already read are still answered.
@@ -173,21 +180,79 @@ void Connection::readLoop() {
   inputEnded();
 }
 
-void Connection::handleLine(std::string_view line) {
+void Connection::waitForRoom() {
+  std::unique_lock lock(queueMutex_);
+  // While a request of ours waits, its answer may lie behind what waits
+  // already: read on, up to a second allowance. A client that sends more
+  // than that before answering has its answer found only once the handler
+  // has given up waiting for it.
+  queueRoom_.wait(lock, [this] {
+    return queuedBytes_ <= maxWaitingBytes || (queuedBytes_ <= 2 * maxWaitingBytes && outboundWaiting());
+  });
+}
+
+bool Connection::outboundWaiting() {
+  std::lock_guard lock(pendingMutex_);
+  return !pending_.empty();
+}
+
+void Connection::takeLine(std::string_view line) {
   if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
   if (isBlank(line)) return;
+  // Only while a request of ours waits can a line be its answer; then the
+  // handler may be blocked on it, so it must not wait in the queue.
+  if (outboundWaiting() && isAnswerToUs(line)) {
+    handleLine(line);
+    return;
+  }
+  enqueue(std::string(line));
+}
+
+// Read with the event parser, which builds no value: a long request costs no
+// more than its text here.
+bool Connection::isAnswerToUs(std::string_view line) {
+  auto isAnswer = [](std::string_view text) {
+    TopLevelFields fields;
+    if (!Json::sax_parse(text, &fields)) return std::optional<bool>();
+    return std::optional<bool>(!fields.hasMethod && fields.hasAnswer && fields.id &&
+                               outboundId(*fields.id).has_value());
+  };
+  if (auto answer = isAnswer(line)) return *answer;
+  std::string repaired(line);
+  if (!JsonSurrogates::replaceLoneSurrogates(repaired)) return false;
+  return isAnswer(repaired).value_or(false);
+}
+
+std::optional<Json> Connection::parseMessage(std::string_view line) {
+  try {
+    return Json::parse(line);
+  } catch (const Json::exception&) {
+  }
+  // An escaped half of a surrogate pair (an emoji cut by a JavaScript
+  // writer) is read as U+FFFD, as JavaScript's and Python's readers do,
+  // rather than losing the whole message.
+  std::string repaired(line);
+  if (!JsonSurrogates::replaceLoneSurrogates(repaired)) return std::nullopt;
+  try {
+    return Json::parse(repaired);
+  } catch (const Json::exception&) {
+    return std::nullopt;
+  }
+}
+
+void Connection::handleLine(std::string_view line) {
   if (JsonNesting::deeperThan(line)) {
     refuseTooDeep(line);
     return;
   }
 
-  Json message;
-  try {
-    message = Json::parse(line);
-  } catch (const Json::exception&) {
+  std::optional<Json> parsed = parseMessage(line);
+  if (!parsed) {
     sendError(nullptr, ErrorCode::parseError, "Parse error");
     return;
   }
+  Json message = std::move(*parsed);
+  parsed.reset();
 
   if (!message.is_object()) {
     sendError(nullptr, ErrorCode::invalidRequest, "Invalid Request");
@@ -223,8 +288,10 @@ void Connection::handleLine(std::string_view line) {
   Incoming item;
   if (hasId) item.id = *idIt;
   item.method = methodIt->get<std::string>();
-  item.params = paramsIt == message.end() ? Json::object() : *paramsIt;
-  enqueue(std::move(item));
+  // Moved, not copied: the parameters may be most of a large message.
+  item.params = paramsIt == message.end() ? Json::object() : std::move(*paramsIt);
+  message = Json();
+  dispatch(item);
 }
 
 // The message is never built: answered as an invalid request when it is a
@@ -272,10 +339,11 @@ void Connection::settle(int64_t id, std::optional<Json> result, const std::strin
   }
 }
 
-void Connection::enqueue(Incoming item) {
+void Connection::enqueue(std::string line) {
   {
     std::lock_guard lock(queueMutex_);
-    queue_.push_back(std::move(item));
+    queuedBytes_ += line.size();
+    queue_.push_back(std::move(line));
   }
   queueReady_.notify_one();
 }
@@ -345,6 +413,11 @@ Json Connection::request(const std::string& method, const Json& params,
     id = nextOutboundId_++;
     answer = pending_[id].get_future();
   }
+  // A reader paused for a full queue reads on until the answer comes.
+  {
+    std::lock_guard lock(queueMutex_);
+  }
+  queueRoom_.notify_all();
   Json message{{"jsonrpc", "2.0"}, {"id", id}, {"method", method}};
   if (!params.is_null()) message["params"] = params;
   send(message);

@@ -4,7 +4,8 @@
 //
 // Threads: run() reads the input on a reader thread of its own and handles the
 // peer's requests and notifications one at a time, in arrival order, on the
-// thread that called run(). Answers to our own outbound requests are routed by
+// thread that called run(); messages wait for their turn as text, and the
+// reader pauses while too many wait (maxWaitingBytes). Answers to our own outbound requests are routed by
 // id to whoever waits in request(), so a handler may wait for the peer while
 // reading goes on. Every write is one line under a mutex, so lines never mix.
 
@@ -59,6 +60,15 @@ class Connection {
   // The longest message read: a longer line is answered with one parse error
   // and skipped up to its line feed, and reading goes on after it.
   static constexpr size_t maxMessageBytes = size_t{64} << 20;
+  // Reading stops while more than this many bytes of messages wait to be
+  // handled, and goes on once the handler has taken enough of them: a
+  // client that sends faster than it is answered would otherwise have the
+  // whole of its input held in memory. Messages wait as their text and are
+  // parsed one at a time, when their turn comes (a parsed message of small
+  // values takes many times its text's size). While a request of ours waits
+  // for its answer, reading goes on up to twice this, so that the answer is
+  // found behind what waits.
+  static constexpr size_t maxWaitingBytes = maxMessageBytes;
 
   // Returns the result of a request, or throws RpcError (any other exception
   // becomes an internal error whose message is the exception's text).
@@ -111,11 +121,21 @@ class Connection {
   };
 
   void readLoop();
+  // Reading's side of one line: an answer to our own request is delivered at
+  // once (the handler may be waiting for it); anything else waits in the
+  // queue as text.
+  void takeLine(std::string_view line);
+  bool isAnswerToUs(std::string_view line);
+  void waitForRoom();
+  bool outboundWaiting();
+  // The handler's side: parses and checks a line, then answers it or
+  // dispatches it.
   void handleLine(std::string_view line);
+  std::optional<Json> parseMessage(std::string_view line);
   void refuseTooDeep(std::string_view line);
   void deliverResponse(const Json& message);
   void settle(int64_t id, std::optional<Json> result, const std::string& errorText);
-  void enqueue(Incoming item);
+  void enqueue(std::string line);
   void dispatch(const Incoming& item);
   void writeLine(const std::string& line);
   void sendError(const Json& id, int code, const std::string& message);
@@ -131,7 +151,9 @@ class Connection {
 
   std::mutex queueMutex_;
   std::condition_variable queueReady_;
-  std::deque<Incoming> queue_;
+  std::condition_variable queueRoom_;  // the reader waits here for room
+  std::deque<std::string> queue_;      // lines read and not yet handled
+  size_t queuedBytes_ = 0;
   bool inputClosed_ = false;
 
   std::mutex pendingMutex_;

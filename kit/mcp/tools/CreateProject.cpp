@@ -12,9 +12,13 @@ ToolOutcome ToolRouter::createProject(const ToolArgs& args, const CallContext& c
   const std::string name = args.requiredString("name");
   // Only the working directory stands in for a missing folder; the client's
   // roots may name several folders and are not used here. A desktop client
-  // may start the helper in the root folder, which is no project's folder.
+  // may start the helper in the root or the home folder, which are no
+  // project's folder: linked to one, the project would take in the tasks of
+  // every unlinked repository below it.
   std::optional<std::string> repoPath = args.string("repo_path");
-  if (!repoPath && context.cwd && PathNormalizer::normalize(*context.cwd) != "/") repoPath = context.cwd;
+  if (!repoPath && context.cwd && !PathNormalizer::isCatchAllFolder(PathNormalizer::normalize(*context.cwd))) {
+    repoPath = context.cwd;
+  }
   const CreateProjectResult result = writer_.createProject(name, repoPath, args.string("key_prefix"), context.agentId);
   const Project& project = result.project;
 

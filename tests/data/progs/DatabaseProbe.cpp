@@ -1,6 +1,8 @@
 // A second process on a shared database file, driven by the data tests.
 //   DatabaseProbe open <file>               waits for a line on stdin, then opens
 //   DatabaseProbe put <file> <key> <value>  opens and writes one setting
+//   DatabaseProbe get <file> <key>          opens and prints one setting's
+//                                           value, or "none", before "ok"
 // Prints "ok" or "error: <text>" and exits 0 or 1.
 
 #include <cstdio>
@@ -27,8 +29,16 @@ int main(int argc, char** argv) {
         statement.bind(2, argv[4]);
         statement.exec();
       });
+    } else if (mode == "get" && argc == 4) {
+      auto database = TarnwickDatabase::open(argv[2]);
+      std::cout << database->read([&](SQLite::Database& db) -> std::string {
+        SQLite::Statement statement(db, "SELECT value FROM settings WHERE key = ?");
+        statement.bind(1, argv[3]);
+        return statement.executeStep() ? statement.getColumn(0).getString() : "none";
+      }) << std::endl;
     } else {
-      std::cout << "error: usage: DatabaseProbe open <file> | put <file> <key> <value>" << std::endl;
+      std::cout << "error: usage: DatabaseProbe open <file> | put <file> <key> <value> | get <file> <key>"
+                << std::endl;
       return 2;
     }
   } catch (const std::exception& error) {
