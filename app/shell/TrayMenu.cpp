@@ -35,7 +35,24 @@ TrayMenu::TrayMenu(QObject* parent) : QObject(parent) { rebuild({}); }
 TrayMenu::~TrayMenu() = default;
 
 QString TrayMenu::rowText(const MenuTaskVM& task) {
-  return QString::fromStdString(task.key) + QStringLiteral("  ") + QString::fromStdString(task.title);
+  return actionText(QString::fromStdString(task.key) + QStringLiteral("  ") + QString::fromStdString(task.title));
+}
+
+QString TrayMenu::actionText(QString text) {
+  // A stored title is shown, never read: no "&" mnemonic, no tab that would
+  // start the shortcut column, no line break, and a bounded length (the
+  // menu measures every character of its rows).
+  if (text.size() > maxRowCharacters) {
+    qsizetype cut = maxRowCharacters;
+    if (text.at(cut - 1).isHighSurrogate()) --cut;
+    text.truncate(cut);
+    text += QChar(0x2026);
+  }
+  for (QChar& c : text) {
+    if (c == QLatin1Char('\t') || c == QLatin1Char('\n') || c == QLatin1Char('\r')) c = QLatin1Char(' ');
+  }
+  text.replace(QLatin1Char('&'), QStringLiteral("&&"));
+  return text;
 }
 
 QColor TrayMenu::dotColor(std::string_view hueHex, const QColor& fallback) {

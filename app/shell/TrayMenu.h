@@ -21,8 +21,14 @@ class TrayMenu : public QObject {
   explicit TrayMenu(QObject* parent = nullptr);
   ~TrayMenu() override;
 
-  // A task row: the key, two spaces, the title.
+  // A task row: the key, two spaces, the title, as an action's text
+  // (actionText()).
   static QString rowText(const MenuTaskVM& task);
+  // A stored text as a menu action's text that shows it literally: "&"
+  // doubled, tabs and line breaks as spaces, cut with "…" after
+  // maxRowCharacters characters.
+  static QString actionText(QString text);
+  static constexpr qsizetype maxRowCharacters = 120;
   // The dot colour of a row: `hueHex` without "#" at either end, read as an
   // unsigned 64-bit hex number whose low 24 bits are the sRGB colour; an
   // empty or unreadable text gives `fallback`.

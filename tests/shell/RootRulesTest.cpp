@@ -130,6 +130,12 @@ TEST(SceneRules, ClosingQuitsUnlessATrayCanReopen) {
 TEST(TrayMenu, RowTextAndDotColour) {
   MenuTaskVM task{"id", "TW-45", "Fix login", "Tarnwick", "6A717C"};
   EXPECT_EQ(TrayMenu::rowText(task), QStringLiteral("TW-45  Fix login"));
+  // Stored text shows as written: no mnemonic, no shortcut column, one line.
+  MenuTaskVM marked{"id", "TW-46", "R&D\tnotes\n<b>x</b>", "Tarnwick", ""};
+  EXPECT_EQ(TrayMenu::rowText(marked), QStringLiteral("TW-46  R&&D notes <b>x</b>"));
+  MenuTaskVM longer{"id", "TW-47", std::string(100000, 'a'), "Tarnwick", ""};
+  EXPECT_EQ(TrayMenu::rowText(longer), QStringLiteral("TW-47  ") + QString(TrayMenu::maxRowCharacters - 7, 'a') +
+                                             QChar(0x2026));
 
   const QColor fallback(1, 2, 3);
   EXPECT_EQ(TrayMenu::dotColor("6A717C", fallback), QColor(0x6A, 0x71, 0x7C));

@@ -5,7 +5,6 @@
 
 #include "model/bridge/BoardRows.h"
 #include "model/bridge/VariantValues.h"
-#include "model/screens/InlineMarkdown.h"
 
 namespace tarnwick::PlanDetailMap {
 
@@ -51,7 +50,6 @@ QVariant from(const std::optional<PlanDetailVM>& detail) {
       {QStringLiteral("mostExpensive"), expensive},
       {QStringLiteral("progressText"), text(progressText(*detail))},
       {QStringLiteral("fraction"), fraction(*detail)},
-      {QStringLiteral("bodyText"), text(InlineMarkdown::toStyledText(detail->bodyMarkdown))},
   };
 }
 

@@ -4,7 +4,8 @@
 //   tasks: [card maps with the card roles of BoardRows, plus id, statusTitle
 //   and isDone], usage (VariantValues::usage), mostExpensive: [{id, key,
 //   title, summary}], progressText ("3 of 8 tasks"), fraction (0 without
-//   tasks), bodyText (the body as styled text, InlineMarkdown)
+//   tasks). The body stays as stored: the page formats it piece by piece
+//   (TextPiecesModel), so no long body is formatted in one go here.
 #include <optional>
 #include <string>
 

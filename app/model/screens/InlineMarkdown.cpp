@@ -1,8 +1,13 @@
 #include "model/screens/InlineMarkdown.h"
 
+#include <cstdint>
+#include <vector>
+
 namespace tarnwick::InlineMarkdown {
 
 namespace {
+
+constexpr std::size_t none = std::string_view::npos;
 
 void appendEscaped(std::string& out, char c) {
   switch (c) {
@@ -34,103 +39,163 @@ bool startsWithIgnoringCase(std::string_view text, std::string_view prefix) {
   return true;
 }
 
-// The closing `marker` of a span whose content starts at `from`: content is
-// not empty, does not start or end with a space and holds no line break.
-// An underscore closes only where no word character follows it.
-std::size_t closingMarker(std::string_view text, std::size_t from, std::string_view marker) {
-  if (from >= text.size() || text[from] == ' ' || text[from] == '\n') return std::string_view::npos;
-  for (std::size_t at = text.find(marker, from); at != std::string_view::npos; at = text.find(marker, at + 1)) {
-    if (text.substr(from, at - from).find('\n') != std::string_view::npos) return std::string_view::npos;
-    if (at == from || text[at - 1] == ' ') continue;
-    if (marker == "_" && at + 1 < text.size() && isWordChar(text[at + 1])) continue;
-    return at;
+// For every position of a line, the first position at or after it where a
+// condition holds (the line's size when none does). Built once per line from
+// the back, so each look-up is one read; the storage is kept from line to
+// line.
+class NextTable {
+ public:
+  template <typename Holds>
+  void build(std::size_t size, Holds holds) {
+    next_.resize(size + 1);
+    std::uint32_t after = static_cast<std::uint32_t>(size);
+    next_[size] = after;
+    for (std::size_t i = size; i-- > 0;) {
+      if (holds(i)) after = static_cast<std::uint32_t>(i);
+      next_[i] = after;
+    }
   }
-  return std::string_view::npos;
-}
+  // The first position >= `from` where the condition holds, or npos when
+  // there is none before `end`.
+  std::size_t find(std::size_t from, std::size_t end) const {
+    if (from >= end) return none;
+    const std::size_t at = next_[from];
+    return at < end ? at : none;
+  }
 
-void render(std::string& out, std::string_view text);
+ private:
+  std::vector<std::uint32_t> next_;
+};
 
-// Renders a span at `i` when one starts there; returns the index after it,
-// or `i` when the character is plain text.
-std::size_t renderSpan(std::string& out, std::string_view text, std::size_t i) {
-  const char c = text[i];
-  if (c == '`') {
-    const auto end = text.find('`', i + 1);
-    if (end == std::string_view::npos || end == i + 1) return i;
-    const std::string_view code = text.substr(i + 1, end - i - 1);
-    if (code.find('\n') != std::string_view::npos) return i;
-    out += "<tt>";
-    appendEscaped(out, code);
-    out += "</tt>";
-    return end + 1;
+// The inline formatter. No span crosses a line break, so each line is
+// formatted on its own, with tables as long as the line. Spans are rendered
+// by recursing into their content only; the loop that called them resumes
+// after the span, so each character is rendered once.
+class Renderer {
+ public:
+  void renderLine(std::string& out, std::string_view line) {
+    t_ = line;
+    const std::string_view t = line;
+    space_.build(t.size(), [&](std::size_t i) { return t[i] == ' '; });
+    backtick_.build(t.size(), [&](std::size_t i) { return t[i] == '`'; });
+    closeBracket_.build(t.size(), [&](std::size_t i) { return t[i] == ']'; });
+    closeParen_.build(t.size(), [&](std::size_t i) { return t[i] == ')'; });
+    // A closing marker never follows a space. An underscore closes only
+    // where no word character follows it (spans end at a marker, so the
+    // character after a span's content is never a word character).
+    star_.build(t.size(), [&](std::size_t i) { return t[i] == '*' && i > 0 && t[i - 1] != ' '; });
+    doubleStar_.build(t.size(), [&](std::size_t i) {
+      return t[i] == '*' && i + 1 < t.size() && t[i + 1] == '*' && i > 0 && t[i - 1] != ' ';
+    });
+    underscore_.build(t.size(), [&](std::size_t i) {
+      return t[i] == '_' && i > 0 && t[i - 1] != ' ' && !(i + 1 < t.size() && isWordChar(t[i + 1]));
+    });
+    render(out, 0, t.size());
   }
-  if (c == '*' && text.substr(i, 2) == "**") {
-    const auto end = closingMarker(text, i + 2, "**");
-    if (end == std::string_view::npos) return i;
-    out += "<b>";
-    render(out, text.substr(i + 2, end - i - 2));
-    out += "</b>";
-    return end + 2;
+
+ private:
+  void render(std::string& out, std::size_t from, std::size_t end) {
+    std::size_t i = from;
+    while (i < end) {
+      const std::size_t next = renderSpan(out, i, end);
+      if (next != i) {
+        i = next;
+        continue;
+      }
+      // A marker that opened nothing is literal, and so is its twin.
+      if (t_[i] == '*' && i + 1 < end && t_[i + 1] == '*') {
+        out += "**";
+        i += 2;
+        continue;
+      }
+      appendEscaped(out, t_[i]);
+      ++i;
+    }
   }
-  if (c == '*' || c == '_') {
-    // An underscore inside a word (snake_case) is not emphasis.
-    if (c == '_' && i > 0 && isWordChar(text[i - 1])) return i;
-    const auto end = closingMarker(text, i + 1, c == '*' ? std::string_view("*") : std::string_view("_"));
-    if (end == std::string_view::npos) return i;
-    out += "<i>";
-    render(out, text.substr(i + 1, end - i - 1));
-    out += "</i>";
-    return end + 1;
+
+  // The closing marker of a span whose content starts at `from` and must end
+  // before `end`: content is not empty and does not start with a space.
+  std::size_t closing(const NextTable& closers, std::size_t markerSize, std::size_t from, std::size_t end) const {
+    if (from >= end || t_[from] == ' ') return none;
+    if (end < from + 1 + markerSize) return none;
+    return closers.find(from + 1, end - markerSize + 1);
   }
-  if (c == '[') {
-    const auto close = text.find(']', i + 1);
-    if (close == std::string_view::npos || close + 1 >= text.size() || text[close + 1] != '(') return i;
-    const auto urlEnd = text.find(')', close + 2);
-    if (urlEnd == std::string_view::npos) return i;
-    const std::string_view label = text.substr(i + 1, close - i - 1);
-    const std::string_view url = text.substr(close + 2, urlEnd - close - 2);
-    if (label.empty() || label.find('\n') != std::string_view::npos || url.find_first_of(" \n") != std::string_view::npos)
-      return i;
-    if (!isOpenableLink(url)) {
-      // Another scheme shows its label as plain text: nothing to click.
-      render(out, label);
+
+  // Renders a span at `i` when one starts there; returns the index after it,
+  // or `i` when the character is plain text.
+  std::size_t renderSpan(std::string& out, std::size_t i, std::size_t end) {
+    const char c = t_[i];
+    if (c == '`') {
+      const std::size_t close = backtick_.find(i + 1, end);
+      if (close == none || close == i + 1) return i;
+      out += "<tt>";
+      appendEscaped(out, t_.substr(i + 1, close - i - 1));
+      out += "</tt>";
+      return close + 1;
+    }
+    if (c == '*' && i + 1 < end && t_[i + 1] == '*') {
+      const std::size_t close = closing(doubleStar_, 2, i + 2, end);
+      if (close == none) return i;
+      out += "<b>";
+      render(out, i + 2, close);
+      out += "</b>";
+      return close + 2;
+    }
+    if (c == '*' || c == '_') {
+      // An underscore inside a word (snake_case) is not emphasis.
+      if (c == '_' && i > 0 && isWordChar(t_[i - 1])) return i;
+      const std::size_t close = closing(c == '*' ? star_ : underscore_, 1, i + 1, end);
+      if (close == none) return i;
+      out += "<i>";
+      render(out, i + 1, close);
+      out += "</i>";
+      return close + 1;
+    }
+    if (c == '[') {
+      const std::size_t close = closeBracket_.find(i + 1, end);
+      if (close == none || close == i + 1 || close + 1 >= end || t_[close + 1] != '(') return i;
+      const std::size_t urlEnd = closeParen_.find(close + 2, end);
+      if (urlEnd == none || space_.find(close + 2, urlEnd) != none) return i;
+      const std::string_view url = t_.substr(close + 2, urlEnd - close - 2);
+      if (!isOpenableLink(url)) {
+        // Another scheme shows its label as plain text: nothing to click.
+        render(out, i + 1, close);
+        return urlEnd + 1;
+      }
+      out += "<a href=\"";
+      appendEscaped(out, url);
+      out += "\">";
+      render(out, i + 1, close);
+      out += "</a>";
       return urlEnd + 1;
     }
-    out += "<a href=\"";
-    appendEscaped(out, url);
-    out += "\">";
-    render(out, label);
-    out += "</a>";
-    return urlEnd + 1;
+    return i;
   }
-  return i;
-}
 
-void render(std::string& out, std::string_view text) {
-  std::size_t i = 0;
-  while (i < text.size()) {
-    const std::size_t next = renderSpan(out, text, i);
-    if (next != i) {
-      i = next;
-      continue;
-    }
-    // A marker that opened nothing is literal, and so is its twin.
-    if (text.substr(i, 2) == "**") {
-      out += "**";
-      i += 2;
-      continue;
-    }
-    appendEscaped(out, text[i]);
-    ++i;
-  }
-}
+  std::string_view t_;
+  NextTable space_;
+  NextTable backtick_;
+  NextTable closeBracket_;
+  NextTable closeParen_;
+  NextTable star_;
+  NextTable doubleStar_;
+  NextTable underscore_;
+};
 
 }  // namespace
 
 std::string toStyledText(std::string_view markdown) {
   std::string out;
   out.reserve(markdown.size() + markdown.size() / 8);
-  render(out, markdown);
+  Renderer renderer;
+  std::size_t start = 0;
+  for (;;) {
+    const std::size_t lineBreak = markdown.find('\n', start);
+    renderer.renderLine(out, markdown.substr(start, lineBreak == none ? none : lineBreak - start));
+    if (lineBreak == none) break;
+    out += "<br>";
+    start = lineBreak + 1;
+  }
   return out;
 }
 

@@ -3,7 +3,12 @@
 // bold (**x**), italic (*x*, _x_), code spans (`x`), links to http and https
 // addresses and line breaks are turned into markup. Block syntax (headings,
 // list markers) and unbalanced markers stay literal text, blank lines stay,
-// and no tag of the source ever reaches the output.
+// and no tag of the source ever reaches the output: no image, no font, no
+// address other than the href of a link the person has to click.
+//
+// The work is linear in the length of the text (every closing marker is
+// looked up in a table built once), so a hostile body of repeated openers
+// costs no more than a plain one.
 #include <string>
 #include <string_view>
 

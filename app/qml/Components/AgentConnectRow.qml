@@ -87,6 +87,7 @@ Rectangle {
             }
             Text {
                 anchors.verticalCenter: parent.verticalCenter
+                textFormat: Text.PlainText
                 text: root.row.controlText
                 font: Type.ui
                 color: Palette.inkSecondary
@@ -116,6 +117,7 @@ Rectangle {
             }
             Text {
                 anchors.verticalCenter: parent.verticalCenter
+                textFormat: Text.PlainText
                 text: root.row.controlText
                 font: Type.uiMedium
                 color: Palette.statusOK

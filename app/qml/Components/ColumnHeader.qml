@@ -26,6 +26,7 @@ Item {
         Text {
             objectName: "columnCount"
             anchors.verticalCenter: parent.verticalCenter
+            textFormat: Text.PlainText
             text: root.count
             font: Type.meta
             color: Palette.inkSecondary

@@ -33,6 +33,7 @@ Column {
                 objectName: "propertyLabel"
                 width: 92
                 y: Math.max(0, row.valueBaseline - label.baselineOffset)
+                textFormat: Text.PlainText
                 text: row.modelData.label
                 font: Type.ui
                 color: Palette.inkTertiary
@@ -50,6 +51,7 @@ Column {
             Component {
                 id: textValue
                 Text {
+                    id: valueText
                     readonly property string tooltip: row.modelData.tooltip
                     width: value.width
                     text: row.modelData.value
@@ -59,9 +61,12 @@ Column {
                     color: row.kind === "mono" ? Palette.inkSecondary : Palette.inkPrimary
 
                     HoverHandler { id: hover }
-                    ToolTip.visible: hover.hovered && tooltip.length > 0
-                    ToolTip.text: tooltip
-                    ToolTip.delay: 500
+                    PlainToolTip {
+                        objectName: "propertyToolTip"
+                        visible: hover.hovered && valueText.tooltip.length > 0
+                        text: valueText.tooltip
+                        delay: 500
+                    }
                 }
             }
             Component {

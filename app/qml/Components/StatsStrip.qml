@@ -25,6 +25,7 @@ Item {
         Accessible.role: Accessible.StaticText
         Accessible.name: stat.text
         Text {
+            textFormat: Text.PlainText
             text: stat.value
             font.family: Type.ui.family
             font.pointSize: Type.ui.pointSize
@@ -32,6 +33,7 @@ Item {
             color: Palette.inkPrimary
         }
         Text {
+            textFormat: Text.PlainText
             text: " " + stat.label
             font: Type.ui
             color: Palette.inkSecondary

@@ -30,6 +30,7 @@ Item {
             color: Palette.inkPrimary
         }
         Text {
+            textFormat: Text.PlainText
             text: parent.caption
             font: Type.small
             color: Palette.inkSecondary
@@ -97,6 +98,7 @@ Item {
                         anchors.verticalCenter: parent.verticalCenter
                         width: 116
                         elide: Text.ElideRight
+                        textFormat: Text.PlainText
                         text: line.modelData.label
                         font: Type.ui
                         color: Palette.inkSecondary
@@ -127,6 +129,7 @@ Item {
                         anchors.verticalCenter: parent.verticalCenter
                         width: 64
                         horizontalAlignment: Text.AlignRight
+                        textFormat: Text.PlainText
                         text: line.modelData.tokensText
                         font: Type.ui
                         color: Palette.inkPrimary
@@ -139,6 +142,7 @@ Item {
                         anchors.verticalCenter: parent.verticalCenter
                         width: 64
                         horizontalAlignment: Text.AlignRight
+                        textFormat: Text.PlainText
                         text: line.modelData.costText
                         font: Type.ui
                         color: Palette.inkSecondary

@@ -50,7 +50,7 @@ TEST(TaskDetailMap, ADescriptionOfSpacesCountsAndPropertiesComeAlong) {
   EXPECT_FALSE(TaskDetailMap::from(d).toMap()["hasDescription"].toBool());
 }
 
-TEST(PlanDetailMap, ProgressAndStyledBody) {
+TEST(PlanDetailMap, ProgressAndStoredBody) {
   PlanDetailVM plan;
   plan.id = "p1";
   plan.title = "Launch";
@@ -66,7 +66,9 @@ TEST(PlanDetailMap, ProgressAndStyledBody) {
   done.status = TaskStatus::done;
   plan.tasks.push_back(done);
   const QVariantMap map = PlanDetailMap::from(plan).toMap();
-  EXPECT_EQ(map["bodyText"].toString(), "<b>Go</b> &lt;b&gt;");
+  // The body goes to the page as stored; the page formats it piece by piece.
+  EXPECT_EQ(map["bodyMarkdown"].toString(), "**Go** <b>");
+  EXPECT_FALSE(map.contains("bodyText"));
   const QVariantMap task = map["tasks"].toList().front().toMap();
   EXPECT_TRUE(task["isDone"].toBool());
   EXPECT_EQ(task["statusTitle"].toString(), "Done");

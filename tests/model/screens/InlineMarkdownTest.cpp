@@ -30,8 +30,32 @@ TEST(InlineMarkdown, StylesOnlyInlineSpansAndEscapesEverythingElse) {
            {"**bold *and* more**", "<b>bold <i>and</i> more</b>"},
            {"[**x**](https://e.org)", "<a href=\"https://e.org\"><b>x</b></a>"},
            {"Tom & \"Jerry\"", "Tom &amp; &quot;Jerry&quot;"},
+           {"![p](http://127.0.0.1/p.png)", "!<a href=\"http://127.0.0.1/p.png\">p</a>"},
+           {"**a _b_**", "<b>a <i>b</i></b>"},
+           {"*a *b*", "<i>a *b</i>"},
+           {"*a\nb*", "*a<br>b*"},
+           {"`a\nb`", "`a<br>b`"},
+           {"[a\nb](https://e.org)", "[a<br>b](https://e.org)"},
+           {"[a](https://e.org x)", "[a](https://e.org x)"},
+           {"[](https://e.org)", "[](https://e.org)"},
+           {"** a**", "** a**"},
+           {"**a **", "**a **"},
+           {"_a_b", "_a_b"},
        }) {
     EXPECT_EQ(InlineMarkdown::toStyledText(c.markdown), c.styled) << c.markdown;
+  }
+}
+
+// Openers without closers, nested openers and brackets without targets
+// once cost time that grew with a power of the length; the formatter now
+// takes every closing marker from a table and renders each character once.
+TEST(InlineMarkdown, HostileRepetitionsFormatAsPlainTextInOnePass) {
+  for (const std::string unit : {"*a ", "**a ", "_a ", "`a\n", "[a", "[a](", "[a](x ", "*", "**a *b ", "<img "}) {
+    std::string body;
+    while (body.size() < 64 * 1024) body += unit;
+    const std::string styled = InlineMarkdown::toStyledText(body);
+    EXPECT_GE(styled.size(), body.size()) << unit;
+    EXPECT_EQ(styled.find("<img"), std::string::npos) << unit;
   }
 }
 

@@ -115,7 +115,8 @@ TEST_F(ListAndPlansScreenTest, ThePlansTabOpensTheFirstPlanAndFollowsTheLoadedPa
   EXPECT_EQ(model.openPlanDetail()->id, plan.id);
   ASSERT_TRUE(QTest::qWaitFor([&] { return visual("planDetailPage") != nullptr; }));
   EXPECT_TRUE(texts(visual("planDetailPage")).contains("0 of 2 tasks"));
-  EXPECT_EQ(visual("planBody")->property("text").toString(), "<b>Go</b> live<br>- item");
+  ASSERT_TRUE(QTest::qWaitFor([&] { return below(visual("planBody"), "textPiece") != nullptr; }));
+  EXPECT_EQ(below(visual("planBody"), "textPiece")->property("text").toString(), "<b>Go</b> live<br>- item");
   QQuickItem* planRow = visual("planRow_" + QString::fromStdString(plan.id));
   ASSERT_NE(planRow, nullptr);
   EXPECT_TRUE(planRow->property("selected").toBool());

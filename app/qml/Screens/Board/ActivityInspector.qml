@@ -57,6 +57,7 @@ Rectangle {
                 onClicked: inspector.actions.toggleActivitySince()
                 background: null
                 contentItem: Text {
+                    textFormat: Text.PlainText
                     text: inspector.content.toggleTitle
                     font: Type.meta
                     color: inspector.sinceOnly ? Palette.inkPrimary : Palette.inkSecondary
@@ -80,6 +81,7 @@ Rectangle {
                     x: 20
                     width: parent.width - 40
                     visible: inspector.content.emptyText !== ""
+                    textFormat: Text.PlainText
                     text: inspector.content.emptyText
                     wrapMode: Text.Wrap
                     font: Type.small

@@ -15,6 +15,22 @@ MenuItem {
     palette.midlight: Palette.fillChip
     // A disabled entry ("Clear filters" with nothing set) reads as such.
     opacity: enabled ? 1 : 0.4
+    // The entry's text as written: tag and milestone names are stored text,
+    // so "<b>", "<img …>" or "R&D" show literally (the style's own label
+    // reads markup and takes "&" for a mnemonic).
+    contentItem: Text {
+        objectName: "menuItemText"
+        readonly property real arrowPadding: item.subMenu && item.arrow ? item.arrow.width + item.spacing : 0
+        readonly property real indicatorPadding: item.checkable && item.indicator ? item.indicator.width + item.spacing : 0
+        leftPadding: item.mirrored ? arrowPadding : indicatorPadding
+        rightPadding: item.mirrored ? indicatorPadding : arrowPadding
+        text: item.text
+        textFormat: Text.PlainText
+        elide: Text.ElideRight
+        verticalAlignment: Text.AlignVCenter
+        font: item.font
+        color: item.palette.windowText
+    }
     // A small chevron for an entry that opens a submenu.
     arrow: Text {
         x: item.width - width - item.rightPadding

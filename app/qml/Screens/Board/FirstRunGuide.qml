@@ -49,6 +49,7 @@ Rectangle {
             Layout.topMargin: 4
             Layout.fillWidth: true
             wrapMode: Text.Wrap
+            textFormat: Text.PlainText
             text: guide.texts.leadLine
             font: Type.lead
             color: Palette.inkSecondary
@@ -147,6 +148,7 @@ Rectangle {
                 Text {
                     Layout.fillWidth: true
                     wrapMode: Text.Wrap
+                    textFormat: Text.PlainText
                     text: guide.texts.watchLine
                     font: Type.stepBody
                     color: Palette.inkSecondary

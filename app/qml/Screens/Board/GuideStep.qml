@@ -31,6 +31,7 @@ RowLayout {
 
         Text {
             anchors.centerIn: parent
+            textFormat: Text.PlainText
             text: step.done ? "\u2713" : step.number
             font.family: Type.small.family
             font.pixelSize: step.done ? 11 : Type.small.pixelSize
@@ -50,6 +51,7 @@ RowLayout {
             Layout.fillWidth: true
             Layout.minimumHeight: 22
             verticalAlignment: Text.AlignVCenter
+            textFormat: Text.PlainText
             text: step.title
             wrapMode: Text.Wrap
             font: Type.section

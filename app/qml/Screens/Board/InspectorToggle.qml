@@ -20,9 +20,10 @@ AbstractButton {
     hoverEnabled: true
     Accessible.role: Accessible.Button
     Accessible.name: qsTr("Toggle inspector")
-    ToolTip.visible: hovered
-    ToolTip.delay: 600
-    ToolTip.text: toggle.helpText
+    PlainToolTip {
+        visible: toggle.hovered
+        text: toggle.helpText
+    }
     onClicked: toggle.flipped()
 
     background: null

@@ -86,6 +86,7 @@ Rectangle {
                 }
                 Text {
                     objectName: "projectOpenCount"
+                    textFormat: Text.PlainText
                     text: row.openCount
                     font: Type.meta
                     color: Palette.inkTertiary
@@ -101,8 +102,10 @@ Rectangle {
             opacity: row.showsMenuButton ? 1 : 0
             focusPolicy: Qt.TabFocus
             Accessible.name: qsTr("Project actions for ") + row.name
-            ToolTip.visible: hovered
-            ToolTip.text: qsTr("Project actions")
+            PlainToolTip {
+                visible: menuButton.hovered
+                text: qsTr("Project actions")
+            }
             onClicked: menu.popup(menuButton, 0, menuButton.height)
             background: null
             contentItem: Text {

@@ -75,6 +75,7 @@ Rectangle {
                 }
                 Text {
                     objectName: "searchHint"
+                    textFormat: Text.PlainText
                     text: sidebar.hints.search
                     font: Type.small
                     color: Palette.inkTertiary
@@ -129,8 +130,10 @@ Rectangle {
                 implicitHeight: newProjectLabel.implicitHeight + 12
                 Accessible.name: qsTr("New project")
                 Accessible.description: qsTr("Choose a repo folder")
-                ToolTip.visible: hovered
-                ToolTip.text: sidebar.hints.newProject
+                PlainToolTip {
+                    visible: newProject.hovered
+                    text: sidebar.hints.newProject
+                }
                 onClicked: sidebar.model.newProject()
                 background: Rectangle {
                     radius: 7
@@ -152,6 +155,7 @@ Rectangle {
                         }
                         Text {
                             Layout.rightMargin: 8
+                            textFormat: Text.PlainText
                             text: sidebar.hints.newProjectKey
                             font: Type.small
                             color: Palette.inkTertiary
@@ -260,11 +264,13 @@ Rectangle {
                             Text {
                                 Layout.preferredWidth: 18
                                 horizontalAlignment: Text.AlignHCenter
+                                textFormat: Text.PlainText
                                 text: link.modelData.glyph
                                 font: link.modelData.emphasized ? Type.sidebarItemSelected : Type.sidebarItem
                                 color: link.modelData.emphasized ? Palette.inkPrimary : Palette.inkSecondary
                             }
                             Text {
+                                textFormat: Text.PlainText
                                 text: link.modelData.title
                                 font: link.modelData.emphasized ? Type.sidebarItemSelected : Type.sidebarItem
                                 color: link.modelData.emphasized ? Palette.inkPrimary : Palette.inkSecondary

@@ -66,6 +66,7 @@ Item {
             spacing: 8
             Text {
                 objectName: "peekStatus"
+                textFormat: Text.PlainText
                 text: root.peek.statusTitle
                 font: Type.meta
                 color: Palette.inkSecondary
@@ -107,6 +108,7 @@ Item {
             Text {
                 objectName: "peekFiles"
                 visible: text !== ""
+                textFormat: Text.PlainText
                 text: root.peek.filesText
                 font: Type.small
                 color: Palette.inkTertiary

@@ -79,6 +79,7 @@ Rectangle {
 
         Text {
             objectName: "sheetHeading"
+            textFormat: Text.PlainText
             text: sheet.isBug ? "New bug" : "New task"
             font: Type.sheetTitle
             color: Palette.inkPrimary
@@ -198,6 +199,7 @@ Rectangle {
                     Text {
                         objectName: "destinationHint"
                         width: parent.width
+                        textFormat: Text.PlainText
                         text: TaskScreens.destinationHint(sheet.status)
                         wrapMode: Text.Wrap
                         font: Type.small

@@ -102,7 +102,10 @@ Rectangle {
                             duration: Motion.reduceMotion ? 0 : 200
                         }
                     }
-                    prompt: page.detail.promptText
+                    // The prompt holds the whole description: a hidden
+                    // preview keeps none of it, so a long description costs
+                    // nothing until the person copies the prompt.
+                    prompt: promptSlot.visible ? page.detail.promptText : ""
                 }
             }
 
@@ -166,19 +169,15 @@ Rectangle {
                     }
                 }
 
-                Text {
+                LongText {
                     objectName: "descriptionText"
                     visible: !page.editingDescription && page.detail.hasDescription
                     width: Math.min(520, content.width)
                     text: page.detail.descriptionMarkdown
-                    textFormat: Text.PlainText
-                    wrapMode: Text.Wrap
                     font: Type.body
                     color: Palette.inkSecondary
+                    onTextTapped: page.openEditor(page.detail.descriptionMarkdown)
 
-                    TapHandler {
-                        onTapped: page.openEditor(page.detail.descriptionMarkdown)
-                    }
                     HoverHandler {
                         cursorShape: Qt.PointingHandCursor
                     }
@@ -232,6 +231,7 @@ Rectangle {
                     Text {
                         objectName: "criteriaCount"
                         anchors.verticalCenter: parent.verticalCenter
+                        textFormat: Text.PlainText
                         text: page.detail.countText
                         font: Type.ui
                         color: Palette.inkTertiary

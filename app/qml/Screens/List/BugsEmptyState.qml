@@ -36,6 +36,7 @@ Rectangle {
                 width: parent.width
                 horizontalAlignment: Text.AlignHCenter
                 wrapMode: Text.Wrap
+                textFormat: Text.PlainText
                 text: TaskScreens.bugsHint()
                 font: Type.body
                 color: Palette.inkSecondary

@@ -89,6 +89,7 @@ Item {
             objectName: "rowStatus"
             anchors.verticalCenter: parent.verticalCenter
             width: 96
+            textFormat: Text.PlainText
             text: row.card.statusTitle
             font: Type.ui
             color: Palette.inkTertiary

@@ -91,6 +91,7 @@ Rectangle {
                 spacing: 8
                 Text {
                     objectName: "planProgress"
+                    textFormat: Text.PlainText
                     text: page.detail.progressText
                     font: Type.ui
                     color: Palette.inkTertiary
@@ -111,6 +112,7 @@ Rectangle {
                     }
                     Text {
                         objectName: "planUsage"
+                        textFormat: Text.PlainText
                         text: parent.visible ? page.detail.usage.summary : ""
                         font: Type.ui
                         color: Palette.inkPrimary
@@ -118,20 +120,15 @@ Rectangle {
                 }
             }
 
-            Text {
+            LongText {
                 objectName: "planBody"
                 width: Math.min(520, content.width)
-                text: page.detail.bodyText
-                textFormat: Text.StyledText
-                wrapMode: Text.Wrap
+                text: page.detail.bodyMarkdown
+                styled: true
                 font: Type.body
                 color: Palette.inkSecondary
                 linkColor: Palette.inkPrimary
                 onLinkActivated: link => TaskScreens.openLink(link)
-
-                HoverHandler {
-                    cursorShape: parent.hoveredLink !== "" ? Qt.PointingHandCursor : Qt.ArrowCursor
-                }
             }
 
             Column {

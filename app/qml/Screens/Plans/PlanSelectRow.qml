@@ -46,6 +46,7 @@ Item {
             spacing: 8
             Text {
                 objectName: "planRowSubtitle"
+                textFormat: Text.PlainText
                 text: row.subtitle
                 font: Type.small
                 color: Palette.inkTertiary
@@ -59,6 +60,7 @@ Item {
             Text {
                 objectName: "planRowUsage"
                 visible: row.usageSummary !== ""
+                textFormat: Text.PlainText
                 text: row.usageSummary
                 font: Type.small
                 color: Palette.inkTertiary

@@ -1,0 +1,76 @@
+#pragma once
+// A stored text of any length as a list of pieces (TextPieces::split) that
+// are handed to the view a few at a time, each step bounded by a small time
+// budget on the GUI thread, so opening a megabyte never stalls the window.
+// The first 64 KB come by themselves; the rest waits for showAll(). Each
+// piece is plain text, or, when `styled`, the piece's inline Markdown as
+// escaped styled text (formatted as it is revealed).
+#include <QAbstractListModel>
+#include <QString>
+#include <QTimer>
+#include <QtQml/qqmlregistration.h>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tarnwick {
+
+class TextPiecesModel : public QAbstractListModel {
+  Q_OBJECT
+  QML_ELEMENT
+  Q_PROPERTY(QString text READ text WRITE setText NOTIFY textChanged)
+  Q_PROPERTY(bool styled READ styled WRITE setStyled NOTIFY styledChanged)
+  // Part of the text waits for showAll().
+  Q_PROPERTY(bool held READ held NOTIFY heldChanged)
+  // Every piece of the text is in the list.
+  Q_PROPERTY(bool complete READ complete NOTIFY completeChanged)
+  Q_PROPERTY(QString showAllTitle READ showAllTitle CONSTANT)
+
+ public:
+  enum Role { PieceRole = Qt::UserRole + 1 };
+
+  explicit TextPiecesModel(QObject* parent = nullptr);
+
+  QString text() const { return text_; }
+  // A text equal to the current one changes nothing (a refresh that brings
+  // the same description keeps what is shown and where it is scrolled).
+  void setText(const QString& text);
+  bool styled() const { return styled_; }
+  void setStyled(bool styled);
+  bool held() const;
+  bool complete() const { return shown_.size() == pieces_.size(); }
+  QString showAllTitle() const { return QStringLiteral("Show all"); }
+
+  // Goes on revealing pieces until the whole text is in the list.
+  Q_INVOKABLE void showAll();
+
+  int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+  QVariant data(const QModelIndex& index, int role) const override;
+  QHash<int, QByteArray> roleNames() const override;
+
+  // The time one step of revealing may take before it yields to the window.
+  static constexpr int stepBudgetMs = 6;
+
+ signals:
+  void textChanged();
+  void styledChanged();
+  void heldChanged();
+  void completeChanged();
+
+ private:
+  void rebuild();
+  void revealStep();
+  void revealOne();
+  QString rendered(std::string_view piece) const;
+  void announce(bool wasHeld, bool wasComplete);
+
+  QString text_;
+  bool styled_ = false;
+  std::string utf8_;
+  std::vector<std::string_view> pieces_;
+  std::vector<QString> shown_;
+  std::size_t limit_ = 0;
+  QTimer timer_;
+};
+
+}  // namespace tarnwick

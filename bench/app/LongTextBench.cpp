@@ -1,0 +1,239 @@
+// Long stored texts: formatting a megabyte of inline Markdown (ordinary and
+// hostile), cutting it into pieces, and, in the whole shell offscreen,
+// opening a plan whose body is 200 KB on one line and a task whose
+// description is 1 MB, then showing all of it and scrolling through it.
+// The shell benchmarks report the longest stall of the GUI thread (the
+// longest gap between two turns of a 1-ms timer) as `longest_stall_ms`,
+// and the time until the first piece is drawn as the iteration time.
+#include <memory>
+
+#include <QApplication>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTimer>
+#include <QtQml/qqmlextensionplugin.h>
+#include <benchmark/benchmark.h>
+
+#include "../AppBench.h"
+#include "core/Writer.h"
+#include "data/TarnwickDatabase.h"
+#include "model/AppModel.h"
+#include "model/screens/InlineMarkdown.h"
+#include "model/screens/TextPieces.h"
+#include "platform/DesktopApplicationState.h"
+#include "platform/SystemClock.h"
+#include "shell/StartUp.h"
+#include "shell/TarnwickApp.h"
+
+Q_IMPORT_QML_PLUGIN(TarnwickPlugin)
+
+namespace tarnwick {
+namespace {
+
+std::string repeated(const std::string& unit, std::size_t bytes) {
+  std::string text;
+  text.reserve(bytes + unit.size());
+  while (text.size() < bytes) text += unit;
+  return text;
+}
+
+// An ordinary body: paragraphs with emphasis, code and links.
+std::string ordinaryBody(std::size_t bytes) {
+  return repeated("Ship the **export** with `csv` and _markdown_ writers; see [notes](https://e.org/n).\n\n", bytes);
+}
+
+void BM_FormatInlineMarkdown(benchmark::State& state) {
+  const std::size_t bytes = static_cast<std::size_t>(state.range(0)) * 1024;
+  const std::string body = state.range(1) == 0 ? ordinaryBody(bytes) : repeated("*a ", bytes);
+  for (auto _ : state) benchmark::DoNotOptimize(InlineMarkdown::toStyledText(body));
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(body.size()));
+  state.SetLabel(state.range(1) == 0 ? "ordinary" : "hostile '*a ' repeated");
+}
+BENCHMARK(BM_FormatInlineMarkdown)->Args({1024, 0})->Args({1024, 1})->Args({200, 1})->Unit(benchmark::kMillisecond);
+
+void BM_SplitIntoPieces(benchmark::State& state) {
+  const std::string text = repeated("*a ", 1024 * 1024);
+  for (auto _ : state) benchmark::DoNotOptimize(TextPieces::split(text));
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(text.size()));
+}
+BENCHMARK(BM_SplitIntoPieces)->Unit(benchmark::kMillisecond);
+
+// ---- Opening a long text in the whole shell ----------------------------------
+
+QQuickItem* itemNamed(QQuickItem* root, const QString& name) {
+  if (!root) return nullptr;
+  for (QQuickItem* child : root->childItems()) {
+    if (child->objectName() == name && child->isVisible()) return child;
+    if (QQuickItem* found = itemNamed(child, name)) return found;
+  }
+  return nullptr;
+}
+
+// The longest time the GUI thread went without turning its event loop,
+// measured by a 1-ms timer, from start() on.
+class StallWatch {
+ public:
+  StallWatch() {
+    timer_.setInterval(1);
+    timer_.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&timer_, &QTimer::timeout, [this] {
+      const qint64 now = clock_.nsecsElapsed();
+      longestNs_ = std::max(longestNs_, now - lastNs_);
+      lastNs_ = now;
+    });
+  }
+  void start() {
+    clock_.start();
+    lastNs_ = 0;
+    longestNs_ = 0;
+    timer_.start();
+  }
+  double stop() {
+    timer_.stop();
+    longestNs_ = std::max(longestNs_, clock_.nsecsElapsed() - lastNs_);
+    return static_cast<double>(longestNs_) / 1e6;
+  }
+
+ private:
+  QTimer timer_;
+  QElapsedTimer clock_;
+  qint64 lastNs_ = 0;
+  qint64 longestNs_ = 0;
+};
+
+// The text's page in view: its body/description item and the page's
+// scrolling view.
+struct LongTextPage {
+  QQuickItem* text = nullptr;
+  QQuickItem* flickable = nullptr;
+};
+
+QQuickItem* flickableAbove(QQuickItem* item) {
+  for (QQuickItem* up = item; up; up = up->parentItem()) {
+    if (up->inherits("QQuickFlickable")) return up;
+  }
+  return nullptr;
+}
+
+// Opens the long text with `open`, times the first drawn piece, then shows
+// all of it and scrolls to its end a screen per frame; the longest stall of
+// the whole run goes into the counters.
+void openShowAllAndScroll(benchmark::State& state, bool plan) {
+  DesktopApplicationState application;
+  SystemClock clock;
+  StartUpResult startUp;
+  startUp.database = TarnwickDatabase::open(std::filesystem::path(getenv("TARNWICK_SUPPORT_DIR")) /
+                                              (plan ? "plan.sqlite" : "description.sqlite"));
+  std::string planId;
+  std::string taskId;
+  {
+    Writer writer(startUp.database);
+    const std::string project = writer.createProject("Bench", std::nullopt, "BE", "human").project.id;
+    planId = writer.writePlan(project, "Long plan", repeated("*a ", 200 * 1024), std::nullopt, PlanStatus::active, {},
+                              "human").plan.id;
+    taskId = writer.addTasks(project, {TaskInput("Long description", ordinaryBody(1024 * 1024))}, "human").front().id;
+  }
+  TarnwickApp::Services services;
+  services.platform.clock = &clock;
+  services.platform.application = &application;
+  auto app = std::make_unique<TarnwickApp>(std::move(startUp), services);
+  if (!app->load()) return state.SkipWithError("the windows did not load");
+  QQuickWindow* window = app->mainWindow();
+  window->resize(1100, 700);
+  int frames = 0;
+  QObject::connect(window, &QQuickWindow::frameSwapped, [&] { ++frames; });
+  if (!bench::waitFor([&] { return window->isExposed() && frames > 0 && app->model()->loaded().has_value(); }, 30000))
+    return state.SkipWithError("the window never drew the board");
+  bench::waitFor([] { return false; }, 1000);
+
+  const QString name = plan ? QStringLiteral("planBody") : QStringLiteral("descriptionText");
+  AppModel& model = *app->model();
+  double longest = 0;
+  double showAllStall = 0;
+  double scrollStall = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    model.select(BoardTab::board);
+    bench::waitFor([&] { return !model.openDetail() && itemNamed(window->contentItem(), name) == nullptr; }, 5000);
+    if (plan) model.setOpenPlanDetail(std::nullopt);
+    bench::waitFor([] { return false; }, 300);
+    StallWatch watch;
+    watch.start();
+    state.ResumeTiming();
+
+    QElapsedTimer timer;
+    timer.start();
+    if (plan) {
+      model.select(BoardTab::plans);
+      model.openPlan(QString::fromStdString(planId));
+    } else {
+      model.openTask(QString::fromStdString(taskId));
+    }
+    LongTextPage page;
+    bool drawn = false;
+    const QMetaObject::Connection first = QObject::connect(window, &QQuickWindow::frameSwapped, [&] {
+      if (drawn) return;
+      page.text = itemNamed(window->contentItem(), name);
+      if (page.text && itemNamed(page.text, QStringLiteral("textPiece"))) {
+        drawn = true;
+        state.SetIterationTime(static_cast<double>(timer.nsecsElapsed()) / 1e9);
+      }
+    });
+    const bool ok = bench::waitFor([&] { return drawn; }, 20000);
+    QObject::disconnect(first);
+    if (!ok) return state.SkipWithError("the long text was never drawn");
+    // The first 64 KB arrive by themselves.
+    bench::waitFor([&] { return page.text->property("held").toBool(); }, 20000);
+    longest = std::max(longest, watch.stop());
+
+    // "Show all", then every piece.
+    watch.start();
+    QQuickItem* showAll = itemNamed(page.text, QStringLiteral("showAllText"));
+    QObject* pieces = nullptr;
+    for (QObject* child : page.text->findChildren<QObject*>()) {
+      if (child->inherits("tarnwick::TextPiecesModel")) pieces = child;
+    }
+    if (!showAll || !pieces) return state.SkipWithError("no Show all for the long text");
+    QMetaObject::invokeMethod(pieces, "showAll");
+    if (!bench::waitFor([&] { return pieces->property("complete").toBool(); }, 120000))
+      return state.SkipWithError("the rest of the text never arrived");
+    bench::waitFor([] { return false; }, 200);
+    showAllStall = std::max(showAllStall, watch.stop());
+
+    // Scroll to the end a screen per frame.
+    watch.start();
+    page.flickable = flickableAbove(page.text);
+    if (!page.flickable) return state.SkipWithError("the text is not in a scrolling view");
+    const qreal end = page.flickable->property("contentHeight").toReal() - page.flickable->height();
+    for (qreal y = 0; y < end; y += page.flickable->height()) {
+      page.flickable->setProperty("contentY", y);
+      const int before = frames;
+      bench::waitFor([&] { return frames > before; }, 1000);
+    }
+    scrollStall = std::max(scrollStall, watch.stop());
+  }
+  state.counters["open_stall_ms"] = longest;
+  state.counters["show_all_stall_ms"] = showAllStall;
+  state.counters["scroll_stall_ms"] = scrollStall;
+  window->hide();
+}
+
+void BM_OpenPlanBody200KBOnOneLine(benchmark::State& state) { openShowAllAndScroll(state, true); }
+BENCHMARK(BM_OpenPlanBody200KBOnOneLine)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+
+void BM_OpenDescription1MB(benchmark::State& state) { openShowAllAndScroll(state, false); }
+BENCHMARK(BM_OpenDescription1MB)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+
+}  // namespace
+}  // namespace tarnwick
+
+int main(int argc, char** argv) {
+  const std::filesystem::path root = tarnwick::bench::isolateAppEnvironment("tarnwick-long-text-bench");
+  {
+    QApplication app(argc, argv);
+    tarnwick::bench::nameBenchApplication();
+    tarnwick::bench::runBenchmarks(argc, argv);
+  }
+  std::filesystem::remove_all(root);
+  return 0;
+}
