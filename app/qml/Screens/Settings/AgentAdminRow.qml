@@ -105,33 +105,15 @@ Item {
         }
     }
 
-    Dialog {
+    // The board's own confirmation, in the design's surfaces and buttons.
+    ConfirmDialog {
         id: confirm
         objectName: "removeAgentDialog_" + row.agentId
-        parent: Overlay.overlay
-        anchors.centerIn: parent
-        width: 380
-        modal: true
         title: row.panes.removeAgentTitle(row.displayName)
-        Label {
-            width: 320
-            wrapMode: Text.Wrap
-            textFormat: Text.PlainText
-            text: "This only removes it from Tarnwick. It reconnects if the agent starts a new session."
-        }
-        footer: DialogButtonBox {
-            Button {
-                objectName: "removeAgentButton_" + row.agentId
-                text: row.panes.removeAgentButton(row.displayName)
-                DialogButtonBox.buttonRole: DialogButtonBox.DestructiveRole
-                onClicked: confirm.accept()
-            }
-            Button {
-                objectName: "cancelRemoveAgentButton"
-                text: "Cancel"
-                DialogButtonBox.buttonRole: DialogButtonBox.RejectRole
-            }
-        }
-        onAccepted: row.panes.removeAgent(row.agentId)
+        message: "This only removes it from Tarnwick. It reconnects if the agent starts a new session."
+        actionText: row.panes.removeAgentButton(row.displayName)
+        destructive: true
+        cancelText: "Cancel"
+        onConfirmed: row.panes.removeAgent(row.agentId)
     }
 }
