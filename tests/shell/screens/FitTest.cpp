@@ -284,6 +284,7 @@ TEST_F(FitTest, EveryScreenHoldsItsTextsAtTheSmallestAndALargeWindow) {
         QObject* popup = qvariant_cast<QObject*>(control->property("popup"));
         openMenu(popup);
         faults << faultsIn(window(), at + " " + picker);
+        if (QString(picker) == "typePicker") shoot("fit-picker-" + QString::number(kind) + "-" + at);
         closeMenu(popup);
       }
       shoot("fit-sheet-" + QString::number(kind) + "-" + at);
@@ -313,6 +314,40 @@ TEST_F(FitTest, EveryScreenHoldsItsTextsAtTheSmallestAndALargeWindow) {
 
     EXPECT_TRUE(faults.isEmpty()) << report(faults).toStdString();
   }
+}
+
+TEST_F(FitTest, EverySettingsPaneHoldsItsTexts) {
+  fill();
+  AppModel& model = startOnBoard();
+  model.setConnectTestMessage(std::string(
+      "The helper answered, but its protocol version 2099-01-01 is newer than this application understands; "
+      "update Tarnwick and try again."));
+  app->setSettingsOpen(true);
+  QQuickWindow* settings = app->settingsWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(settings));
+  QStringList faults;
+  for (const char* tab : {"general", "shortcuts", "agents", "usage", "notifications", "data", "about"}) {
+    QQuickItem* button = visibleItemNamed(settings->contentItem(), QString("settingsTab_") + tab);
+    ASSERT_NE(button, nullptr) << tab;
+    const QPointF centre = button->mapToScene(QPointF(button->width() / 2, button->height() / 2));
+    QTest::mouseClick(settings, Qt::LeftButton, Qt::NoModifier, centre.toPoint());
+    faults << faultsIn(settings, QString("settings ") + tab);
+    if (QString(tab) == "agents") {
+      const QString dir = QStringLiteral(TARNWICK_BUILD_DIR "/shell-shots");
+      for (const char* scheme : {"light", "dark"}) {
+        app->preferences()->setAppearance(scheme);
+        QTest::qWait(350);
+        settings->grabWindow().save(dir + "/fit-settings-agents-" + scheme + ".png");
+      }
+      QQuickItem* rules = visibleItemNamed(settings->contentItem(), "addRulesButton");
+      ASSERT_NE(rules, nullptr);
+      const QPointF at = rules->mapToScene(QPointF(rules->width() / 2, rules->height() / 2));
+      QTest::mouseClick(settings, Qt::LeftButton, Qt::NoModifier, at.toPoint());
+      faults << faultsIn(settings, "settings agents rules menu");
+      QTest::keyClick(settings, Qt::Key_Escape);
+    }
+  }
+  EXPECT_TRUE(faults.isEmpty()) << report(faults).toStdString();
 }
 
 }  // namespace
