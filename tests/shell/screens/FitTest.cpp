@@ -6,6 +6,7 @@
 // banner covers no other text.
 #include <QMetaObject>
 #include <QQmlProperty>
+#include <QPair>
 #include <QRectF>
 #include <QSet>
 
@@ -171,9 +172,35 @@ class FitTest : public TaskScreensTest {
     return faults;
   }
 
-  // A card's severity chip and priority chip never overlap.
+  // Every shown text below `item`, with where its glyphs are drawn.
+  static void textsBelow(QQuickItem* item, QList<QPair<QQuickItem*, QRectF>>& out) {
+    if (!item->isVisible() || effectiveOpacity(item) < 0.01) return;
+    if (item->inherits("QQuickText") && !item->property("text").toString().trimmed().isEmpty()) {
+      const QRectF glyphs = drawn(item);
+      if (glyphs.width() >= 1) out << qMakePair(item, glyphs);
+    }
+    for (QQuickItem* child : item->childItems()) textsBelow(child, out);
+  }
+
+  // Inside a card or a row no two texts are drawn over each other (a name
+  // running under its count), and a card's severity chip and priority chip
+  // never overlap.
   QStringList overlaps(QQuickItem* root, const QString& screen) {
     QStringList found;
+    for (const char* holder : {"laneCard", "projectRow", "whoClosedRow"}) {
+      for (QQuickItem* at : allNamed(root, holder)) {
+        QList<QPair<QQuickItem*, QRectF>> texts;
+        textsBelow(at, texts);
+        for (int i = 0; i < texts.size(); ++i) {
+          for (int j = i + 1; j < texts.size(); ++j) {
+            const QRectF a = texts[i].second.adjusted(1, 1, -1, -1);
+            if (a.intersects(texts[j].second.adjusted(1, 1, -1, -1)))
+              found << screen + ": in " + holder + " \"" + texts[i].first->property("text").toString().left(40) +
+                           "\" and \"" + texts[j].first->property("text").toString().left(40) + "\" overlap";
+          }
+        }
+      }
+    }
     for (QQuickItem* chip : allNamed(root, "severityChip")) {
       for (QQuickItem* sibling : chip->parentItem()->childItems()) {
         if (sibling->objectName() != "priorityChip" || !sibling->isVisible()) continue;
