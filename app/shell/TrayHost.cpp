@@ -1,9 +1,7 @@
 #include "shell/TrayHost.h"
 
-#include <QGuiApplication>
 #include <QIcon>
 #include <QPainter>
-#include <QPalette>
 #include <QPixmap>
 #include <QSystemTrayIcon>
 
@@ -11,17 +9,35 @@ namespace tarnwick {
 
 namespace {
 
-// A small stack of three cards, drawn so the tray needs no image file.
+// The application's icon (Resources/Tarnwick.svg: a dark tile holding three
+// cards), painted here because Qt reads no SVG without its svg module. The
+// tile carries its own light strokes, so the icon shows on light and dark
+// panels alike; a single ink from the palette vanished on dark ones.
 QIcon trayIcon() {
-  QPixmap pixmap(32, 32);
-  pixmap.fill(Qt::transparent);
-  QPainter painter(&pixmap);
-  painter.setRenderHint(QPainter::Antialiasing);
-  const QColor ink = QGuiApplication::palette().color(QPalette::WindowText);
-  painter.setPen(QPen(ink, 2.5));
-  painter.setBrush(Qt::NoBrush);
-  for (int i = 0; i < 3; ++i) painter.drawRoundedRect(QRectF(6 + 3 * i, 4 + 7 * i, 20 - 3 * i, 10), 3, 3);
-  return QIcon(pixmap);
+  QIcon icon;
+  for (const int side : {16, 22, 24, 32, 48, 64}) {
+    QPixmap pixmap(side, side);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.scale(side / 256.0, side / 256.0);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(0x1F, 0x23, 0x29));
+    painter.drawRoundedRect(QRectF(8, 8, 240, 240), 56, 56);
+    painter.setBrush(Qt::NoBrush);
+    painter.setPen(QPen(QColor(0x8B, 0x93, 0xA1), 10));
+    painter.drawRoundedRect(QRectF(60, 48, 136, 44), 12, 12);
+    painter.setPen(QPen(QColor(0xC5, 0xCA, 0xD3), 10));
+    painter.drawRoundedRect(QRectF(52, 104, 152, 44), 12, 12);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(0xF4, 0xF5, 0xF7));
+    painter.drawRoundedRect(QRectF(44, 160, 168, 48), 12, 12);
+    painter.setBrush(QColor(0x1F, 0x23, 0x29));
+    painter.drawRoundedRect(QRectF(64, 178, 72, 12), 6, 6);
+    painter.end();
+    icon.addPixmap(pixmap);
+  }
+  return icon;
 }
 
 }  // namespace

@@ -10,7 +10,6 @@
 #include <QPalette>
 #include <QPixmap>
 
-#include "model/design/KeyHint.h"
 
 namespace tarnwick {
 
@@ -67,6 +66,8 @@ QColor TrayMenu::dotColor(std::string_view hueHex, const QColor& fallback) {
                          static_cast<int>(value & 0xFF));
 }
 
+QKeySequence TrayMenu::quickAddKey() { return QKeySequence(Qt::CTRL | Qt::ALT | Qt::SHIFT | Qt::Key_N); }
+
 QColor TrayMenu::secondaryColor() {
   return QGuiApplication::palette().color(QPalette::Disabled, QPalette::WindowText);
 }
@@ -83,10 +84,12 @@ void TrayMenu::rebuild(const std::vector<MenuTaskVM>& tasks) {
     connect(row, &QAction::triggered, this, &TrayMenu::openRequested);
   }
   menu_.addSeparator();
-  // The global quick-add key is shown as a hint only: the hot key itself is
-  // grabbed by quick capture, not by this menu.
-  QAction* quickAdd = menu_.addAction(QStringLiteral("Quick add…") + QLatin1Char('\t') +
-                                      KeyHint::text(QKeySequence(QStringLiteral("Ctrl+Alt+Shift+N"))));
+  // The entry's own key, bound while the menu is open (as a menu's keys
+  // are): the panel draws the hint from the binding, where a tab in the text
+  // would show as it is on a desktop's exported tray menu.
+  QAction* quickAdd = menu_.addAction(QStringLiteral("Quick add…"));
+  quickAdd->setShortcut(quickAddKey());
+  quickAdd->setShortcutContext(Qt::WidgetWithChildrenShortcut);
   connect(quickAdd, &QAction::triggered, this, &TrayMenu::quickAddRequested);
   connect(menu_.addAction(QStringLiteral("Open Tarnwick")), &QAction::triggered, this, &TrayMenu::openRequested);
   menu_.addSeparator();

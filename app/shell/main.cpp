@@ -20,6 +20,7 @@
 #include "platform/RegionScreenshotTool.h"
 #include "platform/SystemClock.h"
 #include "platform/XcbGlobalHotKeys.h"
+#include "model/design/TextStyle.h"
 #include "shell/CaptureCoordinator.h"
 #include "shell/QuitSignals.h"
 #include "shell/StartUp.h"
@@ -40,6 +41,7 @@ int main(int argc, char** argv) {
   QQuickStyle::setStyle(QStringLiteral("Basic"));
   QApplication application(argc, argv);
   QGuiApplication::setDesktopFileName(QStringLiteral("tarnwick"));
+  TextStyles::installEmojiFallback();
   QGuiApplication::setFont(QFont(QStringLiteral("Inter")));
   // Closing the main window quits only when no tray can bring it back; the
   // shell decides that itself.

@@ -126,13 +126,17 @@ TEST_F(WindowsTest, TheTrayMenuListsTasksInProgress) {
   TarnwickApp& shell = start();
   QMenu* menu = tray.shownMenu;
   ASSERT_NE(menu, nullptr);
-  EXPECT_EQ(actionTexts(menu), (QStringList{"No tasks in progress", "—", "Quick add…\tCtrl+Alt+Shift+N",
+  EXPECT_EQ(actionTexts(menu), (QStringList{"No tasks in progress", "—", "Quick add…",
                                             "Open Tarnwick", "—", "Quit Tarnwick"}));
   EXPECT_FALSE(menu->actions().front()->isEnabled());
+  // The key is the entry's binding (the panel draws its hint), not text.
+  const QAction* quickAdd = menu->actions()[2];
+  EXPECT_EQ(quickAdd->shortcut(), QKeySequence(QStringLiteral("Ctrl+Alt+Shift+N")));
+  EXPECT_EQ(quickAdd->shortcutContext(), Qt::WidgetWithChildrenShortcut);
 
   shell.model()->setMenuInProgress({MenuTaskVM{"t1", "TW-45", "Fix login", "Alpha", "#6A717C"},
                                     MenuTaskVM{"t2", "TW-46", "Docs", "Alpha", "xyz"}});
-  EXPECT_EQ(actionTexts(menu), (QStringList{"TW-45  Fix login", "TW-46  Docs", "—", "Quick add…\tCtrl+Alt+Shift+N",
+  EXPECT_EQ(actionTexts(menu), (QStringList{"TW-45  Fix login", "TW-46  Docs", "—", "Quick add…",
                                             "Open Tarnwick", "—", "Quit Tarnwick"}));
   const QImage dot = menu->actions()[0]->icon().pixmap(16, 16).toImage();
   EXPECT_EQ(dot.pixelColor(8, 8), QColor(0x6A, 0x71, 0x7C));

@@ -10,7 +10,8 @@ bool showsSeverity(const TaskCardVM& card) { return card.isBug && card.severityL
 
 std::string filesText(int filesCount) {
   if (filesCount < 1) return {};
-  return std::to_string(filesCount) + " files";
+  // One file reads in the singular; the count is never shown for none.
+  return std::to_string(filesCount) + (filesCount == 1 ? " file" : " files");
 }
 
 std::string accessibilityLabel(const TaskCardVM& card) { return card.key + ", " + card.title; }

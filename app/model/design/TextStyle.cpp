@@ -1,6 +1,8 @@
 #include "model/design/TextStyle.h"
 
+#include <QFont>
 #include <QFontMetricsF>
+#include <QStringList>
 
 namespace tarnwick::TextStyles {
 
@@ -46,5 +48,13 @@ double fixedLineHeight(const TextStyle& style) {
 }
 
 QFont applicationFont() { return font(ui); }
+
+void installEmojiFallback() {
+  const QString emoji = QString::fromLatin1(kEmojiFamily);
+  for (const char* family : {kTextFamily, kMonoFamily}) {
+    const QString name = QString::fromLatin1(family);
+    if (!QFont::substitutes(name).contains(emoji)) QFont::insertSubstitution(name, emoji);
+  }
+}
 
 }  // namespace tarnwick::TextStyles

@@ -71,6 +71,12 @@ double fixedLineHeight(const TextStyle& style);
 // The application-wide default font (Inter in the `ui` style), so controls
 // that set no style of their own do not fall back to another family.
 QFont applicationFont();
+// Lets the text and code fonts fall back to the colour emoji font for the
+// glyphs they lack (agents write emoji; Inter and JetBrains Mono have none).
+// Call once, before any text is laid out.
+void installEmojiFallback();
+// The family of that font.
+inline constexpr const char* kEmojiFamily = "Noto Color Emoji";
 
 }  // namespace TextStyles
 }  // namespace tarnwick

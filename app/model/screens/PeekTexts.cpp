@@ -1,5 +1,7 @@
 #include "model/screens/PeekTexts.h"
 
+#include "model/components/CardTexts.h"
+
 namespace tarnwick::PeekTexts {
 
 std::string accessibleLabel(const TaskCardVM& card) { return card.key + ", " + card.title; }
@@ -8,7 +10,7 @@ std::string accessibleValue(const TaskCardVM& card) {
   return std::string(displayName(card.status)) + ", " + card.priorityLabel;
 }
 
-std::string filesText(int filesCount) { return filesCount >= 1 ? std::to_string(filesCount) + " files" : ""; }
+std::string filesText(int filesCount) { return CardTexts::filesText(filesCount); }
 
 bool showsExtras(const TaskCardVM& card) {
   return card.milestoneName.has_value() || !card.tags.empty() || card.filesCount >= 1;

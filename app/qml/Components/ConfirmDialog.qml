@@ -25,7 +25,10 @@ Popup {
     modal: true
     focus: true
     padding: 20
-    width: 340
+    // Wider for buttons that would not fit ("Remove <a long name>"), up to
+    // the window's width.
+    width: Math.min(Math.max(340, buttons.implicitWidth + leftPadding + rightPadding),
+                    parent ? parent.width - 48 : 340)
     closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
 
     Overlay.modal: Rectangle {
@@ -73,6 +76,7 @@ Popup {
             height: 8
         }
         Row {
+            id: buttons
             anchors.right: parent.right
             spacing: 8
 

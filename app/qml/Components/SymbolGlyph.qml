@@ -4,7 +4,8 @@ import QtQuick.Shapes
 
 // The few symbols the interface draws, as strokes in a `size` × `size` box:
 // "plus" and "arrow.triangle.branch" (a branch); for the window toolbar
-// "checkmark", "chevron.left", "ellipsis", "sidebar.trailing",
+// "checkmark", "chevron.left", "ellipsis", "sidebar.trailing", "doc.on.doc"
+// (two sheets, the copy symbol),
 // "line.3.horizontal.decrease" and, filled, "line.3.horizontal.decrease.circle.fill".
 // Other names draw nothing.
 Item {
@@ -92,6 +93,38 @@ Item {
             startX: glyph.size * 0.66; startY: glyph.size * 0.1
             PathLine { x: glyph.size * 0.3; y: glyph.size * 0.5 }
             PathLine { x: glyph.size * 0.66; y: glyph.size * 0.9 }
+        }
+    }
+
+    // Two sheets: the back one shows only its top and left edges, behind the
+    // outlined front one.
+    Item {
+        anchors.fill: parent
+        visible: glyph.name === "doc.on.doc"
+
+        Shape {
+            anchors.fill: parent
+            ShapePath {
+                strokeColor: glyph.color
+                strokeWidth: glyph.stroke
+                fillColor: "transparent"
+                capStyle: ShapePath.RoundCap
+                joinStyle: ShapePath.RoundJoin
+                startX: glyph.size * 0.1; startY: glyph.size * 0.62
+                PathLine { x: glyph.size * 0.1; y: glyph.size * 0.2 }
+                PathArc { x: glyph.size * 0.22; y: glyph.size * 0.08; radiusX: glyph.size * 0.12; radiusY: glyph.size * 0.12 }
+                PathLine { x: glyph.size * 0.62; y: glyph.size * 0.08 }
+            }
+        }
+        Rectangle {
+            x: glyph.size * 0.3
+            y: glyph.size * 0.28
+            width: glyph.size * 0.62
+            height: glyph.size * 0.68
+            radius: glyph.size * 0.12
+            color: "transparent"
+            border.width: glyph.stroke
+            border.color: glyph.color
         }
     }
 

@@ -51,7 +51,8 @@ Item {
     }
 
     onIsSelectedChanged: ring = piece(ring, isSelected, TaskCardPieces.ring, root, { taskCard: root })
-    onShowsSeverityChanged: severity = piece(severity, showsSeverity, TaskCardPieces.severity, header, { taskCard: root, key: keyText })
+    onShowsSeverityChanged: severity = piece(severity, showsSeverity, TaskCardPieces.severity, header,
+                                             { taskCard: root, key: keyText, priority: priority })
     onShowsUsageChanged: usage = piece(usage, showsUsage, TaskCardPieces.usage, counts, { taskCard: root })
     onIsDoneChanged: strike = piece(strike, isDone, TaskCardPieces.strike, title, { title: title })
     onIsWorkingChanged: {
@@ -59,7 +60,8 @@ Item {
         indicator = piece(indicator, isWorking, TaskCardPieces.indicator, content, {
             objectName: "workingIndicator",
             actorName: Qt.binding(() => root.card.actor.displayName),
-            hue: Qt.binding(() => root.hue)
+            hue: Qt.binding(() => root.hue),
+            availableWidth: Qt.binding(() => content.width)
         });
     }
     onIsGitChanged: branch = piece(branch, isGit, branchComponent, avatar, {})
@@ -112,13 +114,19 @@ Item {
         Item {
             id: header
             width: parent.width
-            // The severity chip is as tall as the priority chip.
-            implicitHeight: keyText.implicitHeight > priority.implicitHeight ? keyText.implicitHeight : priority.implicitHeight
+            // The severity chip is as tall as the priority chip; on a card
+            // too narrow for the three side by side it takes a line of its
+            // own under the key.
+            readonly property real lineHeight: keyText.implicitHeight > priority.implicitHeight ? keyText.implicitHeight : priority.implicitHeight
+            // The severity chip's own rule, from the sizes Item has.
+            readonly property bool severityBelow: root.severity !== null
+                && keyText.implicitWidth + 8 + root.severity.implicitWidth + 8 + priority.implicitWidth > width
+            implicitHeight: severityBelow ? lineHeight + 6 + root.severity.implicitHeight : lineHeight
 
             Text {
                 id: keyText
                 objectName: "cardKey"
-                anchors.verticalCenter: parent.verticalCenter
+                y: (header.lineHeight - height) / 2
                 text: root.card.key
                 textFormat: Text.PlainText
                 font: TaskCardPieces.keyFont
@@ -129,7 +137,7 @@ Item {
             RoundedBox {
                 id: priority
                 objectName: "priorityChip"
-                anchors.verticalCenter: parent.verticalCenter
+                y: (header.lineHeight - height) / 2
                 anchors.right: parent.right
                 implicitWidth: priorityText.implicitWidth + 12
                 implicitHeight: priorityText.implicitHeight + 4

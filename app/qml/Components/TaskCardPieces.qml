@@ -58,11 +58,15 @@ QtObject {
         RoundedBox {
             id: chip
             required property Item taskCard
-            // The key's text: the chip sits 8 after it.
+            // The key's text: the chip sits 8 after it, or under it when
+            // the priority chip leaves it too little room.
             required property Item key
+            required property Item priority
+            readonly property bool below: key.implicitWidth + 8 + implicitWidth + 8 + priority.implicitWidth > parent.width
             objectName: "severityChip"
-            anchors.verticalCenter: parent.verticalCenter
-            x: key.implicitWidth + 8
+            x: below ? 0 : key.implicitWidth + 8
+            readonly property real lineHeight: Math.max(key.implicitHeight, priority.implicitHeight)
+            y: below ? lineHeight + 6 : (lineHeight - height) / 2
             implicitWidth: severityText.implicitWidth + 12
             implicitHeight: severityText.implicitHeight + 4
             radius: 5

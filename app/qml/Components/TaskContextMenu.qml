@@ -5,7 +5,7 @@ import QtQuick.Controls
 // A task's right-click menu: Open, Move to, Priority, Copy key, Copy as
 // prompt, Archive, Delete. Every entry is offered for every task (the current
 // status and priority too) and only emits the matching signal of `actions`.
-Menu {
+FittedMenu {
     id: contextMenu
 
     // The card map (reads `id` and `key`).
@@ -36,7 +36,7 @@ Menu {
         text: "Open"
         onTriggered: contextMenu.actions.open(contextMenu.card.id)
     }
-    Menu {
+    FittedMenu {
         objectName: "menuMoveTo"
         title: "Move to"
         font: contextMenu.font
@@ -56,7 +56,7 @@ Menu {
             }
         }
     }
-    Menu {
+    FittedMenu {
         objectName: "menuPriority"
         title: "Priority"
         font: contextMenu.font

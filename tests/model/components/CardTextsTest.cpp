@@ -59,7 +59,7 @@ TEST(CardTexts, SeverityChipOnlyForABugWithASeverity) {
 TEST(CardTexts, FilesTextKeepsThePluralAndHidesZero) {
   EXPECT_EQ(CardTexts::filesText(0), "");
   EXPECT_EQ(CardTexts::filesText(-1), "");
-  EXPECT_EQ(CardTexts::filesText(1), "1 files");
+  EXPECT_EQ(CardTexts::filesText(1), "1 file");
   EXPECT_EQ(CardTexts::filesText(12), "12 files");
 }
 

@@ -96,7 +96,7 @@ TEST(PeekTexts, LabelsValueAndFiles) {
   EXPECT_EQ(PeekTexts::accessibleValue(card), "In progress, P1");
   EXPECT_FALSE(PeekTexts::showsExtras(card));
   EXPECT_EQ(PeekTexts::filesText(0), "");
-  EXPECT_EQ(PeekTexts::filesText(1), "1 files");
+  EXPECT_EQ(PeekTexts::filesText(1), "1 file");
   EXPECT_EQ(PeekTexts::filesText(12), "12 files");
   card.filesCount = 1;
   EXPECT_TRUE(PeekTexts::showsExtras(card));

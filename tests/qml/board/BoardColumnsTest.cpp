@@ -153,7 +153,7 @@ TEST_F(BoardColumnsTest, KeysWalkTheSelectionAndTogglePeek) {
   ASSERT_TRUE(files && key && status);
   EXPECT_EQ(key->property("text").toString(), "NV-1");
   EXPECT_EQ(status->property("text").toString(), "Todo");
-  EXPECT_EQ(files->property("text").toString(), "1 files");
+  EXPECT_EQ(files->property("text").toString(), "1 file");
   EXPECT_EQ(findItem(window->contentItem(), "peekTitle")->property("text").toString(), "Write the parser");
   scene.save("board-peek.png");
 

@@ -71,7 +71,7 @@ TEST(TaskCard, FilesTextAndChips) {
     int files;
     QString shown;
   };
-  for (const Case& c : {Case{0, ""}, Case{1, "1 files"}, Case{12, "12 files"}}) {
+  for (const Case& c : {Case{0, ""}, Case{1, "1 file"}, Case{12, "12 files"}}) {
     TaskCardVM vm = makeCard("TW-1", "Files");
     vm.filesCount = c.files;
     QQuickItem* card = makeCardItem(scene, vm);

@@ -98,7 +98,7 @@ TEST_F(ConnectSheetTest, ListsTheAgentsAndConnectsCopiesAndAddsRules) {
   EXPECT_FALSE(fs::exists(repo / "CLAUDE.md"));
 }
 
-TEST_F(ConnectSheetTest, TestsTheHelperCutsLongMessagesAndHighlightsOneRow) {
+TEST_F(ConnectSheetTest, TestsTheHelperShowsLongMessagesWholeAndHighlightsOneRow) {
   board.project("Norvel", "NRV");
   AppModel& model = board.load();
   ASSERT_TRUE(host(kConnectPage));
@@ -116,8 +116,9 @@ TEST_F(ConnectSheetTest, TestsTheHelperCutsLongMessagesAndHighlightsOneRow) {
   board.components.scene.settle();
   QQuickItem* line = find("connectTestMessage");
   ASSERT_NE(line, nullptr);
-  EXPECT_EQ(line->property("lineCount").toInt(), 2);
-  EXPECT_TRUE(line->property("truncated").toBool());
+  // Read whole (a set-up error names what to do in its last sentence).
+  EXPECT_GT(line->property("lineCount").toInt(), 2);
+  EXPECT_FALSE(line->property("truncated").toBool());
 
   // Only the row whose id matches is highlighted.
   const std::vector<std::pair<std::optional<std::string>, const char*>> cases{

@@ -261,7 +261,7 @@ TEST_F(SettingsWindowTest, ManagedAgentsRenameHideAndDelete) {
   ASSERT_NE(dialog, nullptr);
   ASSERT_TRUE(QTest::qWaitFor([&] { return dialog && dialog->property("opened").toBool(); }));
   EXPECT_EQ(dialog->property("title").toString(), "Remove Bot from Tarnwick?");
-  auto* remove = qobject_cast<QQuickItem*>(dialog->findChild<QObject*>("removeAgentButton_bot"));
+  auto* remove = qobject_cast<QQuickItem*>(dialog->findChild<QObject*>("dialogAction"));
   ASSERT_NE(remove, nullptr);
   EXPECT_EQ(remove->property("text").toString(), "Remove Bot");
   press(remove);

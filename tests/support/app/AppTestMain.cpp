@@ -36,6 +36,7 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
 #ifdef TARNWICK_TEST_WITH_QML
   // As the app does: controls that set no style of their own draw in Inter.
+  tarnwick::TextStyles::installEmojiFallback();
   QApplication::setFont(tarnwick::TextStyles::applicationFont());
 #endif
   QCoreApplication::setOrganizationName("Tarnwick");

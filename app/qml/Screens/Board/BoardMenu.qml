@@ -5,7 +5,7 @@ import QtQuick.Controls
 // The board screens' menus (filter, project, task actions): desktop-sized
 // entries in the design's ink and surfaces, in either scheme, as the task
 // menu draws them.
-Menu {
+FittedMenu {
     font: Type.ui
     palette.window: Palette.bgWindow
     palette.windowText: Palette.inkPrimary

@@ -6,11 +6,13 @@ import QtQuick.Controls
 // design's ink whichever scheme is on.
 MenuItem {
     id: item
+    // Delete, Remove: in the bug colour, as the task menu's Delete.
+    property bool destructive: false
     implicitHeight: 28
     leftPadding: 10
     rightPadding: 10
-    palette.windowText: Palette.inkPrimary
-    palette.brightText: Palette.inkPrimary
+    palette.windowText: destructive ? Palette.bugText : Palette.inkPrimary
+    palette.brightText: destructive ? Palette.bugText : Palette.inkPrimary
     palette.light: Palette.fillChip
     palette.midlight: Palette.fillChip
     // A disabled entry ("Clear filters" with nothing set) reads as such.

@@ -56,6 +56,7 @@ Row {
             BoardMenuItem {
                 objectName: "deleteItem"
                 text: qsTr("Delete")
+                destructive: true
                 onTriggered: actions.remove()
             }
         }

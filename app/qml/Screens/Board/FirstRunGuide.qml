@@ -126,6 +126,7 @@ Rectangle {
                     Layout.topMargin: 8
                     minWidth: 108
                     title: guide.copied ? qsTr("Copied") : qsTr("Copy setup prompt")
+                    systemImage: guide.copied ? "checkmark" : "doc.on.doc"
                     Accessible.description: qsTr("Copies a prompt that asks your agent to plan this project")
                     onClicked: guide.copyRequested()
                     Behavior on implicitWidth {

@@ -72,7 +72,11 @@ Rectangle {
                 }
                 Text {
                     objectName: "projectName"
+                    // Takes what the glyph, dot and count leave, and no
+                    // more: a long name is cut with an ellipsis instead of
+                    // pushing the count and the menu button out.
                     Layout.fillWidth: true
+                    Layout.preferredWidth: 0
                     text: row.name
                     textFormat: Text.PlainText
                     elide: Text.ElideRight
@@ -87,6 +91,7 @@ Rectangle {
                 Text {
                     objectName: "projectOpenCount"
                     textFormat: Text.PlainText
+                    Layout.minimumWidth: implicitWidth
                     text: row.openCount
                     font: Type.meta
                     color: Palette.inkTertiary
@@ -97,6 +102,7 @@ Rectangle {
         AbstractButton {
             id: menuButton
             objectName: "projectMenuButton"
+            Layout.minimumWidth: 22
             implicitWidth: 22
             implicitHeight: 22
             opacity: row.showsMenuButton ? 1 : 0
@@ -146,6 +152,7 @@ Rectangle {
         BoardMenuItem {
             objectName: "removeItem"
             text: qsTr("Remove from Tarnwick…")
+            destructive: true
             onTriggered: row.removeRequested(row.projectId, row.name)
         }
     }

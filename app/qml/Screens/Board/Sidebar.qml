@@ -203,23 +203,31 @@ Rectangle {
                         actor: agentRow.actor
                         size: 18
                     }
+                    // A long name or status is cut with an ellipsis at the
+                    // sidebar's edge.
                     ColumnLayout {
+                        Layout.fillWidth: true
+                        Layout.preferredWidth: 0
+                        Layout.rightMargin: 8
                         spacing: 0
                         Text {
+                            objectName: "agentName"
+                            Layout.fillWidth: true
                             text: agentRow.actor.displayName
+                            elide: Text.ElideRight
                             textFormat: Text.PlainText
                             font: Type.ui
                             color: Palette.inkPrimary
                         }
                         Text {
+                            objectName: "agentStatusLine"
+                            Layout.fillWidth: true
                             text: agentRow.statusLine
+                            elide: Text.ElideRight
                             textFormat: Text.PlainText
                             font: Type.small
                             color: Palette.inkTertiary
                         }
-                    }
-                    Item {
-                        Layout.fillWidth: true
                     }
                 }
             }

@@ -58,6 +58,9 @@ Item {
             textFormat: Text.PlainText
             wrapMode: Text.Wrap
             font: Type.cardTitle
+            // The card title's line spacing, as on the card.
+            lineHeightMode: Text.FixedHeight
+            lineHeight: Type.lineHeight("cardTitle")
             color: Palette.inkPrimary
         }
 

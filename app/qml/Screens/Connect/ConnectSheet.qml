@@ -210,7 +210,7 @@ Item {
                 }
             }
 
-            Menu {
+            FittedMenu {
                 id: rulesMenu
                 objectName: "rulesMenu"
                 font: Type.ui
@@ -249,9 +249,9 @@ Item {
                 Layout.fillWidth: true
                 text: sheet.testMessage
                 textFormat: Text.PlainText
+                // Read whole, however many lines the helper's answer or a
+                // set-up error takes.
                 wrapMode: Text.Wrap
-                maximumLineCount: 2
-                elide: Text.ElideRight
                 font: Type.meta
                 color: Palette.inkSecondary
             }

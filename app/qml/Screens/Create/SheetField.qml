@@ -27,15 +27,23 @@ Rectangle {
         font: Type.body
     }
 
+    // The vertical padding sits outside the clipped view, so a scrolled
+    // text never draws its first or last line into it.
     ScrollView {
         anchors.fill: parent
-        anchors.margins: 1
+        anchors.leftMargin: 1
+        anchors.rightMargin: 1
+        anchors.topMargin: 12
+        anchors.bottomMargin: 12
         clip: true
 
         TextArea {
             id: area
             objectName: field.objectName + "Text"
-            padding: 11
+            leftPadding: 11
+            rightPadding: 11
+            topPadding: 0
+            bottomPadding: 0
             wrapMode: TextEdit.Wrap
             textFormat: TextEdit.PlainText
             font: Type.body

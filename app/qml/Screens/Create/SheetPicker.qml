@@ -36,6 +36,36 @@ ComboBox {
     palette.midlight: Palette.fillChip
     Accessible.name: picker.accessibleLabel
 
+    // The shown choice and the listed ones in the design's ink on its own
+    // surfaces: the Basic style draws the current and hovered entries in a
+    // highlight colour of the system palette, which the fills here hide.
+    // The control's own padding already leaves the indicator its room.
+    contentItem: StyledText {
+        leftPadding: 4
+        verticalAlignment: Text.AlignVCenter
+        elide: Text.ElideRight
+        text: picker.displayText
+    }
+    delegate: ItemDelegate {
+        id: entry
+        required property int index
+        required property var modelData
+        width: ListView.view ? ListView.view.width : picker.width
+        implicitHeight: 28
+        leftPadding: 10
+        rightPadding: 10
+        highlighted: picker.highlightedIndex === index
+        contentItem: StyledText {
+            text: entry.modelData.label
+            elide: Text.ElideRight
+            verticalAlignment: Text.AlignVCenter
+        }
+        background: Rectangle {
+            radius: 5
+            color: entry.highlighted || entry.down ? Palette.fillChip : "transparent"
+        }
+    }
+
     background: Rectangle {
         radius: 6
         color: Palette.bgWindow

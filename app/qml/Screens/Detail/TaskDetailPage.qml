@@ -33,6 +33,8 @@ Rectangle {
         objectName: "detailScroll"
         anchors.fill: parent
         contentWidth: availableWidth
+        // The page's 28 of padding below its content as above it.
+        contentHeight: content.y + content.implicitHeight + 28
         Controls.ScrollBar.horizontal.policy: Controls.ScrollBar.AlwaysOff
 
         Column {
@@ -58,8 +60,10 @@ Rectangle {
                     color: Palette.inkPrimary
                 }
                 Row {
+                    id: statusRow
                     spacing: 12
                     StatusPill {
+                        id: statusPill
                         objectName: "detailStatus"
                         anchors.verticalCenter: parent.verticalCenter
                         text: page.detail.statusTitle
@@ -69,6 +73,9 @@ Rectangle {
                         objectName: "detailStarted"
                         anchors.verticalCenter: parent.verticalCenter
                         visible: page.detail.startedText !== ""
+                        // A long actor name wraps beside the pill.
+                        width: Math.min(implicitWidth, content.width - statusPill.width - statusRow.spacing)
+                        wrapMode: Text.Wrap
                         text: page.detail.startedText
                         textFormat: Text.PlainText
                         font: Type.ui
@@ -267,7 +274,8 @@ Rectangle {
                 objectName: "detailUsage"
                 active: page.detail.usageBlock !== null && page.detail.usageBlock !== undefined
                 visible: active
-                width: Math.min(520, content.width)
+                // The block takes the page's whole content width.
+                width: content.width
                 sourceComponent: UsageBlock {
                     usage: page.detail.usageBlock
                 }

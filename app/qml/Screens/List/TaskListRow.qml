@@ -71,6 +71,7 @@ Item {
                 actor: row.card.actor
             }
             Text {
+                objectName: "rowActor"
                 anchors.verticalCenter: parent.verticalCenter
                 width: 150 - 18 - 8
                 text: row.card.actor.displayName

@@ -44,6 +44,9 @@ Item {
         BarCategoryAxis {
             id: axisX
             categories: root.figures.axisLabels || []
+            // A bucket's label reads whole ("4h–1d"), also when the chart is
+            // narrow: the labels may come closer than their categories.
+            truncateLabels: false
             labelsFont: Type.small
             labelsColor: Palette.inkTertiary
             gridVisible: false

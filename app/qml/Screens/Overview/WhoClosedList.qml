@@ -11,6 +11,21 @@ Column {
     width: parent ? parent.width : 0
     spacing: 8
 
+    // The names' column: 78 wide, wider (up to 132) for the longest name in
+    // the list, so an agent's usual name ("Claude Code") reads whole in the
+    // text font; a longer one is cut there.
+    readonly property real nameWidth: {
+        let widest = 78;
+        for (let i = 0; i < list.rows.length; ++i)
+            widest = Math.max(widest, Math.ceil(nameMetrics.advanceWidth(list.rows[i].actor.displayName)));
+        return Math.min(widest, 132);
+    }
+
+    FontMetrics {
+        id: nameMetrics
+        font: Type.ui
+    }
+
     EmptyHint {
         visible: list.rows.length === 0
         text: "No tasks closed yet"
@@ -35,7 +50,7 @@ Column {
             StyledText {
                 objectName: "actorName"
                 anchors.verticalCenter: parent.verticalCenter
-                width: 78
+                width: list.nameWidth
                 textStyle: "ui"
                 color: Palette.inkSecondary
                 text: row.modelData.actor.displayName
@@ -44,7 +59,7 @@ Column {
             Item {
                 id: track
                 anchors.verticalCenter: parent.verticalCenter
-                width: Math.max(0, row.width - 18 - 78 - count.width - 3 * row.spacing)
+                width: Math.max(0, row.width - 18 - list.nameWidth - count.width - 3 * row.spacing)
                 height: 10
 
                 Rectangle {

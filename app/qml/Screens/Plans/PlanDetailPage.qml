@@ -67,6 +67,8 @@ Rectangle {
         id: scroll
         anchors.fill: parent
         contentWidth: availableWidth
+        // The page's 28 of padding below its content as above it.
+        contentHeight: content.y + content.implicitHeight + 28
         Controls.ScrollBar.horizontal.policy: Controls.ScrollBar.AlwaysOff
 
         Column {

@@ -41,7 +41,7 @@ MenuBar {
         }
     }
 
-    component ShellMenu: Menu {
+    component ShellMenu: FittedMenu {
         objectName: "menu:" + title
         padding: 5
         delegate: Component { ShellMenuItem {} }

@@ -31,6 +31,16 @@ Item {
             bindings: boardWindow.bindings
         }
 
+        // The install-location banner stays until dismissed: it takes its
+        // own place above the columns instead of covering the stats strip
+        // and the titles. The passing ones (busy, notice) float over it.
+        Rectangle {
+            objectName: "bannerSpace"
+            Layout.fillWidth: true
+            Layout.preferredHeight: boardWindow.bindings.banner === "installLocation" ? banners.height + 12 : 0
+            color: Palette.bgWindow
+        }
+
         SplitView {
             id: split
             objectName: "splitView"
@@ -94,6 +104,7 @@ Item {
     }
 
     BannerStrip {
+        id: banners
         y: toolbar.height
         width: parent.width
         bindings: boardWindow.bindings

@@ -57,7 +57,7 @@ Popup {
         Text {
             objectName: "usageAlertMessage"
             width: alert.availableWidth
-            text: "Tarnwick reads Claude Code’s session files on this Mac for token counts only. Nothing leaves your Mac. You can change this in Settings → Usage."
+            text: "Tarnwick reads Claude Code’s session files on this computer for token counts only. Nothing leaves your computer. You can change this in Settings → Usage."
             textFormat: Text.PlainText
             font: Type.body
             color: Palette.inkSecondary

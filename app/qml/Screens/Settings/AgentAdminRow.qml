@@ -1,7 +1,6 @@
 import Tarnwick
 import QtQuick
 import QtQuick.Controls
-import QtQuick.Templates as T
 
 // One agent the database knows: avatar, its name (editable; Return renames),
 // "Hidden" when hidden, Show/Hide, and Delete with its confirmation. The
@@ -84,11 +83,9 @@ Item {
             implicitWidth: deleteButton.implicitWidth
             implicitHeight: deleteButton.implicitHeight
             HoverHandler { id: deleteHover }
-            PlainToolTip {
-                visible: deleteHover.hovered
-                delay: 500
-                text: row.panes.deleteAgentTooltip(row.deletable)
-            }
+            ToolTip.visible: deleteHover.hovered
+            ToolTip.delay: 500
+            ToolTip.text: row.panes.deleteAgentTooltip(row.deletable)
 
             SecondaryButton {
                 id: deleteButton
@@ -108,66 +105,15 @@ Item {
         }
     }
 
-    // The title and the button name the agent as it named itself: plain
-    // text, never markup. The dialog is the template itself, so the style's
-    // own header (a label that reads markup) is never made.
-    T.Dialog {
+    // The board's own confirmation, in the design's surfaces and buttons.
+    ConfirmDialog {
         id: confirm
         objectName: "removeAgentDialog_" + row.agentId
-        parent: Overlay.overlay
-        anchors.centerIn: parent
-        width: 380
-        modal: true
-        padding: 12
-        implicitHeight: Math.max(implicitBackgroundHeight + topInset + bottomInset,
-                                 contentHeight + topPadding + bottomPadding
-                                 + (implicitHeaderHeight > 0 ? implicitHeaderHeight + spacing : 0)
-                                 + (implicitFooterHeight > 0 ? implicitFooterHeight + spacing : 0))
         title: row.panes.removeAgentTitle(row.displayName)
-        background: Rectangle {
-            color: confirm.palette.window
-            border.color: confirm.palette.dark
-        }
-        Overlay.modal: Rectangle {
-            color: Qt.rgba(0, 0, 0, 0.15)
-        }
-        header: Label {
-            objectName: "removeAgentTitle"
-            text: confirm.title
-            textFormat: Text.PlainText
-            elide: Label.ElideRight
-            font.bold: true
-            padding: 12
-        }
-        Label {
-            width: 320
-            wrapMode: Text.Wrap
-            textFormat: Text.PlainText
-            text: "This only removes it from Tarnwick. It reconnects if the agent starts a new session."
-        }
-        footer: DialogButtonBox {
-            Button {
-                id: removeButton
-                objectName: "removeAgentButton_" + row.agentId
-                text: row.panes.removeAgentButton(row.displayName)
-                contentItem: Text {
-                    text: removeButton.text
-                    textFormat: Text.PlainText
-                    elide: Text.ElideRight
-                    horizontalAlignment: Text.AlignHCenter
-                    verticalAlignment: Text.AlignVCenter
-                    font: removeButton.font
-                    color: removeButton.palette.buttonText
-                }
-                DialogButtonBox.buttonRole: DialogButtonBox.DestructiveRole
-                onClicked: confirm.accept()
-            }
-            Button {
-                objectName: "cancelRemoveAgentButton"
-                text: "Cancel"
-                DialogButtonBox.buttonRole: DialogButtonBox.RejectRole
-            }
-        }
-        onAccepted: row.panes.removeAgent(row.agentId)
+        message: "This only removes it from Tarnwick. It reconnects if the agent starts a new session."
+        actionText: row.panes.removeAgentButton(row.displayName)
+        destructive: true
+        cancelText: "Cancel"
+        onConfirmed: row.panes.removeAgent(row.agentId)
     }
 }

@@ -48,9 +48,10 @@ Item {
             }
 
             SettingsGroup {
+                // The helper's answer reads whole: the row grows with it.
                 Item {
                     width: parent.width
-                    implicitHeight: 48
+                    implicitHeight: Math.max(48, testMessage.implicitHeight + 24)
                     SecondaryButton {
                         id: testButton
                         objectName: "testConnectionButton"
@@ -60,6 +61,7 @@ Item {
                         onClicked: pane.model.testConnection()
                     }
                     StyledText {
+                        id: testMessage
                         objectName: "testMessage"
                         anchors.left: testButton.right
                         anchors.leftMargin: 12
@@ -67,8 +69,7 @@ Item {
                         anchors.rightMargin: 12
                         anchors.verticalCenter: parent.verticalCenter
                         visible: text !== ""
-                        maximumLineCount: 1
-                        elide: Text.ElideRight
+                        wrapMode: Text.Wrap
                         text: pane.model.connectTestMessage
                         color: Palette.inkSecondary
                     }
@@ -80,13 +81,14 @@ Item {
                         anchors.verticalCenter: parent.verticalCenter
                         title: "Add rules to…"
                         onClicked: rulesMenu.popup(rulesButton, 0, rulesButton.height)
-                        Menu {
+                        BoardMenu {
                             id: rulesMenu
-                            MenuItem {
+                            objectName: "rulesMenu"
+                            BoardMenuItem {
                                 text: "CLAUDE.md — Claude Code"
                                 onTriggered: pane.model.addAgentRulesNamed("claudeCode")
                             }
-                            MenuItem {
+                            BoardMenuItem {
                                 text: "AGENTS.md — Codex, others"
                                 onTriggered: pane.model.addAgentRulesNamed("agents")
                             }

@@ -12,7 +12,7 @@ SettingsForm {
     objectName: "usagePane"
 
     SettingsGroup {
-        footer: "Tarnwick reads Claude Code’s session files on this Mac for token counts only — numbers, model names, session ids and task keys. No message text, prompts or code are ever stored, and nothing leaves your Mac."
+        footer: "Tarnwick reads Claude Code’s session files on this computer for token counts only — numbers, model names, session ids and task keys. No message text, prompts or code are ever stored, and nothing leaves your computer."
         SettingsRow {
             label: "Track token usage per task"
             firstInGroup: true

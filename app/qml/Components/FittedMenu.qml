@@ -1,0 +1,20 @@
+import QtQuick
+import QtQuick.Controls
+
+// A menu as wide as its widest entry. The Basic style's menu keeps its
+// background's width and cuts longer entries ("Undo Change priority of …"
+// over its key hint, "AGENTS.md — Codex, oth…"); here the width follows the
+// entries, also when one's text changes while the menu is open.
+Menu {
+    id: menu
+
+    width: {
+        let widest = implicitWidth;
+        for (let i = 0; i < menu.count; ++i) {
+            const entry = menu.itemAt(i);
+            if (entry)
+                widest = Math.max(widest, entry.implicitWidth + menu.leftPadding + menu.rightPadding);
+        }
+        return Math.ceil(widest);
+    }
+}
