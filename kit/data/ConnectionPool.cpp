@@ -109,6 +109,10 @@ ConnectionPool::ConnectionPool(const std::filesystem::path& file, ConnectionConf
   writer_->database().exec("PRAGMA cache_size = -16384");
 }
 
+void ConnectionPool::setSearchUpkeep(std::function<bool(SQLite::Database&)> step) {
+  checkpointer_.setUpkeep([this, step = std::move(step)] { return write(step); });
+}
+
 ConnectionPool::~ConnectionPool() {
   // The checkpointer's thread commits on the writer: stop it first.
   checkpointer_.stop();
@@ -204,6 +208,7 @@ ConnectionPool::WriteLease::WriteLease(ConnectionPool& pool, bool transaction) :
   pool_.writerOwner_ = std::this_thread::get_id();
   binding_.emplace(*pool_.writer_);
   if (!transaction) return;
+  searchChanges_ = pool_.writer_->searchChanges();
   try {
     database().exec("BEGIN IMMEDIATE");
     open_ = true;
@@ -223,6 +228,7 @@ void ConnectionPool::WriteLease::commit() {
     rollbackQuietly(database());
     throw;
   }
+  if (pool_.writer_->searchChanges() != searchChanges_) pool_.checkpointer_.requestUpkeep();
 }
 
 ConnectionPool::WriteLease::~WriteLease() {

@@ -60,6 +60,11 @@ class ConnectionPool {
   // The checkpointer of this pool's writer (for its Bulk scope).
   Checkpointer& checkpointer() { return checkpointer_; }
 
+  // Has the checkpointer's thread run `step` in write transactions of its own
+  // (write() below) after every commit that changed the full-text table, until
+  // it returns false. See Checkpointer::setUpkeep.
+  void setSearchUpkeep(std::function<bool(SQLite::Database&)> step);
+
   // Runs fn(SQLite::Database&) in one read transaction on a read-only reader
   // connection, so all its statements see the same committed snapshot. Returns
   // fn's result; an exception from fn or SQLite ends the transaction and passes
@@ -148,6 +153,7 @@ class ConnectionPool {
     std::unique_lock<std::mutex> lock_;
     std::optional<PooledConnection::Binding> binding_;
     bool open_ = false;
+    std::int64_t searchChanges_ = 0;
   };
 
   std::unique_ptr<PooledConnection> takeReader();
