@@ -4,7 +4,9 @@
 //   second in all, the median, 99th percentile and slowest call, the largest
 //   the WAL file grew, PRAGMA integrity_check and tasks claimed twice;
 // - one helper making 500 add_tasks of one task on a project of 1,000 tasks
-//   and on a project of 100,000 indexed tasks;
+//   and on a project of 100,000 indexed tasks, each with two criteria;
+// - one helper on a project of 1,000 and of 100,000 tasks (two criteria
+//   each): the median of next_task, update_task and list_tasks' first page;
 // - start to the first tools/list answer, beside a minimal C responder that
 //   answers the same lines, in one run (existing database and new folder);
 // - list_tasks' first page of 50 among 10,000 tasks and get_context with
@@ -106,11 +108,14 @@ class WalWatch {
   std::thread thread_;
 };
 
-// Tasks written straight into the tables (with their search rows), so a big
-// board is made in seconds; one in `openEvery` stays open in Todo, the rest are Done.
-void fillProject(TarnwickDatabase& database, const std::string& projectId, int count, int openEvery) {
+// Tasks written straight into the tables (with their search rows and
+// `criteria` criteria each), so a big board is made in seconds; one in
+// `openEvery` stays open in Todo, the rest are Done.
+void fillProject(TarnwickDatabase& database, const std::string& projectId, int count, int openEvery,
+                 int criteria = 0) {
   database.write([&](SQLite::Database& db) {
     SQLite::Statement search(db, "INSERT INTO search (kind, ref_id, project_id, title, body) VALUES ('task', ?, ?, ?, ?)");
+    SQLite::Statement criterion(db, "INSERT INTO task_criteria (id, task_id, text, position) VALUES (?, ?, ?, ?)");
     const std::string now = "2026-01-01T00:00:00.000Z";
     for (int i = 0; i < count; ++i) {
       Task task;
@@ -132,6 +137,14 @@ void fillProject(TarnwickDatabase& database, const std::string& projectId, int c
       search.bind(4, task.description);
       search.exec();
       search.reset();
+      for (int c = 0; c < criteria; ++c) {
+        criterion.bind(1, Identifiers::make());
+        criterion.bind(2, task.id);
+        criterion.bind(3, "Criterion " + std::to_string(c + 1) + " of task " + std::to_string(i + 1));
+        criterion.bind(4, c);
+        criterion.exec();
+        criterion.reset();
+      }
     }
     SQLite::Statement next(db, "UPDATE projects SET next_number = ? WHERE id = ?");
     next.bind(1, count + 1);
@@ -141,11 +154,12 @@ void fillProject(TarnwickDatabase& database, const std::string& projectId, int c
 }
 
 // A project over `folder` in the current support folder, holding `tasks` tasks.
-std::string makeProject(const fs::path& folder, const std::string& prefix, int tasks, int openEvery = 1) {
+std::string makeProject(const fs::path& folder, const std::string& prefix, int tasks, int openEvery = 1,
+                        int criteria = 0) {
   fs::create_directories(folder);
   auto db = TarnwickDatabase::open(fs::path(getenv("TARNWICK_SUPPORT_DIR")) / "tarnwick.sqlite");
   auto project = Writer(db).createProject("Board " + prefix, folder.string(), prefix, "human").project;
-  if (tasks > 0) fillProject(*db, project.id, tasks, openEvery);
+  if (tasks > 0) fillProject(*db, project.id, tasks, openEvery, criteria);
   return project.id;
 }
 
@@ -262,13 +276,13 @@ void BM_ManyHelpers(benchmark::State& state) {
 BENCHMARK(BM_ManyHelpers)->Arg(1)->Arg(2)->Arg(4)->Arg(8)->ArgName("helpers")->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // One helper adding one task at a time to a project that already holds
-// `range(0)` tasks (and as many search rows).
+// `range(0)` tasks (and as many search rows), each with two criteria.
 void BM_OneHelperAddTasks(benchmark::State& state) {
   const int existing = static_cast<int>(state.range(0));
   for (auto _ : state) {
     freshSupport("add-" + std::to_string(existing));
     const fs::path folder = benchRoot() / ("add-" + std::to_string(existing));
-    makeProject(folder, "AT", existing, 5);
+    makeProject(folder, "AT", existing, 5, 2);
     Helper helper(folder);
     helper.initialize();
     std::vector<double> ms;
@@ -288,6 +302,54 @@ void BM_OneHelperAddTasks(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_OneHelperAddTasks)->Arg(1000)->Arg(100000)->ArgName("tasks")->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// One helper working through a project of `range(0)` tasks, half of them in
+// Todo, each with two criteria: rounds of next_task (claiming), update_task on
+// the claimed task (a criterion checked, moved to Done) and list_tasks' first
+// page of 50. Reports each tool's median and 99th percentile.
+void BM_OneHelperToolsAtScale(benchmark::State& state) {
+  const int existing = static_cast<int>(state.range(0));
+  constexpr int rounds = 200;
+  for (auto _ : state) {
+    freshSupport("tools-" + std::to_string(existing));
+    const fs::path folder = benchRoot() / ("tools-" + std::to_string(existing));
+    makeProject(folder, "TS", existing, 2, 2);
+    Helper helper(folder);
+    helper.initialize();
+    std::vector<double> next, update, list;
+    int errors = 0;
+    auto timed = [&](std::vector<double>& into, const std::string& tool, const json& arguments) {
+      const auto start = Clock::now();
+      json result = helper.callTool(tool, arguments);
+      into.push_back(sinceMs(start));
+      if (result["isError"] == true) ++errors;
+      return result;
+    };
+    for (int i = 0; i < rounds; ++i) {
+      json claimed = payloadOf(timed(next, "next_task", json::object()));
+      if (claimed["task"].is_null()) {
+        ++errors;
+        break;
+      }
+      timed(update, "update_task",
+            {{"key", claimed["task"]["key"]}, {"check_criteria", {"1"}}, {"status", "done"}});
+      timed(list, "list_tasks", {{"limit", 50}});
+    }
+    double total = 0;
+    for (const auto* series : {&next, &update, &list}) {
+      for (double m : *series) total += m;
+    }
+    state.SetIterationTime(total / 1000.0);
+    state.counters["next_med_ms"] = percentile(next, 0.5);
+    state.counters["update_med_ms"] = percentile(update, 0.5);
+    state.counters["list_med_ms"] = percentile(list, 0.5);
+    state.counters["next_p99_ms"] = percentile(next, 0.99);
+    state.counters["update_p99_ms"] = percentile(update, 0.99);
+    state.counters["list_p99_ms"] = percentile(list, 0.99);
+    state.counters["errors"] = errors;
+  }
+}
+BENCHMARK(BM_OneHelperToolsAtScale)->Arg(1000)->Arg(100000)->ArgName("tasks")->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // Start to the first tools/list answer: range(0) 0 = the helper on an existing
 // database, 1 = the helper in a new support folder, 2 = the minimal C responder.

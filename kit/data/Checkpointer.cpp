@@ -112,6 +112,40 @@ void Checkpointer::limitLogFile(long long bytes) {
 
 void Checkpointer::request() { ask(requested_); }
 
+void Checkpointer::setUpkeep(std::function<bool()> step) {
+  std::lock_guard lock(mutex_);
+  upkeep_ = std::move(step);
+}
+
+void Checkpointer::requestUpkeep() {
+  {
+    std::lock_guard lock(mutex_);
+    if (!upkeep_) return;
+  }
+  ask(upkeepRequested_);
+}
+
+void Checkpointer::upkeep() {
+  for (int step = 0; step < upkeepStepLimit; ++step) {
+    bool more = false;
+    try {
+      more = upkeep_();
+    } catch (const std::exception&) {
+      // Busy past the timeout, a full disk: the next write asks again, and
+      // meanwhile nothing is lost but a merge.
+      return;
+    }
+    if (!more) return;
+    {
+      std::lock_guard lock(mutex_);
+      if (stopping_) return;
+    }
+    // std::mutex is not fair: without a pause this thread would retake the
+    // writer mutex ahead of a waiting write call every time.
+    std::this_thread::sleep_for(std::chrono::microseconds(upkeepPauseMicroseconds));
+  }
+}
+
 void Checkpointer::requestWriteback() { ask(writebackRequested_); }
 
 void Checkpointer::ask(bool& request) {
@@ -126,7 +160,7 @@ void Checkpointer::ask(bool& request) {
 
 void Checkpointer::serve() {
   std::unique_lock lock(mutex_);
-  const auto asked = [this] { return requested_ || writebackRequested_ || stopping_; };
+  const auto asked = [this] { return requested_ || writebackRequested_ || upkeepRequested_ || stopping_; };
   for (;;) {
     if (shrinkTriesLeft_ == 0) {
       wake_.wait(lock, asked);
@@ -140,9 +174,11 @@ void Checkpointer::serve() {
     if (stopping_) break;
     const bool writeOut = std::exchange(writebackRequested_, false);
     const bool copy = std::exchange(requested_, false);
+    const bool tidy = std::exchange(upkeepRequested_, false);
     lock.unlock();
     if (writeOut) writeback();
     if (copy) checkpoint();
+    if (tidy) upkeep();
     lock.lock();
   }
   lock.unlock();

@@ -30,6 +30,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -152,6 +153,20 @@ class Checkpointer {
     Checkpointer& checkpointer_;
   };
 
+  // Upkeep of the database's own structures that no write call should pay
+  // for (merging the full-text index's segments): `step` runs one short write
+  // transaction of its own and returns true while more remains. After a
+  // request the thread runs steps until one returns false (or fails), with a
+  // pause between them so that this process's writes and those of other
+  // processes get the lock in between. Set before the first request.
+  void setUpkeep(std::function<bool()> step);
+  // Asks for upkeep; returns at once.
+  void requestUpkeep();
+  // The most steps one request runs: a bound should a step keep reporting
+  // work (it cannot, merges end, but the thread must not spin on a fault).
+  static constexpr int upkeepStepLimit = 4096;
+  static constexpr int upkeepPauseMicroseconds = 300;
+
   // True while a restarting checkpoint waits for this process's writer mutex.
   // Writers hold back while it is set: std::mutex is not fair, and a process
   // writing back to back would otherwise retake it every time.
@@ -164,6 +179,7 @@ class Checkpointer {
   void serve();
   void checkpoint();
   void writeback();
+  void upkeep();
   // One step of cutting back the WAL file a bulk import left long; true when
   // the file is within walFileLimitBytes or another import runs.
   bool shrinkLogFile();
@@ -195,6 +211,8 @@ class Checkpointer {
   std::condition_variable wake_;
   bool requested_ = false;           // a checkpoint
   bool writebackRequested_ = false;  // a write-back of the WAL
+  bool upkeepRequested_ = false;     // upkeep steps
+  std::function<bool()> upkeep_;
   int shrinkTriesLeft_ = 0;          // steps of cutting back the WAL file
   std::atomic<bool> restartWaiting_{false};
   std::atomic<int> bulk_{0};

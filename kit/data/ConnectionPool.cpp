@@ -109,6 +109,75 @@ ConnectionPool::ConnectionPool(const std::filesystem::path& file, ConnectionConf
   writer_->database().exec("PRAGMA cache_size = -16384");
 }
 
+void ConnectionPool::setSearchUpkeep(std::function<bool(SQLite::Database&)> step) {
+  searchUpkeep_ = std::move(step);
+  checkpointer_.setUpkeep([this] { return searchUpkeepStep(); });
+}
+
+namespace {
+
+// SQLite calls this every few hundred instructions of the upkeep's statement
+// (FTS5's own statements included); non-zero stops the statement with
+// SQLITE_INTERRUPT. Installed only around that one statement, so nothing
+// else on the writer is ever stopped by it.
+int yieldToWriters(void* waiting) { return static_cast<std::atomic<int>*>(waiting)->load() > 0 ? 1 : 0; }
+
+}  // namespace
+
+bool ConnectionPool::searchUpkeepStep() {
+  const bool yielding = upkeepStepsStopped_ < upkeepYieldLimit;
+  if (yielding && writersWaiting_.load() > 0) return false;
+  std::unique_lock lock(writerMutex_, std::defer_lock);
+  if (yielding) {
+    if (!lock.try_lock()) return false;
+  } else {
+    lock.lock();
+  }
+  writerOwner_ = std::this_thread::get_id();
+  struct Release {
+    ConnectionPool& pool;
+    ~Release() { pool.writerOwner_ = std::thread::id(); }
+  } release{*this};
+  PooledConnection::Binding binding(*writer_);
+  SQLite::Database& db = writer_->database();
+  sqlite3* handle = db.getHandle();
+  try {
+    db.exec("BEGIN IMMEDIATE");
+    bool more = false;
+    if (yielding) sqlite3_progress_handler(handle, 256, &yieldToWriters, &writersWaiting_);
+    try {
+      more = searchUpkeep_(db);
+    } catch (...) {
+      sqlite3_progress_handler(handle, 0, nullptr, nullptr);
+      if (sqlite3_errcode(handle) == SQLITE_INTERRUPT) ++upkeepStepsStopped_;
+      throw;
+    }
+    sqlite3_progress_handler(handle, 0, nullptr, nullptr);
+    db.exec("COMMIT");
+    upkeepStepsStopped_ = 0;
+    return more;
+  } catch (...) {
+    // A stopped statement may already have rolled the transaction back.
+    rollbackQuietly(db);
+    throw;
+  }
+}
+
+void ConnectionPool::runSearchUpkeep() {
+  SQLite::Database& db = writer_->database();
+  for (int step = 0; step < Checkpointer::upkeepStepLimit; ++step) {
+    try {
+      db.exec("BEGIN IMMEDIATE");
+      const bool more = searchUpkeep_(db);
+      db.exec("COMMIT");
+      if (!more) return;
+    } catch (const std::exception&) {
+      rollbackQuietly(db);
+      return;
+    }
+  }
+}
+
 ConnectionPool::~ConnectionPool() {
   // The checkpointer's thread commits on the writer: stop it first.
   checkpointer_.stop();
@@ -200,10 +269,16 @@ ConnectionPool::WriteLease::WriteLease(ConnectionPool& pool, bool transaction) :
   // Only when the WAL has outgrown what the background checkpoints keep up
   // with: let the restarting checkpoint have the writer first.
   while (pool_.checkpointer_.restartWaiting()) std::this_thread::sleep_for(std::chrono::microseconds(50));
+  // Counted while waiting: a merge step of the search upkeep, which may hold
+  // the writer for tens of milliseconds (it cannot stop inside one word's
+  // list of rows), stops and rolls back rather than keep this call waiting.
+  ++pool_.writersWaiting_;
   lock_ = std::unique_lock(pool_.writerMutex_);
+  --pool_.writersWaiting_;
   pool_.writerOwner_ = std::this_thread::get_id();
   binding_.emplace(*pool_.writer_);
   if (!transaction) return;
+  searchChanges_ = pool_.writer_->searchChanges();
   try {
     database().exec("BEGIN IMMEDIATE");
     open_ = true;
@@ -222,6 +297,12 @@ void ConnectionPool::WriteLease::commit() {
   } catch (...) {
     rollbackQuietly(database());
     throw;
+  }
+  const std::int64_t searchChanges = pool_.writer_->searchChanges() - searchChanges_;
+  if (searchChanges >= bulkSearchChanges && pool_.searchUpkeep_) {
+    pool_.runSearchUpkeep();
+  } else if (searchChanges != 0) {
+    pool_.checkpointer_.requestUpkeep();
   }
 }
 

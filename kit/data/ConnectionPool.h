@@ -60,6 +60,18 @@ class ConnectionPool {
   // The checkpointer of this pool's writer (for its Bulk scope).
   Checkpointer& checkpointer() { return checkpointer_; }
 
+  // Has the checkpointer's thread run `step` in write transactions of its own
+  // after every commit that changed the full-text table, until it returns
+  // false (see Checkpointer::setUpkeep). The steps give way to this process's
+  // write calls: one that starts while a step runs interrupts it (the step
+  // rolls back, the call goes ahead, and the next commit that changes the
+  // table asks again). A commit that changed more than bulkSearchChanges rows
+  // of the table (an import) runs the steps itself, to the end, before its
+  // write() returns: it left more segments than steps between calls could
+  // merge before SQLite's own merge inside some later commit would.
+  void setSearchUpkeep(std::function<bool(SQLite::Database&)> step);
+  static constexpr std::int64_t bulkSearchChanges = 1024;
+
   // Runs fn(SQLite::Database&) in one read transaction on a read-only reader
   // connection, so all its statements see the same committed snapshot. Returns
   // fn's result; an exception from fn or SQLite ends the transaction and passes
@@ -148,7 +160,15 @@ class ConnectionPool {
     std::unique_lock<std::mutex> lock_;
     std::optional<PooledConnection::Binding> binding_;
     bool open_ = false;
+    std::int64_t searchChanges_ = 0;
   };
+
+  // One step of the search upkeep in a write transaction of its own, unless
+  // a write call waits or holds the writer; true while more remains.
+  bool searchUpkeepStep();
+  // Runs the upkeep steps to their end on the writer, which the caller holds
+  // outside any transaction; failures end it quietly (a merge only waits).
+  void runSearchUpkeep();
 
   std::unique_ptr<PooledConnection> takeReader();
   void returnReader(std::unique_ptr<PooledConnection> reader);
@@ -162,6 +182,16 @@ class ConnectionPool {
   Checkpointer checkpointer_;
 
   std::atomic<std::thread::id> writerOwner_{};
+  std::function<bool(SQLite::Database&)> searchUpkeep_;
+  // Write calls waiting for the writer mutex: an upkeep step gives way to
+  // them (its progress handler stops its statement).
+  std::atomic<int> writersWaiting_{0};
+  // Upkeep steps stopped in a row. Past upkeepYieldLimit the next step runs
+  // to its end whoever waits: under writes that never pause, a merge that
+  // always gave way would never finish, and SQLite would then merge the whole
+  // level inside some later commit.
+  int upkeepStepsStopped_ = 0;
+  static constexpr int upkeepYieldLimit = 8;
   std::unique_ptr<PooledConnection> writer_;
 
   std::mutex readersMutex_;

@@ -31,7 +31,12 @@ void PooledConnection::forgetColumnEnds(void* connection) {
 }
 
 void PooledConnection::countChange(void* connection, int, const char*, const char* table, long long) {
-  if (std::strcmp(table, "tasks") == 0) ++static_cast<PooledConnection*>(connection)->taskChanges_;
+  auto* self = static_cast<PooledConnection*>(connection);
+  if (std::strcmp(table, "tasks") == 0) {
+    ++self->taskChanges_;
+  } else if (std::strcmp(table, "search_content") == 0) {
+    ++self->searchChanges_;
+  }
 }
 
 PooledConnection::Binding::Binding(PooledConnection& connection) : connection_(connection), outer_(innermostBinding) {

@@ -97,6 +97,11 @@ class PooledConnection {
   // index's bookkeeping, which runs at commit).
   std::int64_t taskChanges() const { return taskChanges_; }
 
+  // Rows added to or removed from the full-text table's documents on this
+  // connection since it opened: each commit that has any leaves the index a
+  // new segment to merge.
+  std::int64_t searchChanges() const { return searchChanges_; }
+
  private:
   struct Entry {
     std::unique_ptr<SQLite::Statement> statement;
@@ -112,6 +117,7 @@ class PooledConnection {
   std::unordered_map<std::string, Entry> statements_;
   ColumnEnds columnEnds_;
   std::int64_t taskChanges_ = 0;
+  std::int64_t searchChanges_ = 0;
 };
 
 }  // namespace tarnwick

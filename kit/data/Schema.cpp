@@ -1,6 +1,8 @@
 #include "data/Schema.h"
 
+#include <set>
 #include <string>
+#include <vector>
 
 #include "data/Timestamp.h"
 
@@ -271,6 +273,89 @@ void seed(SQLite::Database& db) {
     }
     statement.bind(6, createdAt);
     statement.exec();
+  }
+}
+
+namespace {
+
+struct SupportIndex {
+  const char* name;
+  const char* statement;
+};
+
+// Each serves a read that filters on a foreign key (or the child side of a
+// cascade, which SQLite otherwise finds by reading the whole child table for
+// every parent row deleted). token_usage(project_id) is left out on purpose:
+// its readers want most of the table for the project shown, which a scan in
+// table order gives faster than one lookup per row.
+constexpr SupportIndex supportIndexes[] = {
+    // A task's criteria in their order: every task payload reads them.
+    {"task_criteria_by_task", "CREATE INDEX IF NOT EXISTS task_criteria_by_task ON task_criteria(task_id, position)"},
+    {"attachments_by_task", "CREATE INDEX IF NOT EXISTS attachments_by_task ON attachments(task_id)"},
+    {"notes_by_task", "CREATE INDEX IF NOT EXISTS notes_by_task ON notes(task_id, created_at)"},
+    {"notes_by_project", "CREATE INDEX IF NOT EXISTS notes_by_project ON notes(project_id, created_at)"},
+    {"tasks_by_plan", "CREATE INDEX IF NOT EXISTS tasks_by_plan ON tasks(plan_id)"},
+    {"tasks_by_milestone", "CREATE INDEX IF NOT EXISTS tasks_by_milestone ON tasks(milestone_id)"},
+    // A board column in board order: the first page of a list and the next
+    // task to claim are read off its start instead of sorting the column.
+    {"tasks_board_order",
+     "CREATE INDEX IF NOT EXISTS tasks_board_order ON tasks(project_id, status, priority, sort_order, created_at)"},
+    // The end of a board column, where new and moved tasks are placed.
+    {"tasks_column_end", "CREATE INDEX IF NOT EXISTS tasks_column_end ON tasks(project_id, status, sort_order)"},
+    {"plans_by_project", "CREATE INDEX IF NOT EXISTS plans_by_project ON plans(project_id)"},
+    {"milestones_by_project", "CREATE INDEX IF NOT EXISTS milestones_by_project ON milestones(project_id)"},
+    {"key_aliases_by_project", "CREATE INDEX IF NOT EXISTS key_aliases_by_project ON key_aliases(project_id)"},
+    {"agent_sessions_by_agent", "CREATE INDEX IF NOT EXISTS agent_sessions_by_agent ON agent_sessions(agent_id)"},
+    {"agent_sessions_by_project",
+     "CREATE INDEX IF NOT EXISTS agent_sessions_by_project ON agent_sessions(project_id)"},
+    {"agent_sessions_by_task", "CREATE INDEX IF NOT EXISTS agent_sessions_by_task ON agent_sessions(current_task_id)"},
+};
+
+// The full-text table merges its segments only when asked (see
+// SearchIndex::mergeStep): left to itself it merged inside whichever commit
+// crossed its work counter, a stall of tens of milliseconds on a large index.
+// Segments still cannot pile up without bound: SQLite merges a level inside
+// the commit once it holds 16 segments, whoever writes.
+bool searchMergesOnRequest(SQLite::Database& db) {
+  SQLite::Statement statement(db, "SELECT v FROM search_config WHERE k = 'automerge'");
+  return statement.executeStep() && !statement.getColumn(0).isNull() && statement.getColumn(0).getInt() == 0;
+}
+
+}  // namespace
+
+const std::vector<std::string>& supportIndexNames() {
+  static const std::vector<std::string> names = [] {
+    std::vector<std::string> all;
+    for (const auto& index : supportIndexes) all.emplace_back(index.name);
+    return all;
+  }();
+  return names;
+}
+
+void ensureSupportIndexes(SQLite::Database& db) {
+  std::set<std::string> present;
+  {
+    SQLite::Statement statement(db, "SELECT name FROM sqlite_master WHERE type = 'index'");
+    while (statement.executeStep()) present.insert(statement.getColumn(0).getString());
+  }
+  bool missing = !searchMergesOnRequest(db);
+  for (const auto& index : supportIndexes) missing = missing || present.count(index.name) == 0;
+  if (!missing) return;
+
+  db.exec("BEGIN IMMEDIATE");
+  try {
+    // Another process may have done it meanwhile: IF NOT EXISTS, and the
+    // setting is looked at again under the lock.
+    for (const auto& index : supportIndexes) db.exec(index.statement);
+    if (!searchMergesOnRequest(db)) db.exec("INSERT INTO search(search, rank) VALUES('automerge', 0)");
+    db.exec("COMMIT");
+  } catch (...) {
+    try {
+      db.exec("ROLLBACK");
+    } catch (...) {
+      // The failure that brought us here is the one to report.
+    }
+    throw;
   }
 }
 

@@ -3,6 +3,9 @@
 // agents, reached through nine named migrations that each end by writing
 // their number into settings("schema_version").
 
+#include <string>
+#include <vector>
+
 #include <SQLiteCpp/SQLiteCpp.h>
 
 #include "data/Migrator.h"
@@ -27,5 +30,20 @@ void createTables(SQLite::Database& db);
 // claude_desktop, human) sharing one creation time. Throws at the first
 // failing insert.
 void seed(SQLite::Database& db);
+
+// Indexes for the reads the store makes (a task's criteria, notes and
+// attachments, the tasks of a plan or milestone, a board column in board
+// order, ...) and the full-text table's merge setting. They are not part of
+// the numbered schema: every open runs this after the migrations, the version
+// stays where the migrations left it, and a build that knows nothing of them
+// reads and writes the same file unchanged (SQLite keeps every index in the
+// file up to date whoever writes, and no query's result depends on one).
+// Looks first and writes only what is missing, in one transaction of its own,
+// so an open of a file that has them all writes nothing. Call on a
+// connection with no transaction open.
+void ensureSupportIndexes(SQLite::Database& db);
+
+// The names of the indexes ensureSupportIndexes creates, in creation order.
+const std::vector<std::string>& supportIndexNames();
 
 }  // namespace tarnwick::Schema

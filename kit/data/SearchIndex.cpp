@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <vector>
 
+#include <sqlite3.h>
 #include <unicode/uchar.h>
 #include <unicode/locid.h>
 #include <unicode/unistr.h>
@@ -80,6 +81,13 @@ void remove(SQLite::Database& db, const std::string& refId) {
 
 void remove(SQLite::Database& db, const std::string& refId, const std::string& storedTitle) {
   deleteRow(db, refId, storedTitle);
+}
+
+bool mergeStep(SQLite::Database& db, int pages) {
+  const int before = sqlite3_total_changes(db.getHandle());
+  RecordFetch::execute(db, "INSERT INTO search(search, rank) VALUES('merge', ?)", pages);
+  // The command itself counts one change; anything beyond it is merge work.
+  return sqlite3_total_changes(db.getHandle()) - before >= 2;
 }
 
 std::string sanitize(std::string_view text) { return phrases(text, true); }

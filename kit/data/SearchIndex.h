@@ -52,6 +52,13 @@ void replace(SQLite::Database& db, Kind kind, const std::string& refId, const st
 // Deletes the row of `refId`, if any. Same transaction rule as upsert.
 void remove(SQLite::Database& db, const std::string& refId);
 
+// One step of merging the index's segments, writing at most `pages` pages, in
+// the caller's write transaction. True when it did work (more may remain);
+// false once no level holds enough segments to merge and no merge is under
+// way. The store runs it in steps of its own between writes (see
+// Checkpointer::setUpkeep), so that no write call pays for a merge.
+bool mergeStep(SQLite::Database& db, int pages);
+
 // remove() for a row written with `storedTitle`, found as replace() finds it.
 void remove(SQLite::Database& db, const std::string& refId, const std::string& storedTitle);
 

@@ -11,10 +11,17 @@
 #include "data/DatabaseFiles.h"
 #include "data/Identifiers.h"
 #include "data/Schema.h"
+#include "data/SearchIndex.h"
 
 namespace fs = std::filesystem;
 
 namespace tarnwick {
+
+namespace {
+// Pages one step of the full-text merge writes: a millisecond or two, the
+// most a write call of this process waits for the step under way.
+constexpr int searchMergeStepPages = 32;
+}  // namespace
 
 TarnwickDatabaseError::TarnwickDatabaseError(Kind kind, std::int64_t found, std::int64_t supported,
                                              const std::string& message)
@@ -145,6 +152,9 @@ void TarnwickDatabase::migrateAndValidate(ConnectionPool& pool) {
   if (version > Schema::currentVersion) {
     throw TarnwickDatabaseError::schemaTooNew(version, Schema::currentVersion);
   }
+  // Only on a file this build may use; a newer build's file is left as it is.
+  pool_->withWriter([](SQLite::Database& db) { Schema::ensureSupportIndexes(db); });
+  pool_->setSearchUpkeep([](SQLite::Database& db) { return SearchIndex::mergeStep(db, searchMergeStepPages); });
 }
 
 std::int64_t TarnwickDatabase::dataVersion() {

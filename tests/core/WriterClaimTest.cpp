@@ -1,3 +1,7 @@
+#include <set>
+#include <thread>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "WriterFixture.h"
@@ -108,6 +112,49 @@ TEST_F(WriterClaimTest, ClaimUpdatesTheSessionWhenGiven) {
 
   add("u");
   EXPECT_TRUE(writer.nextTask(p.id, "claude_code", std::string("no-such-session"), true));
+}
+
+TEST_F(WriterClaimTest, ThreadsClaimingAtOnceNeverShareATask) {
+  // Each claim is chosen in a read and confirmed under the write lock; the
+  // threads keep picking the same first candidate, so most confirmations
+  // fail and fall back to choosing again inside the write.
+  constexpr int taskCount = 120;
+  for (int i = 0; i < taskCount; ++i) add("work " + std::to_string(i), i % 3);
+  const std::vector<std::string> agents{"claude_code", "cursor", "codex", "claude_desktop"};
+  std::vector<std::vector<std::string>> claimed(agents.size());
+  std::vector<std::thread> threads;
+  for (size_t a = 0; a < agents.size(); ++a) {
+    threads.emplace_back([&, a] {
+      const Writer mine = writer;
+      while (auto task = mine.nextTask(p.id, agents[a], std::nullopt, true)) {
+        EXPECT_EQ(task->status, TaskStatus::inProgress);
+        EXPECT_EQ(task->assignee, agents[a]);
+        claimed[a].push_back(task->id);
+      }
+    });
+  }
+  for (auto& thread : threads) thread.join();
+  std::set<std::string> all;
+  for (size_t a = 0; a < agents.size(); ++a) {
+    for (const auto& id : claimed[a]) {
+      EXPECT_TRUE(all.insert(id).second) << "claimed twice: " << id;
+      EXPECT_EQ(task(id)->assignee, agents[a]);
+    }
+  }
+  EXPECT_EQ(all.size(), static_cast<size_t>(taskCount));
+  EXPECT_EQ(count("SELECT COUNT(*) FROM activity WHERE summary LIKE 'started %'"), taskCount);
+}
+
+TEST_F(WriterClaimTest, ClaimReturnsTheRowAsWrittenAfterAnEditSinceTheLook) {
+  const Task first = add("first", 0);
+  add("second", 1);
+  // Edited after it was last read: the claim must not write back old fields.
+  exec("UPDATE tasks SET title = 'first, renamed', updated_at = '2030-01-01T00:00:00.000Z' WHERE id = ?", {first.id});
+  auto claimed = writer.nextTask(p.id, "claude_code", std::nullopt, true);
+  ASSERT_TRUE(claimed);
+  EXPECT_EQ(claimed->title, "first, renamed");
+  EXPECT_EQ(task(first.id)->title, "first, renamed");
+  EXPECT_EQ(task(first.id)->status, TaskStatus::inProgress);
 }
 
 TEST_F(WriterClaimTest, UnknownProjectFails) {

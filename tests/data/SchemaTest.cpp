@@ -1,5 +1,6 @@
 // The schema a fresh open leaves behind, and how older files are brought up.
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -57,8 +58,15 @@ TEST_F(SchemaTest, FreshFileGetsTheWholeSchema) {
                 ElementsAre("activity", "agent_sessions", "agents", "attachments", "key_aliases", "milestones",
                             "notes", "plans", "projects", "search", "settings", "task_commits", "task_criteria",
                             "task_files", "tasks", "token_usage", "usage_scan_state"));
-    EXPECT_THAT(column(db, "SELECT name FROM sqlite_master WHERE type = 'index' AND sql IS NOT NULL ORDER BY name"),
-                ElementsAre("activity_project_time", "tasks_project_status", "token_usage_task"));
+    // The migrations' own indexes; every open adds the store's further ones
+    // beside them (see SupportIndexesTest).
+    std::vector<std::string> indexes;
+    for (const auto& name :
+         column(db, "SELECT name FROM sqlite_master WHERE type = 'index' AND sql IS NOT NULL ORDER BY name")) {
+      const auto& support = Schema::supportIndexNames();
+      if (std::find(support.begin(), support.end(), name) == support.end()) indexes.push_back(name);
+    }
+    EXPECT_THAT(indexes, ElementsAre("activity_project_time", "tasks_project_status", "token_usage_task"));
     EXPECT_THAT(column(db, "SELECT id FROM agents ORDER BY rowid"),
                 ElementsAre("claude_code", "cursor", "codex", "claude_desktop", "human", "git"));
     EXPECT_EQ(scalar(db, "SELECT value FROM settings WHERE key = 'schema_version'"), "9");

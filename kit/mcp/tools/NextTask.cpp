@@ -21,18 +21,17 @@ ToolOutcome ToolRouter::nextTask(const ToolArgs& args, const CallContext& contex
   const std::optional<Task> task = writer_.nextTask(project.id, context.agentId, context.sessionId, claim);
   if (!task) return ToolOutcome{json{{"task", nullptr}, {"claimed", false}}, "Todo is empty."};
 
-  // Read after the claim committed: a failure here reports an error, but the
-  // claim stays.
-  const std::vector<std::string> alsoInProgress = database_->read([&](SQLite::Database& db) {
-    std::vector<std::string> keys;
+  // Read after the claim committed, in one snapshot: a failure here reports
+  // an error, but the claim stays.
+  std::vector<std::string> alsoInProgress;
+  json full = database_->read([&](SQLite::Database& db) {
     for (const auto& other : Queries::listTasks(db, project.id, std::vector<TaskStatus>{TaskStatus::inProgress},
                                                 std::nullopt, std::nullopt, context.agentId, std::nullopt,
                                                 std::nullopt, std::nullopt, false, inProgressListLimit)) {
-      if (other.id != task->id) keys.push_back(taskKey(project.keyPrefix, other.number));
+      if (other.id != task->id) alsoInProgress.push_back(taskKey(project.keyPrefix, other.number));
     }
-    return keys;
+    return fullTaskValue(&db, *task, project);
   });
-  json full = database_->read([&](SQLite::Database& db) { return fullTaskValue(&db, *task, project); });
 
   std::string summary = std::string(claim ? "Claimed " : "Next up is ") + taskKey(project.keyPrefix, task->number) +
                         ": " + task->title + ".";

@@ -1,0 +1,237 @@
+// The indexes every open adds beside the numbered schema, the full-text
+// table's merges, and the reads they serve: a file keeps its version, a
+// build that knows nothing of them still reads and writes it, and the reads
+// of one task or one board page touch only what they return.
+
+#include <sqlite3.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "RecordFixtures.h"
+#include "data/Identifiers.h"
+#include "data/Migrator.h"
+#include "data/Note.h"
+#include "data/Queries.h"
+#include "data/Schema.h"
+#include "data/SearchIndex.h"
+#include "data/TaskCriterion.h"
+#include "data/TarnwickDatabase.h"
+
+namespace tarnwick {
+namespace {
+
+using ::testing::IsEmpty;
+
+std::vector<std::string> column(SQLite::Database& db, const std::string& sql) {
+  std::vector<std::string> values;
+  SQLite::Statement statement(db, sql);
+  while (statement.executeStep()) {
+    values.push_back(statement.getColumn(0).isNull() ? "<null>" : statement.getColumn(0).getString());
+  }
+  return values;
+}
+
+std::string scalar(SQLite::Database& db, const std::string& sql) {
+  auto values = column(db, sql);
+  return values.empty() ? "<none>" : values.front();
+}
+
+std::set<std::string> indexNames(SQLite::Database& db) {
+  auto names = column(db, "SELECT name FROM sqlite_master WHERE type = 'index' AND sql IS NOT NULL");
+  return {names.begin(), names.end()};
+}
+
+std::set<std::string> expectedIndexes() {
+  std::set<std::string> names{"activity_project_time", "tasks_project_status", "token_usage_task"};
+  for (const auto& name : Schema::supportIndexNames()) names.insert(name);
+  return names;
+}
+
+class SupportIndexesTest : public test::TempEnvTest {
+ protected:
+  std::filesystem::path file() const { return root() / "tarnwick.sqlite"; }
+  SQLite::Database plainConnection() const { return TarnwickDatabase::makeConfiguration().open(file()); }
+};
+
+TEST_F(SupportIndexesTest, OpenAddsThemBesideTheNineMigrationsAndKeepsVersionNine) {
+  auto database = TarnwickDatabase::open(file());
+  database->read([](SQLite::Database& db) {
+    EXPECT_EQ(indexNames(db), expectedIndexes());
+    EXPECT_EQ(Migrator::appliedMigrations(db).size(), 9u);
+    EXPECT_EQ(scalar(db, "SELECT value FROM settings WHERE key = 'schema_version'"), "9");
+    EXPECT_EQ(scalar(db, "SELECT v FROM search_config WHERE k = 'automerge'"), "0");
+  });
+}
+
+TEST_F(SupportIndexesTest, FileOfABuildWithoutThemGetsThemOnOpenAndStaysUsableByIt) {
+  // As a build without them leaves a file: the nine migrations only.
+  {
+    SQLite::Database db = plainConnection();
+    Schema::makeMigrator().migrate(db);
+    EXPECT_EQ(indexNames(db), (std::set<std::string>{"activity_project_time", "tasks_project_status",
+                                                     "token_usage_task"}));
+  }
+  {
+    auto database = TarnwickDatabase::open(file());
+    database->read([](SQLite::Database& db) { EXPECT_EQ(indexNames(db), expectedIndexes()); });
+  }
+  // That build again, on the file as this one left it: its migrator finds
+  // nothing to do, and its writes keep the new indexes right (SQLite keeps
+  // every index in the file whoever writes).
+  SQLite::Database db = plainConnection();
+  EXPECT_THAT(Schema::makeMigrator().migrate(db), IsEmpty());
+  db.exec("INSERT INTO projects (id, name, key_prefix, created_at, created_by, updated_at, updated_by)"
+          " VALUES ('p', 'P', 'P', 't', 'human', 't', 'human')");
+  db.exec("INSERT INTO tasks (id, project_id, number, title, sort_order, created_at, created_by, updated_at,"
+          " updated_by) VALUES ('t1', 'p', 1, 'T', 1, 't', 'human', 't', 'human')");
+  db.exec("INSERT INTO task_criteria (id, task_id, text, position) VALUES ('c1', 't1', 'works', 0)");
+  db.exec("INSERT INTO search (kind, ref_id, project_id, title, body) VALUES ('task', 't1', 'p', 'T', '')");
+  db.exec("DELETE FROM tasks WHERE id = 't1'");
+  EXPECT_EQ(scalar(db, "PRAGMA integrity_check"), "ok");
+  EXPECT_EQ(scalar(db, "SELECT COUNT(*) FROM task_criteria"), "0");
+  EXPECT_EQ(scalar(db, "SELECT value FROM settings WHERE key = 'schema_version'"), "9");
+}
+
+TEST_F(SupportIndexesTest, DroppedIndexComesBackAndACompleteFileIsNotWritten) {
+  { auto first = TarnwickDatabase::open(file()); }
+  {
+    SQLite::Database db = plainConnection();
+    db.exec("DROP INDEX task_criteria_by_task");
+  }
+  auto database = TarnwickDatabase::open(file());
+  database->read([](SQLite::Database& db) { EXPECT_EQ(indexNames(db), expectedIndexes()); });
+
+  // Another open of the complete file commits nothing (PRAGMA data_version
+  // moves on this connection whenever another one commits).
+  SQLite::Database observer = plainConnection();
+  const std::string before = scalar(observer, "PRAGMA data_version");
+  auto again = TarnwickDatabase::open(file());
+  EXPECT_EQ(scalar(observer, "PRAGMA data_version"), before);
+}
+
+TEST_F(SupportIndexesTest, FileOfANewerBuildIsLeftAlone) {
+  {
+    SQLite::Database db = plainConnection();
+    Schema::makeMigrator().migrate(db);
+    db.exec("UPDATE settings SET value = '12' WHERE key = 'schema_version'");
+  }
+  EXPECT_THROW(TarnwickDatabase::open(file()), TarnwickDatabaseError);
+  SQLite::Database db = plainConnection();
+  EXPECT_EQ(indexNames(db).count("task_criteria_by_task"), 0u);
+}
+
+// Counts, per statement run on a connection, whether SQLite sorted rows or
+// stepped through a whole table or index.
+class StatementWatch {
+ public:
+  explicit StatementWatch(SQLite::Database& db) : db_(db) {
+    sqlite3_trace_v2(db_.getHandle(), SQLITE_TRACE_PROFILE, &StatementWatch::profile, this);
+  }
+  ~StatementWatch() { sqlite3_trace_v2(db_.getHandle(), 0, nullptr, nullptr); }
+  StatementWatch(const StatementWatch&) = delete;
+  StatementWatch& operator=(const StatementWatch&) = delete;
+
+  // Statements that sorted or scanned, with the SQL; empty when none did.
+  std::vector<std::string> costly;
+  int statements = 0;
+
+ private:
+  static int profile(unsigned, void* self, void* statement, void*) {
+    auto* watch = static_cast<StatementWatch*>(self);
+    auto* stmt = static_cast<sqlite3_stmt*>(statement);
+    ++watch->statements;
+    const int sorts = sqlite3_stmt_status(stmt, SQLITE_STMTSTATUS_SORT, 0);
+    const int scans = sqlite3_stmt_status(stmt, SQLITE_STMTSTATUS_FULLSCAN_STEP, 0);
+    if (sorts > 0 || scans > 0) {
+      watch->costly.push_back(std::string(sqlite3_sql(stmt)) + " (sorts " + std::to_string(sorts) + ", scan steps " +
+                              std::to_string(scans) + ")");
+    }
+    return 0;
+  }
+  SQLite::Database& db_;
+};
+
+TEST_F(SupportIndexesTest, ReadsOfATaskAndOfABoardPageNeitherSortNorScan) {
+  auto database = TarnwickDatabase::open(file());
+  constexpr int taskCount = 400;
+  database->write([](SQLite::Database& db) {
+    test::makeProject("p1", "TW", "Tarnwick").insert(db);
+    const char* statuses[] = {"backlog", "todo", "in_progress", "done"};
+    for (int i = 0; i < taskCount; ++i) {
+      Task task = test::makeTask("t" + std::to_string(i), "p1", i + 1, "Task " + std::to_string(i));
+      task.status = *fromText<TaskStatus>(statuses[i % 4]);
+      task.priority = (i / 4) % 4;
+      task.sortOrder = taskCount - i;
+      task.insert(db);
+      for (int c = 0; c < 2; ++c) {
+        TaskCriterion criterion;
+        criterion.id = Identifiers::make();
+        criterion.taskId = task.id;
+        criterion.text = "criterion";
+        criterion.position = c;
+        criterion.insert(db);
+      }
+      Note note;
+      note.id = Identifiers::make();
+      note.projectId = "p1";
+      note.taskId = task.id;
+      note.body = "note";
+      note.createdAt = "2026-01-01T00:00:00.000Z";
+      note.createdBy = "human";
+      note.insert(db);
+    }
+  });
+
+  SQLite::Database db = plainConnection();
+  StatementWatch watch(db);
+  const auto page = Queries::listTasks(db, "p1", std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt,
+                                       std::nullopt, std::nullopt, false, 50);
+  ASSERT_EQ(page.size(), 50u);
+  EXPECT_EQ(page.front().status, TaskStatus::backlog);
+  for (size_t i = 1; i < page.size(); ++i) {
+    EXPECT_TRUE(std::make_pair(page[i - 1].priority, page[i - 1].sortOrder) <
+                std::make_pair(page[i].priority, page[i].sortOrder));
+  }
+  const auto todo = Queries::listTasks(db, "p1", std::vector<TaskStatus>{TaskStatus::todo}, std::nullopt,
+                                       std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt, false, 20);
+  EXPECT_EQ(todo.size(), 20u);
+  EXPECT_EQ(Queries::criteria(db, "t7").size(), 2u);
+  EXPECT_EQ(Queries::notes(db, "t7", 10).size(), 1u);
+  EXPECT_EQ(Queries::recentNotes(db, "p1", 10).size(), 10u);
+  EXPECT_EQ(Queries::maxSortOrder(db, "p1", TaskStatus::todo), taskCount - 1);
+  EXPECT_GT(watch.statements, 0);
+  EXPECT_THAT(watch.costly, IsEmpty());
+}
+
+TEST_F(SupportIndexesTest, MergeStepsEndOnceTheIndexIsMerged) {
+  auto database = TarnwickDatabase::open(file());
+  // One segment per commit, as agents adding one task at a time leave them.
+  for (int i = 0; i < 40; ++i) {
+    database->write([&](SQLite::Database& db) {
+      SearchIndex::insertNew(db, SearchIndex::Kind::task, "t" + std::to_string(i), "p1",
+                             "Login page number " + std::to_string(i), "body words");
+    });
+  }
+  // The pool's own thread merges after those commits; whatever it left, a
+  // step at a time comes to an end, and every row is still found.
+  int steps = 0;
+  while (database->write([](SQLite::Database& db) { return SearchIndex::mergeStep(db, 32); })) {
+    ASSERT_LT(++steps, 1000);
+  }
+  EXPECT_FALSE(database->write([](SQLite::Database& db) { return SearchIndex::mergeStep(db, 32); }));
+  database->read([](SQLite::Database& db) {
+    EXPECT_EQ(Queries::search(db, "login", std::nullopt, 100).size(), 40u);
+    EXPECT_EQ(scalar(db, "SELECT COUNT(*) FROM search"), "40");
+  });
+  database->write([](SQLite::Database& db) {
+    db.exec("INSERT INTO search(search) VALUES('integrity-check')");
+  });
+}
+
+}  // namespace
+}  // namespace tarnwick
