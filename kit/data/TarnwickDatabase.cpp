@@ -153,8 +153,8 @@ void TarnwickDatabase::migrateAndValidate(ConnectionPool& pool) {
     throw TarnwickDatabaseError::schemaTooNew(version, Schema::currentVersion);
   }
   // Only on a file this build may use; a newer build's file is left as it is.
-  pool_->withWriter([](SQLite::Database& db) { Schema::ensureSupportIndexes(db); });
-  pool_->setSearchUpkeep([](SQLite::Database& db) { return SearchIndex::mergeStep(db, searchMergeStepPages); });
+  pool.withWriter([](SQLite::Database& db) { Schema::ensureSupportIndexes(db); });
+  pool.setSearchUpkeep([](SQLite::Database& db) { return SearchIndex::mergeStep(db, searchMergeStepPages); });
 }
 
 std::int64_t TarnwickDatabase::dataVersion() {
