@@ -182,7 +182,7 @@ TEST_F(RootViewTest, TheUsageQuestionOffersEnableAndNotNow) {
   EXPECT_TRUE(QTest::qWaitFor([&] { return !find("usageAlert")->property("visible").toBool(); }));
 }
 
-TEST_F(RootViewTest, TheSheetCreatesATrimmedTaskAndClosesAlsoOnFailure) {
+TEST_F(RootViewTest, TheSheetCreatesATrimmedTaskAndStaysOpenOnFailure) {
   openDatabase();
   const std::string alpha = project("Alpha", "TW");
   TarnwickApp& shell = start();
@@ -212,12 +212,14 @@ TEST_F(RootViewTest, TheSheetCreatesATrimmedTaskAndClosesAlsoOnFailure) {
   EXPECT_EQ(criteria[1].text, "two");
   EXPECT_TRUE(QTest::qWaitFor([&] { return !find("newTaskSheet")->property("visible").toBool(); }));
 
-  // A write that throws (the project is gone) still closes the sheet.
+  // A write that throws (the project is gone) keeps the sheet, and the
+  // notice tells why.
   model.newBug();
   model.setSelectedProjectID(std::string("no-such-project"));
   QFuture<void> failed = shell.actions()->createTaskFromSheet("Lost", 2, TaskType::feature, "", {}, TaskStatus::todo);
   ASSERT_TRUE(QTest::qWaitFor([&] { return failed.isFinished(); }));
-  EXPECT_FALSE(model.createSheet());
+  EXPECT_EQ(model.createSheet(), AppModel::CreateKind::bug);
+  EXPECT_TRUE(model.notice().value_or("").starts_with("Couldn\u2019t save your change: ")) << model.notice().value_or("");
   EXPECT_TRUE(QTest::qWaitFor([&] { return model.selectedProjectID() == alpha; }));
 }
 
