@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include <algorithm>
 #include <cerrno>
 #include <string>
 #include <vector>
@@ -91,7 +92,9 @@ std::optional<SingleInstance::Paths> SingleInstance::pathsFor(const fs::path& su
   // Two spellings of one folder are one scope.
   std::error_code error;
   fs::path support = fs::weakly_canonical(fs::absolute(supportDirectory, error), error);
-  if (error) support = supportDirectory.lexically_normal();
+  if (error) support = supportDirectory;
+  support = support.lexically_normal();
+  if (!support.has_filename() && support.has_parent_path()) support = support.parent_path();
   const QByteArray digest =
       QCryptographicHash::hash(QByteArray::fromStdString(support.string()), QCryptographicHash::Sha256).toHex();
   const std::string name = digest.left(20).toStdString();

@@ -19,6 +19,7 @@
 #include <sys/types.h>
 
 class QLocalServer;
+class QLocalSocket;
 
 namespace tarnwick {
 
@@ -71,7 +72,7 @@ class SingleInstance : public QObject {
   bool takeLock();
   bool listen();
   void accept();
-  void serve(class QLocalSocket* connection);
+  void serve(QLocalSocket* connection);
   Outcome handOff(std::chrono::milliseconds answerLimit) const;
 
   std::optional<Paths> paths_;

@@ -32,7 +32,10 @@ TEST_F(RootViewTest, WithoutAProjectTheWelcomeScreenStandsAlone) {
   model.showNotice("Something happened");
   QTest::qWait(0);
   EXPECT_EQ(find("rootToolbar"), nullptr);
-  EXPECT_EQ(find("bannerStrip"), nullptr);
+  // The welcome screen has the one banner too (a write asked for there must
+  // be able to say why it failed); busy comes first.
+  ASSERT_NE(find("banner"), nullptr);
+  EXPECT_EQ(find("banner")->property("kind").toString(), "databaseBusy");
   shoot("welcome");
 
   // "Connect an agent" opens the connect sheet over the welcome screen.

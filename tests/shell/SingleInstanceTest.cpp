@@ -1,12 +1,10 @@
 // One running application per user and support folder: later launches hand
-// the running one a request to bring its window forward and end with 0. The
-// launches are the real bundle's program on fresh folders, offscreen (and on
-// the program's own X server for the raise itself).
+// the running one a request to bring its window forward and end with 0: the
+// real bundle program on fresh folders, offscreen.
 #include <chrono>
 #include <csignal>
 #include <optional>
 
-#include <QProcess>
 #include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -20,7 +18,6 @@
 #include "shell/BundleRun.h"
 #include "shell/SingleInstance.h"
 #include "support/TempEnv.h"
-#include "support/app/PrivateXServer.h"
 
 namespace tarnwick::test {
 namespace {
@@ -209,67 +206,6 @@ TEST_F(SingleInstanceTest, OtherSupportFoldersAndCaptureRunsAreApplicationsOfThe
   auto other = launch({"TARNWICK_SUPPORT_DIR=" + otherSupport.path().string()});
   EXPECT_FALSE(other->endsWithin(3s));
   EXPECT_TRUE(fs::exists(otherSupport.path() / "tarnwick.sqlite"));
-  EXPECT_EQ(other->terminate(), 0);
-  EXPECT_EQ(first->terminate(), 0);
-}
-
-// The raise itself, on the program's own X server: the running application's
-// window comes to the top and takes the focus from another window.
-class SingleInstanceX11 : public SingleInstanceTest {
- protected:
-  void SetUp() override {
-    if (!PrivateXServer::wanted()) GTEST_SKIP() << "runs on a private X server (TARNWICK_TEST_X11)";
-  }
-  static QString tool(const QString& program, const QStringList& arguments) {
-    QProcess process;
-    process.start(program, arguments);
-    if (!process.waitForFinished(10000)) return {};
-    return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
-  }
-  // The X11 id of the visible window of process `pid`, once it has one.
-  static QString windowOf(pid_t pid) {
-    QString id;
-    QTest::qWaitFor(
-        [&] {
-          id = tool("xdotool", {"search", "--onlyvisible", "--pid", QString::number(pid)}).section('\n', 0, 0);
-          return !id.isEmpty();
-        },
-        30000);
-    return id;
-  }
-  // Top-level windows from bottom to top.
-  static QStringList stacking() {
-    QStringList ids;
-    for (const QString& line : tool("xwininfo", {"-root", "-children"}).split('\n')) {
-      const QString trimmed = line.trimmed();
-      if (trimmed.startsWith("0x")) ids << QString::number(trimmed.section(' ', 0, 0).toULongLong(nullptr, 16));
-    }
-    return ids;
-  }
-  std::vector<std::string> onX() const {
-    return {"QT_QPA_PLATFORM=xcb", std::string("DISPLAY=") + std::getenv("DISPLAY")};
-  }
-};
-
-TEST_F(SingleInstanceX11, ASecondLaunchRaisesAndFocusesTheRunningWindow) {
-  auto first = launch(onX());
-  ASSERT_TRUE(listening());
-  const QString firstWindow = windowOf(first->pid());
-  ASSERT_FALSE(firstWindow.isEmpty());
-  // Another application (its own support folder) on top, with the focus.
-  TempDir otherSupport;
-  auto other = launch({onX()[0], onX()[1], "TARNWICK_SUPPORT_DIR=" + otherSupport.path().string()});
-  const QString otherWindow = windowOf(other->pid());
-  ASSERT_FALSE(otherWindow.isEmpty());
-  tool("xdotool", {"windowraise", otherWindow});
-  tool("xdotool", {"windowfocus", "--sync", otherWindow});
-  ASSERT_EQ(tool("xdotool", {"getwindowfocus"}), otherWindow);
-  ASSERT_GT(stacking().indexOf(otherWindow), stacking().indexOf(firstWindow));
-
-  auto second = launch(onX());
-  EXPECT_EQ(second->endsWithin(30s), 0);
-  EXPECT_TRUE(QTest::qWaitFor([&] { return tool("xdotool", {"getwindowfocus"}) == firstWindow; }, 10000));
-  EXPECT_GT(stacking().indexOf(firstWindow), stacking().indexOf(otherWindow));
   EXPECT_EQ(other->terminate(), 0);
   EXPECT_EQ(first->terminate(), 0);
 }

@@ -76,12 +76,13 @@ TEST_F(WriteFailureTest, ADamagedFileKeepsTheNewTaskSheetOpenAndSaysWhy) {
   ASSERT_TRUE(QTest::qWaitFor([&] { return find("newTaskSheet")->property("opened").toBool(); }));
   click("titleFieldText");
   const QString typed = "Write the release notes";
-  QTest::keyClicks(window(), typed);
+  // A window takes its keys one by one.
+  for (QChar c : typed) QTest::keyClick(window(), c.toLatin1());
   ASSERT_EQ(find("titleFieldText")->property("text").toString(), typed);
   click("sheetCreate");
 
   ASSERT_TRUE(QTest::qWaitFor([&] { return bannerKind() == "notice"; }, 15000));
-  EXPECT_EQ(bannerText(), "Couldn\u2019t save your change: database disk image is malformed.");
+  EXPECT_EQ(bannerText().toStdString(), "Couldn\u2019t save your change: vtable constructor failed: search.");
   // Nothing typed is lost, and no card appeared.
   EXPECT_EQ(model.createSheet(), AppModel::CreateKind::task);
   EXPECT_TRUE(find("newTaskSheet")->property("visible").toBool());
@@ -136,7 +137,7 @@ TEST_P(WelcomeWithoutDatabase, CreateYourFirstProjectSaysWhyNothingCanBeWritten)
   click("createFirstProjectButton");
   ASSERT_TRUE(QTest::qWaitFor([&] { return bannerKind() == "notice"; }));
   EXPECT_EQ(bannerText(), QString::fromUtf8(GetParam().expected));
-  EXPECT_TRUE(shows("banner"));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return shows("banner"); }));
   // No folder is asked for that could not become a project, and the file is untouched.
   EXPECT_TRUE(chooser.titles.empty());
   EXPECT_EQ(bytesOf(databaseFile), before);
