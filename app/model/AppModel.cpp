@@ -13,6 +13,7 @@
 #include "data/ChangeSignalFolder.h"
 #include "data/DatabaseChangeNotifier.h"
 #include "model/bridge/BoardRows.h"
+#include "model/WriteFailure.h"
 #include "model/bridge/ListRows.h"
 
 namespace tarnwick {
@@ -144,6 +145,10 @@ void AppModel::showNotice(const std::string& text) {
     assign(notice_, std::optional<std::string>(), &AppModel::noticeChanged);
   });
 }
+
+void AppModel::reportWriteFailure(const std::string& reason) { showNotice(WriteFailure::text(reason)); }
+
+void AppModel::reportNoDatabase() { showNotice(WriteFailure::noDatabase(databaseProblem_)); }
 
 // ---- Setters of the observed state -------------------------------------------
 

@@ -231,12 +231,21 @@ class AppModel : public QObject {
   // ---- Notice (AppModel.cpp) -----------------------------------------------
   // Shows `text` as the transient notice, cleared 5 s later.
   void showNotice(const std::string& text);
+  // A person's write that failed: the notice tells the reason
+  // (WriteFailure::text).
+  void reportWriteFailure(const std::string& reason);
+  // A person's write asked for while no database is open: the notice tells
+  // why (the reason start-up kept, WriteFailure::noDatabase).
+  void reportNoDatabase();
+  // Why start-up found no database; kept unseen until a write is asked for.
+  void setDatabaseProblem(std::optional<std::string> reason) { databaseProblem_ = std::move(reason); }
 
   // ==== Task actions, undo, creation, prompts, import/export, projects, trash
   // (AppModelUndo.cpp, AppModelActions*.cpp, AppModelPrompts.cpp,
   // AppModelExport.cpp, AppModelProjects.cpp, AppModelTrash.cpp) ===========
   // Every action writes as the person ("human") off the GUI thread, then
-  // refreshes; write errors end here without a message unless said otherwise.
+  // refreshes; a write that fails, or is asked for without a database, shows
+  // its reason in the notice (reportWriteFailure, reportNoDatabase).
   // The futures finish when the action (refresh included) is done.
 
   // One direction of an undoable step: writes, then refreshes.
@@ -709,6 +718,10 @@ class AppModel : public QObject {
   void projectRestored(const QString& message);
   // A settings edit ended: the error's text, empty on success.
   void projectSettingsResult(const QString& message);
+  // A rename of `projectId` ended: `message` is empty when it was stored (or
+  // there was nothing to store), else why not; the rename dialog closes only
+  // on success so the typed name stays.
+  void projectRenameResult(const QString& projectId, const QString& message);
 
  protected:
   // Stores `value` into `field` and emits `changed` only when they differ.
@@ -748,6 +761,7 @@ class AppModel : public QObject {
   // Runs `write` off the GUI thread (errors dropped), then refreshes; without
   // a writer only refreshes.
   QFuture<void> writeThenRefresh(std::function<void(const Writer&)> write);
+  QFuture<void> changeTrashedTask(std::function<void(const Writer&)> write, bool purged);
   QFuture<void> updateAndRefresh(const std::string& id, TaskUpdate update);
   void closeOpenTask();
   // Loads the task's prompt and puts it on the pasteboard; `fromOpenTask`
@@ -829,6 +843,7 @@ class AppModel : public QObject {
   bool setupPromptCopied_ = false;
   std::unique_ptr<ClockWait> setupPromptTask_;
   std::optional<std::string> notice_;
+  std::optional<std::string> databaseProblem_;
   std::unique_ptr<ClockWait> noticeTask_;
 
   // Platform and machinery.

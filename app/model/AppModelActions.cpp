@@ -6,6 +6,7 @@
 
 #include "core/Text.h"
 #include "model/AppModel.h"
+#include "model/WriteFailure.h"
 
 namespace tarnwick {
 
@@ -70,22 +71,25 @@ QFuture<void> AppModel::moveTask(const std::string& id, TaskStatus status, doubl
 }
 
 QFuture<void> AppModel::performMove(const std::string& id, TaskStatus status, double sortOrder) {
-  if (!writer_) return QtFuture::makeReadyFuture();
+  if (!writer_) {
+    reportNoDatabase();
+    return QtFuture::makeReadyFuture();
+  }
   auto job = [writer = writer_, id, status, sortOrder, project = selectedProjectID_]() -> std::optional<std::string> {
-    try {
+    return WriteFailure::attempt([&] {
       TaskUpdate update = statusUpdate(status);
       update.sortOrder = sortOrder;
       writer->updateTask(id, update, human);
       if (project) writer->renormalizeColumn(*project, status, human);
-      return std::nullopt;
-    } catch (const std::exception& error) {
-      return std::string(error.what());
-    }
+    });
   };
   return QtConcurrent::run(std::move(job))
       .then(this,
             [this](std::optional<std::string> error) {
-              setDatabaseBusy(error && mentionsBusy(*error));
+              const bool busy = error && mentionsBusy(*error);
+              setDatabaseBusy(busy);
+              // Another process holding the file has a banner of its own.
+              if (error && !busy) reportWriteFailure(*error);
               return refresh();
             })
       .unwrap();
@@ -145,14 +149,18 @@ QFuture<void> AppModel::updateAndRefresh(const std::string& id, TaskUpdate updat
 }
 
 QFuture<void> AppModel::writeThenRefresh(std::function<void(const Writer&)> write) {
-  if (!writer_) return refresh();
+  if (!writer_) {
+    reportNoDatabase();
+    return refresh();
+  }
   return QtConcurrent::run([writer = writer_, write = std::move(write)] {
-           try {
-             write(*writer);
-           } catch (const std::exception&) {
-           }
+           return WriteFailure::attempt([&] { write(*writer); });
          })
-      .then(this, [this] { return refresh(); })
+      .then(this,
+            [this](std::optional<std::string> error) {
+              if (error) reportWriteFailure(*error);
+              return refresh();
+            })
       .unwrap();
 }
 

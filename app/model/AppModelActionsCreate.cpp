@@ -8,6 +8,7 @@
 #include "data/AppPaths.h"
 #include "model/AppModel.h"
 #include "model/AttachmentStore.h"
+#include "model/WriteFailure.h"
 
 namespace tarnwick {
 
@@ -21,10 +22,15 @@ const std::string lastProjectKey = "quickadd.last_project";
 QFuture<std::optional<std::string>> AppModel::quickCreate(const std::string& projectId, CreateKind kind,
                                                           const std::string& title) {
   const std::string trimmed = Text::trimmed(title);
-  if (!writer_ || trimmed.empty()) return QtFuture::makeReadyFuture(std::optional<std::string>());
-  auto job = [writer = writer_, projectId, kind, trimmed]() -> std::optional<std::string> {
+  if (trimmed.empty()) return QtFuture::makeReadyFuture(std::optional<std::string>());
+  if (!writer_) {
+    reportNoDatabase();
+    return QtFuture::makeReadyFuture(std::optional<std::string>());
+  }
+  using Outcome = std::pair<std::optional<std::string>, std::optional<std::string>>;  // created id, error
+  auto job = [writer = writer_, projectId, kind, trimmed]() -> Outcome {
     std::optional<std::string> created;
-    try {
+    std::optional<std::string> error = WriteFailure::attempt([&] {
       if (kind == CreateKind::bug) {
         created = writer->reportBug(projectId, BugInput(trimmed, BugSeverity::medium), human).id;
       } else {
@@ -32,14 +38,14 @@ QFuture<std::optional<std::string>> AppModel::quickCreate(const std::string& pro
         std::vector<Task> tasks = writer->addTasks(projectId, {input}, human);
         if (!tasks.empty()) created = tasks.front().id;
       }
-    } catch (const std::exception&) {
-      created.reset();
-    }
-    return created;
+    });
+    return {created, error};
   };
   return QtConcurrent::run(std::move(job))
       .then(this,
-            [this, projectId](std::optional<std::string> created) {
+            [this, projectId](Outcome outcome) {
+              auto [created, error] = std::move(outcome);
+              if (error) reportWriteFailure(*error);
               // Remembered even when the project refused the write.
               setLastQuickAddProjectID(projectId);
               return writeThenRefresh([projectId](const Writer& writer) {
@@ -50,22 +56,21 @@ QFuture<std::optional<std::string>> AppModel::quickCreate(const std::string& pro
 }
 
 QFuture<void> AppModel::attachImage(const QByteArray& data, const std::string& taskId) {
-  if (!writer_) return QtFuture::makeReadyFuture();
+  if (!writer_) {
+    reportNoDatabase();
+    return QtFuture::makeReadyFuture();
+  }
   const AppPaths paths = AppPaths::resolved(platform_.application->environment());
-  auto job = [writer = writer_, folder = paths.attachmentsDirectory(), data, taskId]() -> bool {
+  auto job = [writer = writer_, folder = paths.attachmentsDirectory(), data, taskId]() -> std::optional<std::string> {
     const std::optional<std::string> fileName = AttachmentStore::write(folder, taskId, data);
-    if (!fileName) return false;
-    try {
-      writer->addAttachment(taskId, *fileName);
-    } catch (const std::exception&) {
-      // The file stays on disk without a row.
-    }
-    return true;
+    if (!fileName) return "the picture could not be written to " + folder.string();
+    // On failure the file stays on disk without a row.
+    return WriteFailure::attempt([&] { writer->addAttachment(taskId, *fileName); });
   };
   return QtConcurrent::run(std::move(job))
       .then(this,
-            [this](bool written) {
-              if (!written) return QtFuture::makeReadyFuture();
+            [this](std::optional<std::string> error) {
+              if (error) reportWriteFailure(*error);
               return refresh();
             })
       .unwrap();
@@ -74,19 +79,25 @@ QFuture<void> AppModel::attachImage(const QByteArray& data, const std::string& t
 QFuture<void> AppModel::createBug(const std::string& title, BugSeverity severity, const std::string& details,
                                   int64_t priority) {
   const std::string trimmed = Text::trimmed(title);
-  if (!writer_ || !selectedProjectID_ || trimmed.empty()) return QtFuture::makeReadyFuture();
+  if (!writer_) {
+    reportNoDatabase();
+    return QtFuture::makeReadyFuture();
+  }
+  if (!selectedProjectID_ || trimmed.empty()) return QtFuture::makeReadyFuture();
   BugInput bug(trimmed, severity);
   bug.priority = std::clamp<int64_t>(priority, 0, 3);
   if (!details.empty()) bug.actual = details;
   return QtConcurrent::run([writer = writer_, project = *selectedProjectID_, bug] {
-           try {
-             writer->reportBug(project, bug, human);
-           } catch (const std::exception&) {
-           }
+           return WriteFailure::attempt([&] { writer->reportBug(project, bug, human); });
          })
       .then(this,
-            [this] {
-              setCreateSheet(std::nullopt);
+            [this](std::optional<std::string> error) {
+              // A refused bug keeps the sheet open with everything typed.
+              if (error) {
+                reportWriteFailure(*error);
+              } else {
+                setCreateSheet(std::nullopt);
+              }
               return refresh();
             })
       .unwrap();

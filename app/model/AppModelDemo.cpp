@@ -5,24 +5,32 @@
 #include "loading/DetailLoader.h"
 #include "model/AppModel.h"
 #include "model/DemoProject.h"
+#include "model/WriteFailure.h"
 
 namespace tarnwick {
 
 QFuture<void> AppModel::loadDemoProject() {
-  if (!database_) return QtFuture::makeReadyFuture();
+  if (!database_) {
+    reportNoDatabase();
+    return QtFuture::makeReadyFuture();
+  }
   // The person's demo is dated from the clock, even in capture mode: capture
   // seeds its own at the fixed time.
   const Timestamp::Date at = platform_.clock->now();
-  return QtConcurrent::run([database = database_, at]() -> std::optional<std::string> {
-           try {
-             DemoProject::load(database, at);
-           } catch (const std::exception&) {
-             // A partial seed still shows what it wrote.
+  using Outcome = std::pair<std::optional<std::string>, std::optional<std::string>>;  // demo id, error
+  return QtConcurrent::run([database = database_, at]() -> Outcome {
+           // A partial seed still shows what it wrote.
+           std::optional<std::string> error = WriteFailure::attempt([&] { DemoProject::load(database, at); });
+           std::optional<std::string> id;
+           if (auto readError = WriteFailure::attempt([&] { id = DemoProject::existingId(*database); }); !error) {
+             error = readError;
            }
-           return DemoProject::existingId(*database);
+           return {id, error};
          })
       .then(this,
-            [this](std::optional<std::string> id) {
+            [this](Outcome outcome) {
+              auto [id, error] = std::move(outcome);
+              if (error) reportWriteFailure(*error);
               bumpUsageGeneration();
               if (id) selectedProjectID_ = *id;
               return refresh();
@@ -36,16 +44,17 @@ QFuture<void> AppModel::loadDemoProject() {
 }
 
 QFuture<void> AppModel::removeDemoProject() {
-  if (!database_) return QtFuture::makeReadyFuture();
+  if (!database_) {
+    reportNoDatabase();
+    return QtFuture::makeReadyFuture();
+  }
   return QtConcurrent::run([database = database_] {
-           try {
-             DemoProject::remove(*database);
-           } catch (const std::exception&) {
-             // The refresh shows whatever is left.
-           }
+           // The refresh shows whatever is left.
+           return WriteFailure::attempt([&] { DemoProject::remove(*database); });
          })
       .then(this,
-            [this] {
+            [this](std::optional<std::string> error) {
+              if (error) reportWriteFailure(*error);
               bumpUsageGeneration();
               selectedProjectID_.reset();
               return refresh();

@@ -4,6 +4,7 @@
 #include "core/Exporter.h"
 #include "core/TodoImport.h"
 #include "model/AppModel.h"
+#include "model/WriteFailure.h"
 #include "model/ProjectExport.h"
 
 namespace tarnwick {
@@ -21,35 +22,41 @@ std::vector<Exporter::Row> exportRows(const std::vector<TaskCardVM>& cards) {
 }  // namespace
 
 QFuture<int> AppModel::importTodos(const std::string& text) {
-  if (!writer_ || !selectedProjectID_) return QtFuture::makeReadyFuture(0);
+  if (!writer_) {
+    reportNoDatabase();
+    return QtFuture::makeReadyFuture(0);
+  }
+  if (!selectedProjectID_) return QtFuture::makeReadyFuture(0);
   std::vector<TodoImport::ImportedTask> items = TodoImport::parse(text);
   if (items.empty()) return QtFuture::makeReadyFuture(0);
-  auto job = [writer = writer_, project = *selectedProjectID_, items = std::move(items)]() -> int {
+  using Outcome = std::pair<int, std::optional<std::string>>;  // tasks made, first error
+  auto job = [writer = writer_, project = *selectedProjectID_, items = std::move(items)]() -> Outcome {
     std::vector<TaskInput> inputs;
     for (const TodoImport::ImportedTask& item : items) {
       inputs.emplace_back(item.title, std::string(), 2, TaskType::feature, TaskStatus::todo, std::nullopt,
                           std::nullopt, item.criteria);
     }
     std::vector<Task> created;
-    try {
-      // More than the write layer's 50 per call fails as a whole.
-      created = writer->addTasks(project, inputs, human);
-    } catch (const std::exception&) {
-      return 0;
+    // More than the write layer's 50 per call fails as a whole.
+    if (auto error = WriteFailure::attempt([&] { created = writer->addTasks(project, inputs, human); })) {
+      return {0, error};
     }
+    std::optional<std::string> firstError;
     TaskUpdate done;
     done.status = TaskStatus::done;
     for (size_t i = 0; i < created.size() && i < items.size(); ++i) {
       if (!items[i].done) continue;
-      try {
-        writer->updateTask(created[i].id, done, human);
-      } catch (const std::exception&) {
-      }
+      auto error = WriteFailure::attempt([&] { writer->updateTask(created[i].id, done, human); });
+      if (error && !firstError) firstError = error;
     }
-    return static_cast<int>(created.size());
+    return {static_cast<int>(created.size()), firstError};
   };
   return QtConcurrent::run(std::move(job))
-      .then(this, [this](int count) { return refresh().then([count] { return count; }); })
+      .then(this,
+            [this](Outcome outcome) {
+              if (outcome.second) reportWriteFailure(*outcome.second);
+              return refresh().then([count = outcome.first] { return count; });
+            })
       .unwrap();
 }
 

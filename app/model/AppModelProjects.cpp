@@ -4,6 +4,7 @@
 
 #include "core/Text.h"
 #include "model/AppModel.h"
+#include "model/WriteFailure.h"
 
 namespace tarnwick {
 
@@ -22,7 +23,12 @@ std::string folderName(const std::filesystem::path& folder) {
 }  // namespace
 
 void AppModel::newProject() {
-  if (captureConfig_ || !writer_ || !platform_.fileChooser) return;
+  if (captureConfig_) return;
+  if (!writer_) {
+    reportNoDatabase();
+    return;
+  }
+  if (!platform_.fileChooser) return;
   const std::optional<std::filesystem::path> folder =
       platform_.fileChooser->chooseFolder(QStringLiteral("Choose the repo this project tracks."));
   if (!folder) return;
@@ -32,17 +38,23 @@ void AppModel::newProject() {
 QFuture<AppModel::NewProjectOutcome> AppModel::createProject(const std::string& name,
                                                              const std::optional<std::string>& repoPath) {
   const std::string trimmed = Text::trimmed(name);
-  if (!writer_ || trimmed.empty()) return QtFuture::makeReadyFuture(NewProjectOutcome::failed());
-  auto job = [writer = writer_, trimmed, repoPath]() -> std::optional<CreateProjectResult> {
-    try {
-      return writer->createProject(trimmed, repoPath, std::nullopt, human);
-    } catch (const std::exception&) {
-      return std::nullopt;
-    }
+  if (!writer_) {
+    reportNoDatabase();
+    return QtFuture::makeReadyFuture(NewProjectOutcome::failed());
+  }
+  if (trimmed.empty()) return QtFuture::makeReadyFuture(NewProjectOutcome::failed());
+  using Attempt = std::pair<std::optional<CreateProjectResult>, std::optional<std::string>>;  // result, error
+  auto job = [writer = writer_, trimmed, repoPath]() -> Attempt {
+    std::optional<CreateProjectResult> created;
+    std::optional<std::string> error =
+        WriteFailure::attempt([&] { created = writer->createProject(trimmed, repoPath, std::nullopt, human); });
+    return {std::move(created), std::move(error)};
   };
   return QtConcurrent::run(std::move(job))
       .then(this,
-            [this](std::optional<CreateProjectResult> result) -> QFuture<NewProjectOutcome> {
+            [this](Attempt attempt) -> QFuture<NewProjectOutcome> {
+              auto& [result, error] = attempt;
+              if (error) reportWriteFailure(*error);
               if (!result) return QtFuture::makeReadyFuture(NewProjectOutcome::failed());
               if (undoManager_) undoManager_->clear();
               selectedProjectID_ = result->project.id;
@@ -64,14 +76,34 @@ QFuture<AppModel::NewProjectOutcome> AppModel::createProject(const std::string& 
 }
 
 QFuture<void> AppModel::renameProject(const std::string& projectId, const std::string& name) {
+  const QString project = QString::fromStdString(projectId);
   const std::string trimmed = Text::trimmed(name);
-  if (trimmed.empty() || !writer_) return QtFuture::makeReadyFuture();
-  return writeThenRefresh(
-      [projectId, trimmed](const Writer& writer) { writer.renameProject(projectId, trimmed, human); });
+  if (trimmed.empty()) {
+    emit projectRenameResult(project, QString());
+    return QtFuture::makeReadyFuture();
+  }
+  if (!writer_) {
+    reportNoDatabase();
+    emit projectRenameResult(project, QString::fromStdString(WriteFailure::noDatabase(databaseProblem_)));
+    return QtFuture::makeReadyFuture();
+  }
+  return QtConcurrent::run([writer = writer_, projectId, trimmed] {
+           return WriteFailure::attempt([&] { writer->renameProject(projectId, trimmed, human); });
+         })
+      .then(this,
+            [this, project](std::optional<std::string> error) {
+              if (error) reportWriteFailure(*error);
+              emit projectRenameResult(project, QString::fromStdString(error.value_or("")));
+              return refresh();
+            })
+      .unwrap();
 }
 
 QFuture<void> AppModel::removeProject(const std::string& projectId) {
-  if (!writer_) return QtFuture::makeReadyFuture();
+  if (!writer_) {
+    reportNoDatabase();
+    return QtFuture::makeReadyFuture();
+  }
   std::optional<std::string> name;
   if (loaded_) {
     for (const ProjectRowVM& row : loaded_->allProjectRows) {
@@ -82,22 +114,24 @@ QFuture<void> AppModel::removeProject(const std::string& projectId) {
     }
   }
   return QtConcurrent::run([writer = writer_, projectId] {
-           try {
-             writer->softDeleteProject(projectId, human);
-           } catch (const std::exception&) {
-           }
+           return WriteFailure::attempt([&] { writer->softDeleteProject(projectId, human); });
          })
       .then(this,
-            [this, projectId] {
+            [this, projectId](std::optional<std::string> error) {
+              if (error) {
+                // The project stays, shown as it was.
+                reportWriteFailure(*error);
+                return refresh().then([] { return false; });
+              }
               if (selectedProjectID_ == projectId) {
                 if (undoManager_) undoManager_->clear();
                 selectedProjectID_.reset();
               }
-              return refresh();
+              return refresh().then([] { return true; });
             })
       .unwrap()
-      .then(this, [this, name] {
-        if (name) showNotice("Removed " + *name + " from Tarnwick. Its files are still on disk.");
+      .then(this, [this, name](bool removed) {
+        if (removed && name) showNotice("Removed " + *name + " from Tarnwick. Its files are still on disk.");
       });
 }
 
@@ -154,21 +188,26 @@ QFuture<std::optional<std::string>> AppModel::changeCurrentProjectRepoPath(const
 
 namespace {
 
-// Archive and delete: the write (errors dropped), then, whatever happened, the
-// sheet closes and the refresh picks the project to show.
+// Archive and delete: the write, then the sheet closes and the refresh picks
+// the project to show; a refused write keeps the sheet and the project, and
+// the notice tells why.
 QFuture<void> retireSelectedProject(AppModel* model, void (Writer::*write)(const std::string&, const std::string&)
                                                          const) {
   const std::optional<std::string> project = model->selectedProjectID();
   if (!project) return QtFuture::makeReadyFuture();
+  if (!model->writer()) {
+    model->reportNoDatabase();
+    return QtFuture::makeReadyFuture();
+  }
   return QtConcurrent::run([writer = model->writer(), project = *project, write] {
-           if (!writer) return;
-           try {
-             ((*writer).*write)(project, human);
-           } catch (const std::exception&) {
-           }
+           return WriteFailure::attempt([&] { ((*writer).*write)(project, human); });
          })
       .then(model,
-            [model] {
+            [model](std::optional<std::string> error) {
+              if (error) {
+                model->reportWriteFailure(*error);
+                return model->refresh();
+              }
               model->setProjectSettingsOpen(false);
               model->setSelectedProjectID(std::nullopt);
               return model->refresh();
@@ -180,6 +219,7 @@ QFuture<void> retireSelectedProject(AppModel* model, void (Writer::*write)(const
 
 void AppModel::submitProjectPrefix(const QString& prefix) {
   changeCurrentProjectPrefix(prefix.toStdString()).then(this, [this](std::optional<std::string> error) {
+    if (error) reportWriteFailure(*error);
     emit projectSettingsResult(QString::fromStdString(error.value_or("")));
   });
 }
@@ -188,6 +228,7 @@ void AppModel::submitProjectFolder(const QString& path) {
   std::optional<std::string> folder;
   if (!path.isEmpty()) folder = path.toStdString();
   changeCurrentProjectRepoPath(folder).then(this, [this](std::optional<std::string> error) {
+    if (error) reportWriteFailure(*error);
     emit projectSettingsResult(QString::fromStdString(error.value_or("")));
   });
 }

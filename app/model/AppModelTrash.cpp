@@ -5,6 +5,7 @@
 #include "data/Queries.h"
 #include "loading/RelativeTime.h"
 #include "model/AppModel.h"
+#include "model/WriteFailure.h"
 
 namespace tarnwick {
 
@@ -78,63 +79,61 @@ QFuture<void> AppModel::purgeExpiredTrash() {
 
 QFuture<std::optional<std::string>> AppModel::restoreProject(const std::string& projectId) {
   using Result = std::optional<std::string>;
-  auto job = [writer = writer_, projectId]() -> Result {
-    if (!writer) return std::nullopt;
-    try {
+  if (!writer_) reportNoDatabase();
+  // The sheet's line for a restore that only half worked, and the error of
+  // one that failed.
+  auto job = [writer = writer_, projectId]() -> std::pair<Result, Result> {
+    if (!writer) return {};
+    Result line;
+    Result error = WriteFailure::attempt([&] {
       // Read before the restore, which gives the parked folder back.
       const std::optional<std::string> parked = writer->setting(parkedFolderKey(projectId));
       const bool folderBack = writer->restoreProject(projectId, human);
       if (parked && !parked->empty() && !folderBack) {
-        return std::string(
-            "Restored, but its folder is now linked to another project \u2014 re-point it in Project settings.");
+        line = "Restored, but its folder is now linked to another project \u2014 re-point it in Project settings.";
       }
-    } catch (const std::exception&) {
-    }
-    return std::nullopt;
+    });
+    return {line, error};
   };
   return QtConcurrent::run(std::move(job))
       .then(this,
-            [this](Result text) {
+            [this](std::pair<Result, Result> outcome) {
+              if (outcome.second) reportWriteFailure(*outcome.second);
               return loadTrash()
                   .then(this, [this] { return refresh(); })
                   .unwrap()
-                  .then([text] { return text; });
+                  .then([text = outcome.first] { return text; });
             })
       .unwrap();
 }
 
-QFuture<void> AppModel::restoreTrashedTask(const std::string& taskId) {
-  auto write = [writer = writer_, taskId] {
-    if (!writer) return;
-    try {
-      writer->restoreTask(taskId, human);
-    } catch (const std::exception&) {
-    }
+// Restore and purge of one trashed task: the write, then the trash list and
+// the board read again.
+QFuture<void> AppModel::changeTrashedTask(std::function<void(const Writer&)> write, bool purged) {
+  if (!writer_) reportNoDatabase();
+  auto job = [writer = writer_, write = std::move(write)]() -> std::optional<std::string> {
+    if (!writer) return std::nullopt;
+    return WriteFailure::attempt([&] { write(*writer); });
   };
-  return QtConcurrent::run(std::move(write))
-      .then(this, [this] { return loadTrash(); })
-      .unwrap()
-      .then(this, [this] { return refresh(); })
-      .unwrap();
-}
-
-QFuture<void> AppModel::purgeTrashedTask(const std::string& taskId) {
-  auto write = [writer = writer_, taskId] {
-    if (!writer) return;
-    try {
-      writer->purgeTask(taskId);
-    } catch (const std::exception&) {
-    }
-  };
-  return QtConcurrent::run(std::move(write))
+  return QtConcurrent::run(std::move(job))
       .then(this,
-            [this] {
-              bumpUsageGeneration();
+            [this, purged](std::optional<std::string> error) {
+              if (error) reportWriteFailure(*error);
+              // A purge drops the task's usage rows' links: the figures change.
+              if (purged && !error) bumpUsageGeneration();
               return loadTrash();
             })
       .unwrap()
       .then(this, [this] { return refresh(); })
       .unwrap();
+}
+
+QFuture<void> AppModel::restoreTrashedTask(const std::string& taskId) {
+  return changeTrashedTask([taskId](const Writer& writer) { writer.restoreTask(taskId, human); }, false);
+}
+
+QFuture<void> AppModel::purgeTrashedTask(const std::string& taskId) {
+  return changeTrashedTask([taskId](const Writer& writer) { writer.purgeTask(taskId); }, true);
 }
 
 void AppModel::restoreTrashTask(const QString& taskId) { restoreTrashedTask(taskId.toStdString()); }

@@ -5,6 +5,7 @@
 #include <QtConcurrent/QtConcurrent>
 
 #include "core/usage/UsageScanner.h"
+#include "model/WriteFailure.h"
 
 namespace tarnwick {
 
@@ -28,12 +29,11 @@ bool settingIsOn(const Writer& writer, const std::string& key) {
   }
 }
 
-void storeSetting(const std::shared_ptr<Writer>& writer, const std::string& key, const std::string& value) {
-  try {
-    writer->setSetting(key, value);
-  } catch (const std::exception&) {
-    // The in-memory flag keeps the choice until the next load.
-  }
+// On failure the in-memory flag keeps the choice until the next load; the
+// error's text is returned for the notice.
+std::optional<std::string> storeSetting(const std::shared_ptr<Writer>& writer, const std::string& key,
+                                        const std::string& value) {
+  return WriteFailure::attempt([&] { writer->setSetting(key, value); });
 }
 
 }  // namespace
@@ -64,8 +64,11 @@ void AppModel::answerUsagePrompt(bool enable) {
     setUsageTracking(enable);
     return;
   }
-  QtConcurrent::run([writer = writer_] { storeSetting(writer, promptedKey, "1"); })
-      .then(this, [this, enable] { setUsageTracking(enable); });
+  QtConcurrent::run([writer = writer_] { return storeSetting(writer, promptedKey, "1"); })
+      .then(this, [this, enable](std::optional<std::string> error) {
+        if (error) reportWriteFailure(*error);
+        setUsageTracking(enable);
+      });
 }
 
 QFuture<void> AppModel::setUsageTracking(bool on) {
@@ -78,11 +81,15 @@ QFuture<void> AppModel::setUsageTracking(bool on) {
     }
   };
   if (!writer_) {
+    reportNoDatabase();
     apply();
     return QtFuture::makeReadyFuture();
   }
-  return QtConcurrent::run([writer = writer_, on] { storeSetting(writer, trackingKey, on ? "1" : "0"); })
-      .then(this, apply);
+  return QtConcurrent::run([writer = writer_, on] { return storeSetting(writer, trackingKey, on ? "1" : "0"); })
+      .then(this, [this, apply](std::optional<std::string> error) {
+        if (error) reportWriteFailure(*error);
+        apply();
+      });
 }
 
 void AppModel::beginUsageScanning() {

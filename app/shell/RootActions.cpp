@@ -5,6 +5,7 @@
 #include "core/Text.h"
 #include "data/Enums.h"
 #include "model/AppModel.h"
+#include "model/WriteFailure.h"
 
 namespace tarnwick {
 
@@ -47,23 +48,29 @@ std::optional<TaskInput> RootActions::sheetTask(const std::string& title, int pr
 QFuture<void> RootActions::createTaskFromSheet(const std::string& title, int priority, TaskType type,
                                                const std::string& description,
                                                const std::vector<std::string>& criteria, TaskStatus status) {
-  if (!model_ || !model_->writer() || !model_->selectedProjectID()) return QtFuture::makeReadyFuture();
+  if (!model_) return QtFuture::makeReadyFuture();
+  if (!model_->writer()) {
+    model_->reportNoDatabase();
+    return QtFuture::makeReadyFuture();
+  }
+  if (!model_->selectedProjectID()) return QtFuture::makeReadyFuture();
   std::optional<TaskInput> input = sheetTask(title, priority, type, description, criteria, status);
   if (!input) return QtFuture::makeReadyFuture();
   std::shared_ptr<Writer> writer = model_->writer();
   const std::string projectId = *model_->selectedProjectID();
   QPointer<AppModel> model = model_;
   return QtConcurrent::run([writer, projectId, item = std::move(*input)] {
-           try {
-             writer->addTasks(projectId, {item}, std::string(Actor::human));
-           } catch (const std::exception&) {
-             // A failed creation closes the sheet like a good one; the
-             // refresh shows the board as it truly is.
-           }
+           return WriteFailure::attempt([&] { writer->addTasks(projectId, {item}, std::string(Actor::human)); });
          })
-      .then(this, [model] {
+      .then(this, [model](std::optional<std::string> error) {
         if (!model) return;
-        model->setCreateSheet(std::nullopt);
+        // A refused task keeps the sheet open with everything typed; the
+        // notice tells why.
+        if (error) {
+          model->reportWriteFailure(*error);
+        } else {
+          model->setCreateSheet(std::nullopt);
+        }
         model->refresh();
       });
 }
@@ -119,7 +126,13 @@ void RootActions::escape() {
 }
 
 void RootActions::createFirstProject() {
-  if (!model_ || !model_->platform().fileChooser) return;
+  if (!model_) return;
+  // Without a database no folder could become a project: say why at once.
+  if (!model_->writer()) {
+    model_->reportNoDatabase();
+    return;
+  }
+  if (!model_->platform().fileChooser) return;
   const auto folder = model_->platform().fileChooser->chooseFolder(QStringLiteral("Choose the repo this project tracks."));
   if (!folder) return;
   // The folder's own name, untouched, and its full path.

@@ -3,6 +3,7 @@
 #include "core/agentsetup/HelperLocator.h"
 #include "data/AppPaths.h"
 #include "model/AppModel.h"
+#include "model/WriteFailure.h"
 
 namespace tarnwick::StartUp {
 
@@ -28,8 +29,9 @@ StartUpResult prepare(std::vector<std::string> arguments, const std::map<std::st
   }
   try {
     result.database = TarnwickDatabase::openDefault(AppPaths::resolved(environment));
-  } catch (const std::exception&) {
+  } catch (const std::exception& error) {
     result.database.reset();
+    result.databaseProblem = WriteFailure::openFailure(error);
   }
   return result;
 }

@@ -25,6 +25,9 @@ struct StartUpResult {
   // None when the support folder or the database could not be opened
   // (a file from a newer schema included); the error is not shown.
   std::shared_ptr<TarnwickDatabase> database;
+  // Why there is no database (WriteFailure::openFailure of the open's
+  // error), kept for the moment the person tries to write.
+  std::optional<std::string> databaseProblem;
   // Capture on real data: the private copy that `database` opens, deleted
   // with it.
   std::shared_ptr<EvidenceCopy> evidence;

@@ -1,5 +1,6 @@
 // The Tarnwick desktop application: start-up in its fixed order, then the
 // event loop until the person quits (menu, tray, closed window or SIGTERM).
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,7 @@
 #include "model/design/TextStyle.h"
 #include "shell/CaptureCoordinator.h"
 #include "shell/QuitSignals.h"
+#include "shell/SingleInstance.h"
 #include "shell/StartUp.h"
 #include "shell/TarnwickApp.h"
 #include "shell/TrayHost.h"
@@ -46,6 +48,20 @@ int main(int argc, char** argv) {
   // Closing the main window quits only when no tray can bring it back; the
   // shell decides that itself.
   QGuiApplication::setQuitOnLastWindowClosed(false);
+
+  // A second launch on the same support folder brings the running window
+  // forward and ends before it opens the database or grabs any key.
+  SingleInstance instance(SingleInstance::pathsForLaunch(arguments));
+  switch (instance.claim()) {
+    case SingleInstance::Outcome::handedOff:
+      return 0;
+    case SingleInstance::Outcome::unanswered:
+      std::fputs("Tarnwick is already running but did not answer.\n", stderr);
+      return 1;
+    case SingleInstance::Outcome::primary:
+    case SingleInstance::Outcome::unavailable:
+      break;
+  }
 
   DesktopApplicationState applicationState;
   SystemClock clock;
@@ -83,6 +99,7 @@ int main(int argc, char** argv) {
     TarnwickApp app(std::move(startUp), services);
     QuitSignals quitSignals;
     QObject::connect(&quitSignals, &QuitSignals::quitRequested, &app, &TarnwickApp::quit);
+    QObject::connect(&instance, &SingleInstance::showRequested, &app, &TarnwickApp::openMainWindow);
     QObject::connect(&app, &TarnwickApp::quitRequested, &application, &QCoreApplication::quit,
                      Qt::QueuedConnection);
     if (!app.load()) return 1;

@@ -22,8 +22,9 @@ fs::path BundleRun::builtProgram() {
   return fs::path(TARNWICK_BUILD_DIR) / "Tarnwick.app" / "Contents" / "MacOS" / "Tarnwick";
 }
 
-pid_t BundleRun::launch(const fs::path& program, const std::vector<std::string>& arguments) const {
-  const std::vector<std::string> environment = {
+pid_t BundleRun::launch(const fs::path& program, const std::vector<std::string>& arguments,
+                        const std::vector<std::string>& overrides) const {
+  std::vector<std::string> environment = {
       "HOME=" + home().string(),
       "TARNWICK_SUPPORT_DIR=" + support().string(),
       "XDG_RUNTIME_DIR=" + runtime().string(),
@@ -36,6 +37,11 @@ pid_t BundleRun::launch(const fs::path& program, const std::vector<std::string>&
       "LANG=C.UTF-8",
       "PATH=/usr/bin:/bin",
   };
+  for (const std::string& entry : overrides) {
+    const std::string name = entry.substr(0, entry.find('=') + 1);
+    std::erase_if(environment, [&](const std::string& old) { return old.starts_with(name); });
+    environment.push_back(entry);
+  }
   std::vector<std::string> argv = {program.string()};
   argv.insert(argv.end(), arguments.begin(), arguments.end());
   const pid_t pid = ::fork();

@@ -32,7 +32,10 @@ TEST_F(RootViewTest, WithoutAProjectTheWelcomeScreenStandsAlone) {
   model.showNotice("Something happened");
   QTest::qWait(0);
   EXPECT_EQ(find("rootToolbar"), nullptr);
-  EXPECT_EQ(find("bannerStrip"), nullptr);
+  // The welcome screen has the one banner too (a write asked for there must
+  // be able to say why it failed); busy comes first.
+  ASSERT_NE(find("banner"), nullptr);
+  EXPECT_EQ(find("banner")->property("kind").toString(), "databaseBusy");
   shoot("welcome");
 
   // "Connect an agent" opens the connect sheet over the welcome screen.
@@ -182,7 +185,7 @@ TEST_F(RootViewTest, TheUsageQuestionOffersEnableAndNotNow) {
   EXPECT_TRUE(QTest::qWaitFor([&] { return !find("usageAlert")->property("visible").toBool(); }));
 }
 
-TEST_F(RootViewTest, TheSheetCreatesATrimmedTaskAndClosesAlsoOnFailure) {
+TEST_F(RootViewTest, TheSheetCreatesATrimmedTaskAndStaysOpenOnFailure) {
   openDatabase();
   const std::string alpha = project("Alpha", "TW");
   TarnwickApp& shell = start();
@@ -212,12 +215,14 @@ TEST_F(RootViewTest, TheSheetCreatesATrimmedTaskAndClosesAlsoOnFailure) {
   EXPECT_EQ(criteria[1].text, "two");
   EXPECT_TRUE(QTest::qWaitFor([&] { return !find("newTaskSheet")->property("visible").toBool(); }));
 
-  // A write that throws (the project is gone) still closes the sheet.
+  // A write that throws (the project is gone) keeps the sheet, and the
+  // notice tells why.
   model.newBug();
   model.setSelectedProjectID(std::string("no-such-project"));
   QFuture<void> failed = shell.actions()->createTaskFromSheet("Lost", 2, TaskType::feature, "", {}, TaskStatus::todo);
   ASSERT_TRUE(QTest::qWaitFor([&] { return failed.isFinished(); }));
-  EXPECT_FALSE(model.createSheet());
+  EXPECT_EQ(model.createSheet(), AppModel::CreateKind::bug);
+  EXPECT_TRUE(model.notice().value_or("").starts_with("Couldn\u2019t save your change: ")) << model.notice().value_or("");
   EXPECT_TRUE(QTest::qWaitFor([&] { return model.selectedProjectID() == alpha; }));
 }
 

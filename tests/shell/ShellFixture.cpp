@@ -53,6 +53,7 @@ std::optional<Task> ShellTest::storedTask(const std::string& id) const {
 TarnwickApp& ShellTest::start(std::optional<CaptureConfig> capture) {
   StartUpResult startUp;
   startUp.database = database;
+  startUp.databaseProblem = databaseProblem;
   startUp.capture = std::move(capture);
   TarnwickApp::Services services;
   services.platform.clock = &clock;

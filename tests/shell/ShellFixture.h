@@ -67,6 +67,8 @@ class ShellTest : public ::testing::Test {
   std::filesystem::path databaseFile;
   std::shared_ptr<TarnwickDatabase> database;
   std::shared_ptr<Writer> writer;
+  // Start-up's reason for having no database, handed to the shell.
+  std::optional<std::string> databaseProblem;
   FakeClock clock;
   FakeApplicationState application;
   FakeSystemAppearance appearance;

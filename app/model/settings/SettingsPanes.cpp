@@ -12,6 +12,7 @@
 #include "core/agentsetup/Utf8.h"
 #include "data/AppPaths.h"
 #include "model/AppModel.h"
+#include "model/WriteFailure.h"
 #include "model/components/ComponentVariants.h"
 #include "model/settings/HotKeyRecording.h"
 #include "model/settings/SettingsTexts.h"
@@ -243,41 +244,36 @@ QFuture<void> SettingsPanes::reloadAgentsThenRefresh(bool refresh) {
 
 QFuture<void> SettingsPanes::renameAgent(const QString& id, const QString& displayName, const QString& typed) {
   if (!model_ || typed == displayName) return QtFuture::makeReadyFuture();
-  auto write = [writer = model_->writer(), id = id.toStdString(), name = typed.toStdString()] {
-    if (!writer) return;
-    try {
-      writer->renameAgent(id, name);
-    } catch (const std::exception&) {
-    }
-  };
-  return QtConcurrent::run(write).then(this, [this] { return reloadAgentsThenRefresh(false); }).unwrap();
+  return changeAgent([id = id.toStdString(), name = typed.toStdString()](const Writer& writer) {
+    writer.renameAgent(id, name);
+  }, false);
 }
 
 QFuture<void> SettingsPanes::setAgentHidden(const QString& id, bool hidden) {
   if (!model_) return QtFuture::makeReadyFuture();
-  auto write = [writer = model_->writer(), id = id.toStdString(), hide = !hidden] {
-    if (!writer) return;
-    try {
-      writer->setAgentHidden(id, hide);
-    } catch (const std::exception&) {
-    }
-  };
-  return QtConcurrent::run(write).then(this, [this] { return reloadAgentsThenRefresh(true); }).unwrap();
+  return changeAgent([id = id.toStdString(), hide = !hidden](const Writer& writer) { writer.setAgentHidden(id, hide); },
+                     true);
 }
 
 QFuture<void> SettingsPanes::deleteAgent(const QString& id) {
   if (!model_) return QtFuture::makeReadyFuture();
-  auto write = [writer = model_->writer(), id = id.toStdString()] {
-    if (!writer) return true;
-    try {
-      writer->deleteAgent(id);
-      return true;
-    } catch (const std::exception&) {
-      return false;
-    }
+  return changeAgent([id = id.toStdString()](const Writer& writer) { writer.deleteAgent(id); }, true);
+}
+
+QFuture<void> SettingsPanes::changeAgent(std::function<void(const Writer&)> write, bool refreshOnSuccess) {
+  if (!model_->writer()) {
+    model_->reportNoDatabase();
+    return reloadAgentsThenRefresh(false);
+  }
+  auto job = [writer = model_->writer(), write = std::move(write)] {
+    return WriteFailure::attempt([&] { write(*writer); });
   };
-  return QtConcurrent::run(write)
-      .then(this, [this](bool deleted) { return reloadAgentsThenRefresh(deleted); })
+  return QtConcurrent::run(std::move(job))
+      .then(this,
+            [this, refreshOnSuccess](std::optional<std::string> error) {
+              if (error && model_) model_->reportWriteFailure(*error);
+              return reloadAgentsThenRefresh(refreshOnSuccess && !error);
+            })
       .unwrap();
 }
 

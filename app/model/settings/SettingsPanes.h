@@ -6,6 +6,7 @@
 // is given and that model's platform facilities (a missing facility makes its
 // control do nothing). Everything runs on the GUI thread; writes and reads go
 // through the model's pool and come back here.
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -123,6 +124,9 @@ class SettingsPanes : public QObject {
   void setDataMessage(const QString& message);
   // Reloads the managed agents, then (when asked) the board.
   QFuture<void> reloadAgentsThenRefresh(bool refresh);
+  // One person's edit of an agent: the write, the notice when it fails, then
+  // the list read again (and the board when asked and the write held).
+  QFuture<void> changeAgent(std::function<void(const Writer&)> write, bool refreshOnSuccess);
 
   QPointer<AppModel> model_;
   QString dataMessage_;

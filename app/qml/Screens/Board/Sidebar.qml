@@ -350,12 +350,21 @@ Rectangle {
                 PrimaryButton {
                     objectName: "renameConfirm"
                     title: qsTr("Rename")
-                    onClicked: renameDialog.accept()
+                    onClicked: BoardRules.renameProject(sidebar.model, sidebar.renamingId, renameField.text)
                 }
             }
         }
-        onAccepted: BoardRules.renameProject(sidebar.model, sidebar.renamingId, renameField.text)
         onClosed: sidebar.renamingId = ""
+
+        // A refused name keeps the dialog open with what was typed; the
+        // banner tells why.
+        Connections {
+            target: sidebar.model
+            function onProjectRenameResult(projectId, message) {
+                if (projectId === sidebar.renamingId && message === "")
+                    renameDialog.close();
+            }
+        }
     }
 
     Dialog {

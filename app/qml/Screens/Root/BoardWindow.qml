@@ -103,10 +103,14 @@ Item {
         onActivated: boardWindow.actions.escape()
     }
 
+    // In the window's overlay, above an open sheet and its dimming, so a
+    // sheet's failed write is read while the sheet still holds the input.
     BannerStrip {
         id: banners
+        parent: Overlay.overlay
+        z: 1000
         y: toolbar.height
-        width: parent.width
+        width: boardWindow.width
         bindings: boardWindow.bindings
         actions: boardWindow.actions
     }

@@ -39,6 +39,20 @@ Item {
         }
     }
 
+    // The welcome screen's banner: a write asked for there (the first
+    // project) that cannot happen says why.
+    Loader {
+        objectName: "welcomeBannerLoader"
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.top: parent.top
+        active: !root.model.hasBoard
+        sourceComponent: BannerStrip {
+            bindings: root.bindings
+            actions: root.actions
+        }
+    }
+
     SheetHost {
         objectName: "connectSheet"
         open: root.model.connectOpen

@@ -1,0 +1,33 @@
+#include "model/WriteFailure.h"
+
+#include "data/TarnwickDatabase.h"
+
+namespace tarnwick::WriteFailure {
+
+namespace {
+
+// SQLite's texts end bare ("attempt to write a readonly database"); the
+// write layer's are whole sentences.
+std::string sentence(std::string text) {
+  while (!text.empty() && (text.back() == ' ' || text.back() == '\n')) text.pop_back();
+  if (text.empty()) return "an unknown error.";
+  const char last = text.back();
+  if (last != '.' && last != '!' && last != '?') text += '.';
+  return text;
+}
+
+}  // namespace
+
+std::string text(const std::string& reason) { return "Couldn\u2019t save your change: " + sentence(reason); }
+
+std::string openFailure(const std::exception& error) {
+  if (dynamic_cast<const TarnwickDatabaseError*>(&error)) return error.what();
+  return "Tarnwick couldn\u2019t open its database: " + sentence(error.what());
+}
+
+std::string noDatabase(const std::optional<std::string>& reason) {
+  if (reason && !reason->empty()) return *reason;
+  return "Tarnwick has no database open.";
+}
+
+}  // namespace tarnwick::WriteFailure
