@@ -21,7 +21,9 @@
 #include "platform/SystemClock.h"
 #include "platform/XcbGlobalHotKeys.h"
 #include "shell/CaptureCoordinator.h"
+#include "shell/QuickQuit.h"
 #include "shell/QuitSignals.h"
+#include "shell/RendererChoice.h"
 #include "shell/StartUp.h"
 #include "shell/TarnwickApp.h"
 #include "shell/TrayHost.h"
@@ -33,6 +35,8 @@ int main(int argc, char** argv) {
   // QApplication takes its own options out of argv; the capture arguments
   // are read from the untouched copy.
   std::vector<std::string> arguments(argv, argv + argc);
+  // First, while the process has no threads: the OpenGL probe forks.
+  RendererChoice renderer = RendererChoice::start(argc, argv);
 
   QCoreApplication::setOrganizationName(QStringLiteral("Tarnwick"));
   QCoreApplication::setApplicationName(QStringLiteral("Tarnwick"));
@@ -62,6 +66,10 @@ int main(int argc, char** argv) {
   StartUpResult startUp = StartUp::prepare(std::move(arguments), applicationState.environment(),
                                            applicationState.bundlePath(), applicationState.homeDirectory());
 
+  // Before any window exists (the scene graph is fixed per process); the
+  // probe has had the start-up so far to answer.
+  renderer.apply();
+
   TarnwickApp::Services services;
   services.platform.clock = &clock;
   services.platform.application = &applicationState;
@@ -86,6 +94,9 @@ int main(int argc, char** argv) {
     if (!app.load()) return 1;
     std::unique_ptr<CaptureCoordinator> capture = CaptureCoordinator::startAfterLaunch(app);
     status = QApplication::exec();
+    // Capture mode tears down in order (its evidence copy is removed then);
+    // a person's quit does not wait for the scene to be taken apart.
+    if (!capture) QuickQuit::leave(status);
     // Background reads and writes finish before the model and database go.
     QThreadPool::globalInstance()->waitForDone();
   }
