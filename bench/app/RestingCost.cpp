@@ -178,7 +178,7 @@ struct Sitting {
     move(kTodo + kInProgress, kTodo + kInProgress + kInReview, TaskStatus::inReview);
     move(kTodo + kInProgress + kInReview, kCards, TaskStatus::done);
     // The in-progress lane's first card is the one the agent takes.
-    workingTaskId = made[kTodo + kInProgress - 1].id;
+    workingTaskId = made[kTodo].id;
   }
 
   bool launch() {

@@ -103,7 +103,9 @@ TEST(AmbientCycle, AHiddenWindowStopsTheClockAndRestsTheDotsAndTrails) {
   EXPECT_FALSE(frames->active());
   EXPECT_EQ(dot->opacity(), 1);
   EXPECT_FALSE(trail->property("animating").toBool());
-  // Nothing asks for a frame while hidden.
+  // After the one frame that draws them at rest, nothing asks for a frame.
+  scene.settle();
+  QTest::qWait(100);
   int frameRequests = 0;
   QObject::connect(&scene.window, &QQuickWindow::afterAnimating, [&] { ++frameRequests; });
   QTest::qWait(400);

@@ -24,6 +24,8 @@ RoundedBox {
     AmbientCycle {
         id: breathing
         motion: AmbientCycle.Breathe
-        running: Ambient.running
+        // A dot that is not on screen (a hidden pill, a row scrolled out of
+        // its list's view) asks for no frames.
+        running: Ambient.running && dot.visible
     }
 }
