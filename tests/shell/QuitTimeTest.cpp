@@ -26,7 +26,7 @@ std::string fillBoard(const fs::path& databaseFile) {
   std::vector<TaskInput> batch;
   for (int i = 0; i < 1000; ++i) {
     batch.emplace_back("Task number " + std::to_string(i + 1) + " with a title of ordinary length");
-    if (batch.size() == 100) {
+    if (batch.size() == 50) {
       for (Task& task : writer.addTasks(project, batch, "human")) made.push_back(std::move(task));
       batch.clear();
     }
