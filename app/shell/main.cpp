@@ -23,7 +23,9 @@
 #include "platform/XcbGlobalHotKeys.h"
 #include "model/design/TextStyle.h"
 #include "shell/CaptureCoordinator.h"
+#include "shell/QuickQuit.h"
 #include "shell/QuitSignals.h"
+#include "shell/RendererChoice.h"
 #include "shell/SingleInstance.h"
 #include "shell/StartUp.h"
 #include "shell/TarnwickApp.h"
@@ -36,6 +38,8 @@ int main(int argc, char** argv) {
   // QApplication takes its own options out of argv; the capture arguments
   // are read from the untouched copy.
   std::vector<std::string> arguments(argv, argv + argc);
+  // First, while the process has no threads: the OpenGL probe forks.
+  RendererChoice renderer = RendererChoice::start(argc, argv);
 
   QCoreApplication::setOrganizationName(QStringLiteral("Tarnwick"));
   QCoreApplication::setApplicationName(QStringLiteral("Tarnwick"));
@@ -80,6 +84,10 @@ int main(int argc, char** argv) {
   StartUpResult startUp = StartUp::prepare(std::move(arguments), applicationState.environment(),
                                            applicationState.bundlePath(), applicationState.homeDirectory());
 
+  // Before any window exists (the scene graph is fixed per process); the
+  // probe has had the start-up so far to answer.
+  renderer.apply();
+
   TarnwickApp::Services services;
   services.platform.clock = &clock;
   services.platform.application = &applicationState;
@@ -105,6 +113,9 @@ int main(int argc, char** argv) {
     if (!app.load()) return 1;
     std::unique_ptr<CaptureCoordinator> capture = CaptureCoordinator::startAfterLaunch(app);
     status = QApplication::exec();
+    // Capture mode tears down in order (its evidence copy is removed then);
+    // a person's quit does not wait for the scene to be taken apart.
+    if (!capture) QuickQuit::leave(status);
     // Background reads and writes finish before the model and database go.
     QThreadPool::globalInstance()->waitForDone();
   }

@@ -3,7 +3,8 @@ import QtQuick
 
 // A small dot that slowly fades to 30 % and back while the window is visible
 // and motion is allowed; otherwise it rests at full opacity. A RoundedBox:
-// every working card on a board shows one.
+// every working card on a board shows one. It steps on the shared ambient
+// clock, which ticks only while something breathes or sweeps.
 RoundedBox {
     id: dot
 
@@ -18,19 +19,13 @@ RoundedBox {
     radius: size / 2
     color: hue
 
-    SequentialAnimation {
-        id: breathing
-        running: Ambient.running
-        loops: Animation.Infinite
+    opacity: 1 - (1 - Ambient.dotDim) * breathing.progress
 
-        NumberAnimation {
-            target: dot; property: "opacity"; from: 1; to: Ambient.dotDim
-            duration: Motion.breathe.duration; easing: Motion.breathe.easing
-        }
-        NumberAnimation {
-            target: dot; property: "opacity"; from: Ambient.dotDim; to: 1
-            duration: Motion.breathe.duration; easing: Motion.breathe.easing
-        }
-        onRunningChanged: if (!running) dot.opacity = 1
+    AmbientCycle {
+        id: breathing
+        motion: AmbientCycle.Breathe
+        // A dot that is not on screen (a hidden pill, a row scrolled out of
+        // its list's view) asks for no frames.
+        running: Ambient.running && dot.visible
     }
 }

@@ -124,20 +124,17 @@ QtObject {
             readonly property real bandWidth: Ambient.trailBandWidth(width)
             readonly property real bandX: Ambient.trailOffset(width, phase, animating, Ambient.captureTrailPhase)
             readonly property color clear: Qt.rgba(trail.taskCard.hue.r, trail.taskCard.hue.g, trail.taskCard.hue.b, 0)
-            property real phase: 0
+            readonly property real phase: sweep.progress
 
             objectName: "workingTrail"
             z: 1
             width: taskCard.width
             height: taskCard.height
 
-            NumberAnimation on phase {
-                from: 0
-                to: 1
+            AmbientCycle {
+                id: sweep
+                motion: AmbientCycle.Trail
                 running: trail.animating
-                duration: Motion.trail.duration
-                easing: Motion.trail.easing
-                loops: Animation.Infinite
             }
 
             ShapePath {

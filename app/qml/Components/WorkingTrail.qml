@@ -10,7 +10,7 @@ Item {
 
     property color hue: Palette.buttonPrimary
     property bool active: false
-    property real phase: 0
+    readonly property real phase: sweep.progress
     readonly property bool animating: active && Ambient.running
     readonly property real bandX: band.x
 
@@ -33,24 +33,9 @@ Item {
         }
     }
 
-    NumberAnimation {
+    AmbientCycle {
         id: sweep
-        target: trail
-        property: "phase"
-        from: 0
-        to: 1
-        duration: Motion.trail.duration
-        easing: Motion.trail.easing
-        loops: Animation.Infinite
+        motion: AmbientCycle.Trail
+        running: trail.animating
     }
-
-    function restart() {
-        sweep.stop()
-        phase = 0
-        if (animating)
-            sweep.start()
-    }
-
-    onAnimatingChanged: restart()
-    Component.onCompleted: restart()
 }

@@ -1,0 +1,24 @@
+#include "shell/QuickQuit.h"
+
+#include <cstdio>
+
+#include <unistd.h>
+
+#include <QGuiApplication>
+#include <QSettings>
+#include <QThreadPool>
+#include <QWindow>
+
+namespace tarnwick::QuickQuit {
+
+void leave(int status) {
+  for (QWindow* window : QGuiApplication::topLevelWindows()) window->hide();
+  // The X server sees the windows go before anything is waited for.
+  QGuiApplication::sync();
+  QThreadPool::globalInstance()->waitForDone();
+  QSettings().sync();
+  std::fflush(nullptr);
+  ::_exit(status);
+}
+
+}  // namespace tarnwick::QuickQuit
