@@ -1,6 +1,9 @@
 // Construction, the observed state's setters and the transient notice.
 #include "model/AppModel.h"
 
+#include "model/bridge/PlanDetailMap.h"
+#include "model/bridge/TaskDetailMap.h"
+
 #include <QCoreApplication>
 #include <QDebug>
 #include <QSettings>
@@ -235,12 +238,21 @@ void AppModel::setConnectHighlightID(std::optional<std::string> id) {
   assign(connectHighlightID_, std::move(id), &AppModel::connectHighlightIDChanged);
 }
 
+// The QML maps are made once per change: every binding that reads the open
+// task shares one map, so a megabyte description is converted once, not once
+// per reader.
 void AppModel::setOpenDetail(std::optional<TaskDetailVM> detail) {
-  assign(openDetail_, std::move(detail), &AppModel::openDetailChanged);
+  if (openDetail_ == detail) return;
+  openDetail_ = std::move(detail);
+  openDetailMap_ = TaskDetailMap::from(openDetail_);
+  emit openDetailChanged();
 }
 
 void AppModel::setOpenPlanDetail(std::optional<PlanDetailVM> detail) {
-  assign(openPlanDetail_, std::move(detail), &AppModel::openPlanDetailChanged);
+  if (openPlanDetail_ == detail) return;
+  openPlanDetail_ = std::move(detail);
+  openPlanDetailMap_ = PlanDetailMap::from(openPlanDetail_);
+  emit openPlanDetailChanged();
 }
 
 void AppModel::setWindowVisible(bool visible) { assign(windowVisible_, visible, &AppModel::windowVisibleChanged); }

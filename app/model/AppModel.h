@@ -805,6 +805,9 @@ class AppModel : public QObject {
   std::optional<TaskDetailVM> openDetail_;
   std::optional<std::string> openTaskID_;
   std::optional<PlanDetailVM> openPlanDetail_;
+  // openDetail_ and openPlanDetail_ as QML reads them, made by their setters.
+  QVariant openDetailMap_;
+  QVariant openPlanDetailMap_;
   std::optional<PlanSelection> openPlanSelection_;
   bool windowVisible_ = true;
   std::optional<std::string> currentBranch_;

@@ -168,9 +168,9 @@ QString AppModel::connectTestMessageText() const { return text(connectTestMessag
 
 QString AppModel::connectHighlightIDText() const { return text(connectHighlightID_); }
 
-QVariant AppModel::openDetailMap() const { return TaskDetailMap::from(openDetail_); }
+QVariant AppModel::openDetailMap() const { return openDetailMap_; }
 
-QVariant AppModel::openPlanDetailMap() const { return PlanDetailMap::from(openPlanDetail_); }
+QVariant AppModel::openPlanDetailMap() const { return openPlanDetailMap_; }
 
 QString AppModel::currentBranchText() const { return text(currentBranch_); }
 
