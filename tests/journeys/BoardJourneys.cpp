@@ -1,0 +1,192 @@
+// Journeys over the board: opening a task and going back every way, project
+// switches there and back, filters on and off, trash and restore, and agents'
+// live inserts, moves and completions of one- and two-line cards.
+#include <QQuickItem>
+
+#include "data/Queries.h"
+#include "journeys/Journey.h"
+#include "support/app/SeedLibrary.h"
+#include "model/AppModel.h"
+
+namespace tarnwick::test {
+namespace {
+
+class BoardJourney : public JourneyTest, public ::testing::WithParamInterface<QSize> {
+ protected:
+  BoardJourney() {
+    first = seedLibrary(*writer, "Quillmark", "QM");
+    second = seedLibrary(*writer, "Harrow", "HR");
+  }
+  Library first;
+  Library second;
+};
+
+TEST_P(BoardJourney, OpenATaskAndGoBackEveryWay) {
+  AppModel& m = begin(GetParam());
+  m.switchProject(QString::fromStdString(first.projectId));
+  refreshed();
+  settled();
+  const std::string id = first.twoLine.front();
+  auto openByClick = [&] {
+    QQuickItem* target = card(id);
+    ASSERT_NE(target, nullptr);
+    clickItem(target);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shows("taskDetailSlot") && m.openDetail().has_value(); }));
+  };
+  auto isBack = [&] { return QTest::qWaitFor([&] { return !m.openDetail().has_value() && shows("boardSlot"); }); };
+  // The first opening selects the card: the trips below start from there.
+  openByClick();
+  m.closeTaskDetail();
+  ASSERT_TRUE(isBack());
+
+  roundTrip("back button", openByClick, [&] {
+    click("backButton");
+    ASSERT_TRUE(isBack());
+  });
+  roundTrip("Escape", openByClick, [&] {
+    pressKey(Qt::Key_Escape);
+    ASSERT_TRUE(isBack());
+  });
+  roundTrip("Ctrl+[", openByClick, [&] {
+    pressKey(Qt::Key_BracketLeft, Qt::ControlModifier);
+    ASSERT_TRUE(isBack());
+  });
+  for (Qt::Key key : {Qt::Key_1, Qt::Key_2, Qt::Key_3, Qt::Key_4}) {
+    step("open", openByClick);
+    step("Ctrl+" + std::to_string(key - Qt::Key_0), [&] {
+      pressKey(key, Qt::ControlModifier);
+      ASSERT_TRUE(QTest::qWaitFor([&] { return !m.openDetail().has_value(); }));
+    });
+    step("back to the board", [&] {
+      pressKey(Qt::Key_2, Qt::ControlModifier);
+      ASSERT_TRUE(QTest::qWaitFor([&] { return shows("boardSlot") && card(id) != nullptr; }));
+    });
+  }
+  step("open to mark done", openByClick);
+  step("Mark done", [&] {
+    click("statusButton");
+    ASSERT_TRUE(isBack());
+  });
+  const std::string other = first.oneLine.front();
+  step("open to archive", [&] {
+    QQuickItem* target = card(other);
+    ASSERT_NE(target, nullptr);
+    clickItem(target);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m.openDetail().has_value(); }));
+  });
+  step("Archive", [&] {
+    m.archiveOpenCard();
+    ASSERT_TRUE(isBack());
+  });
+  step("open from the list", [&] {
+    pressKey(Qt::Key_3, Qt::ControlModifier);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shows("listSlot"); }));
+    QTest::qWait(200);
+    QQuickItem* row = visual("rowTitle");
+    ASSERT_NE(row, nullptr);
+    clickItem(row);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m.openDetail().has_value(); }));
+  });
+  step("back to the list", [&] {
+    pressKey(Qt::Key_Escape);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !m.openDetail().has_value() && shows("listSlot"); }));
+  });
+}
+
+TEST_P(BoardJourney, SwitchProjectsThereAndBack) {
+  AppModel& m = begin(GetParam());
+  m.switchProject(QString::fromStdString(first.projectId));
+  refreshed();
+  auto on = [&](const std::string& projectId) {
+    return [&m, this, projectId] {
+      m.switchProject(QString::fromStdString(projectId));
+      ASSERT_TRUE(QTest::qWaitFor([&] { return m.boardHeader().value("projectKey").toString().isEmpty() == false &&
+                                               m.selectedProjectID() == projectId; }));
+      refreshed();
+    };
+  };
+  roundTrip("switch project", on(second.projectId), on(first.projectId));
+  roundTrip("switch project again", on(second.projectId), on(first.projectId));
+}
+
+TEST_P(BoardJourney, FiltersOnAndOff) {
+  AppModel& m = begin(GetParam());
+  m.switchProject(QString::fromStdString(first.projectId));
+  refreshed();
+  roundTrip(
+      "blocked only",
+      [&] {
+        m.setFilterField("blockedOnly", true);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return m.filter().blockedOnly; }));
+      },
+      [&] {
+        m.clearFilter();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !m.filter().isActive(); }));
+      });
+}
+
+TEST_P(BoardJourney, TrashAndRestore) {
+  AppModel& m = begin(GetParam());
+  m.switchProject(QString::fromStdString(first.projectId));
+  refreshed();
+  const std::string id = first.twoLine.front();
+  roundTrip(
+      "trash and restore a two-line card",
+      [&] {
+        m.deleteCard(QString::fromStdString(id));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return card(id) == nullptr; }));
+      },
+      [&] {
+        m.restoreTrashTask(QString::fromStdString(id));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return card(id) != nullptr; }));
+      });
+}
+
+TEST_P(BoardJourney, AgentsInsertMoveAndCompleteCards) {
+  AppModel& m = begin(GetParam());
+  m.switchProject(QString::fromStdString(first.projectId));
+  refreshed();
+  std::string inserted;
+  step("an agent adds a two-line card", [&] {
+    inserted = writer->addTasks(first.projectId, {TaskInput(longTitle(7))}, "claude_code").front().id;
+    agentsWrote();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return card(inserted) != nullptr; }));
+  });
+  step("an agent adds a one-line card", [&] {
+    writer->addTasks(first.projectId, {TaskInput("Tidy the log")}, "claude_code");
+    agentsWrote();
+  });
+  step("an agent starts the two-line card", [&] {
+    TaskUpdate update;
+    update.status = TaskStatus::inProgress;
+    writer->updateTask(inserted, update, "claude_code");
+    agentsWrote();
+  });
+  step("an agent completes it", [&] {
+    TaskUpdate update;
+    update.status = TaskStatus::done;
+    writer->updateTask(inserted, update, "claude_code");
+    agentsWrote();
+  });
+  step("an agent renames a one-line card to two lines", [&] {
+    TaskUpdate update;
+    update.title = longTitle(3);
+    writer->updateTask(first.oneLine.back(), update, "claude_code");
+    agentsWrote();
+  });
+  step("an agent moves a card back to the start", [&] {
+    TaskUpdate update;
+    update.status = TaskStatus::todo;
+    writer->updateTask(first.twoLine.back(), update, "claude_code");
+    agentsWrote();
+  });
+  (void)m;
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, BoardJourney, ::testing::ValuesIn(JourneyTest::sizes()),
+                         [](const auto& info) {
+                           return std::to_string(info.param.width()) + "x" + std::to_string(info.param.height());
+                         });
+
+}  // namespace
+}  // namespace tarnwick::test
