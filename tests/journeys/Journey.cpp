@@ -138,7 +138,7 @@ JourneyTest::JourneyTest() {
 qint64 JourneyTest::answerLimitMs() {
   // The machine that runs the suite may be loaded: the hard limit catches a
   // thread that stops answering; TARNWICK_JOURNEY_STRICT holds the target.
-  return std::getenv("TARNWICK_JOURNEY_STRICT") ? answerMs : 1000;
+  return std::getenv("TARNWICK_JOURNEY_STRICT") ? answerMs : 3000;
 }
 
 const QList<QSize>& JourneyTest::sizes() {
