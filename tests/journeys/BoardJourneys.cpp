@@ -93,11 +93,11 @@ TEST_P(BoardJourney, OpenATaskAndGoBackEveryWay) {
   });
 }
 
-// Disabled: it catches a fault still open. Now and then (more often at
-// 1360×860 and 1920×1080, under load) the board after A → B → A is drawn
-// differently from the board before, in the first lanes: cards placed by the
-// switch's enter and displace motion do not always end where a fresh layout
-// puts them. Run it with --gtest_also_run_disabled_tests.
+// Disabled: it catches a difference not yet explained. Now and then (at
+// 1360×860 and 1920×1080, under load) the window after A → B → A differs from
+// the one before in about a hundred pixels: at the toolbar's trailing buttons
+// and at the sidebar's project rows. Run it with
+// --gtest_also_run_disabled_tests.
 TEST_P(BoardJourney, DISABLED_SwitchProjectsThereAndBack) {
   AppModel& m = begin(GetParam());
   m.switchProject(QString::fromStdString(first.projectId));
