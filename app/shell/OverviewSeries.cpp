@@ -4,6 +4,7 @@
 #include <QList>
 #include <QPen>
 #include <QPointF>
+#include <QValueAxis>
 #include <QXYSeries>
 #include <QtQml/qqml.h>
 
@@ -24,6 +25,21 @@ void OverviewSeries::fillLine(QObject* series, const QVariantList& values) const
 
 void OverviewSeries::fillBars(QObject* set, const QVariantList& values) const {
   if (auto* bars = qobject_cast<QBarSet*>(set)) fill(*bars, values);
+}
+
+void OverviewSeries::setValueAxis(QObject* axis, double max, double interval) const {
+  if (auto* value = qobject_cast<QValueAxis*>(axis)) setRange(*value, max, interval);
+}
+
+void OverviewSeries::setRange(QValueAxis& axis, double max, double interval) {
+  const double top = max > 0 ? max : 1;
+  axis.setTickType(QValueAxis::TicksFixed);
+  axis.setRange(0, top);
+  axis.setTickAnchor(0);
+  if (interval > 0 && top / interval <= maxTicks) {
+    axis.setTickInterval(interval);
+    axis.setTickType(QValueAxis::TicksDynamic);
+  }
 }
 
 void OverviewSeries::fill(QXYSeries& series, const QVariantList& values) {

@@ -8,6 +8,7 @@
 
 class QXYSeries;
 class QBarSet;
+class QValueAxis;
 
 namespace tarnwick {
 
@@ -27,8 +28,18 @@ class OverviewSeries : public QObject {
   // Replaces every value of `set` (a QBarSet) with `values`.
   Q_INVOKABLE void fillBars(QObject* set, const QVariantList& values) const;
 
+  // Puts `axis` (a QValueAxis) on 0…max with a tick every `interval`. Dynamic
+  // ticks are counted from the range and the interval, so the two must never
+  // be set one after the other by bindings: between the two writes a large
+  // range meets a small interval and the axis lays out millions of ticks.
+  // The change is made under fixed ticks instead; an interval that would
+  // still give more than maxTicks ticks (or none) keeps the fixed ones.
+  Q_INVOKABLE void setValueAxis(QObject* axis, double max, double interval) const;
+  static constexpr double maxTicks = 64;
+
   static void fill(QXYSeries& series, const QVariantList& values);
   static void fill(QBarSet& set, const QVariantList& values);
+  static void setRange(QValueAxis& axis, double max, double interval);
 };
 
 }  // namespace tarnwick

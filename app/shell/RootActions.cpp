@@ -122,7 +122,13 @@ void RootActions::copyOpenPrompt() {
 }
 
 void RootActions::escape() {
-  if (model_ && model_->openDetail()) closeTask();
+  if (!model_) return;
+  // The backlog popover leaves Escape to the window (a popup that closes on
+  // Escape itself would hold back every menu key while it is open).
+  if (model_->backlogOpen())
+    model_->setBacklogOpen(false);
+  else if (model_->openDetail())
+    closeTask();
 }
 
 void RootActions::createFirstProject() {

@@ -66,7 +66,8 @@ class RootActions : public QObject {
   Q_INVOKABLE void deleteOpenTask();
   // Copies the open task's hand-off prompt and shows the prompt panel.
   Q_INVOKABLE void copyOpenPrompt();
-  // Escape over the board window: closes an open task, otherwise nothing.
+  // Escape over the board window: closes the backlog popover when it is open,
+  // else an open task, otherwise nothing.
   Q_INVOKABLE void escape();
   // The welcome screen's "Create your first project…": asks for a folder
   // and creates the project named after it (projectRequested); a cancelled

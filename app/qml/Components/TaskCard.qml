@@ -68,6 +68,11 @@ Item {
 
     implicitWidth: 260
     implicitHeight: content.implicitHeight + 2 * content.padding
+    // A lane places a card as it is made, and a card entering or making room
+    // moves to the place worked out then. The column would only size itself
+    // at the next polish, after that place was fixed: a two-line card would
+    // land as one line tall, under its neighbour. Lay it out at once.
+    Component.onCompleted: content.forceLayout()
 
     Accessible.role: Accessible.Button
     Accessible.name: root.card.accessibleName

@@ -91,6 +91,9 @@ Rectangle {
                     }
                     TapHandler {
                         acceptedButtons: Qt.LeftButton
+                        // Takes the press for itself: the board card under
+                        // the popover must not see it.
+                        gesturePolicy: TapHandler.ReleaseWithinBounds
                         onTapped: popover.openTask(slot.taskId)
                     }
                     DragHandler {

@@ -71,13 +71,21 @@ Row {
             // The popover's own fill stays inside the frame's 1-point border.
             padding: 1
             modal: false
-            // It takes the keys while open, so Escape closes it however it
-            // was opened; the board takes them back once it closes.
+            // It takes the keys while open; the board takes them back once
+            // it closes.
             focus: true
             // A press on the button itself toggles through the model instead.
-            closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutsideParent
+            // Escape is the window's (RootActions.escape): a popup closing on
+            // Escape by itself holds back every menu key while it is open.
+            closePolicy: Popup.CloseOnPressOutsideParent
             onClosed: group.model.backlogOpen = false
             background: Item {
+                // The popover is not modal, so a press it leaves unaccepted
+                // goes on to the board under it: its whole face takes them.
+                MouseArea {
+                    anchors.fill: parent
+                    acceptedButtons: Qt.AllButtons
+                }
                 ShadowLayers {
                     anchors.fill: parent
                     token: Shadow.card

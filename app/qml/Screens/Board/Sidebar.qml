@@ -23,9 +23,12 @@ Rectangle {
     // The launcher never keeps the focus: it opens the palette and gives the
     // focus up. A new token value forces the focus there (not the first one).
     function launchSearch() {
-        sidebar.actions.openSearch();
+        // The focus is given up before the palette opens: the palette takes
+        // it as it is made, and taking it back here would leave its field
+        // without the keys.
         searchField.focus = false;
         sidebar.forceActiveFocus();
+        sidebar.actions.openSearch();
     }
     Connections {
         target: sidebar.model
@@ -335,6 +338,9 @@ Rectangle {
             objectName: "renameField"
             width: renameDialog.availableWidth
             placeholderText: qsTr("Name")
+            // Return renames, as the Rename button does; the dialog closes
+            // once the name is taken.
+            onAccepted: BoardRules.renameProject(sidebar.model, sidebar.renamingId, renameField.text)
         }
         footer: Item {
             implicitHeight: 60
@@ -354,6 +360,7 @@ Rectangle {
                 }
             }
         }
+        onOpened: renameField.forceActiveFocus()
         onClosed: sidebar.renamingId = ""
 
         // A refused name keeps the dialog open with what was typed; the

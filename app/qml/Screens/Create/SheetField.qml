@@ -52,6 +52,10 @@ Rectangle {
             placeholderTextColor: Palette.inkTertiary
             background: null
             Accessible.name: field.placeholder
+            // Tab and Shift+Tab move between the sheet's fields as in any
+            // form: a text area would otherwise type a tab character.
+            Keys.onTabPressed: event => area.nextItemInFocusChain(true).forceActiveFocus(Qt.TabFocusReason)
+            Keys.onBacktabPressed: event => area.nextItemInFocusChain(false).forceActiveFocus(Qt.BacktabFocusReason)
         }
     }
 }

@@ -21,7 +21,10 @@ Item {
 
     implicitHeight: 180
 
+    // The value axis takes its range and interval together (see
+    // OverviewSeries.setValueAxis), never through two bindings.
     function fill() {
+        OverviewSeries.setValueAxis(axisY, figures.yMax || 1, figures.yStep || 1);
         OverviewSeries.fillLine(createdLine, figures.created || []);
         OverviewSeries.fillLine(completedLine, figures.completed || []);
         OverviewSeries.fillLine(areaUpper, figures.created || []);
@@ -59,10 +62,7 @@ Item {
         ValueAxis {
             id: axisY
             min: 0
-            max: root.figures.yMax || 1
-            tickType: ValueAxis.TicksDynamic
-            tickAnchor: 0
-            tickInterval: root.figures.yStep || 1
+            max: 1
             labelFormat: "%d"
             labelsFont: Type.small
             labelsColor: Palette.inkTertiary
@@ -106,11 +106,8 @@ Item {
             textStyle: "small"
             color: Palette.inkTertiary
             text: modelData.label
-            x: {
-                root.figures;
-                chart.plotArea;
-                return chart.x + chart.mapToPosition(Qt.point(modelData.index, 0), createdLine).x - width / 2;
-            }
+            x: chart.x + OverviewScreen.pointX(chart.plotArea.x, chart.plotArea.width, modelData.index, root.count)
+               - width / 2
             // Clear of the value axis's "0" beside the plot's corner.
             y: chart.y + chart.plotArea.y + chart.plotArea.height + 8
         }
@@ -127,11 +124,9 @@ Item {
             textStyle: "small"
             color: modelData.color
             text: modelData.text
-            readonly property point at: {
-                root.figures;
-                chart.plotArea;
-                return chart.mapToPosition(Qt.point(root.count - 1, modelData.value), createdLine);
-            }
+            readonly property point at: Qt.point(OverviewScreen.pointX(chart.plotArea.x, chart.plotArea.width, root.count - 1, root.count),
+                                                 OverviewScreen.valueY(chart.plotArea.y, chart.plotArea.height,
+                                                                       modelData.value, root.figures.yMax || 1))
             x: chart.x + at.x + 4
             y: chart.y + at.y - height / 2
         }

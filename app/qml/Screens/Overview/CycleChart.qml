@@ -20,7 +20,10 @@ Item {
 
     implicitHeight: 160
 
+    // The value axis takes its range and interval together (see
+    // OverviewSeries.setValueAxis), never through two bindings.
     function fill() {
+        OverviewSeries.setValueAxis(axisY, figures.yMax || 1, figures.yStep || 1);
         OverviewSeries.fillBars(countSet, figures.counts || []);
     }
     onFiguresChanged: fill()
@@ -55,10 +58,7 @@ Item {
         ValueAxis {
             id: axisY
             min: 0
-            max: root.figures.yMax || 1
-            tickType: ValueAxis.TicksDynamic
-            tickAnchor: 0
-            tickInterval: root.figures.yStep || 1
+            max: 1
             labelFormat: "%d"
             labelsFont: Type.small
             labelsColor: Palette.inkTertiary

@@ -67,4 +67,16 @@ double OverviewScreen::tooltipX(double centre, double width, double chartWidth) 
   return OverviewFigures::tooltipX(centre, width, chartWidth);
 }
 
+double OverviewScreen::bandCentre(double left, double width, int index, int count) const {
+  return count > 0 ? left + width * (index + 0.5) / count : left;
+}
+
+double OverviewScreen::pointX(double left, double width, int index, int count) const {
+  return count > 1 ? left + width * index / (count - 1) : left;
+}
+
+double OverviewScreen::valueY(double top, double height, double value, double max) const {
+  return max > 0 ? top + height * (1 - value / max) : top + height;
+}
+
 }  // namespace tarnwick

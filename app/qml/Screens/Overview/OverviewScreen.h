@@ -41,6 +41,16 @@ class OverviewScreen : public QObject {
   // The tooltip's x, centred on `centre` and kept inside the chart.
   Q_INVOKABLE double tooltipX(double centre, double width, double chartWidth) const;
 
+  // Where the charts' own labels go, worked out from the plot area and the
+  // figures alone. Asking the chart (mapToPosition) instead answers from
+  // whatever axes it has laid out so far, which lag a change of range.
+  // The centre of band `index` of `count` across a plot from `left`, `width` wide.
+  Q_INVOKABLE double bandCentre(double left, double width, int index, int count) const;
+  // Point `index` of `count` spread from edge to edge.
+  Q_INVOKABLE double pointX(double left, double width, int index, int count) const;
+  // The height of `value` on a 0…max axis over a plot from `top`, `height` tall.
+  Q_INVOKABLE double valueY(double top, double height, double value, double max) const;
+
  private:
   explicit OverviewScreen(QObject* parent = nullptr);
 };

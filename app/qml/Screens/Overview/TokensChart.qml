@@ -20,7 +20,12 @@ Item {
 
     implicitHeight: 180
 
+    readonly property int dayCount: figures.days ? figures.days.length : 0
+
+    // The value axis takes its range and interval together (see
+    // OverviewSeries.setValueAxis), never through two bindings.
     function fill() {
+        OverviewSeries.setValueAxis(axisY, figures.yMax || 1, figures.yStep || 1);
         OverviewSeries.fillBars(onTaskSet, figures.onTask || []);
         OverviewSeries.fillBars(unattributedSet, figures.unattributed || []);
     }
@@ -54,10 +59,7 @@ Item {
         ValueAxis {
             id: axisY
             min: 0
-            max: root.figures.yMax || 1
-            tickType: ValueAxis.TicksDynamic
-            tickAnchor: 0
-            tickInterval: root.figures.yStep || 1
+            max: 1
             labelsVisible: false
             gridLineColor: Palette.lineSubtle
             lineVisible: false
@@ -96,11 +98,8 @@ Item {
             color: Palette.inkTertiary
             text: modelData.label
             x: chart.x + chart.plotArea.x - width - 6
-            y: {
-                root.figures;
-                chart.plotArea;
-                return chart.y + chart.mapToPosition(Qt.point(0, modelData.value), bars).y - height / 2;
-            }
+            y: chart.y + OverviewScreen.valueY(chart.plotArea.y, chart.plotArea.height, modelData.value,
+                                               root.figures.yMax || 1) - height / 2
         }
     }
     Repeater {
@@ -112,11 +111,8 @@ Item {
             textStyle: "small"
             color: Palette.inkTertiary
             text: modelData.label
-            x: {
-                root.figures;
-                chart.plotArea;
-                return chart.x + chart.mapToPosition(Qt.point(modelData.index, 0), bars).x - width / 2;
-            }
+            x: chart.x + OverviewScreen.bandCentre(chart.plotArea.x, chart.plotArea.width, modelData.index,
+                                                   root.dayCount) - width / 2
             y: chart.y + chart.plotArea.y + chart.plotArea.height + 4
         }
     }

@@ -28,6 +28,22 @@ MenuBar {
             radius: 5
             color: barItem.highlighted ? Palette.fillChip : "transparent"
         }
+
+        // The bar forgets its open menu only when that menu closes with the
+        // pointer off the title. Closed by Escape or a choice with the
+        // pointer still there, the title stayed lit and the next click on it
+        // only "closed" the closed menu. This handler runs before the bar's
+        // own: hiding the title for an instant drops its hover, so the bar
+        // lets go as it does elsewhere.
+        Connections {
+            target: barItem.menu
+            function onAboutToHide() {
+                if (!barItem.hovered)
+                    return;
+                barItem.visible = false;
+                barItem.visible = true;
+            }
+        }
     }
 
     background: Rectangle {

@@ -31,6 +31,9 @@ ToolBar {
             anchors.left: parent.left
             anchors.verticalCenter: parent.verticalCenter
             active: !bar.bindings.taskOpen
+            // An unloaded Loader keeps the size of the item it last held:
+            // hidden, it takes no room and covers nothing.
+            visible: active
             sourceComponent: ProjectTitleToolbarLabel {
                 projectName: bar.model.boardHeader.projectName || ""
                 projectKey: bar.model.boardHeader.projectKey || ""
@@ -42,6 +45,7 @@ ToolBar {
             anchors.left: parent.left
             anchors.verticalCenter: parent.verticalCenter
             active: bar.bindings.taskOpen
+            visible: active
             sourceComponent: DetailBreadcrumb {
                 key: bar.model.openDetail ? bar.model.openDetail.key : ""
                 projectName: bar.model.openDetail ? bar.model.openDetail.projectName : ""
@@ -68,6 +72,9 @@ ToolBar {
                 objectName: "boardToolbarActionsSlot"
                 anchors.verticalCenter: parent.verticalCenter
                 active: !bar.bindings.taskOpen
+                // The row places only visible slots, and an unloaded Loader
+                // keeps its last item's width.
+                visible: active
                 sourceComponent: BoardToolbarActions {
                     model: bar.model
                     actions: bar.actions
@@ -78,6 +85,7 @@ ToolBar {
                 objectName: "detailActionsSlot"
                 anchors.verticalCenter: parent.verticalCenter
                 active: bar.bindings.taskOpen
+                visible: active
                 sourceComponent: DetailActions {
                     isDone: bar.model.openDetail ? bar.model.openDetail.status === "done" : false
                     copied: bar.model.detailPromptCopied

@@ -1,0 +1,44 @@
+#include "support/app/SeedLibrary.h"
+
+namespace tarnwick::test {
+
+std::string longTitle(int n) {
+  return "Move the session store onto the shared cache and retire the old file lock " + std::to_string(n);
+}
+
+Library seedLibrary(const Writer& writer, const std::string& name, const std::string& prefix) {
+  Library library;
+  library.projectId = writer.createProject(name, std::nullopt, prefix, "claude_code").project.id;
+  const std::string& p = library.projectId;
+  auto add = [&](const std::string& title, TaskStatus status) {
+    TaskInput input(title);
+    input.status = status == TaskStatus::backlog ? TaskStatus::backlog : TaskStatus::todo;
+    Task task = writer.addTasks(p, {input}, "claude_code").front();
+    if (status != TaskStatus::todo && status != TaskStatus::backlog) {
+      TaskUpdate update;
+      update.status = status;
+      writer.updateTask(task.id, update, "claude_code");
+    }
+    return task.id;
+  };
+  // Short and long titles alternate, so a wrong height shows on its neighbour.
+  library.oneLine.push_back(add("Parse the header", TaskStatus::todo));
+  library.twoLine.push_back(add(longTitle(1), TaskStatus::todo));
+  library.oneLine.push_back(add("Cache the index", TaskStatus::todo));
+  library.twoLine.push_back(add(longTitle(2), TaskStatus::todo));
+  library.oneLine.push_back(add("Trim the output", TaskStatus::todo));
+  library.oneLine.push_back(add("Wire the reader", TaskStatus::inProgress));
+  library.twoLine.push_back(add(longTitle(4), TaskStatus::inProgress));
+  library.oneLine.push_back(add("Name the flags", TaskStatus::done));
+  library.twoLine.push_back(add(longTitle(5), TaskStatus::done));
+  library.oneLine.push_back(add("Ship the notes", TaskStatus::done));
+  library.backlog.push_back(add("Port to the old compiler", TaskStatus::backlog));
+  library.backlog.push_back(add(longTitle(6), TaskStatus::backlog));
+  library.backlog.push_back(add("Write the manual", TaskStatus::backlog));
+  TaskUpdate blocked;
+  blocked.blocked = true;
+  writer.updateTask(library.twoLine[1], blocked, "claude_code");
+  return library;
+}
+
+}  // namespace tarnwick::test

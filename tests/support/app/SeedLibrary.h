@@ -1,0 +1,23 @@
+#pragma once
+// A library as agents leave it through the helper: cards with one- and
+// two-line titles in every lane, a blocked one and a parked backlog.
+#include <string>
+#include <vector>
+
+#include "core/Writer.h"
+
+namespace tarnwick::test {
+
+struct Library {
+  std::string projectId;
+  std::vector<std::string> oneLine;  // to do, in progress and done
+  std::vector<std::string> twoLine;  // to do and in progress
+  std::vector<std::string> backlog;
+};
+
+// A title long enough to wrap to a second line on any lane; `n` tells them apart.
+std::string longTitle(int n);
+
+Library seedLibrary(const Writer& writer, const std::string& name, const std::string& prefix);
+
+}  // namespace tarnwick::test
