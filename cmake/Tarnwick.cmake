@@ -21,11 +21,17 @@ function(tarnwick_library name)
   endif()
 endfunction()
 
-# Precompiled headers. Most files of a target include the same heavy headers
-# (the standard library's containers, SQLiteCpp, nlohmann-json, Qt, GoogleTest):
-# each target parses them once into a precompiled header instead of once per
-# file. The generated code is the same; only the parsing is shared.
-option(TARNWICK_PCH "Precompile the headers most files of a target include" ON)
+# Precompiled headers (off by default). Most files of a target include the
+# same heavy headers (the standard library's containers, SQLiteCpp,
+# nlohmann-json, Qt, GoogleTest); TARNWICK_PCH=ON parses them once per target
+# into a precompiled header. Measured with GCC 12 at -O2 -g they do not pay
+# here: the headers below make precompiled files of 120 MB (kit) to 340 MB
+# (QML), and loading one costs more than the parsing it saves, since this
+# project's files spend their time in template instantiation and code
+# generation, not in parsing (kit/core/TaskKey.cpp: 8.7 s of CPU with the
+# precompiled header, 3.6 s without; app/model/AppModelRefresh.cpp: 31 s
+# against 33 s). Kept for a compiler or header set that changes that.
+option(TARNWICK_PCH "Precompile the headers most files of a target include" OFF)
 set(TARNWICK_PCH_STD
   <algorithm> <array> <chrono> <cstdint> <filesystem> <functional> <map> <memory> <optional> <set>
   <stdexcept> <string> <string_view> <unordered_map> <utility> <variant> <vector>)
