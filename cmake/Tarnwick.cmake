@@ -13,9 +13,40 @@ function(tarnwick_library name)
     target_include_directories(${name} PUBLIC ${ARG_PUBLIC_INCLUDE})
     target_link_libraries(${name} PUBLIC ${ARG_DEPS})
     target_compile_options(${name} PRIVATE ${TARNWICK_WARNINGS})
+    tarnwick_precompile(${name} ${TARNWICK_PCH_KIT})
   else()
     add_library(${name} INTERFACE)
     target_include_directories(${name} INTERFACE ${ARG_PUBLIC_INCLUDE})
     target_link_libraries(${name} INTERFACE ${ARG_DEPS})
+  endif()
+endfunction()
+
+# Precompiled headers (off by default). Most files of a target include the
+# same heavy headers (the standard library's containers, SQLiteCpp,
+# nlohmann-json, Qt, GoogleTest); TARNWICK_PCH=ON parses them once per target
+# into a precompiled header. Measured with GCC 12 at -O2 -g they do not pay
+# here: the headers below make precompiled files of 120 MB (kit) to 340 MB
+# (QML), and loading one costs more than the parsing it saves, since this
+# project's files spend their time in template instantiation and code
+# generation, not in parsing (kit/core/TaskKey.cpp: 8.7 s of CPU with the
+# precompiled header, 3.6 s without; app/model/AppModelRefresh.cpp: 31 s
+# against 33 s). Kept for a compiler or header set that changes that.
+option(TARNWICK_PCH "Precompile the headers most files of a target include" OFF)
+set(TARNWICK_PCH_STD
+  <algorithm> <array> <chrono> <cstdint> <filesystem> <functional> <map> <memory> <optional> <set>
+  <stdexcept> <string> <string_view> <unordered_map> <utility> <variant> <vector>)
+set(TARNWICK_PCH_KIT ${TARNWICK_PCH_STD} <SQLiteCpp/SQLiteCpp.h> <nlohmann/json.hpp>)
+set(TARNWICK_PCH_QT ${TARNWICK_PCH_KIT}
+  <QByteArray> <QFuture> <QHash> <QList> <QObject> <QPointer> <QString> <QStringList> <QTimer>
+  <QUrl> <QVariant> <QVariantList> <QVariantMap> <QtConcurrent/QtConcurrent>)
+set(TARNWICK_PCH_QUICK ${TARNWICK_PCH_QT}
+  <QtQml/qqmlprivate.h> <QtQml/qjsengine.h> <QtQml/qjsprimitivevalue.h> <QtQml/qjsvalue.h>
+  <QtQml/qqmlcomponent.h> <QtQml/qqmlcontext.h> <QtQml/qqmlengine.h> <QQuickItem>)
+set(TARNWICK_PCH_TEST <gtest/gtest.h> <gmock/gmock.h>)
+
+# tarnwick_precompile(<target> <headers...>)
+function(tarnwick_precompile target)
+  if(TARNWICK_PCH)
+    target_precompile_headers(${target} PRIVATE ${ARGN})
   endif()
 endfunction()

@@ -104,10 +104,17 @@ TEST_F(ConnectSheetTest, TestsTheHelperShowsLongMessagesWholeAndHighlightsOneRow
   ASSERT_TRUE(host(kConnectPage));
   open();
 
+  // The helper may answer while the click is still being delivered, so the
+  // passing "Testing…" is checked among the messages the model went through,
+  // and the sheet is checked once it shows the answer.
+  QStringList said;
+  QObject listening;
+  QObject::connect(&model, &AppModel::connectTestMessageChanged, &listening,
+                   [&] { said << model.connectTestMessageText(); });
   click("testConnectionButton");
-  EXPECT_EQ(message(), QString::fromUtf8("Testing\u2026"));
-  ASSERT_TRUE(waitFor([&] { return message() != QString::fromUtf8("Testing\u2026"); }));
-  EXPECT_EQ(message(), QString::fromUtf8("Connected \u2014 11 tools ready."));
+  const QString connected = QString::fromUtf8("Connected \u2014 11 tools ready.");
+  ASSERT_TRUE(waitFor([&] { return message() == connected; })) << said.join(" | ").toStdString();
+  EXPECT_EQ(said, QStringList({QString::fromUtf8("Testing\u2026"), connected}));
 
   model.setConnectTestMessage(std::string(
       "The helper started but did not answer in time. It may be waiting on a slow disk or on another program "

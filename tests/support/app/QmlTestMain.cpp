@@ -1,0 +1,21 @@
+// main() of the application test programs that show QML scenes: they import
+// the static QML module and draw Controls as the app does.
+#include <QApplication>
+#include <QQuickStyle>
+#include <QtQml/qqmlextensionplugin.h>
+
+#include "model/design/TextStyle.h"
+#include "support/app/AppTestRun.h"
+
+Q_IMPORT_QML_PLUGIN(TarnwickPlugin)
+
+int main(int argc, char** argv) {
+  return tarnwick::test::runAppTests(
+      argc, argv,
+      {[] { QQuickStyle::setStyle("Basic"); },
+       // As the app does: controls that set no style of their own draw in Inter.
+       [] {
+         tarnwick::TextStyles::installEmojiFallback();
+         QApplication::setFont(tarnwick::TextStyles::applicationFont());
+       }});
+}
