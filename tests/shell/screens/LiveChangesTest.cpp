@@ -172,6 +172,11 @@ TEST_F(LiveChangesTest, TheTokensChartsLabelsFollowARangeChange) {
   };
   range(OverviewRange::week);
   const auto week = labels();
+  // The picture to return to is the week after one trip to the month: the
+  // overview's very first picture draws the segment pills a fraction of a
+  // pixel apart from every later one.
+  range(OverviewRange::month);
+  range(OverviewRange::week);
   const QImage before = settledGrab();
   range(OverviewRange::month);
   range(OverviewRange::week);
