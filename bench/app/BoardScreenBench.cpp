@@ -14,6 +14,7 @@
 #include <benchmark/benchmark.h>
 
 #include "../AppBench.h"
+#include "../StoredBoard.h"
 #include "core/Writer.h"
 #include "data/TarnwickDatabase.h"
 #include "model/AppModel.h"
@@ -57,32 +58,8 @@ BENCHMARK(BM_ApplyRefreshedBoardToLanes)->Unit(benchmark::kMicrosecond);
 
 // ---- A drop in the whole shell ----------------------------------------------
 
-// The lanes of the stored board: Todo and In progress hold most cards, the
-// Done lane the ten the board shows of it, and nothing is parked, so all
-// 1,000 tasks are on the board the loader caps at 1,000.
-constexpr int kTodo = 450, kInProgress = 300, kInReview = 240, kDone = 10;
-static_assert(kTodo + kInProgress + kInReview + kDone == kCards);
-
-void fillBoard(Writer& writer) {
-  const std::string project = writer.createProject("Bench", std::nullopt, "BE", "human").project.id;
-  std::vector<Task> made;
-  std::vector<TaskInput> batch;
-  for (int i = 0; i < kCards; ++i) {
-    batch.emplace_back("Task number " + std::to_string(i + 1) + " with a title of ordinary length");
-    if (batch.size() == 50) {
-      for (Task& task : writer.addTasks(project, batch, "human")) made.push_back(std::move(task));
-      batch.clear();
-    }
-  }
-  auto move = [&](int from, int to, TaskStatus status) {
-    TaskUpdate update;
-    update.status = status;
-    for (int i = from; i < to; ++i) writer.updateTask(made[static_cast<size_t>(i)].id, update, "human");
-  };
-  move(kTodo, kTodo + kInProgress, TaskStatus::inProgress);
-  move(kTodo + kInProgress, kTodo + kInProgress + kInReview, TaskStatus::inReview);
-  move(kTodo + kInProgress + kInReview, kCards, TaskStatus::done);
-}
+constexpr int kTodo = bench::StoredBoard::todo, kInProgress = bench::StoredBoard::inProgress;
+static_assert(bench::StoredBoard::cards == kCards);
 
 QQuickItem* itemNamed(QQuickItem* root, const QString& name) {
   if (!root) return nullptr;
@@ -152,7 +129,7 @@ void BM_DropThroughTheWriterToTheRepaintedWindow(benchmark::State& state) {
   startUp.database = TarnwickDatabase::open(std::filesystem::path(getenv("TARNWICK_SUPPORT_DIR")) / "tarnwick.sqlite");
   {
     Writer writer(startUp.database);
-    fillBoard(writer);
+    bench::fillStoredBoard(writer);
   }
   TarnwickApp::Services services;
   services.platform.clock = &clock;

@@ -29,6 +29,7 @@
 #include <benchmark/benchmark.h>
 
 #include "../BenchEnvironment.h"
+#include "../StoredBoard.h"
 #include "core/Writer.h"
 #include "data/TarnwickDatabase.h"
 #include "data/Timestamp.h"
@@ -39,9 +40,6 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
-constexpr int kCards = 1000;
-constexpr int kTodo = 450, kInProgress = 300, kInReview = 240, kDone = 10;
-static_assert(kTodo + kInProgress + kInReview + kDone == kCards);
 
 double measureSeconds() {
   const char* value = std::getenv("TARNWICK_BENCH_SECONDS");
@@ -159,26 +157,10 @@ struct Sitting {
   void fillBoard() {
     database = TarnwickDatabase::open(root / "support" / "tarnwick.sqlite");
     Writer writer(database);
-    projectId = writer.createProject("Bench", std::nullopt, "BE", "human").project.id;
-    std::vector<Task> made;
-    std::vector<TaskInput> batch;
-    for (int i = 0; i < kCards; ++i) {
-      batch.emplace_back("Task number " + std::to_string(i + 1) + " with a title of ordinary length");
-      if (batch.size() == 50) {
-        for (Task& task : writer.addTasks(projectId, batch, "human")) made.push_back(std::move(task));
-        batch.clear();
-      }
-    }
-    auto move = [&](int from, int to, TaskStatus status) {
-      TaskUpdate update;
-      update.status = status;
-      for (int i = from; i < to; ++i) writer.updateTask(made[static_cast<size_t>(i)].id, update, "human");
-    };
-    move(kTodo, kTodo + kInProgress, TaskStatus::inProgress);
-    move(kTodo + kInProgress, kTodo + kInProgress + kInReview, TaskStatus::inReview);
-    move(kTodo + kInProgress + kInReview, kCards, TaskStatus::done);
+    const bench::StoredBoard board = bench::fillStoredBoard(writer);
+    projectId = board.projectId;
     // The in-progress lane's first card is the one the agent takes.
-    workingTaskId = made[kTodo].id;
+    workingTaskId = board.tasks[bench::StoredBoard::todo].id;
   }
 
   bool launch() {

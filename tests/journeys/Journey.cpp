@@ -10,6 +10,7 @@
 #include <QQuickWindow>
 
 #include "model/AppModel.h"
+#include "support/app/SettledGrab.h"
 
 namespace tarnwick::test {
 
@@ -216,16 +217,7 @@ void JourneyTest::roundTrip(const std::string& name, const std::function<void()>
   }
 }
 
-QImage JourneyTest::settled() {
-  QImage last = window()->grabWindow();
-  for (int i = 0; i < 40; ++i) {
-    QTest::qWait(80);
-    QImage next = window()->grabWindow();
-    if (next == last) return next;
-    last = std::move(next);
-  }
-  return last;
-}
+QImage JourneyTest::settled() { return settledGrab(window()); }
 
 QStringList JourneyTest::overlappingCards() const {
   QStringList faults;

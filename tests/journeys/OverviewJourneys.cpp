@@ -3,7 +3,6 @@
 // switch while the overview is shown.
 #include <chrono>
 
-#include "data/TokenUsage.h"
 #include "journeys/Journey.h"
 #include "support/app/SeedLibrary.h"
 #include "model/AppModel.h"
@@ -24,17 +23,7 @@ class OverviewJourney : public JourneyTest, public ::testing::WithParamInterface
 
   // `tokens` input tokens spent at `at`, as the usage scan records them.
   void usage(const std::string& projectId, const std::string& taskId, const std::string& at, int64_t tokens) {
-    TokenUsage row;
-    row.messageKey = "m" + std::to_string(++rows);
-    row.projectId = projectId;
-    row.taskId = taskId;
-    row.agentId = "claude_code";
-    row.sessionId = "s1";
-    row.model = "claude-opus-4-8";
-    row.input = tokens;
-    row.at = at;
-    row.phase = "in_progress";
-    database->write([&](SQLite::Database& db) { row.insert(db); });
+    recordUsage(*database, "m" + std::to_string(++rows), projectId, taskId, at, tokens);
   }
 
   void overviewLoaded(AppModel& m) {

@@ -11,10 +11,10 @@
 #include <QQuickItem>
 #include <QTimer>
 
-#include "data/TokenUsage.h"
 #include "model/AppModel.h"
 #include "shell/screens/TaskScreensFixture.h"
 #include "support/app/SeedLibrary.h"
+#include "support/app/SettledGrab.h"
 
 namespace tarnwick::test {
 namespace {
@@ -38,17 +38,7 @@ class LiveChangesTest : public TaskScreensTest {
   }
 
   void usage(const std::string& projectId, const std::string& taskId, const std::string& at, int64_t tokens) {
-    TokenUsage row;
-    row.messageKey = "m" + std::to_string(++rows_);
-    row.projectId = projectId;
-    row.taskId = taskId;
-    row.agentId = "claude_code";
-    row.sessionId = "s1";
-    row.model = "claude-opus-4-8";
-    row.input = tokens;
-    row.at = at;
-    row.phase = "in_progress";
-    database->write([&](SQLite::Database& db) { row.insert(db); });
+    recordUsage(*database, "m" + std::to_string(++rows_), projectId, taskId, at, tokens);
   }
 
   // Runs `action`, then lets events run for `settleMs`; returns the longest
@@ -82,16 +72,7 @@ class LiveChangesTest : public TaskScreensTest {
     return out;
   }
   // The window once two pictures in a row agree (motion over).
-  QImage settledGrab() {
-    QImage last = window()->grabWindow();
-    for (int i = 0; i < 40; ++i) {
-      QTest::qWait(80);
-      QImage next = window()->grabWindow();
-      if (next == last) return next;
-      last = std::move(next);
-    }
-    return last;
-  }
+  QImage settledGrab() { return test::settledGrab(window()); }
   static QRectF rectOf(QQuickItem* item) { return item->mapRectToScene(QRectF(0, 0, item->width(), item->height())); }
 
   // Pairs of cards of one lane drawn over each other.

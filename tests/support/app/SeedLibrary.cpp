@@ -1,5 +1,7 @@
 #include "support/app/SeedLibrary.h"
 
+#include "data/TokenUsage.h"
+
 namespace tarnwick::test {
 
 std::string longTitle(int n) {
@@ -39,6 +41,21 @@ Library seedLibrary(const Writer& writer, const std::string& name, const std::st
   blocked.blocked = true;
   writer.updateTask(library.twoLine[1], blocked, "claude_code");
   return library;
+}
+
+void recordUsage(TarnwickDatabase& database, const std::string& messageKey, const std::string& projectId,
+                 const std::string& taskId, const std::string& at, int64_t tokens) {
+  TokenUsage row;
+  row.messageKey = messageKey;
+  row.projectId = projectId;
+  row.taskId = taskId;
+  row.agentId = "claude_code";
+  row.sessionId = "s1";
+  row.model = "claude-opus-4-8";
+  row.input = tokens;
+  row.at = at;
+  row.phase = "in_progress";
+  database.write([&](SQLite::Database& db) { row.insert(db); });
 }
 
 }  // namespace tarnwick::test

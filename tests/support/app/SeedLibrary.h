@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/Writer.h"
+#include "data/TarnwickDatabase.h"
 
 namespace tarnwick::test {
 
@@ -19,5 +20,10 @@ struct Library {
 std::string longTitle(int n);
 
 Library seedLibrary(const Writer& writer, const std::string& name, const std::string& prefix);
+
+// `tokens` input tokens an agent spent on `taskId` at `at`, stored as the usage
+// scan stores them; `messageKey` must be new to the file.
+void recordUsage(TarnwickDatabase& database, const std::string& messageKey, const std::string& projectId,
+                 const std::string& taskId, const std::string& at, int64_t tokens);
 
 }  // namespace tarnwick::test
