@@ -1,13 +1,24 @@
 #pragma once
 // A picture of a window once it has stopped changing, for round-trip checks.
+// Header only: the shared app test library does not link Qt Quick, the
+// programs that grab windows do.
 #include <QImage>
-
-class QQuickWindow;
+#include <QQuickWindow>
+#include <QTest>
 
 namespace tarnwick::test {
 
 // Grabs `window` every 80 ms until two grabs in a row are equal (at most
 // about 3 s), and returns the last grab.
-QImage settledGrab(QQuickWindow* window);
+inline QImage settledGrab(QQuickWindow* window) {
+  QImage last = window->grabWindow();
+  for (int i = 0; i < 40; ++i) {
+    QTest::qWait(80);
+    QImage next = window->grabWindow();
+    if (next == last) return next;
+    last = std::move(next);
+  }
+  return last;
+}
 
 }  // namespace tarnwick::test
