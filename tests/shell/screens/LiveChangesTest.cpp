@@ -5,6 +5,7 @@
 // checks the screen a person would see next, in the whole shell over a real
 // database.
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 
 #include <QElapsedTimer>
@@ -73,6 +74,16 @@ class LiveChangesTest : public TaskScreensTest {
   }
   // The window once two pictures in a row agree (motion over).
   QImage settledGrab() { return test::settledGrab(window()); }
+  // Every shown segment pill sits on its selected segment.
+  bool pillsArrived() {
+    for (QQuickItem* pill : all("pill")) {
+      auto* target = pill->property("target").value<QQuickItem*>();
+      if (!pill->isVisible() || !target) continue;
+      const QPointF at = target->mapToItem(pill->parentItem(), QPointF(0, 0));
+      if (std::abs(pill->x() - at.x()) > 0.01 || std::abs(pill->width() - target->width()) > 0.01) return false;
+    }
+    return true;
+  }
   static QRectF rectOf(QQuickItem* item) { return item->mapRectToScene(QRectF(0, 0, item->width(), item->height())); }
 
   // Pairs of cards of one lane drawn over each other.
@@ -141,6 +152,9 @@ TEST_F(LiveChangesTest, TheTokensChartsLabelsFollowARangeChange) {
   auto range = [&](OverviewRange to) {
     QFuture<void> load = m.setOverviewRange(to);
     ASSERT_TRUE(QTest::qWaitFor([&] { return load.isFinished(); }, 10000));
+    // The segment pills slide to their choice; on a busy machine two grabs in
+    // a row can match while one is still on its way.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return pillsArrived(); }, 10000));
     QTest::qWait(200);
   };
   auto labels = [&] {
