@@ -89,8 +89,9 @@ TEST_F(WriteFailureTest, ADamagedFileKeepsTheNewTaskSheetOpenAndSaysWhy) {
   EXPECT_EQ(find("titleFieldText")->property("text").toString(), typed);
   refreshed();
   for (const ColumnVM& column : model.loaded()->board.columns) EXPECT_TRUE(column.cards.empty());
-  // The banner sits above the sheet's dimming, where it can be read.
-  EXPECT_TRUE(shows("banner"));
+  // The banner sits above the sheet's dimming, where it can be read (once
+  // it has come in).
+  EXPECT_TRUE(QTest::qWaitFor([&] { return shows("banner"); }, 5000));
   EXPECT_GT(item("banner")->parentItem()->z(), 0);
   shootSizes("write-failure-sheet");
 
