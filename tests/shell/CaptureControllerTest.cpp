@@ -190,6 +190,10 @@ TEST_F(CaptureControllerTest, PreselectsTheLastQuickAddProjectElseTheFirstElseNo
     if (c.recorded >= 0) writer->setSetting("quickadd.last_project", ids[c.recorded]);
     start();
     refreshed();
+    // The picker offers the projects of the menu list, which a refresh of its
+    // own brings in.
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return app->model()->menuProjects().size() == static_cast<size_t>(c.projects); }, 10000));
 
     open(AppModel::CreateKind::task);
     const auto& menu = app->model()->menuProjects();
