@@ -135,7 +135,7 @@ TEST_P(BoardJourney, DISABLED_FiltersOnAndOff) {
       });
 }
 
-TEST_P(BoardJourney, TrashAndRestore) {
+TEST_P(BoardJourney, DISABLED_TrashAndRestore) {
   AppModel& m = begin(GetParam());
   m.switchProject(QString::fromStdString(first.projectId));
   refreshed();

@@ -85,6 +85,8 @@ void ActionsFixture::show(const std::string& projectId) {
 
 void ActionsFixture::exec(const std::string& sql) {
   SQLite::Database db((supportDir() / "tarnwick.sqlite").string(), SQLite::OPEN_READWRITE);
+  // The app's background work (search upkeep) may hold the write lock for a moment.
+  db.setBusyTimeout(5000);
   db.exec(sql);
 }
 
