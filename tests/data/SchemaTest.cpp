@@ -7,6 +7,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "support/SqlValues.h"
 #include "data/Migrator.h"
 #include "data/Schema.h"
 #include "data/TarnwickDatabase.h"
@@ -18,19 +19,8 @@ namespace {
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
-std::vector<std::string> column(SQLite::Database& db, const std::string& sql) {
-  std::vector<std::string> values;
-  SQLite::Statement statement(db, sql);
-  while (statement.executeStep()) {
-    values.push_back(statement.getColumn(0).isNull() ? "<null>" : statement.getColumn(0).getString());
-  }
-  return values;
-}
-
-std::string scalar(SQLite::Database& db, const std::string& sql) {
-  auto values = column(db, sql);
-  return values.empty() ? "<none>" : values.front();
-}
+using test::column;
+using test::scalar;
 
 // A file brought up to `lastMigration` only, as an older build left it.
 void makeOldFile(const std::filesystem::path& file, const std::string& lastMigration) {

@@ -12,6 +12,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "support/SqlValues.h"
 #include "RecordFixtures.h"
 #include "data/Identifiers.h"
 #include "data/Migrator.h"
@@ -27,19 +28,8 @@ namespace {
 
 using ::testing::IsEmpty;
 
-std::vector<std::string> column(SQLite::Database& db, const std::string& sql) {
-  std::vector<std::string> values;
-  SQLite::Statement statement(db, sql);
-  while (statement.executeStep()) {
-    values.push_back(statement.getColumn(0).isNull() ? "<null>" : statement.getColumn(0).getString());
-  }
-  return values;
-}
-
-std::string scalar(SQLite::Database& db, const std::string& sql) {
-  auto values = column(db, sql);
-  return values.empty() ? "<none>" : values.front();
-}
+using test::column;
+using test::scalar;
 
 std::set<std::string> indexNames(SQLite::Database& db) {
   auto names = column(db, "SELECT name FROM sqlite_master WHERE type = 'index' AND sql IS NOT NULL");
