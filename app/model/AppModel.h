@@ -103,6 +103,9 @@ class AppModel : public QObject {
   Q_PROPERTY(bool projectSettingsOpen READ projectSettingsOpen WRITE setProjectSettingsOpen NOTIFY projectSettingsOpenChanged)
   Q_PROPERTY(QString connectHighlightID READ connectHighlightIDText NOTIFY connectHighlightIDChanged)
   Q_PROPERTY(QVariant openDetail READ openDetailMap NOTIFY openDetailChanged)
+  // The open task's hand-off prompt, apart from openDetail: it holds the whole
+  // description, and only a shown prompt preview needs it.
+  Q_PROPERTY(QString openPromptText READ openPromptText NOTIFY openDetailChanged)
   Q_PROPERTY(QVariant openPlanDetail READ openPlanDetailMap NOTIFY openPlanDetailChanged)
   Q_PROPERTY(bool windowVisible READ windowVisible WRITE setWindowVisible NOTIFY windowVisibleChanged)
   Q_PROPERTY(QString currentBranch READ currentBranchText NOTIFY currentBranchChanged)
@@ -631,6 +634,7 @@ class AppModel : public QObject {
   QString connectTestMessageText() const;
   QString connectHighlightIDText() const;
   QVariant openDetailMap() const;
+  QString openPromptText() const;
   QVariant openPlanDetailMap() const;
   QString currentBranchText() const;
   QString lastQuickAddProjectIDText() const;

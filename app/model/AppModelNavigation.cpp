@@ -45,10 +45,11 @@ void AppModel::openTask(const QString& qid) {
     } catch (const std::exception&) {
       return std::nullopt;
     }
-  }).then(this, [this, id](std::optional<TaskDetailVM> detail) {
+  }).then(this, [this, id](QFuture<std::optional<TaskDetailVM>> loaded) {
     // A newer open (or a close) wins over this load.
     if (openTaskID_ != id) return;
-    setOpenDetail(std::move(detail));
+    // Taken, not copied: a long description is not copied again on the GUI thread.
+    setOpenDetail(loaded.takeResult());
   });
 }
 

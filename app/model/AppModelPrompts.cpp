@@ -28,6 +28,10 @@ void AppModel::copySelectedPrompt() {
   copyPromptOf(*id, fromOpenTask);
 }
 
+QString AppModel::openPromptText() const {
+  return openDetail_ ? QString::fromStdString(openDetail_->promptText) : QString();
+}
+
 void AppModel::copyPrompt(const std::string& taskId) { copyPromptOf(taskId, false); }
 
 void AppModel::copyPromptFor(const QString& taskId) { copyPrompt(taskId.toStdString()); }

@@ -74,7 +74,6 @@ QVariant from(const std::optional<TaskDetailVM>& detail) {
       {QStringLiteral("branch"), text(detail->branch)},
       {QStringLiteral("commit"), text(detail->commit)},
       {QStringLiteral("history"), history},
-      {QStringLiteral("promptText"), text(detail->promptText)},
       {QStringLiteral("usage"), VariantValues::usage(detail->usage)},
       {QStringLiteral("hasDescription"), !detail->descriptionMarkdown.empty()},
       {QStringLiteral("countText"), text(countText(*detail))},

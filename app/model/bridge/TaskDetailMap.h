@@ -6,7 +6,7 @@
 //   null)}], doneCount, files: [text], notes: [{id, actor, timeText, body}],
 //   priorityLabel, type ("feature", ...), assigned (actor or null), createdBy,
 //   planName, milestoneName, branch, commit (empty when none), history:
-//   [{id, actor, text, timeText}], promptText, usage (VariantValues::usage),
+//   [{id, actor, text, timeText}], usage (VariantValues::usage),
 //   hasDescription (spaces count), countText ("2 of 5"), fraction (done
 //   criteria over all, 0 without any), tintHex (the criteria's tint: the
 //   working hue, else the assignee's, else "" for the person's own colour),

@@ -119,7 +119,8 @@ TEST_F(TaskDetailScreenTest, ADescriptionOfSpacesShowsAsTextAndThePanelShowsHist
   AppModel& model = startOnBoard();
   model.openTask(QString::fromStdString(id));
   ASSERT_TRUE(QTest::qWaitFor([&] { return page() != nullptr && page()->isVisible(); }));
-  EXPECT_TRUE(shows("descriptionText"));
+  // The description's pieces are laid out over the frames after the page.
+  EXPECT_TRUE(QTest::qWaitFor([&] { return shows("descriptionText"); }));
   EXPECT_FALSE(shows("addDescription"));
   EXPECT_FALSE(shows("criteriaSection"));
 

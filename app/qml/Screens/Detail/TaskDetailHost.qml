@@ -21,12 +21,17 @@ Item {
     Loader {
         id: loader
         objectName: "taskDetailLoader"
+        // The page is made over several frames, so opening a task never holds
+        // the window for the whole page at once; it shows once it is whole.
+        asynchronous: true
+        visible: status === Loader.Ready
         anchors.fill: parent
         active: host.taskKey !== ""
         sourceComponent: TaskDetailPage {
             objectName: "taskDetailPage"
             detail: host.detail
             externalPromptVisible: host.model.detailPromptVisible
+            promptText: promptShown ? host.model.openPromptText : ""
             onToggleCriterion: (criterion, isOn, row) => {
                 // Only a tick is ever written; an untick shows the stored
                 // tick again once the call has returned.

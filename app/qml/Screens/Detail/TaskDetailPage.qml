@@ -16,6 +16,9 @@ Rectangle {
     signal toggleCriterion(var criterion, bool isOn, var row)
     signal saveDescription(string text)
 
+    // The hand-off prompt; the host gives it only while the preview is shown.
+    property string promptText
+    readonly property bool promptShown: promptSlot.visible
     property bool editingDescription: false
     property string draftDescription: ""
 
@@ -112,7 +115,7 @@ Rectangle {
                     // The prompt holds the whole description: a hidden
                     // preview keeps none of it, so a long description costs
                     // nothing until the person copies the prompt.
-                    prompt: promptSlot.visible ? page.detail.promptText : ""
+                    prompt: page.promptText
                 }
             }
 
