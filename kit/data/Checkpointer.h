@@ -46,17 +46,21 @@ class Checkpointer {
   // WAL length, in pages, at which a commit asks for a checkpoint.
   static constexpr int requestPages = 1000;
   // WAL length at which the thread holds this process's writers to restart
-  // it. A write of one task is about 20 pages: in an unbroken run of writes
-  // one in about 120 waits for the restart.
-  static constexpr int restartPages = 2400;
+  // it. The restart holds every writer, of every process, for three syncs
+  // (milliseconds each on a busy disk, and the slowest write calls there
+  // are); a write of one task on a big board is about 25 pages, so in an
+  // unbroken run of writes one in about 400 waits for it. Length costs
+  // little else: the passive checkpoints above keep the part of the WAL that
+  // readers search short, whatever the file's length.
+  static constexpr int restartPages = 9600;
   // WAL length at which the committing writer no longer leaves the work to
   // the thread but restarts the WAL itself: the bound that holds when the
   // thread cannot keep up.
-  static constexpr int stallPages = 3100;
+  static constexpr int stallPages = 12400;
   // The size the WAL file is cut back to once it has restarted. Above what the
   // bounds above let it reach, so that the file is kept and written over:
   // cutting it back and growing it again made every restart dearer.
-  static constexpr long long walFileLimitBytes = 16LL << 20;
+  static constexpr long long walFileLimitBytes = 56LL << 20;
   // The most a restart cuts off a WAL file longer than that (after a bulk
   // import), so that it reaches walFileLimitBytes over several restarts.
   static constexpr long long walShrinkStepBytes = 32LL << 20;

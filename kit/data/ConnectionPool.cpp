@@ -141,10 +141,10 @@ bool ConnectionPool::searchUpkeepStep() {
   PooledConnection::Binding binding(*writer_);
   SQLite::Database& db = writer_->database();
   sqlite3* handle = db.getHandle();
-  try {
-    db.exec("BEGIN IMMEDIATE");
-    bool more = false;
+  const auto attempt = [&](const char* begin) {
+    db.exec(begin);
     if (yielding) sqlite3_progress_handler(handle, 256, &yieldToWriters, &writersWaiting_);
+    bool more = false;
     try {
       more = searchUpkeep_(db);
     } catch (...) {
@@ -154,6 +154,22 @@ bool ConnectionPool::searchUpkeepStep() {
     }
     sqlite3_progress_handler(handle, 0, nullptr, nullptr);
     db.exec("COMMIT");
+    return more;
+  };
+  try {
+    bool more = false;
+    try {
+      // Deferred: a step that finds nothing to do only reads, and takes the
+      // write lock, which every process's writes wait for, only when it
+      // merges. Most steps find nothing.
+      more = attempt("BEGIN");
+    } catch (const SQLite::Exception& error) {
+      // Another connection wrote since the read began, or holds the lock: a
+      // read cannot become a write then. Again, waiting for the lock first.
+      if ((error.getErrorCode() & 0xff) != SQLITE_BUSY) throw;
+      rollbackQuietly(db);
+      more = attempt("BEGIN IMMEDIATE");
+    }
     upkeepStepsStopped_ = 0;
     return more;
   } catch (...) {

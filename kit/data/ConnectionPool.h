@@ -60,9 +60,11 @@ class ConnectionPool {
   // The checkpointer of this pool's writer (for its Bulk scope).
   Checkpointer& checkpointer() { return checkpointer_; }
 
-  // Has the checkpointer's thread run `step` in write transactions of its own
-  // after every commit that changed the full-text table, until it returns
-  // false (see Checkpointer::setUpkeep). The steps give way to this process's
+  // Has the checkpointer's thread run `step` in transactions of its own after
+  // every commit that changed the full-text table, until it returns false
+  // (see Checkpointer::setUpkeep). A step starts as a read and takes the
+  // write lock only when it writes, so one that finds nothing to do keeps no
+  // writer of any process waiting. The steps give way to this process's
   // write calls: one that starts while a step runs interrupts it (the step
   // rolls back, the call goes ahead, and the next commit that changes the
   // table asks again). A commit that changed more than bulkSearchChanges rows

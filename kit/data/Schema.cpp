@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "data/SearchIndex.h"
 #include "data/Timestamp.h"
 
 namespace tarnwick::Schema {
@@ -314,11 +315,24 @@ constexpr SupportIndex supportIndexes[] = {
 // The full-text table merges its segments only when asked (see
 // SearchIndex::mergeStep): left to itself it merged inside whichever commit
 // crossed its work counter, a stall of tens of milliseconds on a large index.
+// A level is merged once it holds SearchIndex::mergeLevelSegments segments.
 // Segments still cannot pile up without bound: SQLite merges a level inside
 // the commit once it holds 16 segments, whoever writes.
+bool searchConfigured(SQLite::Database& db, const char* key, int value) {
+  SQLite::Statement statement(db, "SELECT v FROM search_config WHERE k = ?");
+  statement.bind(1, key);
+  return statement.executeStep() && !statement.getColumn(0).isNull() && statement.getColumn(0).getInt() == value;
+}
+
 bool searchMergesOnRequest(SQLite::Database& db) {
-  SQLite::Statement statement(db, "SELECT v FROM search_config WHERE k = 'automerge'");
-  return statement.executeStep() && !statement.getColumn(0).isNull() && statement.getColumn(0).getInt() == 0;
+  return searchConfigured(db, "automerge", 0) && searchConfigured(db, "usermerge", SearchIndex::mergeLevelSegments);
+}
+
+void setSearchMerging(SQLite::Database& db) {
+  db.exec("INSERT INTO search(search, rank) VALUES('automerge', 0)");
+  SQLite::Statement usermerge(db, "INSERT INTO search(search, rank) VALUES('usermerge', ?)");
+  usermerge.bind(1, SearchIndex::mergeLevelSegments);
+  usermerge.exec();
 }
 
 }  // namespace
@@ -347,7 +361,7 @@ void ensureSupportIndexes(SQLite::Database& db) {
     // Another process may have done it meanwhile: IF NOT EXISTS, and the
     // setting is looked at again under the lock.
     for (const auto& index : supportIndexes) db.exec(index.statement);
-    if (!searchMergesOnRequest(db)) db.exec("INSERT INTO search(search, rank) VALUES('automerge', 0)");
+    if (!searchMergesOnRequest(db)) setSearchMerging(db);
     db.exec("COMMIT");
   } catch (...) {
     try {

@@ -90,6 +90,65 @@ bool mergeStep(SQLite::Database& db, int pages) {
   return sqlite3_total_changes(db.getHandle()) - before >= 2;
 }
 
+namespace {
+
+// The record's varints are SQLite's: big-endian groups of 7 bits, the high
+// bit set on every byte but the last, the ninth byte whole.
+bool readVarint(const unsigned char*& at, const unsigned char* end, std::uint64_t& value) {
+  value = 0;
+  for (int i = 0; i < 9; ++i) {
+    if (at >= end) return false;
+    const unsigned char byte = *at++;
+    if (i == 8) {
+      value = (value << 8) | byte;
+      return true;
+    }
+    value = (value << 7) | (byte & 0x7f);
+    if ((byte & 0x80) == 0) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+bool mergeWanted(SQLite::Database& db) {
+  // The structure record (row 10 of the table's data): a 4-byte cookie; in
+  // the second form of the record a 4-byte marker; the number of levels,
+  // of segments and a write counter; then per level the segments under
+  // merge and the segment count, and per segment its id and first and last
+  // page (the second form adds five more numbers).
+  PooledConnection::Statement statement(db, "SELECT block FROM search_data WHERE id = 10");
+  if (!statement->executeStep()) return false;
+  const SQLite::Column column = statement->getColumn(0);
+  const auto* at = static_cast<const unsigned char*>(column.getBlob());
+  const int size = column.getBytes();
+  if (at == nullptr || size < 4) return true;
+  const unsigned char* end = at + size;
+  at += 4;
+  bool secondForm = false;
+  if (end - at >= 4 && at[0] == 0xff && at[1] == 0x00 && at[2] == 0x00 && at[3] == 0x01) {
+    secondForm = true;
+    at += 4;
+  }
+  std::uint64_t levels = 0, segments = 0, ignored = 0;
+  if (!readVarint(at, end, levels) || !readVarint(at, end, segments) || !readVarint(at, end, ignored)) return true;
+  const int numbersPerSegment = secondForm ? 8 : 3;
+  std::uint64_t seen = 0;
+  for (std::uint64_t level = 0; level < levels; ++level) {
+    std::uint64_t merging = 0, count = 0;
+    if (!readVarint(at, end, merging) || !readVarint(at, end, count)) return true;
+    if (merging > 0 || count >= static_cast<std::uint64_t>(mergeLevelSegments)) return true;
+    for (std::uint64_t segment = 0; segment < count; ++segment) {
+      for (int n = 0; n < numbersPerSegment; ++n) {
+        if (!readVarint(at, end, ignored)) return true;
+      }
+    }
+    seen += count;
+  }
+  // A record that does not add up is one this code misreads: let a step look.
+  return seen != segments || at != end;
+}
+
 std::string sanitize(std::string_view text) { return phrases(text, true); }
 
 namespace {

@@ -59,6 +59,23 @@ void remove(SQLite::Database& db, const std::string& refId);
 // Checkpointer::setUpkeep), so that no write call pays for a merge.
 bool mergeStep(SQLite::Database& db, int pages);
 
+// How many segments one level of the index gathers before mergeStep merges
+// them (the table's `usermerge`, set when the store opens the file). Merging
+// a level rewrites every segment on it, the largest too: after an import the
+// whole index can sit on one low level, and at SQLite's default of 4 each
+// dozen or so added rows rewrote all of it. Twice as many leave it alone
+// about half as often and keep the small merges small. Below SQLite's own
+// crisis bound (16), which merges a level inside whichever commit fills it.
+constexpr int mergeLevelSegments = 8;
+
+// Whether mergeStep would find work, read from the index's structure record
+// without taking the write lock: a level with mergeLevelSegments segments or
+// more, or a merge under way. True when the record is in a form this code
+// does not know (mergeStep then decides). Runs in any transaction, read or
+// write; a merge by another connection after the read only makes a step find
+// nothing.
+bool mergeWanted(SQLite::Database& db);
+
 // remove() for a row written with `storedTitle`, found as replace() finds it.
 void remove(SQLite::Database& db, const std::string& refId, const std::string& storedTitle);
 

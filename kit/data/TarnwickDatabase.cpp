@@ -154,7 +154,9 @@ void TarnwickDatabase::migrateAndValidate(ConnectionPool& pool) {
   }
   // Only on a file this build may use; a newer build's file is left as it is.
   pool.withWriter([](SQLite::Database& db) { Schema::ensureSupportIndexes(db); });
-  pool.setSearchUpkeep([](SQLite::Database& db) { return SearchIndex::mergeStep(db, searchMergeStepPages); });
+  pool.setSearchUpkeep([](SQLite::Database& db) {
+    return SearchIndex::mergeWanted(db) && SearchIndex::mergeStep(db, searchMergeStepPages);
+  });
 }
 
 std::int64_t TarnwickDatabase::dataVersion() {

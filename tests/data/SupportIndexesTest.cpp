@@ -5,6 +5,8 @@
 
 #include <sqlite3.h>
 
+#include <chrono>
+#include <future>
 #include <set>
 #include <string>
 #include <vector>
@@ -55,6 +57,8 @@ TEST_F(SupportIndexesTest, OpenAddsThemBesideTheNineMigrationsAndKeepsVersionNin
     EXPECT_EQ(Migrator::appliedMigrations(db).size(), 9u);
     EXPECT_EQ(scalar(db, "SELECT value FROM settings WHERE key = 'schema_version'"), "9");
     EXPECT_EQ(scalar(db, "SELECT v FROM search_config WHERE k = 'automerge'"), "0");
+    EXPECT_EQ(scalar(db, "SELECT v FROM search_config WHERE k = 'usermerge'"),
+              std::to_string(SearchIndex::mergeLevelSegments));
   });
 }
 
@@ -221,6 +225,96 @@ TEST_F(SupportIndexesTest, MergeStepsEndOnceTheIndexIsMerged) {
   database->write([](SQLite::Database& db) {
     db.exec("INSERT INTO search(search) VALUES('integrity-check')");
   });
+}
+
+// Whether a merge step would find work is read from the index's structure
+// without the write lock; reading it wrong would either skip merges (segments
+// pile up until SQLite merges inside a commit) or take the lock for nothing.
+// At every count of one-row segments, and with a merge half done, the reading
+// must agree with what a step then does (each step rolled back, so the next
+// count starts from the same state).
+TEST_F(SupportIndexesTest, MergeWantedAgreesWithWhatAStepDoes) {
+  { TarnwickDatabase::open(file()); }  // the file as the store sets it up
+  // A connection of its own: no pool thread merges behind the test's back.
+  SQLite::Database db = plainConnection();
+  const auto stepWouldMerge = [&](int pages) {
+    db.exec("BEGIN IMMEDIATE");
+    const bool did = SearchIndex::mergeStep(db, pages);
+    db.exec("ROLLBACK");
+    return did;
+  };
+  constexpr int sqliteCrisisMerge = 16;
+  for (int segment = 0; segment < sqliteCrisisMerge + 3; ++segment) {
+    db.exec("BEGIN IMMEDIATE");
+    SearchIndex::insertNew(db, SearchIndex::Kind::task, "t" + std::to_string(segment), "p1",
+                           "Login page number " + std::to_string(segment), "body words");
+    db.exec("COMMIT");
+    SCOPED_TRACE("segments: " + std::to_string(segment + 1));
+    const bool wanted = SearchIndex::mergeWanted(db);
+    // From SQLite's crisis bound on, its own merge inside the commit has
+    // taken the level: only the agreement with the step is checked there.
+    if (segment + 1 < sqliteCrisisMerge) EXPECT_EQ(wanted, segment + 1 >= SearchIndex::mergeLevelSegments);
+    EXPECT_EQ(wanted, stepWouldMerge(32));
+  }
+
+  // Segments of many pages, so that a step of one page leaves the merge
+  // under way: it must still read as wanted until the merge is done.
+  for (int segment = 0; segment < SearchIndex::mergeLevelSegments; ++segment) {
+    db.exec("BEGIN IMMEDIATE");
+    for (int row = 0; row < 300; ++row) {
+      const std::string id = "s" + std::to_string(segment) + "-" + std::to_string(row);
+      SearchIndex::insertNew(db, SearchIndex::Kind::note, id, "p1", "word" + id + " other" + id,
+                             "distinct" + id + " terms" + id);
+    }
+    db.exec("COMMIT");
+  }
+  int steps = 0;
+  bool sawUnderWay = false;
+  for (;;) {
+    const bool wanted = SearchIndex::mergeWanted(db);
+    EXPECT_EQ(wanted, stepWouldMerge(1)) << "after " << steps << " steps";
+    if (!wanted) break;
+    db.exec("BEGIN IMMEDIATE");
+    SearchIndex::mergeStep(db, 1);
+    db.exec("COMMIT");
+    // A step of one page cannot merge eight segments of this size.
+    if (steps == 0) sawUnderWay = SearchIndex::mergeWanted(db);
+    ASSERT_LT(++steps, 5000);
+  }
+  EXPECT_TRUE(sawUnderWay);
+  EXPECT_EQ(scalar(db, "SELECT COUNT(*) FROM search WHERE search MATCH 'login'"),
+            std::to_string(sqliteCrisisMerge + 3));
+  EXPECT_EQ(scalar(db, "SELECT COUNT(*) FROM search WHERE search MATCH 'distinct*'"),
+            std::to_string(300 * SearchIndex::mergeLevelSegments));
+  db.exec("INSERT INTO search(search) VALUES('integrity-check')");
+}
+
+// After a commit that changed the full-text table the pool's thread looks for
+// merge work. With nothing to merge it only reads: while another connection
+// (another agent's helper) holds the write lock, the look must neither wait
+// for that lock nor keep this process's writer meanwhile. (A look that took
+// the lock first held the writer for as long as the other write lasted.)
+TEST_F(SupportIndexesTest, UpkeepWithNothingToMergeNeverWaitsForAnotherConnectionsWrite) {
+  auto database = TarnwickDatabase::open(file());
+  SQLite::Database other = plainConnection();
+  for (int round = 0; round < 3; ++round) {
+    database->write([&](SQLite::Database& db) {
+      SearchIndex::insertNew(db, SearchIndex::Kind::task, "t" + std::to_string(round), "p1",
+                             "Round " + std::to_string(round), "body");
+    });
+    other.exec("BEGIN IMMEDIATE");
+    other.exec("INSERT INTO settings (key, value) VALUES ('held', 'yes') "
+               "ON CONFLICT(key) DO UPDATE SET value = excluded.value");
+    // Takes only the process's writer, never the file's lock.
+    auto writerFree = std::async(std::launch::async, [&] {
+      database->pool()->withWriter([](SQLite::Database&) {});
+    });
+    // Far below the 5 s a look that waited for the lock would hold it.
+    EXPECT_EQ(writerFree.wait_for(std::chrono::milliseconds(2500)), std::future_status::ready) << "round " << round;
+    writerFree.wait();
+    other.exec("ROLLBACK");
+  }
+  database->read([](SQLite::Database& db) { EXPECT_EQ(scalar(db, "SELECT COUNT(*) FROM search"), "3"); });
 }
 
 }  // namespace

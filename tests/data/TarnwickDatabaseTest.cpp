@@ -163,9 +163,15 @@ TEST_F(TarnwickDatabaseTest, WalStaysShortWhileReadersKeepReading) {
     }
   });
   const std::string bulk(16 * 1024, 'x');
+  // Each commit writes about five pages (the value and its row). Enough of
+  // them that, left to grow, the WAL would reach three times the length it
+  // is kept to.
+  constexpr long long pagesPerCommit = 5;
+  constexpr long long pageBytes = 4096;
+  const int commits = static_cast<int>(3 * Checkpointer::walFileLimitBytes / (pagesPerCommit * pageBytes));
   std::uintmax_t largest = 0;
   const fs::path wal = file().string() + "-wal";
-  for (int i = 0; i < 2000; ++i) {
+  for (int i = 0; i < commits; ++i) {
     database->write(
         [&](SQLite::Database& db) { putSetting(db, "k" + std::to_string(i % 50), bulk + std::to_string(i)); });
     std::error_code missing;
@@ -174,8 +180,7 @@ TEST_F(TarnwickDatabaseTest, WalStaysShortWhileReadersKeepReading) {
   }
   stop = true;
   reader.join();
-  // 2,000 commits of five pages each would leave a WAL of about 40 MB.
-  EXPECT_LT(largest, std::uintmax_t{16} << 20);
+  EXPECT_LT(largest, static_cast<std::uintmax_t>(Checkpointer::walFileLimitBytes));
   EXPECT_EQ(database->read([](SQLite::Database& db) { return db.execAndGet("PRAGMA integrity_check").getString(); }), "ok");
 }
 
