@@ -276,6 +276,33 @@ class FitTest : public TaskScreensTest {
     return {};
   }
 
+  // The window overlay's child that holds `item` (a popup's item, a banner).
+  static QQuickItem* overlayChild(QQuickItem* item) {
+    for (QQuickItem* at = item; at && at->parentItem(); at = at->parentItem())
+      if (at->parentItem()->inherits("QQuickOverlay")) return at;
+    return nullptr;
+  }
+
+  // Where the open `menu` and the install banner meet, the menu is on top.
+  QStringList menuAboveBanner(QObject* menu, const QString& where) {
+    QQuickItem* menuItem = overlayChild(qvariant_cast<QQuickItem*>(menu->property("contentItem")));
+    QQuickItem* bannerText = visual("bannerText");
+    QQuickItem* strip = overlayChild(bannerText);
+    if (!menuItem || !strip) return {};
+    const QRectF a = menuItem->mapRectToScene(QRectF(0, 0, menuItem->width(), menuItem->height()));
+    const QRectF b = bannerText->mapRectToScene(QRectF(0, 0, bannerText->width(), bannerText->height()));
+    const QRectF both = a.intersected(b);
+    if (both.isEmpty()) return {};
+    // The overlay's children paint by z, then in order (childAt goes by order alone).
+    QQuickItem* top = nullptr;
+    for (QQuickItem* child : menuItem->parentItem()->childItems()) {
+      if (!child->isVisible() || !child->contains(child->mapFromScene(both.center()))) continue;
+      if (!top || child->z() >= top->z()) top = child;
+    }
+    if (top != menuItem) return {where + ": the install banner is drawn over the menu"};
+    return {};
+  }
+
   std::string workingId;
   std::string bugId;
 };
@@ -331,7 +358,7 @@ TEST_F(FitTest, EveryScreenHoldsItsTextsAtTheSmallestAndALargeWindow) {
     shoot("fit-detail-" + at);
     // The page and the inspector's history scroll to their last line, with
     // their bottom padding.
-    QTest::qWaitFor([&] { return allNamed(window()->contentItem(), "historyRow").size() >= 10; });
+    (void)QTest::qWaitFor([&] { return allNamed(window()->contentItem(), "historyRow").size() >= 10; });
     ASSERT_FALSE(allNamed(window()->contentItem(), "historyRow").isEmpty());
     QQuickItem* lastRow = nullptr;
     for (QQuickItem* row : allNamed(window()->contentItem(), "historyRow"))
@@ -374,6 +401,7 @@ TEST_F(FitTest, EveryScreenHoldsItsTextsAtTheSmallestAndALargeWindow) {
       if (QObject* menu = find(name)) {
         openMenu(menu);
         faults << faultsIn(window(), at + " " + name);
+        faults << menuAboveBanner(menu, at + " " + name);
         if (QString(name) == "menu:Edit") shoot("fit-edit-menu-" + at);
         closeMenu(menu);
       }
