@@ -45,7 +45,7 @@ std::string ordinaryBody(std::size_t bytes) {
 void BM_FormatInlineMarkdown(benchmark::State& state) {
   const std::size_t bytes = static_cast<std::size_t>(state.range(0)) * 1024;
   const std::string body = state.range(1) == 0 ? ordinaryBody(bytes) : repeated("*a ", bytes);
-  for (auto _ : state) benchmark::DoNotOptimize(InlineMarkdown::toStyledText(body));
+  for (auto _ : state) benchmark::DoNotOptimize(InlineMarkdown::toRichText(body));
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(body.size()));
   state.SetLabel(state.range(1) == 0 ? "ordinary" : "hostile '*a ' repeated");
 }

@@ -128,9 +128,9 @@ class Renderer {
     if (c == '`') {
       const std::size_t close = backtick_.find(i + 1, end);
       if (close == none || close == i + 1) return i;
-      out += "<tt>";
+      out += "<code>";
       appendEscaped(out, t_.substr(i + 1, close - i - 1));
-      out += "</tt>";
+      out += "</code>";
       return close + 1;
     }
     if (c == '*' && i + 1 < end && t_[i + 1] == '*') {
@@ -184,7 +184,7 @@ class Renderer {
 
 }  // namespace
 
-std::string toStyledText(std::string_view markdown) {
+std::string toRichText(std::string_view markdown) {
   std::string out;
   out.reserve(markdown.size() + markdown.size() / 8);
   Renderer renderer;

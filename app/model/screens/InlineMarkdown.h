@@ -14,8 +14,10 @@
 
 namespace tarnwick::InlineMarkdown {
 
-// Rich text for a QML Text in StyledText format: <b>, <i>, <tt>, <a href>, <br>.
-std::string toStyledText(std::string_view markdown);
+// Rich text for a QML Text in RichText format, made of <b>, <i>, <code>,
+// <a href> and <br> around escaped text only. How a code span and a link look
+// (the monospaced family, the link's colour) is the viewer's style sheet.
+std::string toRichText(std::string_view markdown);
 
 // Whether a link target may be opened: an absolute http or https address.
 bool isOpenableLink(std::string_view url);

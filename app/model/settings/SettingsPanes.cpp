@@ -70,7 +70,8 @@ QVariantList SettingsPanes::tabs() const {
   for (SettingsTab tab : SettingsTabs::all()) {
     const std::string_view raw = SettingsTabs::rawValue(tab);
     out << QVariantMap{{QStringLiteral("tab"), QString::fromUtf8(raw.data(), static_cast<qsizetype>(raw.size()))},
-                       {QStringLiteral("title"), SettingsTexts::tabTitle(tab)}};
+                       {QStringLiteral("title"), SettingsTexts::tabTitle(tab)},
+                       {QStringLiteral("symbol"), SettingsTexts::tabSymbol(tab)}};
   }
   return out;
 }

@@ -21,6 +21,19 @@ QString tabTitle(SettingsTab tab) {
   return QString();
 }
 
+QString tabSymbol(SettingsTab tab) {
+  switch (tab) {
+    case SettingsTab::general: return QStringLiteral("gearshape");
+    case SettingsTab::shortcuts: return QStringLiteral("keyboard");
+    case SettingsTab::agents: return QStringLiteral("cpu");
+    case SettingsTab::usage: return QStringLiteral("number");
+    case SettingsTab::notifications: return QStringLiteral("bell");
+    case SettingsTab::data: return QStringLiteral("externaldrive");
+    case SettingsTab::about: return QStringLiteral("info.circle");
+  }
+  return QString();
+}
+
 QString versionLine(const QString& version) {
   return QStringLiteral("Version ") + (version.isEmpty() ? QStringLiteral("\u2014") : version);
 }

@@ -17,6 +17,9 @@ namespace tarnwick::SettingsTexts {
 
 // "General", "Shortcuts", "Agents", "Usage", "Notifications", "Data", "About".
 QString tabTitle(SettingsTab tab);
+// The symbol drawn above each title: "gearshape", "keyboard", "cpu",
+// "number", "bell", "externaldrive", "info.circle".
+QString tabSymbol(SettingsTab tab);
 
 // "Version " and the version, or "Version —" when it is empty.
 QString versionLine(const QString& version);

@@ -8,6 +8,10 @@ import QtQuick.Controls
 Menu {
     id: menu
 
+    // Above the banners, which sit in the window's overlay over the sheets
+    // (z 1000): an open menu is what the person is reading.
+    z: 2000
+
     width: {
         let widest = implicitWidth;
         for (let i = 0; i < menu.count; ++i) {

@@ -24,6 +24,7 @@ Column {
         model: TextPiecesModel {
             id: pieces
             styled: root.styled
+            linkColor: root.linkColor
             text: root.text
         }
         delegate: Text {
@@ -31,11 +32,10 @@ Column {
             objectName: "textPiece"
             width: root.width
             text: piece
-            textFormat: root.styled ? Text.StyledText : Text.PlainText
+            textFormat: root.styled ? Text.RichText : Text.PlainText
             wrapMode: Text.Wrap
             font: root.font
             color: root.color
-            linkColor: root.linkColor
             onLinkActivated: link => root.linkActivated(link)
 
             HoverHandler {

@@ -2,6 +2,7 @@
 
 #include <QElapsedTimer>
 
+#include "model/design/TextStyle.h"
 #include "model/screens/InlineMarkdown.h"
 #include "model/screens/TextPieces.h"
 
@@ -25,6 +26,13 @@ void TextPiecesModel::setStyled(bool styled) {
   styled_ = styled;
   rebuild();
   emit styledChanged();
+}
+
+void TextPiecesModel::setLinkColor(const QColor& color) {
+  if (color == linkColor_) return;
+  linkColor_ = color;
+  if (styled_) rebuild();
+  emit linkColorChanged();
 }
 
 bool TextPiecesModel::held() const { return shown_.size() == limit_ && limit_ < pieces_.size(); }
@@ -85,8 +93,16 @@ void TextPiecesModel::revealOne() {
 
 QString TextPiecesModel::rendered(std::string_view piece) const {
   if (!styled_) return QString::fromUtf8(piece.data(), static_cast<qsizetype>(piece.size()));
-  const std::string styled = InlineMarkdown::toStyledText(piece);
-  return QString::fromUtf8(styled.data(), static_cast<qsizetype>(styled.size()));
+  const std::string styled = InlineMarkdown::toRichText(piece);
+  // The style sheet is ours; the body is the formatter's escaped markup.
+  // Runs of spaces stay as written, as in the plain form.
+  QString sheet = QStringLiteral("code { font-family: '%1'; }").arg(QLatin1String(TextStyles::kMonoFamily));
+  if (linkColor_.isValid())
+    sheet += QStringLiteral(" a { color: %1; }")
+                 .arg(linkColor_.name(linkColor_.alpha() == 255 ? QColor::HexRgb : QColor::HexArgb));
+  return QStringLiteral("<html><head><style>") + sheet +
+         QStringLiteral("</style></head><body style=\"white-space: pre-wrap\">") +
+         QString::fromUtf8(styled.data(), static_cast<qsizetype>(styled.size())) + QStringLiteral("</body></html>");
 }
 
 void TextPiecesModel::announce(bool wasHeld, bool wasComplete) {

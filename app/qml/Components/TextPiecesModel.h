@@ -4,8 +4,10 @@
 // budget on the GUI thread, so opening a megabyte never stalls the window.
 // The first 64 KB come by themselves; the rest waits for showAll(). Each
 // piece is plain text, or, when `styled`, the piece's inline Markdown as
-// escaped styled text (formatted as it is revealed).
+// rich text built from escaped text (formatted as it is revealed): code spans
+// in the monospaced family, links in `linkColor`, white space kept as written.
 #include <QAbstractListModel>
+#include <QColor>
 #include <QString>
 #include <QTimer>
 #include <QtQml/qqmlregistration.h>
@@ -20,6 +22,7 @@ class TextPiecesModel : public QAbstractListModel {
   QML_ELEMENT
   Q_PROPERTY(QString text READ text WRITE setText NOTIFY textChanged)
   Q_PROPERTY(bool styled READ styled WRITE setStyled NOTIFY styledChanged)
+  Q_PROPERTY(QColor linkColor READ linkColor WRITE setLinkColor NOTIFY linkColorChanged)
   // Part of the text waits for showAll().
   Q_PROPERTY(bool held READ held NOTIFY heldChanged)
   // Every piece of the text is in the list.
@@ -37,6 +40,8 @@ class TextPiecesModel : public QAbstractListModel {
   void setText(const QString& text);
   bool styled() const { return styled_; }
   void setStyled(bool styled);
+  QColor linkColor() const { return linkColor_; }
+  void setLinkColor(const QColor& color);
   bool held() const;
   bool complete() const { return shown_.size() == pieces_.size(); }
   QString showAllTitle() const { return QStringLiteral("Show all"); }
@@ -54,6 +59,7 @@ class TextPiecesModel : public QAbstractListModel {
  signals:
   void textChanged();
   void styledChanged();
+  void linkColorChanged();
   void heldChanged();
   void completeChanged();
 
@@ -66,6 +72,7 @@ class TextPiecesModel : public QAbstractListModel {
 
   QString text_;
   bool styled_ = false;
+  QColor linkColor_;
   std::string utf8_;
   std::vector<std::string_view> pieces_;
   std::vector<QString> shown_;

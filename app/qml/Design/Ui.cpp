@@ -26,4 +26,14 @@ qreal Ui::progressFill(qreal width, qreal fraction) const { return ControlMath::
 
 bool Ui::avatarIsTile(qreal size) const { return ControlMath::avatarIsTile(size); }
 
+QString Ui::menuText(const QString& label) const {
+  QString text = label;
+  return text.replace(QLatin1Char('&'), QLatin1String("&&"));
+}
+
+QString Ui::menuLabel(const QString& text) const {
+  QString label = text;
+  return label.replace(QLatin1String("&&"), QLatin1String("&"));
+}
+
 }  // namespace tarnwick

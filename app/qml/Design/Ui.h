@@ -23,6 +23,12 @@ class Ui : public QObject, public SharedSingleton<Ui> {
   Q_INVOKABLE QString shortPath(const QString& path) const;
   Q_INVOKABLE qreal progressFill(qreal width, qreal fraction) const;
   Q_INVOKABLE bool avatarIsTile(qreal size) const;
+  // A menu entry's text made from stored text (a tag, a milestone, a name):
+  // every "&" doubled, so no letter of it becomes the entry's key ("R&D"
+  // would otherwise answer Alt+D while the menu is open).
+  Q_INVOKABLE QString menuText(const QString& label) const;
+  // What an entry shows for its text: a doubled "&" as one.
+  Q_INVOKABLE QString menuLabel(const QString& text) const;
 
  private:
   friend class SharedSingleton<Ui>;

@@ -14,8 +14,8 @@ TEST(InlineMarkdown, StylesOnlyInlineSpansAndEscapesEverythingElse) {
            {"**b**", "<b>b</b>"},
            {"*i*", "<i>i</i>"},
            {"_i_ and snake_case_name", "<i>i</i> and snake_case_name"},
-           {"`c`", "<tt>c</tt>"},
-           {"`<b>`", "<tt>&lt;b&gt;</tt>"},
+           {"`c`", "<code>c</code>"},
+           {"`<b>`", "<code>&lt;b&gt;</code>"},
            {"[x](https://e.org)", "<a href=\"https://e.org\">x</a>"},
            {"[x](http://e.org/a?b=1&c=2)", "<a href=\"http://e.org/a?b=1&amp;c=2\">x</a>"},
            {"[x](file:///etc)", "x"},
@@ -41,8 +41,18 @@ TEST(InlineMarkdown, StylesOnlyInlineSpansAndEscapesEverythingElse) {
            {"** a**", "** a**"},
            {"**a **", "**a **"},
            {"_a_b", "_a_b"},
+           // Code spans: their content is literal text, escaped, never formatted.
+           {"run `make test` now", "run <code>make test</code> now"},
+           {"`a` and `b`", "<code>a</code> and <code>b</code>"},
+           {"`**not bold**`", "<code>**not bold**</code>"},
+           {"`[x](https://e.org)`", "<code>[x](https://e.org)</code>"},
+           {"`a & <b>`", "<code>a &amp; &lt;b&gt;</code>"},
+           {"**run `make`**", "<b>run <code>make</code></b>"},
+           {"[`x`](https://e.org)", "<a href=\"https://e.org\"><code>x</code></a>"},
+           {"``", "``"},
+           {"`a", "`a"},
        }) {
-    EXPECT_EQ(InlineMarkdown::toStyledText(c.markdown), c.styled) << c.markdown;
+    EXPECT_EQ(InlineMarkdown::toRichText(c.markdown), c.styled) << c.markdown;
   }
 }
 
@@ -53,7 +63,7 @@ TEST(InlineMarkdown, HostileRepetitionsFormatAsPlainTextInOnePass) {
   for (const std::string unit : {"*a ", "**a ", "_a ", "`a\n", "[a", "[a](", "[a](x ", "*", "**a *b ", "<img "}) {
     std::string body;
     while (body.size() < 64 * 1024) body += unit;
-    const std::string styled = InlineMarkdown::toStyledText(body);
+    const std::string styled = InlineMarkdown::toRichText(body);
     EXPECT_GE(styled.size(), body.size()) << unit;
     EXPECT_EQ(styled.find("<img"), std::string::npos) << unit;
   }

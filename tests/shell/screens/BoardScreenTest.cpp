@@ -429,6 +429,43 @@ TEST_F(BoardScreenTest, TheGuideCopiesTheSetupPromptAndNamesConnectedAgents) {
   EXPECT_EQ(item("guideStep1")->property("accessibleName").toString(), "Step 1, done: Connect an agent");
 }
 
+// The guide comes back over a board that was showing cards when its last
+// task is archived; it must be laid out as on a fresh start: each button
+// 10 below the text above it (the step's 2 between items and its own 8).
+TEST_F(BoardScreenTest, TheGuideComingBackAfterTheLastTaskIsArchivedKeepsItsButtonsUnderTheirTexts) {
+  openDatabase();
+  const std::string norvel = project("Norvel", "NV");
+  const std::string only = task(norvel, "The only task");
+  startOnBoard();
+  window()->resize(1360, 860);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return card(only) != nullptr; }));
+  EXPECT_FALSE(shows("firstRunGuide"));
+
+  TaskUpdate archive;
+  archive.archive = true;
+  writer->updateTask(only, archive, "human");
+  ASSERT_TRUE(QTest::qWaitFor([&] { return shows("firstRunGuide") && shows("copySetupPromptButton"); }));
+  QTest::qWait(300);
+  const auto gap = [&](const char* above, const char* button) {
+    QQuickItem* text = item(above);
+    QQuickItem* target = item(button);
+    if (!text || !target) return -1000.0;
+    return target->mapToScene(QPointF(0, 0)).y() - text->mapToScene(QPointF(0, text->height())).y();
+  };
+  shootBoth("guide-after-archive");
+  EXPECT_NEAR(gap("copyLine", "copySetupPromptButton"), 10, 1);
+  EXPECT_NEAR(gap("connectInvitation", "guideConnectButton"), 10, 1);
+  // The texts are as tall as their lines, not as a narrower layout's.
+  QQuickItem* copyLine = item("copyLine");
+  EXPECT_NEAR(copyLine->height(), copyLine->property("contentHeight").toDouble(), 1);
+
+  // And again after the window changes width.
+  window()->resize(1100, 700);
+  QTest::qWait(300);
+  EXPECT_NEAR(gap("copyLine", "copySetupPromptButton"), 10, 1);
+  EXPECT_NEAR(gap("connectInvitation", "guideConnectButton"), 10, 1);
+}
+
 TEST_F(BoardScreenTest, SidebarRenamesRemovesAndKnowsRowsWithoutAFolder) {
   openDatabase();
   const std::string norvel = project("Norvel", "NV");

@@ -1,9 +1,12 @@
-// Every screen, sheet, menu and pane of the shell at the smallest window and
-// a large one, over texts made to spill: long names, titles and tags without
-// a place to break, emoji and right-to-left text. No visible text reaches
-// past the card, row, menu, clipped pane or window that holds it, a text cut
-// with an ellipsis is one its screen lets be cut, and the install-location
-// banner covers no other text.
+// Every screen, sheet, menu and pane of the shell at the smallest window,
+// 1280×800, the default 1360×860 and a large one, over texts made to spill:
+// long names, titles and tags without a place to break, emoji and
+// right-to-left text. No visible text reaches past the card, row, menu,
+// clipped pane or window that holds it, a text cut with an ellipsis is one
+// its screen lets be cut, the install-location banner covers no other text,
+// and the task page and the inspector's history scroll to their last line.
+#include <algorithm>
+
 #include <QMetaObject>
 #include <QQmlProperty>
 #include <QPair>
@@ -70,6 +73,12 @@ class FitTest : public TaskScreensTest {
     claim.filesTouched = std::vector<std::string>{"src/very/deeply/nested/folder/structure/loader.cpp"};
     writer->updateTask(working.id, claim, "night-agent");
     workingId = working.id;
+    // A history longer than the inspector.
+    for (int round = 0; round < 14; ++round) {
+      TaskUpdate edit;
+      edit.description = round == 13 ? std::string(first.description) : "Draft " + std::to_string(round);
+      writer->updateTask(working.id, edit, round % 2 ? "human" : "night-agent");
+    }
 
     BugInput bug("Crash when the window is resized while a sheet is open 💥", BugSeverity::critical);
     bug.files = {"app/qml/Screens/Root/SheetHost.qml"};
@@ -245,6 +254,55 @@ class FitTest : public TaskScreensTest {
     closeMenu(menu);
   }
 
+  // Scrolls the view named `view` (a ScrollView or a Flickable) to its end
+  // and reports when the bottom of `last` does not come to rest at least
+  // `padding` above the view's bottom edge.
+  QStringList bottomReachable(const QString& view, QQuickItem* last, double padding, const QString& where) {
+    QQuickItem* scroll = visual(view);
+    if (!scroll || !last) return {where + ": no " + view + " or no last item"};
+    QQuickItem* flick = scroll->inherits("QQuickFlickable") ? scroll : qvariant_cast<QQuickItem*>(scroll->property("contentItem"));
+    if (!flick) return {where + ": " + view + " has no flickable"};
+    const double end = std::max(0.0, flick->property("contentHeight").toDouble() - flick->height()) +
+                       flick->property("originY").toDouble();
+    flick->setProperty("contentY", end);
+    QTest::qWait(50);
+    const double bottom = last->mapToItem(flick, QPointF(0, last->height())).y();
+    if (bottom > flick->height() - padding + 1)
+      return {QString("%1: the end of %2 stays %3 px below its view (wants %4 px of padding)")
+                  .arg(where, view)
+                  .arg(bottom - flick->height(), 0, 'f', 1)
+                  .arg(padding)};
+    flick->setProperty("contentY", flick->property("originY"));
+    return {};
+  }
+
+  // The window overlay's child that holds `item` (a popup's item, a banner).
+  static QQuickItem* overlayChild(QQuickItem* item) {
+    for (QQuickItem* at = item; at && at->parentItem(); at = at->parentItem())
+      if (at->parentItem()->inherits("QQuickOverlay")) return at;
+    return nullptr;
+  }
+
+  // Where the open `menu` and the install banner meet, the menu is on top.
+  QStringList menuAboveBanner(QObject* menu, const QString& where) {
+    QQuickItem* menuItem = overlayChild(qvariant_cast<QQuickItem*>(menu->property("contentItem")));
+    QQuickItem* bannerText = visual("bannerText");
+    QQuickItem* strip = overlayChild(bannerText);
+    if (!menuItem || !strip) return {};
+    const QRectF a = menuItem->mapRectToScene(QRectF(0, 0, menuItem->width(), menuItem->height()));
+    const QRectF b = bannerText->mapRectToScene(QRectF(0, 0, bannerText->width(), bannerText->height()));
+    const QRectF both = a.intersected(b);
+    if (both.isEmpty()) return {};
+    // The overlay's children paint by z, then in order (childAt goes by order alone).
+    QQuickItem* top = nullptr;
+    for (QQuickItem* child : menuItem->parentItem()->childItems()) {
+      if (!child->isVisible() || !child->contains(child->mapFromScene(both.center()))) continue;
+      if (!top || child->z() >= top->z()) top = child;
+    }
+    if (top != menuItem) return {where + ": the install banner is drawn over the menu"};
+    return {};
+  }
+
   std::string workingId;
   std::string bugId;
 };
@@ -265,7 +323,7 @@ TEST_F(FitTest, EveryScreenHoldsItsTextsAtTheSmallestAndALargeWindow) {
   model.setCardPriority(QString::fromStdString(bugId), 1);  // an undo entry for the Edit menu
   refreshed();
 
-  for (const QSize size : {QSize(1100, 700), QSize(1920, 1080)}) {
+  for (const QSize size : {QSize(1100, 700), QSize(1280, 800), QSize(1360, 860), QSize(1920, 1080)}) {
     SCOPED_TRACE(size.width());
     const QString at = QString("%1x%2").arg(size.width()).arg(size.height());
     resize(size);
@@ -298,6 +356,15 @@ TEST_F(FitTest, EveryScreenHoldsItsTextsAtTheSmallestAndALargeWindow) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return visual("detailTitle") != nullptr; }));
     faults << faultsIn(window(), at + " task detail");
     shoot("fit-detail-" + at);
+    // The page and the inspector's history scroll to their last line, with
+    // their bottom padding.
+    (void)QTest::qWaitFor([&] { return allNamed(window()->contentItem(), "historyRow").size() >= 10; });
+    ASSERT_FALSE(allNamed(window()->contentItem(), "historyRow").isEmpty());
+    QQuickItem* lastRow = nullptr;
+    for (QQuickItem* row : allNamed(window()->contentItem(), "historyRow"))
+      if (!lastRow || row->mapToScene(QPointF()).y() > lastRow->mapToScene(QPointF()).y()) lastRow = row;
+    faults << bottomReachable("propertiesScroll", lastRow, 20, at + " inspector history");
+    faults << bottomReachable("detailScroll", visual("detailContent"), 28, at + " task page");
     model.closeTaskDetail();
     QTest::qWait(100);
 
@@ -334,6 +401,7 @@ TEST_F(FitTest, EveryScreenHoldsItsTextsAtTheSmallestAndALargeWindow) {
       if (QObject* menu = find(name)) {
         openMenu(menu);
         faults << faultsIn(window(), at + " " + name);
+        faults << menuAboveBanner(menu, at + " " + name);
         if (QString(name) == "menu:Edit") shoot("fit-edit-menu-" + at);
         closeMenu(menu);
       }
@@ -359,13 +427,13 @@ TEST_F(FitTest, EverySettingsPaneHoldsItsTexts) {
     const QPointF centre = button->mapToScene(QPointF(button->width() / 2, button->height() / 2));
     QTest::mouseClick(settings, Qt::LeftButton, Qt::NoModifier, centre.toPoint());
     faults << faultsIn(settings, QString("settings ") + tab);
+    const QString dir = QStringLiteral(TARNWICK_BUILD_DIR "/shell-shots");
+    for (const char* scheme : {"light", "dark"}) {
+      app->preferences()->setAppearance(scheme);
+      QTest::qWait(350);
+      settings->grabWindow().save(dir + "/fit-settings-" + tab + "-" + scheme + ".png");
+    }
     if (QString(tab) == "agents") {
-      const QString dir = QStringLiteral(TARNWICK_BUILD_DIR "/shell-shots");
-      for (const char* scheme : {"light", "dark"}) {
-        app->preferences()->setAppearance(scheme);
-        QTest::qWait(350);
-        settings->grabWindow().save(dir + "/fit-settings-agents-" + scheme + ".png");
-      }
       QQuickItem* rules = visibleItemNamed(settings->contentItem(), "addRulesButton");
       ASSERT_NE(rules, nullptr);
       const QPointF at = rules->mapToScene(QPointF(rules->width() / 2, rules->height() / 2));

@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QMenu>
 #include <QQmlProperty>
+#include <QKeySequence>
 #include <QTcpServer>
 #include <QTcpSocket>
 
@@ -213,6 +214,26 @@ TEST_F(HostileTextTest, EveryScreenShowsMarkupFromAgentsAsPlainTextAndFetchesNot
   EXPECT_TRUE(menus.contains("<img src=\"icon.png\"> ui"));
   EXPECT_TRUE(menus.contains(text("milestone")));
   shootBoth("hostile-filter-menu");
+  // The "&" of "R&D" makes no key of the entry: Alt+D (and Alt+A for the
+  // "&amp;") with the menus open leave the filter as it was.
+  for (const char* name : {"filterSubmenu_tag", "filterSubmenu_milestone"}) {
+    QObject* submenu = find(name);
+    QQuickItem* entry = nullptr;
+    for (int i = 0; i < submenu->property("count").toInt() && !entry; ++i) {
+      QQuickItem* candidate = nullptr;
+      QMetaObject::invokeMethod(submenu, "itemAt", Q_RETURN_ARG(QQuickItem*, candidate), Q_ARG(int, i));
+      QQuickItem* label = candidate ? below(candidate, "menuItemText") : nullptr;
+      if (label && label->property("text").toString().contains("R&D")) entry = candidate;
+    }
+    ASSERT_NE(entry, nullptr) << name;
+    EXPECT_TRUE(QKeySequence::mnemonic(entry->property("text").toString()).isEmpty())
+        << name << ": " << entry->property("text").toString().toStdString();
+  }
+  QTest::keyClick(window(), Qt::Key_D, Qt::AltModifier);
+  QTest::keyClick(window(), Qt::Key_A, Qt::AltModifier);
+  QTest::qWait(100);
+  EXPECT_FALSE(model.filter().tag.has_value());
+  EXPECT_FALSE(model.filter().milestone.has_value());
   for (const char* name : {"filterSubmenu_milestone", "filterSubmenu_tag"}) QMetaObject::invokeMethod(find(name), "close");
   QMetaObject::invokeMethod(menu, "close");
   ASSERT_TRUE(QTest::qWaitFor([&] { return !menu->property("visible").toBool(); }));

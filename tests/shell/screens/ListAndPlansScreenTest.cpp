@@ -106,7 +106,7 @@ TEST_F(ListAndPlansScreenTest, ThePlansTabOpensTheFirstPlanAndFollowsTheLoadedPa
   const std::string alpha = project("Alpha", "TW");
   TaskInput first("Parser");
   first.milestoneName = "Beta";
-  const Plan plan = writer->writePlan(alpha, "Launch", "**Go** live\n- item", std::nullopt, PlanStatus::active,
+  const Plan plan = writer->writePlan(alpha, "Launch", "**Go** live with `make run`\n- item", std::nullopt, PlanStatus::active,
                                       {first, TaskInput("Docs")}, "human").plan;
   const Plan empty = writer->writePlan(alpha, "Empty plan", "", std::nullopt, PlanStatus::active, {}, "human").plan;
   AppModel& model = startOnBoard();
@@ -116,7 +116,14 @@ TEST_F(ListAndPlansScreenTest, ThePlansTabOpensTheFirstPlanAndFollowsTheLoadedPa
   ASSERT_TRUE(QTest::qWaitFor([&] { return visual("planDetailPage") != nullptr; }));
   EXPECT_TRUE(texts(visual("planDetailPage")).contains("0 of 2 tasks"));
   ASSERT_TRUE(QTest::qWaitFor([&] { return below(visual("planBody"), "textPiece") != nullptr; }));
-  EXPECT_EQ(below(visual("planBody"), "textPiece")->property("text").toString(), "<b>Go</b> live<br>- item");
+  // Rich text around the escaped body: code spans in the monospaced family,
+  // white space as written.
+  QQuickItem* piece = below(visual("planBody"), "textPiece");
+  EXPECT_EQ(piece->property("textFormat").toInt(), static_cast<int>(Qt::RichText));
+  const QString pieceText = piece->property("text").toString();
+  EXPECT_TRUE(pieceText.contains("<body style=\"white-space: pre-wrap\"><b>Go</b> live with <code>make run</code><br>- item</body>"))
+      << pieceText.toStdString();
+  EXPECT_TRUE(pieceText.contains("code { font-family: 'JetBrains Mono'; }")) << pieceText.toStdString();
   QQuickItem* planRow = visual("planRow_" + QString::fromStdString(plan.id));
   ASSERT_NE(planRow, nullptr);
   EXPECT_TRUE(planRow->property("selected").toBool());

@@ -19,14 +19,16 @@ MenuItem {
     opacity: enabled ? 1 : 0.4
     // The entry's text as written: tag and milestone names are stored text,
     // so "<b>", "<img …>" or "R&D" show literally (the style's own label
-    // reads markup and takes "&" for a mnemonic).
+    // reads markup and takes "&" for a mnemonic). Their "&" comes doubled
+    // (Ui.menuText) so it makes no key; the label shows it once.
+    Accessible.name: Ui.menuLabel(item.text)
     contentItem: Text {
         objectName: "menuItemText"
         readonly property real arrowPadding: item.subMenu && item.arrow ? item.arrow.width + item.spacing : 0
         readonly property real indicatorPadding: item.checkable && item.indicator ? item.indicator.width + item.spacing : 0
         leftPadding: item.mirrored ? arrowPadding : indicatorPadding
         rightPadding: item.mirrored ? indicatorPadding : arrowPadding
-        text: item.text
+        text: Ui.menuLabel(item.text)
         textFormat: Text.PlainText
         elide: Text.ElideRight
         verticalAlignment: Text.AlignVCenter

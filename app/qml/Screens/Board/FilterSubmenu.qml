@@ -22,7 +22,8 @@ BoardMenu {
         model: submenu.modelData.choices
         delegate: Action {
             required property var modelData
-            text: modelData.label
+            // Stored text: shown as written, never a key of the menu.
+            text: Ui.menuText(modelData.label)
             checkable: submenu.modelData.marksCurrent
             checked: submenu.modelData.marksCurrent && modelData.checked
             ActionGroup.group: submenu.modelData.marksCurrent ? group : null

@@ -87,6 +87,7 @@ Rectangle {
                     color: Palette.statusOK
                 }
                 Text {
+                    objectName: "connectInvitation"
                     visible: !guide.texts.connected
                     Layout.fillWidth: true
                     wrapMode: Text.Wrap

@@ -13,8 +13,12 @@ Rectangle {
 
     ScrollView {
         id: scroll
+        objectName: "propertiesScroll"
         anchors.fill: parent
         contentWidth: availableWidth
+        // The stack sits 20 in from every edge: the scrolled height counts
+        // both paddings, so the last history row scrolls fully into view.
+        contentHeight: content.height + 40
         ScrollBar.horizontal.policy: ScrollBar.AlwaysOff
 
         Column {
@@ -76,6 +80,7 @@ Rectangle {
                     model: panel.detail.history
                     delegate: Column {
                         required property var modelData
+                        objectName: "historyRow"
                         width: content.width
                         spacing: 0
                         Text {

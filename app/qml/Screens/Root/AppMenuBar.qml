@@ -100,14 +100,14 @@ MenuBar {
 
         Action {
             objectName: "command:undo"
-            text: bar.undoStack.undoText !== "" ? "Undo " + bar.undoStack.undoText : "Undo"
+            text: bar.undoStack.undoText !== "" ? "Undo " + Ui.menuText(bar.undoStack.undoText) : "Undo"
             shortcut: StandardKey.Undo
             enabled: bar.undoStack.canUndo
             onTriggered: bar.undoStack.undo()
         }
         Action {
             objectName: "command:redo"
-            text: bar.undoStack.redoText !== "" ? "Redo " + bar.undoStack.redoText : "Redo"
+            text: bar.undoStack.redoText !== "" ? "Redo " + Ui.menuText(bar.undoStack.redoText) : "Redo"
             shortcut: StandardKey.Redo
             enabled: bar.undoStack.canRedo
             onTriggered: bar.undoStack.redo()

@@ -18,7 +18,8 @@ MenuItem {
     property string hint: action && action.shortcut !== undefined && action.shortcut !== ""
                           ? Ui.keyHint(action.shortcut) : ""
 
-    objectName: "menuItem:" + text
+    objectName: "menuItem:" + Ui.menuLabel(text)
+    Accessible.name: Ui.menuLabel(text)
     enabled: !separator
     // Desktop-sized rows (the Basic style's are 40 high).
     topPadding: separator ? 4 : 3
@@ -46,7 +47,8 @@ MenuItem {
             anchors.left: parent.left
             anchors.leftMargin: item.choice ? 20 : 0
             anchors.verticalCenter: parent.verticalCenter
-            text: item.text
+            // A text made from stored text comes with "&" doubled (Ui.menuText).
+            text: Ui.menuLabel(item.text)
             textFormat: Text.PlainText
             font: Type.ui
             color: item.enabled ? Palette.inkPrimary : Palette.inkTertiary

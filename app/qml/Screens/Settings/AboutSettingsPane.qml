@@ -45,8 +45,10 @@ Item {
             width: parent.width
             horizontalAlignment: Text.AlignHCenter
             text: pane.panes.siteHost()
-            color: Palette.buttonPrimary
-            font.underline: linkHover.hovered
+            // The design has no link colour of its own: the host reads as a
+            // link by its underline, in the secondary ink until pointed at.
+            color: linkHover.hovered ? Palette.inkPrimary : Palette.inkSecondary
+            font.underline: true
             HoverHandler { id: linkHover; cursorShape: Qt.PointingHandCursor }
             TapHandler { onTapped: pane.panes.openSite() }
             Accessible.role: Accessible.Link

@@ -3,7 +3,8 @@ import QtQuick
 import QtQuick.Layouts
 import QtQuick.Templates as T
 
-// The settings window's content: a row of tabs over the selected pane. The
+// The settings window's content: a row of tabs (each a symbol over its
+// title) over the selected pane. The
 // view is as large as the selected pane. Each time it comes on screen it
 // opens the tab capture mode asked for, if any.
 Item {
@@ -41,7 +42,7 @@ Item {
 
         objectName: "settingsTabs"
         width: view.width
-        height: 52
+        height: 60
         color: Palette.bgWindow
         Accessible.role: Accessible.PageTabList
 
@@ -65,8 +66,8 @@ Item {
                     readonly property bool selected: tabs.currentIndex === index
                     objectName: "settingsTab_" + modelData.tab
                     text: modelData.title
-                    implicitWidth: label.implicitWidth + 18
-                    implicitHeight: 30
+                    implicitWidth: Math.max(label.implicitWidth, symbol.width) + 16
+                    implicitHeight: 46
                     focusPolicy: Qt.TabFocus
                     Accessible.role: Accessible.PageTab
                     Accessible.name: modelData.title
@@ -77,13 +78,26 @@ Item {
                         color: tab.selected || tab.hovered ? Palette.fillChip : "transparent"
                         opacity: tab.selected ? 1 : 0.6
                     }
-                    contentItem: StyledText {
-                        id: label
-                        textStyle: tab.selected ? "uiMedium" : "ui"
-                        horizontalAlignment: Text.AlignHCenter
-                        verticalAlignment: Text.AlignVCenter
-                        text: tab.text
-                        color: tab.selected ? Palette.inkPrimary : Palette.inkSecondary
+                    // The tab's symbol over its title.
+                    contentItem: Item {
+                        SettingsTabSymbol {
+                            id: symbol
+                            objectName: "settingsTabSymbol"
+                            anchors.horizontalCenter: parent.horizontalCenter
+                            y: 5
+                            size: 18
+                            name: tab.modelData.symbol
+                            color: tab.selected ? Palette.inkPrimary : Palette.inkSecondary
+                        }
+                        StyledText {
+                            id: label
+                            anchors.horizontalCenter: parent.horizontalCenter
+                            anchors.bottom: parent.bottom
+                            anchors.bottomMargin: 4
+                            textStyle: tab.selected ? "uiMedium" : "ui"
+                            text: tab.text
+                            color: tab.selected ? Palette.inkPrimary : Palette.inkSecondary
+                        }
                     }
                 }
             }
