@@ -35,6 +35,7 @@
 
 #include "core/Writer.h"
 #include "core/agentsetup/AgentConfigWriter.h"
+#include "core/agentsetup/AgentConnect.h"
 #include "core/agentsetup/RulesFile.h"
 #include "core/git/GitLinker.h"
 #include "core/overview/OverviewData.h"
@@ -162,15 +163,6 @@ class AppModel : public QObject {
   // Applications folders.
   static bool detectOutsideApplications(const std::optional<CaptureConfig>& captureConfig,
                                         const std::filesystem::path& bundle, const std::filesystem::path& home);
-  // The task number in text such as "TW-45", "tw 45", "abc45" or "45" (spaces
-  // and tabs around it ignored): 0-4 ASCII letters, an optional hyphen or
-  // white-space character, 1-9 digits. Nothing for any other text.
-  static std::optional<int64_t> taskNumber(std::string_view text);
-  // The settings key of a project's last-seen activity marker.
-  static std::string lastSeenKey(const std::string& projectId);
-  // The marker's stored text as an activity id: 0 unless it is a whole
-  // 64-bit number.
-  static int64_t parseMarker(const std::optional<std::string>& text);
 
   // ---- Refresh and live updates (AppModelRefresh.cpp) --------------------
   // Reloads the selected project's board, the open task and plan, then
@@ -285,8 +277,6 @@ class AppModel : public QObject {
   QFuture<void> createBug(const std::string& title, BugSeverity severity, const std::string& details,
                           int64_t priority = 2);
 
-  // The fixed prompt that asks a new agent to plan the project.
-  static const std::string& setupPrompt();
   Q_INVOKABLE void copySelectedPrompt();
   void copyPrompt(const std::string& taskId);
   Q_INVOKABLE void copySetupPrompt();
@@ -538,10 +528,6 @@ class AppModel : public QObject {
   // GUI thread. The future ends when that work (and its refresh) is done.
   QFuture<void> scanGit();
   Q_INVOKABLE void startGitScan() { scanGit(); }
-  // "git.last_scan.<project id>".
-  static std::string gitLastScanKey(const std::string& projectId);
-  // The stored scan time: UTC, whole seconds, trailing "Z".
-  static std::string gitScanTime(Timestamp::Date date);
   bool hasGitTimer() const { return gitScanTask_ != nullptr; }
   // Tests only: git through another executable (a wrapper, a missing path).
   void setGitLinker(GitLinker linker) { gitLinker_ = std::move(linker); }
@@ -551,8 +537,6 @@ class AppModel : public QObject {
   // that file is absent, then keeps the newest fourteen; off the GUI thread,
   // failures ignored. Nothing under a test runner or without a database.
   QFuture<void> runDailyBackupIfNeeded();
-  // The local calendar day of `date` as yyyy-MM-dd in ASCII digits.
-  static std::string backupDateString(Timestamp::Date date);
 
   // ---- Agent connection (AppModelConnect.cpp) --------------------------------
   struct ConnectAgent {
@@ -584,18 +568,6 @@ class AppModel : public QObject {
   Q_INVOKABLE void testConnection();
   // Reloads managedAgents (empty on a failed read).
   QFuture<void> loadManagedAgents();
-  // The connect itself (any thread): refuses outside the Applications
-  // folders; for Claude Code tries the `claude` tool first (bounded by
-  // `claudeTimeout`), else and otherwise writes the file through the writer.
-  static void applyConnect(const AgentConfigWriter& configWriter, const AgentConfigTarget& target,
-                           const std::filesystem::path& home, const std::map<std::string, std::string>& environment,
-                           std::chrono::milliseconds claudeTimeout);
-  // Runs `binary mcp add --scope user tarnwick -- <command>`, output
-  // discarded. Throws std::runtime_error when it cannot start and
-  // AgentConfigError verifyFailed (Claude Code) on a non-zero exit or when it
-  // outlives `timeout` (then it is killed and reaped).
-  static void runClaudeAdd(const std::string& binary, const std::string& command, std::chrono::milliseconds timeout);
-  static constexpr std::chrono::milliseconds defaultClaudeAddTimeout{60000};
   static constexpr double probeTimeoutSeconds = 8.0;
   // Tests only: a shorter bound for the `claude` tool.
   void setClaudeAddTimeout(std::chrono::milliseconds timeout) { claudeAddTimeout_ = timeout; }
@@ -866,7 +838,7 @@ class AppModel : public QObject {
 
   // Schedules and services (usage, git, connection).
   std::function<void()> usageImportHook_;
-  std::chrono::milliseconds claudeAddTimeout_ = defaultClaudeAddTimeout;
+  std::chrono::milliseconds claudeAddTimeout_ = AgentConnect::defaultClaudeAddTimeout;
   void scheduleUsageLoop();
   void startGitTimer();
   void wireConnectRows();

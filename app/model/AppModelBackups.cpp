@@ -2,8 +2,6 @@
 // <support>/backups, the newest fourteen kept.
 #include "model/AppModel.h"
 
-#include <cstdio>
-#include <ctime>
 #include <filesystem>
 
 #include <QtConcurrent/QtConcurrent>
@@ -19,20 +17,10 @@ constexpr std::size_t keptBackups = 14;
 
 }  // namespace
 
-std::string AppModel::backupDateString(Timestamp::Date date) {
-  const std::time_t seconds = std::chrono::system_clock::to_time_t(date);
-  std::tm local{};
-  localtime_r(&seconds, &local);
-  // Plain ASCII digits whatever the person's locale says.
-  char text[40];
-  std::snprintf(text, sizeof text, "%04d-%02d-%02d", local.tm_year + 1900, local.tm_mon + 1, local.tm_mday);
-  return text;
-}
-
 QFuture<void> AppModel::runDailyBackupIfNeeded() {
   if (underTestRunner() || !database_) return QtFuture::makeReadyFuture();
   const AppPaths paths = AppPaths::resolved(platform_.application->environment());
-  const std::string day = backupDateString(platform_.clock->now());
+  const std::string day = BackupRetention::dayName(platform_.clock->now());
   return QtConcurrent::run([database = database_, folder = paths.backupsDirectory(), day] {
     namespace fs = std::filesystem;
     std::error_code ignored;

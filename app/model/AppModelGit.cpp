@@ -57,10 +57,6 @@ bool linkCommits(const Writer& writer, const GitLinker& git, const GitScanTarget
 
 }  // namespace
 
-std::string AppModel::gitLastScanKey(const std::string& projectId) { return "git.last_scan." + projectId; }
-
-std::string AppModel::gitScanTime(Timestamp::Date date) { return Timestamp::stringNoFraction(date); }
-
 void AppModel::beginGitScanning() {
   if (underTestRunner()) return;
   scanGit();
@@ -84,8 +80,8 @@ QFuture<void> AppModel::scanGit() {
   if (!gitLinker_.isGitInstalled()) return QtFuture::makeReadyFuture();
 
   GitScanTarget target{loaded_->project.id, *repo};
-  const std::string key = gitLastScanKey(target.projectId);
-  const std::string startedAt = gitScanTime(platform_.clock->now());
+  const std::string key = GitLinker::lastScanKey(target.projectId);
+  const std::string startedAt = GitLinker::scanTime(platform_.clock->now());
   auto job = [writer = writer_, git = gitLinker_, target, key, startedAt] {
     return linkCommits(*writer, git, target, key, startedAt);
   };

@@ -53,7 +53,7 @@ class GitScheduleTest : public test::ServicesTest {
 };
 
 TEST_F(GitScheduleTest, ScanLinksClosesStoresTheStartTimeAndASecondScanRefreshesNothing) {
-  EXPECT_EQ(AppModel::gitScanTime(Timestamp::date("2026-01-21T12:00:00.000Z").value()), "2026-01-21T12:00:00Z");
+  EXPECT_EQ(GitLinker::scanTime(Timestamp::date("2026-01-21T12:00:00.000Z").value()), "2026-01-21T12:00:00Z");
   const Project p = makeRepoProject();
   commit("fix TW-12 crash");
   commit("TW-7 wip");
@@ -66,7 +66,7 @@ TEST_F(GitScheduleTest, ScanLinksClosesStoresTheStartTimeAndASecondScanRefreshes
   EXPECT_EQ(status(p, 7), TaskStatus::todo);
   EXPECT_EQ(count("SELECT COUNT(*) FROM task_commits"), 2);
   EXPECT_EQ(count("SELECT COUNT(*) FROM activity WHERE summary LIKE 'closed TW-12 from commit _______'"), 1);
-  EXPECT_EQ(writer_.setting(AppModel::gitLastScanKey(p.id)), AppModel::gitScanTime(at));
+  EXPECT_EQ(writer_.setting(GitLinker::lastScanKey(p.id)), GitLinker::scanTime(at));
   ASSERT_TRUE(waitFor([&] { return model().currentBranch() == std::optional<std::string>("main"); }));
 
   int loads = 0;
@@ -82,8 +82,8 @@ TEST_F(GitScheduleTest, TheStoredTimeIsTakenBeforeGitRuns) {
   ASSERT_TRUE(finish(model().refresh()));
   model().setGitLinker(GitLinker{slowGit(2).string()});
   ASSERT_TRUE(finish(model().scanGit()));
-  const std::string end = AppModel::gitScanTime(std::chrono::system_clock::now() - std::chrono::seconds(1));
-  const auto stored = writer_.setting(AppModel::gitLastScanKey(p.id));
+  const std::string end = GitLinker::scanTime(std::chrono::system_clock::now() - std::chrono::seconds(1));
+  const auto stored = writer_.setting(GitLinker::lastScanKey(p.id));
   ASSERT_TRUE(stored);
   EXPECT_LE(*stored, end);
   EXPECT_EQ(count("SELECT COUNT(*) FROM task_commits"), 1);
@@ -113,7 +113,7 @@ TEST_F(GitScheduleTest, TimerRestartsAsOneAndMissingGitStopsSilently) {
   EXPECT_EQ(clock_.pendingWaits(std::chrono::seconds(180), Clock::WaitKind::continuous), 1);
   QTest::qWait(50);
   EXPECT_FALSE(model().gitUnavailable());
-  EXPECT_EQ(writer_.setting(AppModel::gitLastScanKey(p.id)), std::nullopt);
+  EXPECT_EQ(writer_.setting(GitLinker::lastScanKey(p.id)), std::nullopt);
   EXPECT_EQ(status(p, 3), TaskStatus::todo);
 }
 

@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <QQmlProperty>
 
+#include "core/PromptBuilder.h"
 #include "data/Queries.h"
 #include "shell/screens/TaskScreensFixture.h"
 
@@ -414,7 +415,7 @@ TEST_F(BoardScreenTest, TheGuideCopiesTheSetupPromptAndNamesConnectedAgents) {
   EXPECT_EQ(item("guideHeading")->property("text").toString(), "No tasks yet");
   QQuickItem* copy = item("copySetupPromptButton");
   click("copySetupPromptButton");
-  EXPECT_EQ(pasteboard.plainText().toStdString(), AppModel::setupPrompt());
+  EXPECT_EQ(pasteboard.plainText().toStdString(), PromptBuilder::setupPrompt());
   ASSERT_TRUE(QTest::qWaitFor([&] { return below(copy, "title")->property("text").toString() == "Copied"; }));
   clock.advance(std::chrono::milliseconds(1900));
   QTest::qWait(50);
