@@ -120,7 +120,7 @@ void AppModel::finishRefresh(RefreshResult result, int number) {
     loaded_.reset();
     publishBoard();
     emit loadedChanged();
-    setCurrentBranch(std::nullopt);
+    git_->setCurrentBranch(std::nullopt);
     return;
   }
 
@@ -134,7 +134,7 @@ void AppModel::finishRefresh(RefreshResult result, int number) {
     apply(std::move(board));
   } else {
     lastSeenLoadedForProject_ = project;
-    setCurrentBranch(std::nullopt);
+    git_->setCurrentBranch(std::nullopt);
     if (result.markerRead) {
       lastSeenActivityID_ = result.marker;
     } else {
@@ -146,7 +146,7 @@ void AppModel::finishRefresh(RefreshResult result, int number) {
       }
     }
     apply(std::move(board));
-    refreshBranch();
+    git_->refreshBranch();
   }
 
   refreshMenuData();

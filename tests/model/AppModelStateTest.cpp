@@ -29,7 +29,7 @@ TEST_F(ModelTest, FreshModelStartsOnTheBoardWithTheInspectorAndAWeekOfOverview) 
   EXPECT_EQ(m.lastDataVersion(), -1);
   EXPECT_EQ(m.createSheetValue(), -1);
   EXPECT_TRUE(m.writer());
-  EXPECT_EQ(m.gitLinker().gitPath, "/usr/bin/git");
+  EXPECT_EQ(m.git().linker().gitPath, "/usr/bin/git");
   EXPECT_FALSE(m.hasObserver());
   EXPECT_FALSE(m.isPolling());
   // Every column is there even before a board arrives.

@@ -162,7 +162,7 @@ TEST_F(BoardScreenTest, ToolbarItemsOnTheBoardAndOnAnOpenTask) {
   EXPECT_EQ(accessibleName(item("inspectorToggle")), "Toggle inspector");
   EXPECT_EQ(below(item("newTaskButton"), "hint")->property("text").toString(), "Ctrl+N");
 
-  model.setCurrentBranch("feature/a-very-long-branch-name-that-cannot-fit-in-the-chip-at-all");
+  model.git().setCurrentBranch("feature/a-very-long-branch-name-that-cannot-fit-in-the-chip-at-all");
   ASSERT_TRUE(QTest::qWaitFor([&] { return shows("branchChip"); }));
   EXPECT_LE(item("branchChip")->width(), 220.0);
   EXPECT_EQ(accessibleName(item("branchChip")),

@@ -1,12 +1,11 @@
-// The daily database copy: one file per local calendar day in
-// <support>/backups, the newest fourteen kept.
-#include "model/AppModel.h"
+#include "model/DailyBackups.h"
 
 #include <filesystem>
 
 #include <QtConcurrent/QtConcurrent>
 
 #include "data/AppPaths.h"
+#include "model/AppModel.h"
 #include "model/BackupRetention.h"
 
 namespace tarnwick {
@@ -17,11 +16,12 @@ constexpr std::size_t keptBackups = 14;
 
 }  // namespace
 
-QFuture<void> AppModel::runDailyBackupIfNeeded() {
-  if (underTestRunner() || !database_) return QtFuture::makeReadyFuture();
-  const AppPaths paths = AppPaths::resolved(platform_.application->environment());
-  const std::string day = BackupRetention::dayName(platform_.clock->now());
-  return QtConcurrent::run([database = database_, folder = paths.backupsDirectory(), day] {
+QFuture<void> DailyBackups::runIfNeeded() const {
+  if (model_.underTestRunner() || !model_.database()) return QtFuture::makeReadyFuture();
+  const Platform& platform = model_.platform();
+  const AppPaths paths = AppPaths::resolved(platform.application->environment());
+  const std::string day = BackupRetention::dayName(platform.clock->now());
+  return QtConcurrent::run([database = model_.database(), folder = paths.backupsDirectory(), day] {
     namespace fs = std::filesystem;
     std::error_code ignored;
     fs::create_directories(folder, ignored);
