@@ -75,6 +75,13 @@ AppModel::AppModel(std::shared_ptr<TarnwickDatabase> database, ActorRef you, boo
   menuProjectsModel_ = new KeyedListModel(ListRows::menuProjectRoles(), this);
   managedAgentsModel_ = new KeyedListModel(ListRows::managedAgentRoles(), this);
   connectRowsModel_ = new KeyedListModel(ListRows::connectRowRoles(), this);
+  git_ = new GitSchedule(*this);
+  connect(git_, &GitSchedule::currentBranchChanged, this, &AppModel::currentBranchChanged);
+  connect(git_, &GitSchedule::gitUnavailableChanged, this, &AppModel::gitUnavailableChanged);
+  usage_ = new UsageTracking(*this);
+  connect(usage_, &UsageTracking::enabledChanged, this, &AppModel::usageTrackingEnabledChanged);
+  connect(usage_, &UsageTracking::lastScanChanged, this, &AppModel::usageLastScanChanged);
+  connect(usage_, &UsageTracking::showPromptChanged, this, &AppModel::showUsagePromptChanged);
   wireConnectRows();
   publishBoard();
 
@@ -116,8 +123,8 @@ AppModel::AppModel(std::shared_ptr<TarnwickDatabase> database, ActorRef you, boo
 
 AppModel::~AppModel() {
   pollWait_.reset();
-  gitScanTask_.reset();
-  usageScanTask_.reset();
+  git_->stop();
+  usage_->stop();
   ringWaits_.clear();
   observer_.reset();
 }
@@ -133,6 +140,10 @@ bool AppModel::detectOutsideApplications(const std::optional<CaptureConfig>& cap
 Timestamp::Date AppModel::now() const {
   if (captureConfig_) return CaptureConfig::fixedNow();
   return platform_.clock->now();
+}
+
+bool AppModel::underTestRunner() const {
+  return platform_.application->environment().count("XCTestConfigurationFilePath") > 0;
 }
 
 bool AppModel::showTokensOnCardsDefault() {
@@ -257,13 +268,7 @@ void AppModel::setOpenPlanDetail(std::optional<PlanDetailVM> detail) {
 
 void AppModel::setWindowVisible(bool visible) { assign(windowVisible_, visible, &AppModel::windowVisibleChanged); }
 
-void AppModel::setCurrentBranch(std::optional<std::string> branch) {
-  assign(currentBranch_, std::move(branch), &AppModel::currentBranchChanged);
-}
-
-void AppModel::setGitUnavailable(bool unavailable) {
-  assign(gitUnavailable_, unavailable, &AppModel::gitUnavailableChanged);
-}
+bool AppModel::gitUnavailable() const { return git_->gitUnavailable(); }
 
 void AppModel::setDatabaseBusy(bool busy) { assign(databaseBusy_, busy, &AppModel::databaseBusyChanged); }
 
@@ -271,15 +276,19 @@ void AppModel::setInstallBannerDismissed(bool dismissed) {
   assign(installBannerDismissed_, dismissed, &AppModel::installBannerDismissedChanged);
 }
 
-void AppModel::setUsageTrackingEnabled(bool on) {
-  assign(usageTrackingEnabled_, on, &AppModel::usageTrackingEnabledChanged);
-}
+bool AppModel::usageTrackingEnabled() const { return usage_->enabled(); }
 
-void AppModel::setUsageLastScan(std::optional<Timestamp::Date> date) {
-  assign(usageLastScan_, date, &AppModel::usageLastScanChanged);
-}
+bool AppModel::showUsagePrompt() const { return usage_->showPrompt(); }
 
-void AppModel::setShowUsagePrompt(bool show) { assign(showUsagePrompt_, show, &AppModel::showUsagePromptChanged); }
+void AppModel::setShowUsagePrompt(bool show) { usage_->setShowPrompt(show); }
+
+void AppModel::answerUsagePrompt(bool enable) { usage_->answerPrompt(enable); }
+
+void AppModel::switchUsageTracking(bool on) { usage_->setTracking(on); }
+
+void AppModel::scanUsage() { usage_->scan(); }
+
+void AppModel::rescanUsage() { usage_->rescan(); }
 
 void AppModel::setMenuInProgress(std::vector<MenuTaskVM> rows) {
   if (!assign(menuInProgress_, std::move(rows), &AppModel::menuInProgressChanged)) return;

@@ -35,8 +35,8 @@
 
 #include "core/Writer.h"
 #include "core/agentsetup/AgentConfigWriter.h"
+#include "core/agentsetup/AgentConnect.h"
 #include "core/agentsetup/RulesFile.h"
-#include "core/git/GitLinker.h"
 #include "core/overview/OverviewData.h"
 #include "data/DatabaseChangeObserver.h"
 #include "data/TarnwickDatabase.h"
@@ -53,12 +53,15 @@
 #include "model/BoardTab.h"
 #include "model/CaptureConfig.h"
 #include "model/ConnectState.h"
+#include "model/DailyBackups.h"
+#include "model/GitSchedule.h"
 #include "model/MenuProjectVM.h"
 #include "model/MenuTaskVM.h"
 #include "model/OverviewRange.h"
 #include "model/PaletteResultVM.h"
 #include "model/SettingsTab.h"
 #include "model/TrashRows.h"
+#include "model/UsageTracking.h"
 #include "model/bridge/CardRowCache.h"
 #include "model/bridge/KeyedListModel.h"
 #include "model/platform/Platform.h"
@@ -165,15 +168,6 @@ class AppModel : public QObject {
   // Applications folders.
   static bool detectOutsideApplications(const std::optional<CaptureConfig>& captureConfig,
                                         const std::filesystem::path& bundle, const std::filesystem::path& home);
-  // The task number in text such as "TW-45", "tw 45", "abc45" or "45" (spaces
-  // and tabs around it ignored): 0-4 ASCII letters, an optional hyphen or
-  // white-space character, 1-9 digits. Nothing for any other text.
-  static std::optional<int64_t> taskNumber(std::string_view text);
-  // The settings key of a project's last-seen activity marker.
-  static std::string lastSeenKey(const std::string& projectId);
-  // The marker's stored text as an activity id: 0 unless it is a whole
-  // 64-bit number.
-  static int64_t parseMarker(const std::optional<std::string>& text);
 
   // ---- Refresh and live updates (AppModelRefresh.cpp) --------------------
   // Reloads the selected project's board, the open task and plan, then
@@ -186,12 +180,9 @@ class AppModel : public QObject {
   // (import, demo data, trash purge, task deletion): the next refresh reads
   // the usage figures again instead of reusing them.
   void bumpUsageGeneration();
-  // Later families: re-read the branch label, the menu lists and agent
-  // notifications; start the git schedule.
-  void refreshBranch();
+  // Later families: re-read the menu lists and agent notifications.
   QFuture<void> refreshMenuData();
   QFuture<void> checkAgentNotifications();
-  void beginGitScanning();
 
   // ---- Navigation (AppModelNavigation.cpp) ---------------------------------
   void select(BoardTab tab);
@@ -288,8 +279,6 @@ class AppModel : public QObject {
   QFuture<void> createBug(const std::string& title, BugSeverity severity, const std::string& details,
                           int64_t priority = 2);
 
-  // The fixed prompt that asks a new agent to plan the project.
-  static const std::string& setupPrompt();
   Q_INVOKABLE void copySelectedPrompt();
   void copyPrompt(const std::string& taskId);
   Q_INVOKABLE void copySetupPrompt();
@@ -342,13 +331,8 @@ class AppModel : public QObject {
   // The bug sheet's create: `severity` is the stored text ("low" … "critical").
   Q_INVOKABLE void createBugText(const QString& title, const QString& severity, const QString& details,
                                  int priority);
-  Q_INVOKABLE void markCardDone(const QString& id);
-  Q_INVOKABLE void markOpenTaskDone() { markOpenDone(); }
-  Q_INVOKABLE void archiveOpenCard() { archiveOpenTask(); }
-  Q_INVOKABLE void deleteOpenCard() { deleteOpenTask(); }
   Q_INVOKABLE void setOpenDescriptionText(const QString& text);
   Q_INVOKABLE void checkCriterionText(const QString& taskId, const QString& criterionText);
-  Q_INVOKABLE void moveOpenCard(int delta) { moveOpenTask(delta); }
   Q_INVOKABLE void copyPromptFor(const QString& taskId);
   Q_INVOKABLE void restoreTrashTask(const QString& taskId);
   Q_INVOKABLE void purgeTrashTask(const QString& taskId);
@@ -427,19 +411,13 @@ class AppModel : public QObject {
   void setOpenPlanDetail(std::optional<PlanDetailVM> detail);
   bool windowVisible() const { return windowVisible_; }
   void setWindowVisible(bool visible);
-  const std::optional<std::string>& currentBranch() const { return currentBranch_; }
-  void setCurrentBranch(std::optional<std::string> branch);
-  bool gitUnavailable() const { return gitUnavailable_; }
-  void setGitUnavailable(bool unavailable);
+  bool gitUnavailable() const;
   bool databaseBusy() const { return databaseBusy_; }
   void setDatabaseBusy(bool busy);
   bool installBannerDismissed() const { return installBannerDismissed_; }
   void setInstallBannerDismissed(bool dismissed);
-  bool usageTrackingEnabled() const { return usageTrackingEnabled_; }
-  void setUsageTrackingEnabled(bool on);
-  const std::optional<Timestamp::Date>& usageLastScan() const { return usageLastScan_; }
-  void setUsageLastScan(std::optional<Timestamp::Date> date);
-  bool showUsagePrompt() const { return showUsagePrompt_; }
+  bool usageTrackingEnabled() const;
+  bool showUsagePrompt() const;
   void setShowUsagePrompt(bool show);
   const std::vector<MenuTaskVM>& menuInProgress() const { return menuInProgress_; }
   void setMenuInProgress(std::vector<MenuTaskVM> rows);
@@ -468,13 +446,11 @@ class AppModel : public QObject {
   void setOpenTaskID(std::optional<std::string> id) { openTaskID_ = std::move(id); }
   const std::optional<PlanSelection>& openPlanSelection() const { return openPlanSelection_; }
   void setOpenPlanSelection(std::optional<PlanSelection> selection) { openPlanSelection_ = std::move(selection); }
-  bool usageScanInFlight() const { return usageScanInFlight_; }
   const ActorRef& you() const { return you_; }
   const std::shared_ptr<TarnwickDatabase>& database() const { return database_; }
   bool hasDatabase() const { return database_ != nullptr; }
   const std::shared_ptr<Writer>& writer() const { return writer_; }
   const std::optional<AgentConfigWriter>& configWriter() const { return configWriter_; }
-  const GitLinker& gitLinker() const { return gitLinker_; }
   bool runningOutsideApplications() const { return runningOutsideApplications_; }
   const std::optional<CaptureConfig>& captureConfig() const { return captureConfig_; }
   const std::optional<SettingsTab>& captureSettingsTab() const { return captureSettingsTab_; }
@@ -506,56 +482,25 @@ class AppModel : public QObject {
   // ==== Schedules and services: usage, menu lists and notifications, git,
   // backups, agent connection and the helper probe ==========================
 
-  // ---- Usage tracking (AppModelUsage.cpp) -----------------------------------
-  // Reads "usage.tracking_enabled" and "usage.first_run_prompted"; starts
-  // scanning when tracking is on, else raises the first-run question once
-  // (never under a test runner). Read errors count as absent values.
-  QFuture<void> loadUsageSettings();
-  // Hides the question at once, then stores "1" as asked and applies the answer.
+  // ---- Usage tracking (UsageTracking) ---------------------------------------
+  UsageTracking& usage() const { return *usage_; }
   Q_INVOKABLE void answerUsagePrompt(bool enable);
-  // Sets and stores the flag, then starts or stops the 300 s loop; an import
-  // already running finishes as usual.
-  QFuture<void> setUsageTracking(bool on);
-  Q_INVOKABLE void switchUsageTracking(bool on) { setUsageTracking(on); }
-  // Imports at once and restarts the loop, when tracking is on, a database
-  // exists and no test runner is present.
-  void beginUsageScanning();
-  // One import off the GUI thread unless tracking is off, an import is in
-  // flight or there is no database; a request meanwhile is dropped.
+  Q_INVOKABLE void switchUsageTracking(bool on);
   Q_INVOKABLE void scanUsage();
-  // Forgets every transcript's progress off the GUI thread, then scanUsage().
   Q_INVOKABLE void rescanUsage();
-  bool hasUsageLoop() const { return usageScanTask_ != nullptr; }
   // Whether the environment names a test runner (XCTestConfigurationFilePath):
   // the schedules then stay off.
   bool underTestRunner() const;
-  // Tests only: runs on the importing thread before every import and reset.
-  void setUsageImportHook(std::function<void()> hook) { usageImportHook_ = std::move(hook); }
 
   // ---- Menu lists and agent notifications (AppModelMenu.cpp) -----------------
   // The user default "notificationsEnabled" (false when unset).
   static bool notificationsEnabledDefault();
 
-  // ---- Git schedule (AppModelGit.cpp) ---------------------------------------
-  // Re-reads the branch, then links the loaded project's new commits off the
-  // GUI thread. The future ends when that work (and its refresh) is done.
-  QFuture<void> scanGit();
-  Q_INVOKABLE void startGitScan() { scanGit(); }
-  // "git.last_scan.<project id>".
-  static std::string gitLastScanKey(const std::string& projectId);
-  // The stored scan time: UTC, whole seconds, trailing "Z".
-  static std::string gitScanTime(Timestamp::Date date);
-  bool hasGitTimer() const { return gitScanTask_ != nullptr; }
-  // Tests only: git through another executable (a wrapper, a missing path).
-  void setGitLinker(GitLinker linker) { gitLinker_ = std::move(linker); }
+  // ---- Git schedule (GitSchedule) -------------------------------------------
+  GitSchedule& git() const { return *git_; }
 
-  // ---- Daily backups (AppModelBackups.cpp) ----------------------------------
-  // Copies the database to <support>/backups/tarnwick-<local date>.sqlite when
-  // that file is absent, then keeps the newest fourteen; off the GUI thread,
-  // failures ignored. Nothing under a test runner or without a database.
-  QFuture<void> runDailyBackupIfNeeded();
-  // The local calendar day of `date` as yyyy-MM-dd in ASCII digits.
-  static std::string backupDateString(Timestamp::Date date);
+  // ---- Daily backups (DailyBackups) -----------------------------------------
+  const DailyBackups& backups() const { return backups_; }
 
   // ---- Agent connection (AppModelConnect.cpp) --------------------------------
   struct ConnectAgent {
@@ -587,18 +532,6 @@ class AppModel : public QObject {
   Q_INVOKABLE void testConnection();
   // Reloads managedAgents (empty on a failed read).
   QFuture<void> loadManagedAgents();
-  // The connect itself (any thread): refuses outside the Applications
-  // folders; for Claude Code tries the `claude` tool first (bounded by
-  // `claudeTimeout`), else and otherwise writes the file through the writer.
-  static void applyConnect(const AgentConfigWriter& configWriter, const AgentConfigTarget& target,
-                           const std::filesystem::path& home, const std::map<std::string, std::string>& environment,
-                           std::chrono::milliseconds claudeTimeout);
-  // Runs `binary mcp add --scope user tarnwick -- <command>`, output
-  // discarded. Throws std::runtime_error when it cannot start and
-  // AgentConfigError verifyFailed (Claude Code) on a non-zero exit or when it
-  // outlives `timeout` (then it is killed and reaped).
-  static void runClaudeAdd(const std::string& binary, const std::string& command, std::chrono::milliseconds timeout);
-  static constexpr std::chrono::milliseconds defaultClaudeAddTimeout{60000};
   static constexpr double probeTimeoutSeconds = 8.0;
   // Tests only: a shorter bound for the `claude` tool.
   void setClaudeAddTimeout(std::chrono::milliseconds timeout) { claudeAddTimeout_ = timeout; }
@@ -814,18 +747,9 @@ class AppModel : public QObject {
   QVariant openPlanDetailMap_;
   std::optional<PlanSelection> openPlanSelection_;
   bool windowVisible_ = true;
-  std::optional<std::string> currentBranch_;
-  bool gitUnavailable_ = false;
   bool databaseBusy_ = false;
   bool runningOutsideApplications_ = false;
   bool installBannerDismissed_ = false;
-  GitLinker gitLinker_{"/usr/bin/git"};
-  std::unique_ptr<ClockWait> gitScanTask_;
-  bool usageTrackingEnabled_ = false;
-  std::optional<Timestamp::Date> usageLastScan_;
-  bool showUsagePrompt_ = false;
-  std::unique_ptr<ClockWait> usageScanTask_;
-  bool usageScanInFlight_ = false;
   std::vector<MenuTaskVM> menuInProgress_;
   std::vector<MenuProjectVM> menuProjects_;
   std::optional<std::string> lastQuickAddProjectID_;
@@ -869,10 +793,7 @@ class AppModel : public QObject {
   std::function<void(int)> boardLoadHook_;
 
   // Schedules and services (usage, git, connection).
-  std::function<void()> usageImportHook_;
-  std::chrono::milliseconds claudeAddTimeout_ = defaultClaudeAddTimeout;
-  void scheduleUsageLoop();
-  void startGitTimer();
+  std::chrono::milliseconds claudeAddTimeout_ = AgentConnect::defaultClaudeAddTimeout;
   void wireConnectRows();
   void publishConnectRows();
 
@@ -892,6 +813,10 @@ class AppModel : public QObject {
   KeyedListModel* menuProjectsModel_ = nullptr;
   KeyedListModel* managedAgentsModel_ = nullptr;
   KeyedListModel* connectRowsModel_ = nullptr;
+
+  GitSchedule* git_ = nullptr;
+  DailyBackups backups_{*this};
+  UsageTracking* usage_ = nullptr;
 
   // Card rows kept from one board publish to the next, so a refresh converts
   // only the cards that changed.

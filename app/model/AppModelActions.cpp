@@ -234,8 +234,6 @@ void AppModel::archiveCard(const QString& id) { archiveTask(id.toStdString()); }
 
 void AppModel::deleteCard(const QString& id) { deleteTask(id.toStdString()); }
 
-void AppModel::markCardDone(const QString& id) { markDone(id.toStdString()); }
-
 void AppModel::setOpenDescriptionText(const QString& text) { setOpenDescription(text.toStdString()); }
 
 void AppModel::checkCriterionText(const QString& taskId, const QString& criterionText) {

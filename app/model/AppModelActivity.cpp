@@ -3,6 +3,8 @@
 
 #include <QtConcurrent/QtConcurrent>
 
+#include "core/ActivityMarker.h"
+
 namespace tarnwick {
 
 void AppModel::markActivitySeen() {
@@ -14,7 +16,7 @@ void AppModel::markActivitySeen() {
   lastSeenActivityID_ = newest;
   publishActivity();
   if (!writer_) return;
-  (void)QtConcurrent::run([writer = writer_, key = lastSeenKey(*selectedProjectID_), value = std::to_string(newest)] {
+  (void)QtConcurrent::run([writer = writer_, key = ActivityMarker::key(*selectedProjectID_), value = std::to_string(newest)] {
     try {
       writer->setSetting(key, value);
     } catch (const std::exception&) {

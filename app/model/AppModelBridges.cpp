@@ -172,7 +172,7 @@ QVariant AppModel::openDetailMap() const { return openDetailMap_; }
 
 QVariant AppModel::openPlanDetailMap() const { return openPlanDetailMap_; }
 
-QString AppModel::currentBranchText() const { return text(currentBranch_); }
+QString AppModel::currentBranchText() const { return text(git_->currentBranch()); }
 
 QString AppModel::lastQuickAddProjectIDText() const { return text(lastQuickAddProjectID_); }
 

@@ -4,13 +4,10 @@
 // the rules block, the helper test and the managed agents list.
 #include "model/AppModel.h"
 
-#include <stdexcept>
-
 #include <QtConcurrent/QtConcurrent>
 
-#include "core/agentsetup/ClaudeCodeSetup.h"
+#include "core/agentsetup/AgentConnect.h"
 #include "core/agentsetup/HelperLocator.h"
-#include "core/process/ProcessRunner.h"
 #include "data/AppPaths.h"
 #include "data/Queries.h"
 #include "model/ConnectedAgentNames.h"
@@ -121,7 +118,7 @@ void AppModel::connectAgent(const QString& idText) {
   auto job = [writer = *configWriter_, target = AgentConfigTargets::target(agent->kind, home), home,
               environment = application.environment(), timeout = claudeAddTimeout_]() -> std::optional<std::string> {
     try {
-      applyConnect(writer, target, home, environment, timeout);
+      AgentConnect::apply(writer, target, home, environment, timeout);
       return std::nullopt;
     } catch (const std::exception& error) {
       return std::string(error.what());
@@ -137,29 +134,6 @@ void AppModel::connectAgent(const QString& idText) {
     notes[id] = *failure;
     setConnectNotes(std::move(notes));
   });
-}
-
-void AppModel::applyConnect(const AgentConfigWriter& configWriter, const AgentConfigTarget& target,
-                            const std::filesystem::path& home, const std::map<std::string, std::string>& environment,
-                            std::chrono::milliseconds claudeTimeout) {
-  configWriter.ensureSetupAllowed();
-  if (target.kind == AgentKind::claudeCode) {
-    if (auto binary = ClaudeCodeSetup::defaultBinaryLocator(home, environment)) {
-      try {
-        runClaudeAdd(*binary, configWriter.commandPath, claudeTimeout);
-        if (configWriter.status(target) == AgentConnection::connected) return;
-      } catch (const std::exception&) {
-        // The tool failing is never shown: the file below is the answer.
-      }
-    }
-  }
-  configWriter.connect(target);
-}
-
-void AppModel::runClaudeAdd(const std::string& binary, const std::string& command, std::chrono::milliseconds timeout) {
-  auto result = ProcessRunner::run(binary, ClaudeCodeSetup::addArguments(command), {}, timeout);
-  if (!result) throw std::runtime_error("The claude tool could not be started.");
-  if (!result->succeeded()) throw AgentConfigError::verifyFailed(AgentKind::claudeCode);
 }
 
 void AppModel::copyAgentConfig() {

@@ -7,6 +7,7 @@
 
 #include <QtConcurrent/QtConcurrent>
 
+#include "core/TaskKey.h"
 #include "data/Queries.h"
 
 namespace tarnwick {
@@ -15,11 +16,6 @@ namespace {
 
 constexpr int numberLimit = 10;
 constexpr int textLimit = 20;
-
-bool isAsciiLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
-// What a regular expression's \s matches in ASCII.
-bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
 
 std::vector<PaletteResultVM> search(SQLite::Database& db, const std::string& query,
                                     const std::optional<std::string>& currentProject) {
@@ -39,7 +35,7 @@ std::vector<PaletteResultVM> search(SQLite::Database& db, const std::string& que
   };
 
   std::vector<PaletteResultVM> rows;
-  if (auto number = AppModel::taskNumber(query)) {
+  if (auto number = TaskKey::looseNumber(query)) {
     SQLite::Statement statement(db,
                                 "SELECT t.id, t.number, t.title, t.kind, t.project_id FROM tasks t "
                                 "WHERE t.deleted_at IS NULL AND t.number = ? "
@@ -74,25 +70,6 @@ std::vector<PaletteResultVM> search(SQLite::Database& db, const std::string& que
 }
 
 }  // namespace
-
-std::optional<int64_t> AppModel::taskNumber(std::string_view text) {
-  size_t begin = 0;
-  size_t end = text.size();
-  while (begin < end && (text[begin] == ' ' || text[begin] == '\t')) ++begin;
-  while (end > begin && (text[end - 1] == ' ' || text[end - 1] == '\t')) --end;
-  size_t i = begin;
-  while (i < end && isAsciiLetter(text[i])) ++i;
-  if (i - begin > 4) return std::nullopt;
-  if (i < end && (text[i] == '-' || isSpace(text[i]))) ++i;
-  const size_t digits = end - i;
-  if (digits < 1 || digits > 9) return std::nullopt;
-  int64_t value = 0;
-  for (; i < end; ++i) {
-    if (!isDigit(text[i])) return std::nullopt;
-    value = value * 10 + (text[i] - '0');
-  }
-  return value;
-}
 
 void AppModel::closePalette() {
   setPaletteOpen(false);

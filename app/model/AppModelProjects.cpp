@@ -66,7 +66,7 @@ QFuture<AppModel::NewProjectOutcome> AppModel::createProject(const std::string& 
                         })
                   .unwrap()
                   .then(this, [this, result = *result] {
-                    beginGitScanning();
+                    git_->begin();
                     if (result.created) return NewProjectOutcome::created(result.project.id);
                     showNotice(result.project.name + " already uses that folder, so it\u2019s open now.");
                     return NewProjectOutcome::alreadyLinked(result.project.id);

@@ -2,6 +2,7 @@
 // prompt, with the short-lived "copied" ticks.
 #include <QtConcurrent/QtConcurrent>
 
+#include "core/PromptBuilder.h"
 #include "loading/DetailLoader.h"
 #include "model/AppModel.h"
 
@@ -13,13 +14,6 @@ constexpr auto detailTick = std::chrono::milliseconds(2200);
 constexpr auto setupTick = std::chrono::milliseconds(2000);
 
 }  // namespace
-
-const std::string& AppModel::setupPrompt() {
-  static const std::string text =
-      "Use the Tarnwick MCP tools. Call get_context, then write_plan for this project based on the README and code, "
-      "with 5\u201315 tasks in add_tasks format. Then call next_task.";
-  return text;
-}
 
 void AppModel::copySelectedPrompt() {
   const bool fromOpenTask = openTaskID_.has_value();
@@ -66,7 +60,7 @@ void AppModel::showDetailPromptTick() {
 }
 
 void AppModel::copySetupPrompt() {
-  if (platform_.pasteboard) platform_.pasteboard->setPlainText(QString::fromStdString(setupPrompt()));
+  if (platform_.pasteboard) platform_.pasteboard->setPlainText(QString::fromStdString(PromptBuilder::setupPrompt()));
   setSetupPromptCopied(true);
   // Replacing the handle cancels the pending reset: a second copy restarts the
   // period instead of clearing the tick early.

@@ -5,6 +5,7 @@
 
 #include <QtConcurrent/QtConcurrent>
 
+#include "core/ActivityMarker.h"
 #include "loading/DetailLoader.h"
 #include "loading/PlanDetailLoader.h"
 #include "loading/UserCalendar.h"
@@ -31,32 +32,6 @@ struct AppModel::RefreshResult {
   std::optional<PlanSelection> planSelection;
   std::optional<PlanDetailVM> planDetail;
 };
-
-std::string AppModel::lastSeenKey(const std::string& projectId) { return "activity.last_seen." + projectId; }
-
-int64_t AppModel::parseMarker(const std::optional<std::string>& text) {
-  if (!text || text->empty()) return 0;
-  const std::string& s = *text;
-  size_t i = 0;
-  bool negative = false;
-  if (s[0] == '+' || s[0] == '-') {
-    negative = s[0] == '-';
-    i = 1;
-  }
-  if (i == s.size()) return 0;
-  // Accumulate negatively so INT64_MIN parses; any overflow gives 0.
-  int64_t value = 0;
-  for (; i < s.size(); ++i) {
-    const char c = s[i];
-    if (c < '0' || c > '9') return 0;
-    const int digit = c - '0';
-    if (value < (std::numeric_limits<int64_t>::min() + digit) / 10) return 0;
-    value = value * 10 - digit;
-  }
-  if (negative) return value;
-  if (value == std::numeric_limits<int64_t>::min()) return 0;
-  return -value;
-}
 
 QFuture<void> AppModel::refresh() {
   if (!database_) return QtFuture::makeReadyFuture();
@@ -94,7 +69,7 @@ QFuture<void> AppModel::refresh() {
     if (markerFor != project) {
       result->markerRead = true;
       try {
-        result->marker = parseMarker(writer->setting(lastSeenKey(project)));
+        result->marker = ActivityMarker::parse(writer->setting(ActivityMarker::key(project)));
       } catch (const std::exception&) {
         result->marker = 0;
       }
@@ -145,7 +120,7 @@ void AppModel::finishRefresh(RefreshResult result, int number) {
     loaded_.reset();
     publishBoard();
     emit loadedChanged();
-    setCurrentBranch(std::nullopt);
+    git_->setCurrentBranch(std::nullopt);
     return;
   }
 
@@ -159,19 +134,19 @@ void AppModel::finishRefresh(RefreshResult result, int number) {
     apply(std::move(board));
   } else {
     lastSeenLoadedForProject_ = project;
-    setCurrentBranch(std::nullopt);
+    git_->setCurrentBranch(std::nullopt);
     if (result.markerRead) {
       lastSeenActivityID_ = result.marker;
     } else {
       // The marker was for another project when the job started; read it now.
       try {
-        lastSeenActivityID_ = parseMarker(writer_->setting(lastSeenKey(project)));
+        lastSeenActivityID_ = ActivityMarker::parse(writer_->setting(ActivityMarker::key(project)));
       } catch (const std::exception&) {
         lastSeenActivityID_ = 0;
       }
     }
     apply(std::move(board));
-    refreshBranch();
+    git_->refreshBranch();
   }
 
   refreshMenuData();

@@ -1,12 +1,24 @@
 #include "model/BackupRetention.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <ctime>
 #include <functional>
 #include <system_error>
 
 namespace tarnwick::BackupRetention {
 
 namespace fs = std::filesystem;
+
+std::string dayName(Timestamp::Date date) {
+  const std::time_t seconds = std::chrono::system_clock::to_time_t(date);
+  std::tm local{};
+  localtime_r(&seconds, &local);
+  // Plain ASCII digits whatever the person's locale says.
+  char text[40];
+  std::snprintf(text, sizeof text, "%04d-%02d-%02d", local.tm_year + 1900, local.tm_mon + 1, local.tm_mday);
+  return text;
+}
 
 bool isRetained(const std::string& fileName) {
   const std::string prefix = "tarnwick-";

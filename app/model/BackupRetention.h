@@ -9,7 +9,13 @@
 #include <string>
 #include <vector>
 
+#include "data/Timestamp.h"
+
 namespace tarnwick::BackupRetention {
+
+// The local calendar day of `date` as yyyy-MM-dd in ASCII digits: the day
+// part of a copy's name.
+std::string dayName(Timestamp::Date date);
 
 // Whether a file name takes part in retention.
 bool isRetained(const std::string& fileName);

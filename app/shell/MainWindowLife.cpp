@@ -54,9 +54,9 @@ void MainWindowLife::appear() {
   QPointer<AppModel> model = model_;
   model_->refresh().then(this, [model] {
     if (!model) return;
-    model->beginGitScanning();
-    model->runDailyBackupIfNeeded();
-    model->loadUsageSettings();
+    model->git().begin();
+    model->backups().runIfNeeded();
+    model->usage().loadSettings();
   });
   emit appeared();
 }
@@ -74,7 +74,7 @@ void MainWindowLife::visibilityEvent() {
 void MainWindowLife::applicationStateChanged(Qt::ApplicationState state) {
   if (captureMode() || state != Qt::ApplicationActive) return;
   // Each only starts its work; none is awaited.
-  model_->scanGit();
+  model_->git().scan();
   model_->scanUsage();
   model_->purgeExpiredTrash();
 }

@@ -48,4 +48,11 @@ std::string build(const Input& input) {
   return Text::joined(paragraphs, "\n\n");
 }
 
+const std::string& setupPrompt() {
+  static const std::string text =
+      "Use the Tarnwick MCP tools. Call get_context, then write_plan for this project based on the README and code, "
+      "with 5\u201315 tasks in add_tasks format. Then call next_task.";
+  return text;
+}
+
 }  // namespace tarnwick::PromptBuilder

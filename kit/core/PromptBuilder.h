@@ -22,4 +22,7 @@ struct Input {
 // the first or after the last. Cannot fail.
 std::string build(const Input& input);
 
+// The fixed prompt that asks a new agent to plan the project.
+const std::string& setupPrompt();
+
 }  // namespace tarnwick::PromptBuilder

@@ -121,4 +121,27 @@ std::vector<TaskKey> TaskKey::scan(std::string_view text) {
 
 std::ostream& operator<<(std::ostream& out, const TaskKey& key) { return out << key.formatted(); }
 
+std::optional<int64_t> TaskKey::looseNumber(std::string_view text) {
+  const auto isLetter = [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); };
+  const auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
+  // What a regular expression's \s matches in ASCII.
+  const auto isSpace = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; };
+  size_t begin = 0;
+  size_t end = text.size();
+  while (begin < end && (text[begin] == ' ' || text[begin] == '\t')) ++begin;
+  while (end > begin && (text[end - 1] == ' ' || text[end - 1] == '\t')) --end;
+  size_t i = begin;
+  while (i < end && isLetter(text[i])) ++i;
+  if (i - begin > 4) return std::nullopt;
+  if (i < end && (text[i] == '-' || isSpace(text[i]))) ++i;
+  const size_t digits = end - i;
+  if (digits < 1 || digits > 9) return std::nullopt;
+  int64_t value = 0;
+  for (; i < end; ++i) {
+    if (!isDigit(text[i])) return std::nullopt;
+    value = value * 10 + (text[i] - '0');
+  }
+  return value;
+}
+
 }  // namespace tarnwick

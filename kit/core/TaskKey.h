@@ -45,6 +45,12 @@ struct TaskKey {
   // (leading zeros and one leading "+" allowed). Never throws.
   static std::optional<TaskKey> parse(std::string_view text);
 
+  // The task number a person typed into a search box: "TW-45", "tw 45",
+  // "abc45" or "45" (spaces and tabs around it ignored): 0-4 ASCII letters,
+  // an optional hyphen or white-space character, 1-9 digits. Nothing for
+  // any other text. The letters need not be a valid prefix.
+  static std::optional<int64_t> looseNumber(std::string_view text);
+
   // Every upper-case key standing as a word of its own in the text, in order
   // of appearance and without overlap; repeats are kept. A key glued to a
   // letter, digit or underscore on either side is not a key; keys whose number

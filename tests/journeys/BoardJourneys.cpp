@@ -75,7 +75,7 @@ TEST_P(BoardJourney, OpenATaskAndGoBackEveryWay) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return m.openDetail().has_value(); }));
   });
   step("Archive", [&] {
-    m.archiveOpenCard();
+    m.archiveOpenTask();
     ASSERT_TRUE(isBack());
   });
   step("open from the list", [&] {

@@ -1,5 +1,6 @@
 // The last-seen activity marker and the inspector's since-only rows.
 #include "ModelFixture.h"
+#include "core/ActivityMarker.h"
 
 namespace tarnwick::test {
 namespace {
@@ -16,8 +17,8 @@ TEST_F(ModelTest, MarkingSeenWritesTheNewestIdOnceAndNeverLowersIt) {
 
   m.markActivitySeen();
   EXPECT_EQ(m.lastSeenActivityID(), newest);
-  ASSERT_TRUE(waitUntil([&] { return writer->setting(AppModel::lastSeenKey(p)) == std::to_string(newest); }))
-      << writer->setting(AppModel::lastSeenKey(p)).value_or("none") << " vs " << newest;
+  ASSERT_TRUE(waitUntil([&] { return writer->setting(ActivityMarker::key(p)) == std::to_string(newest); }))
+      << writer->setting(ActivityMarker::key(p)).value_or("none") << " vs " << newest;
   database->dataVersion();
   m.markActivitySeen();  // the second hide: nothing new
   QTest::qWait(100);
@@ -26,7 +27,7 @@ TEST_F(ModelTest, MarkingSeenWritesTheNewestIdOnceAndNeverLowersIt) {
   EXPECT_EQ(database->dataVersion(), before);
 
   // A stored marker ahead of the board is never moved back.
-  writer->setSetting(AppModel::lastSeenKey(p), std::to_string(newest + 100));
+  writer->setSetting(ActivityMarker::key(p), std::to_string(newest + 100));
   const std::string other = project("Other", "OT");
   m.switchProject(QString::fromStdString(other));
   ASSERT_TRUE(waitUntil([&] { return m.lastSeenLoadedForProject() == other; }));
@@ -35,7 +36,7 @@ TEST_F(ModelTest, MarkingSeenWritesTheNewestIdOnceAndNeverLowersIt) {
   m.markActivitySeen();
   QTest::qWait(50);
   EXPECT_EQ(m.lastSeenActivityID(), newest + 100);
-  EXPECT_EQ(writer->setting(AppModel::lastSeenKey(p)), std::to_string(newest + 100));
+  EXPECT_EQ(writer->setting(ActivityMarker::key(p)), std::to_string(newest + 100));
 }
 
 TEST_F(ModelTest, SinceOnlyShowsRowsNewerThanTheMarker) {

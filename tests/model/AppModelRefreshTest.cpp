@@ -1,6 +1,7 @@
 // The refresh: selection, first loads and their marker, the details it
 // reloads, the overview, and the order of refreshes that overlap.
 #include "ModelFixture.h"
+#include "core/ActivityMarker.h"
 
 #include <future>
 
@@ -54,7 +55,7 @@ TEST_F(ModelTest, ADeletedSelectionFallsBackToTheFirstProjectAsAFirstLoadReading
     const std::string letter(1, static_cast<char>('A' + i));
     const std::string first = project("First " + c.marker, "F" + letter);
     const std::string doomed = project("Zed " + c.marker, "Z" + letter);
-    writer->setSetting(AppModel::lastSeenKey(first), c.marker);
+    writer->setSetting(ActivityMarker::key(first), c.marker);
     AppModel& m = makeModel();
     m.setSelectedProjectID(doomed);
     refreshed();
@@ -73,7 +74,7 @@ TEST_F(ModelTest, ADeletedSelectionFallsBackToTheFirstProjectAsAFirstLoadReading
     EXPECT_EQ(undo.count(), 1);
 
     // The next refresh of the same project reads no marker.
-    writer->setSetting(AppModel::lastSeenKey(first), "7");
+    writer->setSetting(ActivityMarker::key(first), "7");
     refreshed();
     EXPECT_EQ(m.lastSeenActivityID(), c.expected);
     model.reset();

@@ -1,7 +1,9 @@
 // The model's state as built, its notification rules, the notice timer and
 // the small value types it holds.
 #include "ModelFixture.h"
+#include "core/ActivityMarker.h"
 
+#include "core/TaskKey.h"
 #include "model/AppearanceSetting.h"
 
 namespace tarnwick::test {
@@ -27,7 +29,7 @@ TEST_F(ModelTest, FreshModelStartsOnTheBoardWithTheInspectorAndAWeekOfOverview) 
   EXPECT_EQ(m.lastDataVersion(), -1);
   EXPECT_EQ(m.createSheetValue(), -1);
   EXPECT_TRUE(m.writer());
-  EXPECT_EQ(m.gitLinker().gitPath, "/usr/bin/git");
+  EXPECT_EQ(m.git().linker().gitPath, "/usr/bin/git");
   EXPECT_FALSE(m.hasObserver());
   EXPECT_FALSE(m.isPolling());
   // Every column is there even before a board arrives.
@@ -147,17 +149,17 @@ TEST(AppModelStatics, TaskNumberReadsKeysAndBareNumbers) {
       {"TW--45", std::nullopt},  {"4 5", std::nullopt},        {"", std::nullopt},
       {"TW-45x", std::nullopt},  {"ÄB45", std::nullopt},
   };
-  for (const Case& c : cases) EXPECT_EQ(AppModel::taskNumber(c.text), c.number) << c.text;
+  for (const Case& c : cases) EXPECT_EQ(TaskKey::looseNumber(c.text), c.number) << c.text;
 }
 
 TEST(AppModelStatics, MarkerTextIsAWhole64BitNumberOrZero) {
-  EXPECT_EQ(AppModel::parseMarker(std::string("42")), 42);
-  EXPECT_EQ(AppModel::parseMarker(std::string("abc")), 0);
-  EXPECT_EQ(AppModel::parseMarker(std::string("42abc")), 0);
-  EXPECT_EQ(AppModel::parseMarker(std::string("9223372036854775807")), INT64_MAX);
-  EXPECT_EQ(AppModel::parseMarker(std::string("9223372036854775808")), 0);
-  EXPECT_EQ(AppModel::parseMarker(std::string("-5")), -5);
-  EXPECT_EQ(AppModel::parseMarker(std::nullopt), 0);
+  EXPECT_EQ(ActivityMarker::parse(std::string("42")), 42);
+  EXPECT_EQ(ActivityMarker::parse(std::string("abc")), 0);
+  EXPECT_EQ(ActivityMarker::parse(std::string("42abc")), 0);
+  EXPECT_EQ(ActivityMarker::parse(std::string("9223372036854775807")), INT64_MAX);
+  EXPECT_EQ(ActivityMarker::parse(std::string("9223372036854775808")), 0);
+  EXPECT_EQ(ActivityMarker::parse(std::string("-5")), -5);
+  EXPECT_EQ(ActivityMarker::parse(std::nullopt), 0);
 }
 
 TEST(AppModelStatics, DefaultYouIsThePerson) {

@@ -23,7 +23,7 @@ TEST_F(DailyBackupTest, TodaysCopyOpensWithTheTasks) {
   const Project p = writer_.createProject("App", std::nullopt, std::string("AP"), "human").project;
   writer_.addTasks(p.id, {TaskInput("Ship it")}, "human");
   clock_.setNow(Timestamp::date("2026-01-21T12:00:00.000Z").value());
-  ASSERT_TRUE(finish(model().runDailyBackupIfNeeded()));
+  ASSERT_TRUE(finish(model().backups().runIfNeeded()));
   auto copy = TarnwickDatabase::open(folder() / "tarnwick-2026-01-21.sqlite");
   const auto titles = copy->read([&](SQLite::Database& db) {
     SQLite::Statement statement(db, "SELECT title FROM tasks");
@@ -46,7 +46,7 @@ TEST_F(DailyBackupTest, KeepsTheNewestFourteenAndLeavesEverythingElse) {
     test::writeFile(folder() / other, "x");
   }
   clock_.setNow(Timestamp::date("2020-01-16T09:00:00.000Z").value());
-  ASSERT_TRUE(finish(model().runDailyBackupIfNeeded()));
+  ASSERT_TRUE(finish(model().backups().runIfNeeded()));
 
   std::vector<std::string> expected{".tarnwick-2020-01-16-ab12.partial", "Tarnwick-2020-01-01.sqlite", "notes.txt",
                                     "tarnwick-2020-01-01.db"};
@@ -63,7 +63,7 @@ TEST_F(DailyBackupTest, KeepsTheNewestFourteenAndLeavesEverythingElse) {
 
 TEST_F(DailyBackupTest, UnderATestRunnerNothingIsCopied) {
   application_.env()["XCTestConfigurationFilePath"] = "x";
-  ASSERT_TRUE(finish(model().runDailyBackupIfNeeded()));
+  ASSERT_TRUE(finish(model().backups().runIfNeeded()));
   EXPECT_FALSE(fs::exists(folder()));
 }
 

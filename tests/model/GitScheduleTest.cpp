@@ -53,7 +53,7 @@ class GitScheduleTest : public test::ServicesTest {
 };
 
 TEST_F(GitScheduleTest, ScanLinksClosesStoresTheStartTimeAndASecondScanRefreshesNothing) {
-  EXPECT_EQ(AppModel::gitScanTime(Timestamp::date("2026-01-21T12:00:00.000Z").value()), "2026-01-21T12:00:00Z");
+  EXPECT_EQ(GitLinker::scanTime(Timestamp::date("2026-01-21T12:00:00.000Z").value()), "2026-01-21T12:00:00Z");
   const Project p = makeRepoProject();
   commit("fix TW-12 crash");
   commit("TW-7 wip");
@@ -61,17 +61,17 @@ TEST_F(GitScheduleTest, ScanLinksClosesStoresTheStartTimeAndASecondScanRefreshes
   clock_.setNow(at);
   ASSERT_TRUE(finish(model().refresh()));
 
-  ASSERT_TRUE(finish(model().scanGit()));
+  ASSERT_TRUE(finish(model().git().scan()));
   EXPECT_EQ(status(p, 12), TaskStatus::done);
   EXPECT_EQ(status(p, 7), TaskStatus::todo);
   EXPECT_EQ(count("SELECT COUNT(*) FROM task_commits"), 2);
   EXPECT_EQ(count("SELECT COUNT(*) FROM activity WHERE summary LIKE 'closed TW-12 from commit _______'"), 1);
-  EXPECT_EQ(writer_.setting(AppModel::gitLastScanKey(p.id)), AppModel::gitScanTime(at));
-  ASSERT_TRUE(waitFor([&] { return model().currentBranch() == std::optional<std::string>("main"); }));
+  EXPECT_EQ(writer_.setting(GitLinker::lastScanKey(p.id)), GitLinker::scanTime(at));
+  ASSERT_TRUE(waitFor([&] { return model().git().currentBranch() == std::optional<std::string>("main"); }));
 
   int loads = 0;
   QObject::connect(&model(), &AppModel::loadedChanged, [&] { ++loads; });
-  ASSERT_TRUE(finish(model().scanGit()));
+  ASSERT_TRUE(finish(model().git().scan()));
   QTest::qWait(50);
   EXPECT_EQ(loads, 0);
 }
@@ -80,10 +80,10 @@ TEST_F(GitScheduleTest, TheStoredTimeIsTakenBeforeGitRuns) {
   const Project p = makeRepoProject();
   commit("TW-1 start");
   ASSERT_TRUE(finish(model().refresh()));
-  model().setGitLinker(GitLinker{slowGit(2).string()});
-  ASSERT_TRUE(finish(model().scanGit()));
-  const std::string end = AppModel::gitScanTime(std::chrono::system_clock::now() - std::chrono::seconds(1));
-  const auto stored = writer_.setting(AppModel::gitLastScanKey(p.id));
+  model().git().setLinker(GitLinker{slowGit(2).string()});
+  ASSERT_TRUE(finish(model().git().scan()));
+  const std::string end = GitLinker::scanTime(std::chrono::system_clock::now() - std::chrono::seconds(1));
+  const auto stored = writer_.setting(GitLinker::lastScanKey(p.id));
   ASSERT_TRUE(stored);
   EXPECT_LE(*stored, end);
   EXPECT_EQ(count("SELECT COUNT(*) FROM task_commits"), 1);
@@ -93,27 +93,27 @@ TEST_F(GitScheduleTest, ABranchReadFinishingAfterASwitchIsDropped) {
   makeRepoProject("Alpha");
   commit("first");
   const Project other = writer_.createProject("Beta", std::nullopt, std::string("BE"), "human").project;
-  model().setGitLinker(GitLinker{slowGit(1).string()});
+  model().git().setLinker(GitLinker{slowGit(1).string()});
   ASSERT_TRUE(finish(model().refresh()));  // Alpha first: its branch read starts
   model().switchProject(QString::fromStdString(other.id));
   ASSERT_TRUE(waitFor([&] { return model().loaded() && model().loaded()->project.id == other.id; }));
   QTest::qWait(1600);
-  EXPECT_EQ(model().currentBranch(), std::nullopt);
+  EXPECT_EQ(model().git().currentBranch(), std::nullopt);
 }
 
 TEST_F(GitScheduleTest, TimerRestartsAsOneAndMissingGitStopsSilently) {
   const Project p = makeRepoProject();
   commit("fix TW-3");
   ASSERT_TRUE(finish(model().refresh()));
-  model().setGitLinker(GitLinker{(home() / "no-git").string()});
-  model().beginGitScanning();
-  model().beginGitScanning();
+  model().git().setLinker(GitLinker{(home() / "no-git").string()});
+  model().git().begin();
+  model().git().begin();
   EXPECT_EQ(clock_.pendingWaits(std::chrono::seconds(180), Clock::WaitKind::continuous), 1);
   clock_.advance(std::chrono::seconds(180));
   EXPECT_EQ(clock_.pendingWaits(std::chrono::seconds(180), Clock::WaitKind::continuous), 1);
   QTest::qWait(50);
-  EXPECT_FALSE(model().gitUnavailable());
-  EXPECT_EQ(writer_.setting(AppModel::gitLastScanKey(p.id)), std::nullopt);
+  EXPECT_FALSE(model().git().gitUnavailable());
+  EXPECT_EQ(writer_.setting(GitLinker::lastScanKey(p.id)), std::nullopt);
   EXPECT_EQ(status(p, 3), TaskStatus::todo);
 }
 

@@ -1,4 +1,5 @@
 // Prompts on the pasteboard and their "copied" ticks.
+#include "core/PromptBuilder.h"
 #include "loading/DetailLoader.h"
 #include "model/ActionsFixture.h"
 
@@ -50,9 +51,9 @@ TEST_F(PromptsTest, FromASelectedCardNoFlagMoves) {
 }
 
 TEST_F(PromptsTest, TheSetupPromptTickRestartsOnEveryCopy) {
-  EXPECT_EQ(AppModel::setupPrompt().size(), 168u);
+  EXPECT_EQ(PromptBuilder::setupPrompt().size(), 168u);
   model().copySetupPrompt();
-  EXPECT_EQ(pasteboard_.plainText().toStdString(), AppModel::setupPrompt());
+  EXPECT_EQ(pasteboard_.plainText().toStdString(), PromptBuilder::setupPrompt());
   EXPECT_TRUE(model().setupPromptCopied());
   clock_.advance(milliseconds(1000));
   model().copySetupPrompt();

@@ -43,17 +43,17 @@ class UsageTrackingTest : public test::ServicesTest {
 };
 
 TEST_F(UsageTrackingTest, FirstRunQuestionAnsweredYesStoresBothSettingsAndImports) {
-  ASSERT_TRUE(finish(model().loadUsageSettings()));
+  ASSERT_TRUE(finish(model().usage().loadSettings()));
   EXPECT_TRUE(model().showUsagePrompt());
   EXPECT_FALSE(model().usageTrackingEnabled());
 
   model().answerUsagePrompt(true);
   EXPECT_FALSE(model().showUsagePrompt());
-  ASSERT_TRUE(waitFor([&] { return model().usageLastScan().has_value(); }));
+  ASSERT_TRUE(waitFor([&] { return model().usage().lastScan().has_value(); }));
   EXPECT_EQ(setting("usage.first_run_prompted"), "1");
   EXPECT_EQ(setting("usage.tracking_enabled"), "1");
   EXPECT_EQ(usageRows(), 1);
-  EXPECT_TRUE(model().hasUsageLoop());
+  EXPECT_TRUE(model().usage().hasLoop());
   EXPECT_EQ(clock_.pendingWaits(std::chrono::seconds(300), Wait::continuous), 1);
 }
 
@@ -63,31 +63,31 @@ TEST_F(UsageTrackingTest, AnsweredNoStoresOffAndStartsNothing) {
   EXPECT_EQ(setting("usage.first_run_prompted"), "1");
   EXPECT_EQ(setting("usage.tracking_enabled"), "0");
   QTest::qWait(100);
-  EXPECT_FALSE(model().hasUsageLoop());
+  EXPECT_FALSE(model().usage().hasLoop());
   EXPECT_EQ(usageRows(), 0);
-  ASSERT_TRUE(finish(model().loadUsageSettings()));
+  ASSERT_TRUE(finish(model().usage().loadSettings()));
   EXPECT_FALSE(model().showUsagePrompt()) << "asked once";
 }
 
 TEST_F(UsageTrackingTest, OnlyExactlyOneCountsAsOn) {
   writer_.setSetting("usage.tracking_enabled", "yes");
-  ASSERT_TRUE(finish(model().loadUsageSettings()));
+  ASSERT_TRUE(finish(model().usage().loadSettings()));
   EXPECT_FALSE(model().usageTrackingEnabled());
 }
 
 TEST_F(UsageTrackingTest, UnderATestRunnerOnlyADirectScanImports) {
   application_.env()["XCTestConfigurationFilePath"] = "";
   writer_.setSetting("usage.tracking_enabled", "1");
-  ASSERT_TRUE(finish(model().loadUsageSettings()));
+  ASSERT_TRUE(finish(model().usage().loadSettings()));
   EXPECT_TRUE(model().usageTrackingEnabled());
-  ASSERT_TRUE(finish(model().setUsageTracking(true)));
+  ASSERT_TRUE(finish(model().usage().setTracking(true)));
   QTest::qWait(100);
-  EXPECT_FALSE(model().hasUsageLoop());
+  EXPECT_FALSE(model().usage().hasLoop());
   EXPECT_EQ(usageRows(), 0);
   EXPECT_FALSE(model().showUsagePrompt());
 
   model().scanUsage();
-  ASSERT_TRUE(waitFor([&] { return model().usageLastScan().has_value(); }));
+  ASSERT_TRUE(waitFor([&] { return model().usage().lastScan().has_value(); }));
   EXPECT_EQ(usageRows(), 1);
 }
 
@@ -95,21 +95,21 @@ TEST_F(UsageTrackingTest, ScanDuringAnImportIsDroppedAndSwitchingOffLetsItFinish
   std::promise<void> gate;
   std::shared_future<void> open = gate.get_future().share();
   std::atomic<int> imports{0};
-  model().setUsageImportHook([&] {
+  model().usage().setImportHook([&] {
     ++imports;
     open.wait();
   });
-  ASSERT_TRUE(finish(model().setUsageTracking(true)));
+  ASSERT_TRUE(finish(model().usage().setTracking(true)));
   ASSERT_TRUE(waitFor([&] { return imports == 1; }));
-  EXPECT_TRUE(model().usageScanInFlight());
+  EXPECT_TRUE(model().usage().scanInFlight());
   model().scanUsage();
   clock_.advance(std::chrono::seconds(300));  // a timer tick meanwhile is dropped too
 
-  ASSERT_TRUE(finish(model().setUsageTracking(false)));
-  EXPECT_FALSE(model().hasUsageLoop());
+  ASSERT_TRUE(finish(model().usage().setTracking(false)));
+  EXPECT_FALSE(model().usage().hasLoop());
   gate.set_value();
-  ASSERT_TRUE(waitFor([&] { return model().usageLastScan().has_value(); }));
-  EXPECT_FALSE(model().usageScanInFlight());
+  ASSERT_TRUE(waitFor([&] { return model().usage().lastScan().has_value(); }));
+  EXPECT_FALSE(model().usage().scanInFlight());
   EXPECT_EQ(usageRows(), 1);
   ASSERT_TRUE(waitFor([&] { return model().hasBoard(); })) << "the import ends with a refresh";
   clock_.advance(std::chrono::seconds(600));

@@ -70,7 +70,7 @@ TEST_F(WriteFailuresTest, EachRefusedWriteShowsItsReasonInTheNotice) {
       {"purge a trashed task", [&] { return model->purgeTrashedTask(trashed); }},
       {"restore a project", [&] { return QFuture<void>(model->restoreProject(gone)); }},
       {"import checklist", [&] { return QFuture<void>(model->importTodos("- [ ] Imported\n")); }},
-      {"usage tracking", [&] { return model->setUsageTracking(true); }},
+      {"usage tracking", [&] { return model->usage().setTracking(true); }},
       {"load the demo", [&] { return model->loadDemoProject(); }},
   };
   for (const Case& c : cases) {

@@ -5,6 +5,7 @@
 #include <QSignalSpy>
 
 #include "AppAppearance.h"
+#include "core/ActivityMarker.h"
 #include "Palette.h"
 #include "data/Queries.h"
 #include "model/CommandRegistry.h"
@@ -94,7 +95,7 @@ TEST_F(WindowsTest, WithATrayClosingHidesAndOpenBringsTheWindowBack) {
   EXPECT_FALSE(model.windowVisible());
   EXPECT_EQ(markerWhenHidden, newest);
   EXPECT_TRUE(QTest::qWaitFor([&] {
-    return writer->setting(AppModel::lastSeenKey(alpha)) == std::to_string(newest);
+    return writer->setting(ActivityMarker::key(alpha)) == std::to_string(newest);
   }));
 
   // "Open Tarnwick" shows the window again and runs the appear task again.

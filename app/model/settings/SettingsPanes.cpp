@@ -137,8 +137,8 @@ void SettingsPanes::openSite() const {
 }
 
 QString SettingsPanes::lastScanned() const {
-  if (!model_ || !model_->usageLastScan()) return QString();
-  const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(model_->usageLastScan()->time_since_epoch());
+  if (!model_ || !model_->usage().lastScan()) return QString();
+  const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(model_->usage().lastScan()->time_since_epoch());
   return SettingsTexts::lastScanned(QDateTime::fromMSecsSinceEpoch(ms.count()), QLocale());
 }
 

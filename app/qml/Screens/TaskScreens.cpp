@@ -98,19 +98,16 @@ void TaskScreens::plansShown(QObject* appModel) const {
 void TaskScreens::checkCriterion(QObject* appModel, const QString& criterionText) const {
   auto* model = qobject_cast<AppModel*>(appModel);
   if (!model || !model->openTaskID()) return;
-  QMetaObject::invokeMethod(model, "checkCriterionText", Q_ARG(QString, qs(*model->openTaskID())),
-                            Q_ARG(QString, criterionText));
+  model->checkCriterionText(qs(*model->openTaskID()), criterionText);
 }
 
 void TaskScreens::saveDescription(QObject* appModel, const QString& text) const {
-  if (appModel) QMetaObject::invokeMethod(appModel, "setOpenDescriptionText", Q_ARG(QString, text));
+  if (auto* model = qobject_cast<AppModel*>(appModel)) model->setOpenDescriptionText(text);
 }
 
 void TaskScreens::createBug(QObject* appModel, const QString& title, const QString& severity,
                             const QString& details, int priority) const {
-  if (appModel)
-    QMetaObject::invokeMethod(appModel, "createBugText", Q_ARG(QString, title), Q_ARG(QString, severity),
-                              Q_ARG(QString, details), Q_ARG(int, priority));
+  if (auto* model = qobject_cast<AppModel*>(appModel)) model->createBugText(title, severity, details, priority);
 }
 
 bool TaskScreens::openLink(const QString& url) const {

@@ -185,4 +185,8 @@ std::vector<CommitLinkage> GitLinker::linkages(const std::vector<GitCommit>& com
   return result;
 }
 
+std::string GitLinker::lastScanKey(const std::string& projectId) { return "git.last_scan." + projectId; }
+
+std::string GitLinker::scanTime(Timestamp::Date date) { return Timestamp::stringNoFraction(date); }
+
 }  // namespace tarnwick

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "core/TaskKey.h"
+#include "data/Timestamp.h"
 
 namespace tarnwick {
 
@@ -53,6 +54,12 @@ struct GitLinker {
   // The checked-out branch, the abbreviated hash of a detached head, or none
   // (not a repository, no commits, no git).
   std::optional<std::string> currentBranch(const std::string& repoPath) const;
+
+  // The setting that holds when a project's repository was last scanned:
+  // "git.last_scan.<project id>".
+  static std::string lastScanKey(const std::string& projectId);
+  // A scan time as stored there: UTC, whole seconds, trailing "Z".
+  static std::string scanTime(Timestamp::Date date);
 
   // The commits in raw log output; lines without exactly three fields or with
   // an empty hash are dropped.

@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <QQmlProperty>
 
+#include "core/PromptBuilder.h"
 #include "data/Queries.h"
 #include "shell/screens/TaskScreensFixture.h"
 
@@ -161,7 +162,7 @@ TEST_F(BoardScreenTest, ToolbarItemsOnTheBoardAndOnAnOpenTask) {
   EXPECT_EQ(accessibleName(item("inspectorToggle")), "Toggle inspector");
   EXPECT_EQ(below(item("newTaskButton"), "hint")->property("text").toString(), "Ctrl+N");
 
-  model.setCurrentBranch("feature/a-very-long-branch-name-that-cannot-fit-in-the-chip-at-all");
+  model.git().setCurrentBranch("feature/a-very-long-branch-name-that-cannot-fit-in-the-chip-at-all");
   ASSERT_TRUE(QTest::qWaitFor([&] { return shows("branchChip"); }));
   EXPECT_LE(item("branchChip")->width(), 220.0);
   EXPECT_EQ(accessibleName(item("branchChip")),
@@ -414,7 +415,7 @@ TEST_F(BoardScreenTest, TheGuideCopiesTheSetupPromptAndNamesConnectedAgents) {
   EXPECT_EQ(item("guideHeading")->property("text").toString(), "No tasks yet");
   QQuickItem* copy = item("copySetupPromptButton");
   click("copySetupPromptButton");
-  EXPECT_EQ(pasteboard.plainText().toStdString(), AppModel::setupPrompt());
+  EXPECT_EQ(pasteboard.plainText().toStdString(), PromptBuilder::setupPrompt());
   ASSERT_TRUE(QTest::qWaitFor([&] { return below(copy, "title")->property("text").toString() == "Copied"; }));
   clock.advance(std::chrono::milliseconds(1900));
   QTest::qWait(50);

@@ -185,7 +185,7 @@ TEST_F(SettingsWindowTest, UsageControlsFollowTracking) {
   EXPECT_TRUE(QSettings().value("showTokensOnCards").toBool());
 
   QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom));
-  app->model()->setUsageLastScan(Timestamp::date("2026-01-21T14:05:00.000Z"));
+  app->model()->usage().setLastScan(Timestamp::date("2026-01-21T14:05:00.000Z"));
   EXPECT_EQ(text("lastScannedText"), "Last scanned 14:05");
   QLocale::setDefault(QLocale::c());
 }

@@ -1,10 +1,10 @@
-// The git schedule: every 180 s (and on demand) the loaded project's new
-// commits are linked to its tasks; and the branch label of its repository.
-#include "model/AppModel.h"
+#include "model/GitSchedule.h"
 
 #include <filesystem>
 
 #include <QtConcurrent/QtConcurrent>
+
+#include "model/AppModel.h"
 
 namespace tarnwick {
 
@@ -57,58 +57,75 @@ bool linkCommits(const Writer& writer, const GitLinker& git, const GitScanTarget
 
 }  // namespace
 
-std::string AppModel::gitLastScanKey(const std::string& projectId) { return "git.last_scan." + projectId; }
+GitSchedule::GitSchedule(AppModel& model) : QObject(&model), model_(model) {}
 
-std::string AppModel::gitScanTime(Timestamp::Date date) { return Timestamp::stringNoFraction(date); }
+GitSchedule::~GitSchedule() = default;
 
-void AppModel::beginGitScanning() {
-  if (underTestRunner()) return;
-  scanGit();
-  startGitTimer();
+void GitSchedule::begin() {
+  if (model_.underTestRunner()) return;
+  scan();
+  startTimer();
 }
 
-void AppModel::startGitTimer() {
-  gitScanTask_ = platform_.clock->wait(gitInterval, Clock::WaitKind::continuous, this, [this] {
-    scanGit();
-    startGitTimer();
+void GitSchedule::stop() { scanTask_.reset(); }
+
+void GitSchedule::startTimer() {
+  scanTask_ = model_.platform().clock->wait(gitInterval, Clock::WaitKind::continuous, this, [this] {
+    scan();
+    startTimer();
   });
 }
 
-QFuture<void> AppModel::scanGit() {
+QFuture<void> GitSchedule::scan() {
   refreshBranch();
-  const auto repo = repoPathOf(loaded_);
-  if (!repo || !writer_) return QtFuture::makeReadyFuture();
+  const auto& loaded = model_.loaded();
+  const auto repo = repoPathOf(loaded);
+  const auto& writer = model_.writer();
+  if (!repo || !writer) return QtFuture::makeReadyFuture();
   std::error_code error;
   if (!std::filesystem::exists(std::filesystem::path(*repo) / ".git", error)) return QtFuture::makeReadyFuture();
   // Without git there is simply nothing to link.
-  if (!gitLinker_.isGitInstalled()) return QtFuture::makeReadyFuture();
+  if (!linker_.isGitInstalled()) return QtFuture::makeReadyFuture();
 
-  GitScanTarget target{loaded_->project.id, *repo};
-  const std::string key = gitLastScanKey(target.projectId);
-  const std::string startedAt = gitScanTime(platform_.clock->now());
-  auto job = [writer = writer_, git = gitLinker_, target, key, startedAt] {
+  GitScanTarget target{loaded->project.id, *repo};
+  const std::string key = GitLinker::lastScanKey(target.projectId);
+  const std::string startedAt = GitLinker::scanTime(model_.platform().clock->now());
+  auto job = [writer, git = linker_, target, key, startedAt] {
     return linkCommits(*writer, git, target, key, startedAt);
   };
   return QtConcurrent::run(job).then(this, [this](bool hadCommits) {
     if (!hadCommits) return QtFuture::makeReadyFuture();
-    return refresh();
+    return model_.refresh();
   }).unwrap();
 }
 
-void AppModel::refreshBranch() {
-  const auto repo = repoPathOf(loaded_);
+void GitSchedule::refreshBranch() {
+  const auto repo = repoPathOf(model_.loaded());
   std::error_code error;
   if (!repo || !std::filesystem::exists(*repo, error)) {
     setCurrentBranch(std::nullopt);
     return;
   }
-  const std::string project = loaded_->project.id;
-  QtConcurrent::run([git = gitLinker_, path = *repo] { return git.currentBranch(path); })
+  const std::string project = model_.loaded()->project.id;
+  QtConcurrent::run([git = linker_, path = *repo] { return git.currentBranch(path); })
       .then(this, [this, project](std::optional<std::string> branch) {
         // A read for a project that is no longer shown says nothing about this one.
-        if (!loaded_ || loaded_->project.id != project) return;
+        const auto& loaded = model_.loaded();
+        if (!loaded || loaded->project.id != project) return;
         setCurrentBranch(std::move(branch));
       });
+}
+
+void GitSchedule::setCurrentBranch(std::optional<std::string> branch) {
+  if (currentBranch_ == branch) return;
+  currentBranch_ = std::move(branch);
+  emit currentBranchChanged();
+}
+
+void GitSchedule::setGitUnavailable(bool unavailable) {
+  if (gitUnavailable_ == unavailable) return;
+  gitUnavailable_ = unavailable;
+  emit gitUnavailableChanged();
 }
 
 }  // namespace tarnwick

@@ -1,0 +1,40 @@
+#include "model/DailyBackups.h"
+
+#include <filesystem>
+
+#include <QtConcurrent/QtConcurrent>
+
+#include "data/AppPaths.h"
+#include "model/AppModel.h"
+#include "model/BackupRetention.h"
+
+namespace tarnwick {
+
+namespace {
+
+constexpr std::size_t keptBackups = 14;
+
+}  // namespace
+
+QFuture<void> DailyBackups::runIfNeeded() const {
+  if (model_.underTestRunner() || !model_.database()) return QtFuture::makeReadyFuture();
+  const Platform& platform = model_.platform();
+  const AppPaths paths = AppPaths::resolved(platform.application->environment());
+  const std::string day = BackupRetention::dayName(platform.clock->now());
+  return QtConcurrent::run([database = model_.database(), folder = paths.backupsDirectory(), day] {
+    namespace fs = std::filesystem;
+    std::error_code ignored;
+    fs::create_directories(folder, ignored);
+    const fs::path target = folder / ("tarnwick-" + day + ".sqlite");
+    if (!fs::exists(target, ignored)) {
+      try {
+        database->makeBackup(target);
+      } catch (const std::exception&) {
+        // The next showing of the window tries again while today's file is absent.
+      }
+    }
+    BackupRetention::prune(folder, keptBackups);
+  });
+}
+
+}  // namespace tarnwick

@@ -1,0 +1,163 @@
+#include "model/UsageTracking.h"
+
+#include <QtConcurrent/QtConcurrent>
+
+#include "core/usage/UsageScanner.h"
+#include "model/AppModel.h"
+#include "model/WriteFailure.h"
+
+namespace tarnwick {
+
+namespace {
+
+constexpr auto usageInterval = std::chrono::seconds(300);
+const std::string trackingKey = "usage.tracking_enabled";
+const std::string promptedKey = "usage.first_run_prompted";
+
+UsageScanner makeScanner(std::shared_ptr<TarnwickDatabase> database) {
+  return UsageScanner{std::move(database),
+                      TranscriptParser{{"mcp__tarnwick__", "mcp__tarnwick-dev__"}, "claude_code", 1800}};
+}
+
+// A setting that reads exactly "1"; a missing row or a failed read is "no".
+bool settingIsOn(const Writer& writer, const std::string& key) {
+  try {
+    return writer.setting(key) == std::optional<std::string>("1");
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
+// On failure the in-memory flag keeps the choice until the next load; the
+// error's text is returned for the notice.
+std::optional<std::string> storeSetting(const std::shared_ptr<Writer>& writer, const std::string& key,
+                                        const std::string& value) {
+  return WriteFailure::attempt([&] { writer->setSetting(key, value); });
+}
+
+}  // namespace
+
+UsageTracking::UsageTracking(AppModel& model) : QObject(&model), model_(model) {}
+
+UsageTracking::~UsageTracking() = default;
+
+QFuture<void> UsageTracking::loadSettings() {
+  const auto& writer = model_.writer();
+  if (!writer || !model_.database()) return QtFuture::makeReadyFuture();
+  auto read = [writer] { return std::make_pair(settingIsOn(*writer, trackingKey), settingIsOn(*writer, promptedKey)); };
+  return QtConcurrent::run(read).then(this, [this](std::pair<bool, bool> values) {
+    const auto [tracking, asked] = values;
+    setEnabled(tracking);
+    if (tracking) {
+      beginScanning();
+      return;
+    }
+    if (!asked && !model_.underTestRunner()) setShowPrompt(true);
+  });
+}
+
+void UsageTracking::answerPrompt(bool enable) {
+  setShowPrompt(false);
+  const auto& writer = model_.writer();
+  if (!writer) {
+    setTracking(enable);
+    return;
+  }
+  QtConcurrent::run([writer] { return storeSetting(writer, promptedKey, "1"); })
+      .then(this, [this, enable](std::optional<std::string> error) {
+        if (error) model_.reportWriteFailure(*error);
+        setTracking(enable);
+      });
+}
+
+QFuture<void> UsageTracking::setTracking(bool on) {
+  setEnabled(on);
+  auto apply = [this, on] {
+    if (on) {
+      beginScanning();
+    } else {
+      scanTask_.reset();
+    }
+  };
+  const auto& writer = model_.writer();
+  if (!writer) {
+    model_.reportNoDatabase();
+    apply();
+    return QtFuture::makeReadyFuture();
+  }
+  return QtConcurrent::run([writer, on] { return storeSetting(writer, trackingKey, on ? "1" : "0"); })
+      .then(this, [this, apply](std::optional<std::string> error) {
+        if (error) model_.reportWriteFailure(*error);
+        apply();
+      });
+}
+
+void UsageTracking::beginScanning() {
+  if (!enabled_ || model_.underTestRunner() || !model_.database()) return;
+  scan();
+  scanTask_.reset();
+  scheduleLoop();
+}
+
+void UsageTracking::stop() { scanTask_.reset(); }
+
+void UsageTracking::scheduleLoop() {
+  scanTask_ = model_.platform().clock->wait(usageInterval, Clock::WaitKind::continuous, this, [this] {
+    scan();
+    scheduleLoop();
+  });
+}
+
+void UsageTracking::scan() {
+  if (!enabled_ || scanInFlight_ || !model_.database()) return;
+  scanInFlight_ = true;
+  auto import = [database = model_.database(), hook = importHook_] {
+    if (hook) hook();
+    try {
+      makeScanner(database).scan(UsageScanner::defaultClaudeProjectsRoot());
+    } catch (const std::exception&) {
+      // Silent: the next tick or activation tries again.
+    }
+  };
+  QtConcurrent::run(import).then(this, [this] {
+    scanInFlight_ = false;
+    setLastScan(model_.platform().clock->now());
+    model_.bumpUsageGeneration();
+    model_.refresh();
+  });
+}
+
+void UsageTracking::rescan() {
+  if (!enabled_ || !model_.database()) return;
+  auto reset = [database = model_.database(), hook = importHook_] {
+    if (hook) hook();
+    try {
+      makeScanner(database).resetScanState();
+    } catch (const std::exception&) {
+    }
+  };
+  QtConcurrent::run(reset).then(this, [this] {
+    model_.bumpUsageGeneration();
+    scan();
+  });
+}
+
+void UsageTracking::setEnabled(bool on) {
+  if (enabled_ == on) return;
+  enabled_ = on;
+  emit enabledChanged();
+}
+
+void UsageTracking::setLastScan(std::optional<Timestamp::Date> date) {
+  if (lastScan_ == date) return;
+  lastScan_ = date;
+  emit lastScanChanged();
+}
+
+void UsageTracking::setShowPrompt(bool show) {
+  if (showPrompt_ == show) return;
+  showPrompt_ = show;
+  emit showPromptChanged();
+}
+
+}  // namespace tarnwick
