@@ -208,6 +208,43 @@ TEST_P(BoardJourney, AgentsInsertMoveAndCompleteCards) {
   (void)m;
 }
 
+// A project name longer than the room before the tab control is cut with an
+// ellipsis there, at every window size, and comes back whole with a short one.
+TEST_P(BoardJourney, ALongProjectNameStopsBeforeTheTabs) {
+  const Library third =
+      seedLibrary(*writer, "Quarterly reconciliation of the shared ledger service, its nightly exports and the archive of every "
+                   "settled account", "LG");
+  AppModel& m = begin(GetParam());
+  auto nameAndTabs = [&] {
+    QQuickItem* name = visibleItemNamed(window()->contentItem(), "projectTitleName");
+    QQuickItem* tabs = visibleItemNamed(window()->contentItem(), "tabControl");
+    EXPECT_NE(name, nullptr);
+    EXPECT_NE(tabs, nullptr);
+    return std::pair{name, tabs};
+  };
+  auto on = [&](const std::string& projectId) {
+    return [&m, this, projectId] {
+      m.switchProject(QString::fromStdString(projectId));
+      ASSERT_TRUE(QTest::qWaitFor([&] { return m.selectedProjectID() == projectId; }));
+      refreshed();
+    };
+  };
+  on(first.projectId)();
+  roundTrip("a long project name", on(third.projectId), on(first.projectId));
+  step("the long name again", on(third.projectId));
+  auto [name, tabs] = nameAndTabs();
+  ASSERT_TRUE(name && tabs);
+  const QRectF nameRect = name->mapRectToScene(QRectF(0, 0, name->width(), name->height()));
+  const QRectF tabsRect = tabs->mapRectToScene(QRectF(0, 0, tabs->width(), tabs->height()));
+  EXPECT_LE(nameRect.right(), tabsRect.left() - 16 + 0.5);
+  EXPECT_TRUE(name->property("truncated").toBool()) << "the name fits whole at this size?";
+  step("a short name", on(first.projectId));
+  std::tie(name, tabs) = nameAndTabs();
+  ASSERT_TRUE(name && tabs);
+  EXPECT_FALSE(name->property("truncated").toBool());
+  EXPECT_EQ(name->property("text").toString(), "Quillmark");
+}
+
 INSTANTIATE_TEST_SUITE_P(Sizes, BoardJourney, ::testing::ValuesIn(JourneyTest::sizes()),
                          [](const auto& info) {
                            return std::to_string(info.param.width()) + "x" + std::to_string(info.param.height());
