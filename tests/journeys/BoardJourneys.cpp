@@ -192,9 +192,7 @@ TEST_P(BoardJourney, AgentsInsertMoveAndCompleteCards) {
   // The second write lands while the lane still makes room for the first:
   // cards change height while their neighbours are on the way.
   step("agents retitle cards while another card moves in", [&] {
-    TaskUpdate start;
-    start.status = TaskStatus::todo;
-    writer->updateTask(first.oneLine[2], start, "claude_code");
+    writer->addTasks(first.projectId, {TaskInput("Pin the toolchain")}, "claude_code");
     agentsWrote();
     QTest::qWait(60);
     TaskUpdate shorter;

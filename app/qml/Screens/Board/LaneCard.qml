@@ -38,11 +38,17 @@ Item {
     property real shownY: 0
     property bool placed: false
     property bool leaving: false
-    function markPlaced() {
-        shownY = y;
-        placed = true;
+    // The list places a new card in the same pass that makes it; from the
+    // next turn of the event loop on, a new place is a move. (A timer of the
+    // card's own: a deferred call would still run after the card is gone.)
+    Timer {
+        interval: 0
+        running: true
+        onTriggered: {
+            slot.shownY = slot.y;
+            slot.placed = true;
+        }
     }
-    Component.onCompleted: Qt.callLater(markPlaced)
     onYChanged: {
         if (placed && !leaving) {
             glide += shownY - y;
