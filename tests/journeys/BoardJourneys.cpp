@@ -98,7 +98,7 @@ TEST_P(BoardJourney, OpenATaskAndGoBackEveryWay) {
 // the one before in about a hundred pixels: at the toolbar's trailing buttons
 // and at the sidebar's project rows. Run it with
 // --gtest_also_run_disabled_tests.
-TEST_P(BoardJourney, DISABLED_SwitchProjectsThereAndBack) {
+TEST_P(BoardJourney, SwitchProjectsThereAndBack) {
   AppModel& m = begin(GetParam());
   m.switchProject(QString::fromStdString(first.projectId));
   refreshed();
@@ -114,12 +114,7 @@ TEST_P(BoardJourney, DISABLED_SwitchProjectsThereAndBack) {
   roundTrip("switch project again", on(second.projectId), on(first.projectId));
 }
 
-// Disabled: it catches a fault still open. Under load (the whole suite at
-// -j4) the board after "Blocked only" and "Clear filters" differs from the
-// board before in the first lanes (about 5000 pixels over the cards): cards
-// that come back do not always end where a fresh layout puts them. It passes
-// when run alone. Run it with --gtest_also_run_disabled_tests.
-TEST_P(BoardJourney, DISABLED_FiltersOnAndOff) {
+TEST_P(BoardJourney, FiltersOnAndOff) {
   AppModel& m = begin(GetParam());
   m.switchProject(QString::fromStdString(first.projectId));
   refreshed();
@@ -135,7 +130,7 @@ TEST_P(BoardJourney, DISABLED_FiltersOnAndOff) {
       });
 }
 
-TEST_P(BoardJourney, DISABLED_TrashAndRestore) {
+TEST_P(BoardJourney, TrashAndRestore) {
   AppModel& m = begin(GetParam());
   m.switchProject(QString::fromStdString(first.projectId));
   refreshed();
@@ -156,11 +151,7 @@ TEST_P(BoardJourney, DISABLED_TrashAndRestore) {
       });
 }
 
-// Disabled: it catches a fault still open. When an agent retitles a card in
-// place to two lines, the card grows but the lane leaves the next card where
-// it was, drawn over the grown one (step "an agent renames a one-line card to
-// two lines"). Run it with --gtest_also_run_disabled_tests.
-TEST_P(BoardJourney, DISABLED_AgentsInsertMoveAndCompleteCards) {
+TEST_P(BoardJourney, AgentsInsertMoveAndCompleteCards) {
   AppModel& m = begin(GetParam());
   m.switchProject(QString::fromStdString(first.projectId));
   refreshed();
@@ -198,7 +189,58 @@ TEST_P(BoardJourney, DISABLED_AgentsInsertMoveAndCompleteCards) {
     writer->updateTask(first.twoLine.back(), update, "claude_code");
     agentsWrote();
   });
+  // The second write lands while the lane still makes room for the first:
+  // cards change height while their neighbours are on the way.
+  step("agents retitle cards while another card moves in", [&] {
+    writer->addTasks(first.projectId, {TaskInput("Pin the toolchain")}, "claude_code");
+    agentsWrote();
+    QTest::qWait(60);
+    TaskUpdate shorter;
+    shorter.title = "Share the cache";
+    writer->updateTask(first.twoLine.front(), shorter, "claude_code");
+    TaskUpdate longer;
+    longer.title = longTitle(8);
+    writer->updateTask(first.oneLine.front(), longer, "claude_code");
+    agentsWrote();
+  });
   (void)m;
+}
+
+// A project name longer than the room before the tab control is cut with an
+// ellipsis there, at every window size, and comes back whole with a short one.
+TEST_P(BoardJourney, ALongProjectNameStopsBeforeTheTabs) {
+  const Library third =
+      seedLibrary(*writer, "Quarterly reconciliation of the shared ledger service, its nightly exports and the archive of every "
+                   "settled account", "LG");
+  AppModel& m = begin(GetParam());
+  auto nameAndTabs = [&] {
+    QQuickItem* name = visibleItemNamed(window()->contentItem(), "projectTitleName");
+    QQuickItem* tabs = visibleItemNamed(window()->contentItem(), "tabControl");
+    EXPECT_NE(name, nullptr);
+    EXPECT_NE(tabs, nullptr);
+    return std::pair{name, tabs};
+  };
+  auto on = [&](const std::string& projectId) {
+    return [&m, this, projectId] {
+      m.switchProject(QString::fromStdString(projectId));
+      ASSERT_TRUE(QTest::qWaitFor([&] { return m.selectedProjectID() == projectId; }));
+      refreshed();
+    };
+  };
+  on(first.projectId)();
+  roundTrip("a long project name", on(third.projectId), on(first.projectId));
+  step("the long name again", on(third.projectId));
+  auto [name, tabs] = nameAndTabs();
+  ASSERT_TRUE(name && tabs);
+  const QRectF nameRect = name->mapRectToScene(QRectF(0, 0, name->width(), name->height()));
+  const QRectF tabsRect = tabs->mapRectToScene(QRectF(0, 0, tabs->width(), tabs->height()));
+  EXPECT_LE(nameRect.right(), tabsRect.left() - 16 + 0.5);
+  EXPECT_TRUE(name->property("truncated").toBool()) << "the name fits whole at this size?";
+  step("a short name", on(first.projectId));
+  std::tie(name, tabs) = nameAndTabs();
+  ASSERT_TRUE(name && tabs);
+  EXPECT_FALSE(name->property("truncated").toBool());
+  EXPECT_EQ(name->property("text").toString(), "Quillmark");
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, BoardJourney, ::testing::ValuesIn(JourneyTest::sizes()),

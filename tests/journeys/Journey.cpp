@@ -201,13 +201,46 @@ void JourneyTest::step(const std::string& name, const std::function<void()>& act
   saveShots(name);
 }
 
+// Where every card of every lane is and how it is drawn, one line per card,
+// to set beside a picture that differs.
+QString JourneyTest::cardPlaces() const {
+  QString out;
+  for (QQuickItem* slot : allNamed("laneCard")) {
+    const QRectF r = sceneRect(slot);
+    out += QStringLiteral("%1 at %2,%3 %4x%5 glide %6 opacity %7\n")
+               .arg(slot->property("taskId").toString())
+               .arg(r.x(), 0, 'f', 4)
+               .arg(r.y(), 0, 'f', 4)
+               .arg(r.width(), 0, 'f', 4)
+               .arg(r.height(), 0, 'f', 4)
+               .arg(slot->property("glide").toReal())
+               .arg(slot->opacity());
+  }
+  if (QQuickItem* toolbar = visibleItemNamed(window()->contentItem(), "rootToolbar")) {
+    QList<QQuickItem*> pieces;
+    toolbarPieces(toolbar, pieces);
+    for (QQuickItem* piece : pieces) {
+      const QRectF r = sceneRect(piece);
+      out += QStringLiteral("toolbar %1 at %2,%3 %4x%5\n")
+                 .arg(describe(piece).section(" at ", 0, 0))
+                 .arg(r.x(), 0, 'f', 4)
+                 .arg(r.y(), 0, 'f', 4)
+                 .arg(r.width(), 0, 'f', 4)
+                 .arg(r.height(), 0, 'f', 4);
+    }
+  }
+  return out;
+}
+
 void JourneyTest::roundTrip(const std::string& name, const std::function<void()>& there,
                             const std::function<void()>& back) {
   const QImage before = settled();
+  const QString placesBefore = cardPlaces();
   step(name + " (there)", there);
   step(name + " (back)", back);
   const QImage after = settled();
   if (before != after) {
+    std::cerr << "cards before:\n" << placesBefore.toStdString() << "cards after:\n" << cardPlaces().toStdString();
     QDir().mkpath(shotDir());
     const QString base = shotDir() + "/" + QString::fromStdString(journey + "-" + name);
     before.save(base + "-before.png");
@@ -217,7 +250,24 @@ void JourneyTest::roundTrip(const std::string& name, const std::function<void()>
   }
 }
 
-QImage JourneyTest::settled() { return settledGrab(window()); }
+bool JourneyTest::boardAtRest() const {
+  // A card on its way (leaving, entering, gliding to a new place, travelling
+  // to another lane) may change the picture too little for two grabs in a
+  // row to tell: a spring's tail moves less than a colour step per grab.
+  if (!allNamed("travellingCard").isEmpty()) return false;
+  for (QQuickItem* slot : allNamed("laneCard")) {
+    if (slot->opacity() != 1.0 || slot->scale() != 1.0 || slot->property("glide").toReal() != 0.0) return false;
+    QQuickItem* face = visibleItemNamed(slot, "laneCardFace");
+    if (face && (face->opacity() != 1.0 || face->scale() != 1.0 || face->y() != 0.0)) return false;
+  }
+  return true;
+}
+
+QImage JourneyTest::settled() {
+  EXPECT_TRUE(QTest::qWaitFor([&] { return boardAtRest(); }, 5000)) << "cards still moving:\n"
+                                                                    << cardPlaces().toStdString();
+  return settledGrab(window());
+}
 
 QStringList JourneyTest::overlappingCards() const {
   QStringList faults;

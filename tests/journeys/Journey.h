@@ -62,12 +62,16 @@ class JourneyTest : public TaskScreensTest {
   // Waits until two pictures of the window in a row are the same (or a few
   // seconds pass) and returns the last one.
   QImage settled();
+  // No card of the board is on its way anywhere.
+  bool boardAtRest() const;
   // The invariant checks on their own; each returns one line per fault.
   QStringList overlappingCards() const;
   QStringList overlappingToolbarItems() const;
   QStringList clippedTexts() const;
   // Done cards whose title does not show one strike line per laid-out line.
   QStringList unstruckDoneCards() const;
+  // Every card's place, size and drawn offset, one line each.
+  QString cardPlaces() const;
 
   // Every visible item named `name` in the window, in tree order.
   QList<QQuickItem*> allNamed(const QString& name) const;

@@ -87,33 +87,15 @@ Rectangle {
                 laneCards: lane.cards
                 laneStatus: lane.status
             }
-            add: lane.board.reduced ? fadeIn : tarnIn
+            // A card enters and moves on its own (LaneCard): the list places
+            // it at once. Only a leaving card, no longer placed, is animated
+            // here.
             remove: lane.board.reduced ? fadeOut : tarnOut
-            displaced: Transition {
-                NumberAnimation {
-                    properties: "x,y"
-                    duration: lane.board.motion.duration
-                    easing: lane.board.motion.easing
-                }
-            }
 
-            TarnTransition {
-                id: tarnIn
-                motion: lane.board.motion
-            }
             TarnTransition {
                 id: tarnOut
                 leaving: true
                 motion: lane.board.motion
-            }
-            Transition {
-                id: fadeIn
-                NumberAnimation {
-                    property: "opacity"
-                    from: 0
-                    to: 1
-                    duration: Motion.reduced.duration
-                }
             }
             Transition {
                 id: fadeOut

@@ -28,12 +28,97 @@ Item {
     implicitHeight: face.implicitHeight
     height: implicitHeight
 
-    ListView.onAdd: slot.board.cardArrived(slot)
-    ListView.onRemove: slot.board.cardLeft(slot)
+    // The lane puts the card at its true place at once, every time: a list
+    // transition would fix the place it goes to when it starts, and a card
+    // above that grows or shrinks meanwhile (a retitle, a reflow) would leave
+    // this one where that place was, over or apart from its neighbour. What
+    // moves is only the drawn card: it starts where it was shown and glides
+    // to its place, and a new place on the way turns it there.
+    property real glide: 0
+    property real shownY: 0
+    property bool placed: false
+    property bool leaving: false
+    // The list places a new card in the same pass that makes it; from the
+    // next turn of the event loop on, a new place is a move. (A timer of the
+    // card's own: a deferred call would still run after the card is gone.)
+    Timer {
+        interval: 0
+        running: true
+        onTriggered: {
+            slot.shownY = slot.y;
+            slot.placed = true;
+        }
+    }
+    onYChanged: {
+        if (placed && !leaving) {
+            glide += shownY - y;
+            glider.restart();
+        }
+        shownY = y;
+    }
+    NumberAnimation {
+        id: glider
+        target: slot
+        property: "glide"
+        to: 0
+        duration: slot.board.motion.duration
+        easing: slot.board.motion.easing
+    }
+
+    // Entering: from transparent, 95 % size and 6 px higher (faded in only
+    // under reduced motion), on the drawn card too.
+    ParallelAnimation {
+        id: entering
+        NumberAnimation {
+            target: shown
+            property: "opacity"
+            from: 0
+            to: 1
+            duration: slot.board.motion.duration
+            easing: slot.board.motion.easing
+        }
+        NumberAnimation {
+            target: shown
+            property: "scale"
+            from: slot.board.reduced ? 1 : 0.95
+            to: 1
+            duration: slot.board.motion.duration
+            easing: slot.board.motion.easing
+        }
+        NumberAnimation {
+            target: shown
+            property: "lift"
+            from: slot.board.reduced ? 0 : -6
+            to: 0
+            duration: slot.board.motion.duration
+            easing: slot.board.motion.easing
+        }
+    }
+
+    ListView.onAdd: {
+        entering.restart();
+        slot.board.cardArrived(slot);
+    }
+    ListView.onRemove: {
+        leaving = true;
+        slot.board.cardLeft(slot);
+    }
+
+    // Text drawn under a scale that changes every frame leaves the glyph
+    // caches of its font behind, and text drawn afterwards at full size comes
+    // out a shade different: while a card grows or shrinks it is drawn at
+    // full size into a layer, and the layer is scaled.
+    layer.enabled: leaving && !board.reduced
 
     Item {
-        anchors.fill: parent
+        id: shown
+        objectName: "laneCardFace"
+        property real lift: 0
+        y: slot.glide + lift
+        width: parent.width
+        height: parent.height
         visible: !slot.travelling && !slot.travelledAway
+        layer.enabled: entering.running && !slot.board.reduced
 
         TaskCard {
             id: face

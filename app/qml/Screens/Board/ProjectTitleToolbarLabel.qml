@@ -2,7 +2,9 @@ import Tarnwick
 import QtQuick
 
 // The toolbar's leading item on a board: the project's name and key, and the
-// current branch when there is one. It never shrinks.
+// current branch when there is one. It keeps its natural size while it fits
+// in `maximumWidth`; a longer name is cut with an ellipsis there, so it never
+// runs under what follows it in the toolbar.
 Row {
     id: label
 
@@ -10,6 +12,8 @@ Row {
     required property string projectKey
     // Empty for none.
     required property string branch
+    // The room the toolbar leaves it.
+    property real maximumWidth: Infinity
 
     objectName: "projectTitle"
     spacing: 8
@@ -21,11 +25,17 @@ Row {
         StyledText {
             id: name
             objectName: "projectTitleName"
+            // What the key, the branch and the gaps leave the name.
+            readonly property real room: label.maximumWidth - key.implicitWidth - 8
+                                         - (branchSlot.visible ? branchSlot.width + label.spacing : 0)
+            width: Math.max(0, Math.min(implicitWidth, room))
             textStyle: "windowTitle"
             text: label.projectName
+            elide: Text.ElideRight
             color: Palette.inkPrimary
         }
         StyledText {
+            id: key
             objectName: "projectTitleKey"
             // On the name's first baseline.
             y: name.baselineOffset - baselineOffset
@@ -36,6 +46,7 @@ Row {
     }
 
     Loader {
+        id: branchSlot
         anchors.verticalCenter: parent.verticalCenter
         active: label.branch !== ""
         visible: active

@@ -38,6 +38,8 @@ ToolBar {
                 projectName: bar.model.boardHeader.projectName || ""
                 projectKey: bar.model.boardHeader.projectKey || ""
                 branch: bar.model.currentBranch
+                // Up to 16 before the tab control.
+                maximumWidth: tabs.x - 16
             }
         }
         Loader {
@@ -54,6 +56,7 @@ ToolBar {
         }
 
         SegmentedControl {
+            id: tabs
             objectName: "tabControl"
             anchors.centerIn: parent
             visible: !bar.bindings.taskOpen
