@@ -3,10 +3,41 @@
 
 set(TARNWICK_WARNINGS -Wall -Wextra)
 
-# tarnwick_library(<name> PUBLIC_INCLUDE <dir> DEPS <targets...>)
+# Unity builds. A target compiles its files in batches of
+# TARNWICK_UNITY_BATCH, each batch one translation unit, so the headers every
+# file includes (the standard library, SQLiteCpp, nlohmann-json, Qt,
+# GoogleTest) are parsed, their templates instantiated and their inline
+# functions optimised and given debug information once per batch instead of
+# once per file: most of this project's compile time is spent there, not in its
+# own code. Same flags, same code; only the grouping of files into objects
+# changes. The rule it asks of the code: the files of one target share a scope
+# when batched, so a name a .cpp file declares at file scope (in `namespace { }`
+# too) must be unique within its target, and no file leaves a macro or a
+# `using namespace` at file scope. A clash is a compile error naming both
+# files; a file that cannot follow the rule is listed as ALONE and compiled on
+# its own. -DTARNWICK_UNITY=OFF compiles every file on its own.
+option(TARNWICK_UNITY "Compile each target's files in unity batches" ON)
+set(TARNWICK_UNITY_BATCH 8 CACHE STRING "Files per unity batch")
+
+# tarnwick_unity(<target> [ALONE <files...>])
+# ALONE: files (paths relative to the calling folder) compiled on their own.
+function(tarnwick_unity target)
+  cmake_parse_arguments(ARG "" "" "ALONE" ${ARGN})
+  if(NOT TARNWICK_UNITY)
+    return()
+  endif()
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${TARNWICK_UNITY_BATCH})
+  foreach(file ${ARG_ALONE})
+    get_filename_component(file ${file} ABSOLUTE BASE_DIR ${CMAKE_CURRENT_SOURCE_DIR})
+    set_source_files_properties(${file} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+  endforeach()
+endfunction()
+
+# tarnwick_library(<name> PUBLIC_INCLUDE <dir> DEPS <targets...> [UNITY_ALONE <files...>])
 # Builds every .cpp below the calling folder into a static library.
+# UNITY_ALONE: files compiled outside the unity batches (see tarnwick_unity).
 function(tarnwick_library name)
-  cmake_parse_arguments(ARG "" "PUBLIC_INCLUDE" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "PUBLIC_INCLUDE" "DEPS;UNITY_ALONE" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   if(sources)
     add_library(${name} STATIC ${sources})
@@ -14,6 +45,7 @@ function(tarnwick_library name)
     target_link_libraries(${name} PUBLIC ${ARG_DEPS})
     target_compile_options(${name} PRIVATE ${TARNWICK_WARNINGS})
     tarnwick_precompile(${name} ${TARNWICK_PCH_KIT})
+    tarnwick_unity(${name} ALONE ${ARG_UNITY_ALONE})
   else()
     add_library(${name} INTERFACE)
     target_include_directories(${name} INTERFACE ${ARG_PUBLIC_INCLUDE})
