@@ -1,31 +1,15 @@
 #include "loading/BoardFilter.h"
 
 #include <algorithm>
-#include <charconv>
 
 namespace tarnwick {
 
 namespace {
 
-// The number after the label's first character ("P2" -> 2). Priority labels
-// are ASCII, so dropping one byte drops one character; anything that is not
-// an optionally signed decimal reads as the default priority.
-int labelPriority(std::string_view label) {
-  constexpr int fallback = 2;
-  if (label.empty()) return fallback;
-  std::string_view rest = label.substr(1);
-  if (!rest.empty() && rest.front() == '+') rest.remove_prefix(1);
-  if (rest.empty()) return fallback;
-  int value = 0;
-  auto [end, error] = std::from_chars(rest.data(), rest.data() + rest.size(), value);
-  if (error != std::errc() || end != rest.data() + rest.size()) return fallback;
-  return value;
-}
-
 bool passes(const TaskCardVM& card, const BoardFilter& filter) {
   if (filter.kind == BoardFilter::Kind::tasks && card.isBug) return false;
   if (filter.kind == BoardFilter::Kind::bugs && !card.isBug) return false;
-  if (filter.priorityMax && labelPriority(card.priorityLabel) > *filter.priorityMax) return false;
+  if (filter.priorityMax && card.priority > *filter.priorityMax) return false;
   if (filter.creator == BoardFilter::Creator::human && !card.createdByHuman) return false;
   if (filter.creator == BoardFilter::Creator::agents && card.createdByHuman) return false;
   if (filter.blockedOnly && !card.blocked) return false;

@@ -33,7 +33,8 @@ TaskCardVM BoardMapper::card(const Task& task, int filesCount) const {
   card.id = task.id;
   card.key = key(task);
   card.title = task.title;
-  card.priorityLabel = std::string(Priority::label(task.priority));
+  card.priority = Priority::clamp(task.priority);
+  card.priorityLabel = std::string(Priority::label(card.priority));
   card.isBug = task.kind == TaskKind::bug;
   if (card.isBug && task.severity) card.severityLabel = DisplayText::capitalizedFirst(toText(*task.severity));
   card.actor = directory.actor(task.assignee ? *task.assignee : task.createdBy);

@@ -45,7 +45,8 @@ TaskDetailVM BoardMapper::detailVM(const DetailSource& source) const {
   detail.type = task.type;
   detail.branch = task.branch;
   detail.descriptionMarkdown = task.description;
-  detail.priorityLabel = std::string(Priority::label(task.priority));
+  detail.priority = Priority::clamp(task.priority);
+  detail.priorityLabel = std::string(Priority::label(detail.priority));
   if (task.assignee) detail.assigned = directory.actor(*task.assignee);
   if (task.status == TaskStatus::inProgress && task.assignee && *task.assignee != Actor::human &&
       activeAgentIDs.contains(*task.assignee)) {

@@ -3,12 +3,13 @@
 #include <chrono>
 
 #include "data/Enums.h"
-#include "data/RecordFetch.h"
+#include "data/Queries.h"
+#include "data/QueriesBoard.h"
 
 namespace tarnwick::BoardReads {
 
 std::vector<Agent> agentsExceptPerson(SQLite::Database& db) {
-  std::vector<Agent> agents = RecordFetch::fetchAll<Agent>(db, "SELECT * FROM agents ORDER BY created_at ASC");
+  std::vector<Agent> agents = Queries::allAgents(db);
   std::erase_if(agents, [](const Agent& agent) { return agent.id == Actor::human; });
   return agents;
 }
@@ -19,15 +20,7 @@ std::vector<AgentSession> sessionsThatCount(SQLite::Database& db, Timestamp::Dat
   // 60th second, fractions of other lengths): a session seen less than 600 s
   // before `now` sorts after any instant 900 s before it.
   const std::string recent = Timestamp::string(now - std::chrono::seconds(900));
-  return RecordFetch::fetchAll<AgentSession>(
-      db,
-      // The row of a bare column next to MAX() is the one holding the maximum.
-      "SELECT * FROM agent_sessions WHERE last_seen_at >= ?\n"
-      "UNION\n"
-      "SELECT * FROM agent_sessions WHERE rowid IN\n"
-      "  (SELECT latest FROM (SELECT rowid AS latest, MAX(last_seen_at) FROM agent_sessions GROUP BY agent_id))\n"
-      "ORDER BY last_seen_at DESC",
-      recent);
+  return Queries::recentAndLatestSessions(db, recent);
 }
 
 std::unordered_set<std::string> activeAgentIDs(const std::vector<Agent>& agents,
@@ -48,18 +41,12 @@ std::unordered_map<std::string, int> fileCounts(SQLite::Database& db, const std:
                                                 const std::vector<Task>& tasks) {
   // One look-up per task in the primary key's index: the project's other
   // tasks' files are never read.
-  SQLite::Statement statement(db, "SELECT COUNT(*) FROM task_files WHERE task_id = ?");
-  std::unordered_map<std::string, int> counts;
+  std::vector<std::string> ids;
+  ids.reserve(tasks.size());
   for (const Task& task : tasks) {
-    if (task.projectId != projectId) continue;
-    statement.bind(1, task.id);
-    if (statement.executeStep()) {
-      const int count = statement.getColumn(0).getInt();
-      if (count > 0) counts[task.id] = count;
-    }
-    statement.reset();
+    if (task.projectId == projectId) ids.push_back(task.id);
   }
-  return counts;
+  return Queries::fileCounts(db, ids);
 }
 
 }  // namespace tarnwick::BoardReads

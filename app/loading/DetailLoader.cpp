@@ -4,13 +4,16 @@
 #include "core/usage/UsageQueries.h"
 #include "data/Milestone.h"
 #include "data/Queries.h"
-#include "data/RecordFetch.h"
+#include "data/QueriesBoard.h"
 #include "loading/BoardMapper.h"
 #include "loading/BoardReads.h"
 
 namespace tarnwick::DetailLoader {
 
 namespace {
+
+// The newest history rows a detail shows.
+constexpr std::int64_t historyLimit = 20;
 
 struct Raw {
   DetailSource source;
@@ -25,15 +28,12 @@ std::optional<Raw> readDetail(SQLite::Database& db, const std::string& taskID, T
 
   Raw raw;
   DetailSource& source = raw.source;
-  source.history = RecordFetch::fetchAll<Activity>(db,
-                                                   "SELECT * FROM activity WHERE entity = 'task' AND entity_id = ?\n"
-                                                   "ORDER BY created_at DESC, id DESC LIMIT 20",
-                                                   taskID);
+  source.history = Queries::taskHistory(db, taskID, historyLimit);
   if (task->planId) {
     if (auto plan = Queries::plan(db, *task->planId)) source.planName = plan->title;
   }
   if (task->milestoneId) {
-    auto milestone = RecordFetch::fetchOne<Milestone>(db, "SELECT * FROM milestones WHERE id = ?", *task->milestoneId);
+    auto milestone = Queries::milestone(db, *task->milestoneId);
     if (milestone) source.milestoneName = milestone->name;
   }
   std::vector<TaskCommit> commits = Queries::commits(db, taskID);

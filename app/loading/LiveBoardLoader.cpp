@@ -11,7 +11,7 @@
 #include "core/usage/UsageFormat.h"
 #include "core/usage/UsageQueries.h"
 #include "data/Queries.h"
-#include "data/RecordFetch.h"
+#include "data/QueriesBoard.h"
 #include "loading/BoardMapper.h"
 #include "loading/BoardReads.h"
 #include "loading/DisplayText.h"
@@ -60,20 +60,16 @@ struct Members {
   int done = 0;  // of those, done
 };
 
-// Each group's tasks for the groups `sql` lists (group id, task id, whether
-// the task counts towards progress, whether it is done).
-std::map<std::string, Members> members(SQLite::Database& db, const char* sql, const std::string& projectId) {
+// Each group's tasks, gathered from the rows of one group read.
+std::map<std::string, Members> members(const std::vector<Queries::GroupMember>& rows) {
   std::map<std::string, Members> groups;
-  SQLite::Statement statement(db, sql);
-  statement.bind(1, projectId);
-  while (statement.executeStep()) {
-    if (statement.getColumn(0).isNull()) continue;
-    Members& group = groups[statement.getColumn(0).getString()];
-    if (statement.getColumn(2).getInt() != 0) {
+  for (const Queries::GroupMember& row : rows) {
+    Members& group = groups[row.groupId];
+    if (row.counted) {
       ++group.counted;
-      if (statement.getColumn(3).getInt() != 0) ++group.done;
+      if (row.done) ++group.done;
     }
-    if (!statement.getColumn(1).isNull()) group.taskIDs.push_back(statement.getColumn(1).getString());
+    if (row.taskId) group.taskIDs.push_back(*row.taskId);
   }
   for (auto& [group, found] : groups) std::sort(found.taskIDs.begin(), found.taskIDs.end());
   return groups;
@@ -116,20 +112,14 @@ std::vector<Task> boardTasks(SQLite::Database& db, const std::string& projectId)
     std::move(some.begin(), some.end(), std::back_inserter(tasks));
   }
   if (left() <= 0) return tasks;
-  std::vector<Task> unknown = RecordFetch::fetchAll<Task>(
-      db,
-      "SELECT * FROM tasks WHERE project_id = ? AND archived = 0 AND deleted_at IS NULL\n"
-      "AND status NOT IN ('backlog','todo','in_progress','in_review','done','cancelled')\n"
-      "ORDER BY priority ASC, sort_order ASC, created_at ASC LIMIT ?",
-      projectId, left());
+  std::vector<Task> unknown = Queries::tasksOfUnknownStatus(db, projectId, left());
   std::move(unknown.begin(), unknown.end(), std::back_inserter(tasks));
   return tasks;
 }
 
 std::optional<Project> chooseProject(SQLite::Database& db, const std::optional<std::string>& projectId) {
   if (projectId) return Queries::project(db, *projectId);
-  return RecordFetch::fetchOne<Project>(
-      db, "SELECT * FROM projects WHERE status <> 'archived' AND deleted_at IS NULL ORDER BY name COLLATE NOCASE");
+  return Queries::firstActiveProject(db);
 }
 
 std::optional<Raw> readBoard(SQLite::Database& db, const std::optional<std::string>& projectId,
@@ -151,15 +141,8 @@ std::optional<Raw> readBoard(SQLite::Database& db, const std::optional<std::stri
   raw.figures.showTokensOnCards = showTokensOnCards;
   // A plan's progress counts its tasks that are neither archived nor trashed,
   // whichever project they are in; read with its members, not per plan.
-  const auto planMembers = members(db,
-                                   "SELECT plan_id, id, archived = 0 AND deleted_at IS NULL, status = 'done'\n"
-                                   "FROM tasks WHERE plan_id IN (SELECT id FROM plans WHERE project_id = ?)",
-                                   id);
-  const auto milestoneMembers =
-      members(db,
-              "SELECT milestone_id, id, archived = 0 AND deleted_at IS NULL, status = 'done'\n"
-              "FROM tasks WHERE milestone_id IN (SELECT id FROM milestones WHERE project_id = ?)",
-              id);
+  const auto planMembers = members(Queries::planMembers(db, id));
+  const auto milestoneMembers = members(Queries::milestoneMembers(db, id));
   static const Members noTasks;
   auto membersOf = [](const std::map<std::string, Members>& groups, const std::string& group) -> const Members& {
     auto found = groups.find(group);
@@ -183,15 +166,7 @@ std::optional<Raw> readBoard(SQLite::Database& db, const std::optional<std::stri
 
   raw.fileCounts = BoardReads::fileCounts(db, id, raw.tasks);
 
-  std::vector<std::pair<std::string, std::string>> milestones;
-  {
-    SQLite::Statement statement(db, "SELECT id, name FROM milestones WHERE project_id = ?");
-    statement.bind(1, id);
-    while (statement.executeStep()) {
-      if (statement.getColumn(0).isNull() || statement.getColumn(1).isNull()) continue;
-      milestones.emplace_back(statement.getColumn(0).getString(), statement.getColumn(1).getString());
-    }
-  }
+  const std::vector<Queries::MilestoneName> milestones = Queries::milestoneNames(db, id);
   for (const auto& [milestoneId, name] : milestones) raw.milestonesByID[milestoneId] = name;
 
   for (const auto& [milestoneId, name] : milestones) {
@@ -224,23 +199,14 @@ std::optional<Raw> readBoard(SQLite::Database& db, const std::optional<std::stri
     }
   }
 
-  std::unordered_map<std::string, int> openCounts;
-  {
-    SQLite::Statement statement(db,
-                                "SELECT project_id AS pid, COUNT(*) AS n FROM tasks\n"
-                                "WHERE deleted_at IS NULL AND archived = 0 AND status NOT IN ('done','cancelled')\n"
-                                "GROUP BY project_id");
-    while (statement.executeStep()) {
-      openCounts[statement.getColumn(0).getString()] = statement.getColumn(1).getInt();
-    }
-  }
+  const std::unordered_map<std::string, std::int64_t> openCounts = Queries::openTaskCountsByProject(db);
   for (const Project& other : Queries::activeProjects(db)) {
     ProjectRowVM row;
     row.id = other.id;
     row.name = other.name;
     row.glyph = DisplayText::uppercasedPrefix(other.name, 1);
     auto count = openCounts.find(other.id);
-    row.openCount = count == openCounts.end() ? 0 : count->second;
+    row.openCount = count == openCounts.end() ? 0 : static_cast<int>(count->second);
     row.repoPath = other.repoPath;
     raw.allProjectRows.push_back(std::move(row));
   }

@@ -8,7 +8,7 @@
 #include "core/usage/UsageQueries.h"
 #include "data/Milestone.h"
 #include "data/Queries.h"
-#include "data/RecordFetch.h"
+#include "data/QueriesBoard.h"
 #include "loading/BoardMapper.h"
 #include "loading/BoardReads.h"
 
@@ -68,8 +68,7 @@ std::optional<PlanDetailVM> loadPlan(TarnwickDatabase& database, const std::stri
     if (!plan) return std::nullopt;
     auto project = Queries::project(db, plan->projectId);
     if (!project) return std::nullopt;
-    std::vector<Task> tasks = RecordFetch::fetchAll<Task>(
-        db, "SELECT * FROM tasks WHERE plan_id = ? AND archived = 0 ORDER BY status, priority, sort_order", planID);
+    std::vector<Task> tasks = Queries::planTasks(db, planID);
     UsageTotals total =
         BoardReads::usageOrEmpty([&] { return UsageQueries::planTotals(db, planID, Pricing::shared()); });
     return assemble(db, *project, plan->id, plan->title, plan->body, plan->status, tasks, total, you, now);
@@ -79,13 +78,11 @@ std::optional<PlanDetailVM> loadPlan(TarnwickDatabase& database, const std::stri
 std::optional<PlanDetailVM> loadMilestone(TarnwickDatabase& database, const std::string& milestoneID,
                                           const ActorRef& you, Timestamp::Date now) {
   return database.read([&](SQLite::Database& db) -> std::optional<PlanDetailVM> {
-    auto milestone = RecordFetch::fetchOne<Milestone>(db, "SELECT * FROM milestones WHERE id = ?", milestoneID);
+    auto milestone = Queries::milestone(db, milestoneID);
     if (!milestone) return std::nullopt;
     auto project = Queries::project(db, milestone->projectId);
     if (!project) return std::nullopt;
-    std::vector<Task> tasks = RecordFetch::fetchAll<Task>(
-        db, "SELECT * FROM tasks WHERE milestone_id = ? AND archived = 0 ORDER BY status, priority, sort_order",
-        milestoneID);
+    std::vector<Task> tasks = Queries::milestoneTasks(db, milestoneID);
     UsageTotals total =
         BoardReads::usageOrEmpty([&] { return UsageQueries::milestoneTotals(db, milestoneID, Pricing::shared()); });
     return assemble(db, *project, milestone->id, milestone->name, "", PlanStatus::active, tasks, total, you, now);

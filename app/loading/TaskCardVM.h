@@ -14,6 +14,7 @@ struct TaskCardVM {
   std::string id;  // the task's id
   std::string key;  // PREFIX-N
   std::string title;
+  int priority = Priority::defaultValue;  // 0 ... 3, what priorityLabel shows
   std::string priorityLabel;  // "P0" ... "P3"
   bool isBug = false;
   std::optional<std::string> severityLabel;  // bugs with a severity: "Low" ... "Critical"

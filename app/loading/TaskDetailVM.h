@@ -55,6 +55,7 @@ struct TaskDetailVM {
   std::vector<CriterionVM> criteria;  // by position
   std::vector<std::string> files;  // oldest first
   std::vector<NoteVM> notes;  // newest first, at most 50
+  int priority = Priority::defaultValue;  // 0 ... 3, what priorityLabel shows
   std::string priorityLabel;
   TaskType type = TaskType::feature;
   std::optional<ActorRef> assigned;

@@ -5,6 +5,7 @@
 
 #include <SQLiteCpp/SQLiteCpp.h>
 
+#include "data/QueriesLookup.h"
 #include "data/TarnwickDatabase.h"
 
 namespace tarnwick {
@@ -84,14 +85,8 @@ std::optional<std::string> CaptureConfig::taskID(const std::shared_ptr<TarnwickD
   std::optional<TaskKeyParts> parts = splitTaskKey(key);
   if (!parts) return std::nullopt;
   try {
-    return database->read([&](SQLite::Database& db) -> std::optional<std::string> {
-      SQLite::Statement query(db,
-                              "SELECT t.id FROM tasks t JOIN projects p ON p.id = t.project_id\n"
-                              "WHERE p.key_prefix = ? AND t.number = ?");
-      query.bind(1, parts->prefix);
-      query.bind(2, static_cast<int64_t>(parts->number));
-      if (!query.executeStep()) return std::nullopt;
-      return query.getColumn(0).getString();
+    return database->read([&](SQLite::Database& db) {
+      return Queries::taskIdByKey(db, parts->prefix, static_cast<int64_t>(parts->number));
     });
   } catch (const std::exception&) {
     return std::nullopt;

@@ -4,6 +4,7 @@
 #include <SQLiteCpp/SQLiteCpp.h>
 
 #include "core/Writer.h"
+#include "core/WriterStaging.h"
 #include "data/TarnwickDatabase.h"
 
 namespace tarnwick::DemoProject {
@@ -101,12 +102,7 @@ class Seeder {
 
   // The next task or bug of Norvel takes `number`.
   void setNumber(int64_t number) {
-    database_->write([&](SQLite::Database& db) {
-      SQLite::Statement update(db, "UPDATE projects SET next_number = ? WHERE id = ?");
-      update.bind(1, number);
-      update.bind(2, history_.norvelId);
-      update.exec();
-    });
+    WriterStaging::setNextNumber(writer_, history_.norvelId, number);
   }
 
   std::string add(const std::string& projectId, TaskInput input, int64_t number = 0) {

@@ -5,6 +5,9 @@
 
 #include "data/Identifiers.h"
 #include "data/Queries.h"
+#include "data/QueriesLookup.h"
+#include "data/Setting.h"
+#include "data/Staging.h"
 #include "data/TarnwickDatabase.h"
 #include "data/TokenUsage.h"
 #include "model/DemoProject.h"
@@ -23,24 +26,10 @@ std::string daysBefore(Timestamp::Date now, double days) {
   return Timestamp::string(now - offset);
 }
 
-void exec(SQLite::Database& db, const char* sql, const std::vector<std::optional<std::string>>& arguments) {
-  SQLite::Statement statement(db, sql);
-  for (size_t i = 0; i < arguments.size(); ++i) {
-    const int index = static_cast<int>(i) + 1;
-    if (arguments[i]) {
-      statement.bind(index, *arguments[i]);
-    } else {
-      statement.bind(index);
-    }
-  }
-  statement.exec();
-}
-
-std::optional<std::string> taskNumbered(SQLite::Database& db, const std::string& projectId, const char* sql) {
-  SQLite::Statement query(db, sql);
-  query.bind(1, projectId);
-  if (!query.executeStep()) return std::nullopt;
-  return query.getColumn(0).getString();
+std::optional<std::string> taskNumbered(SQLite::Database& db, const std::string& projectId, int64_t number) {
+  std::optional<Task> task = Queries::task(db, projectId, number);
+  if (!task) return std::nullopt;
+  return task->id;
 }
 
 struct UsageRow {
@@ -69,20 +58,16 @@ void insertUsage(SQLite::Database& db, const History& history, const UsageRow& r
 }
 
 void spreadCreationDates(SQLite::Database& db, const History& history) {
-  std::vector<std::pair<std::string, int64_t>> tasks;
-  SQLite::Statement query(db, "SELECT id, number FROM tasks WHERE project_id = ? ORDER BY number");
-  query.bind(1, history.norvelId);
-  while (query.executeStep()) tasks.emplace_back(query.getColumn(0).getString(), query.getColumn(1).getInt64());
-  for (const auto& [id, number] : tasks) {
+  for (const auto& [id, number] : Queries::taskNumbers(db, history.norvelId)) {
     const double days = 46 + (-0.7 * static_cast<double>(number));
-    exec(db, "UPDATE tasks SET created_at = ? WHERE id = ?", {daysBefore(history.now, days >= 2 ? days : 2), id});
+    Staging::setTaskCreatedAt(db, id, daysBefore(history.now, days >= 2 ? days : 2));
   }
 }
 
 void setWorkTimes(SQLite::Database& db, const History& history, const std::string& taskId, double startedDaysAgo,
                   double completedDaysAgo) {
-  exec(db, "UPDATE tasks SET started_at = ?, completed_at = ? WHERE id = ?",
-       {daysBefore(history.now, startedDaysAgo), daysBefore(history.now, completedDaysAgo), taskId});
+  Staging::setTaskWorkTimes(db, taskId, daysBefore(history.now, startedDaysAgo),
+                            daysBefore(history.now, completedDaysAgo));
 }
 
 void spreadFinishedWork(SQLite::Database& db, const History& history) {
@@ -92,27 +77,22 @@ void spreadFinishedWork(SQLite::Database& db, const History& history) {
   // The rest in the order the seed created them (row order), which is not
   // their number order: NRV-12 came before NRV-1.
   static constexpr double cycleDays[] = {1.0, 3.0, 2.0, 5.0, 1.5, 4.0, 2.5};
-  std::vector<std::string> done;
-  SQLite::Statement query(db,
-                          "SELECT id FROM tasks WHERE project_id = ? AND status = 'done' AND id NOT IN (?, ?) "
-                          "ORDER BY rowid");
-  query.bind(1, history.norvelId);
-  query.bind(2, history.nrv22);
-  query.bind(3, history.nrv19);
-  while (query.executeStep()) done.push_back(query.getColumn(0).getString());
+  std::vector<std::string> done = Queries::doneTaskIdsInInsertOrder(db, history.norvelId);
+  std::erase_if(done, [&](const std::string& id) { return id == history.nrv22 || id == history.nrv19; });
   for (size_t i = 0; i < done.size(); ++i) {
     const double completed = 9.0 + 3.0 * static_cast<double>(i);
     setWorkTimes(db, history, done[i], completed + cycleDays[i % 7], completed);
   }
 
-  exec(db, "UPDATE tasks SET started_at = ? WHERE id = ?", {daysBefore(history.now, 3), history.nrv31});
+  Staging::setTaskStartedAt(db, history.nrv31, daysBefore(history.now, 3));
 }
 
 void placeSessions(SQLite::Database& db, const History& history) {
-  const char* sql = "UPDATE agent_sessions SET last_seen_at = ?, current_task_id = ? WHERE id = ?";
-  exec(db, sql, {Timestamp::string(history.now), history.nrv31, history.sessions[0]});
-  exec(db, sql, {Timestamp::string(history.now - std::chrono::seconds(1200)), std::nullopt, history.sessions[1]});
-  exec(db, sql, {Timestamp::string(history.now - std::chrono::seconds(3660)), std::nullopt, history.sessions[2]});
+  Staging::placeSession(db, history.sessions[0], Timestamp::string(history.now), history.nrv31);
+  Staging::placeSession(db, history.sessions[1], Timestamp::string(history.now - std::chrono::seconds(1200)),
+                        std::nullopt);
+  Staging::placeSession(db, history.sessions[2], Timestamp::string(history.now - std::chrono::seconds(3660)),
+                        std::nullopt);
 }
 
 void writeUsage(SQLite::Database& db, const History& history) {
@@ -124,10 +104,8 @@ void writeUsage(SQLite::Database& db, const History& history) {
   };
   for (const UsageRow& row : first) insertUsage(db, history, row);
 
-  const std::optional<std::string> nrv18 =
-      taskNumbered(db, history.norvelId, "SELECT id FROM tasks WHERE project_id = ? AND number = 18");
-  const std::optional<std::string> nrv52 =
-      taskNumbered(db, history.norvelId, "SELECT id FROM tasks WHERE project_id = ? AND number = 52");
+  const std::optional<std::string> nrv18 = taskNumbered(db, history.norvelId, 18);
+  const std::optional<std::string> nrv52 = taskNumbered(db, history.norvelId, 52);
   const std::vector<UsageRow> rest = {
       {nrv18, "codex", 40000, 10000, 80000, 258000, 25, "in_progress"},
       {nrv52, "claude_code", 15000, 4000, 30000, 92000, 18, "in_progress"},
@@ -147,16 +125,15 @@ void writeUsage(SQLite::Database& db, const History& history) {
   }
 }
 
-// The stored demo project ids, in the order the store returns them; empty
-// when they cannot be read.
+// The stored demo project ids (Norvel's first); empty when they cannot be
+// read.
 std::vector<std::string> storedIDs(TarnwickDatabase& database) {
   try {
     return database.read([](SQLite::Database& db) {
       std::vector<std::string> ids;
-      SQLite::Statement query(db, "SELECT value FROM settings WHERE key IN (?, ?)");
-      query.bind(1, norvelKey);
-      query.bind(2, clipmereKey);
-      while (query.executeStep()) ids.push_back(query.getColumn(0).getString());
+      for (const char* key : {norvelKey, clipmereKey}) {
+        if (auto stored = Setting::fetch(db, key)) ids.push_back(stored->value);
+      }
       return ids;
     });
   } catch (const std::exception&) {
@@ -178,10 +155,9 @@ std::optional<std::string> existingId(TarnwickDatabase& database) {
   std::optional<std::string> stored;
   try {
     stored = database.read([](SQLite::Database& db) -> std::optional<std::string> {
-      SQLite::Statement query(db, "SELECT value FROM settings WHERE key = ?");
-      query.bind(1, norvelKey);
-      if (!query.executeStep()) return std::nullopt;
-      return query.getColumn(0).getString();
+      std::optional<Setting> found = Setting::fetch(db, norvelKey);
+      if (!found) return std::nullopt;
+      return found->value;
     });
   } catch (const std::exception&) {
     return std::nullopt;
@@ -209,14 +185,10 @@ void remove(TarnwickDatabase& database) {
   const std::vector<std::string> ids = storedIDs(database);
   if (ids.empty()) return;
   database.write([&](SQLite::Database& db) {
-    for (const std::string& id : ids) {
-      exec(db, "DELETE FROM activity WHERE project_id = ?", {id});
-      // The full-text table holds no reference to projects; without this the
-      // search palette would keep listing the removed tasks.
-      exec(db, "DELETE FROM search WHERE project_id = ?", {id});
-      exec(db, "DELETE FROM projects WHERE id = ?", {id});
-    }
-    exec(db, "DELETE FROM settings WHERE key IN (?, ?)", {std::string(norvelKey), std::string(clipmereKey)});
+    // Removing the search rows too keeps the palette from listing the
+    // removed tasks.
+    for (const std::string& id : ids) Staging::removeProjectForGood(db, id);
+    for (const char* key : {norvelKey, clipmereKey}) Setting::remove(db, key);
   });
 }
 

@@ -9,6 +9,7 @@
 #include <QtConcurrent/QtConcurrent>
 
 #include "core/Writer.h"
+#include "core/WriterStaging.h"
 #include "core/usage/Pricing.h"
 #include "data/Queries.h"
 #include "data/TarnwickDatabase.h"
@@ -37,9 +38,9 @@ bool isPlainWindow(const QWindow* window) {
 
 // Each write of the planned state stands alone: a failure skips only itself.
 template <class F>
-void tryWrite(TarnwickDatabase& database, F&& body) {
+void tryWrite(F&& write) {
   try {
-    database.write(std::forward<F>(body));
+    write();
   } catch (const std::exception&) {
   }
 }
@@ -104,11 +105,8 @@ std::optional<std::string> CaptureCoordinator::preparePlannedState(const std::sh
                                                                    Timestamp::Date now) {
   if (!database) return std::nullopt;
   const std::string lastSeen = Timestamp::string(now - std::chrono::seconds(3600));
-  tryWrite(*database, [&](SQLite::Database& db) {
-    SQLite::Statement update(db, "UPDATE agent_sessions SET last_seen_at = ?, current_task_id = NULL");
-    update.bind(1, lastSeen);
-    update.exec();
-  });
+  const Writer writer(database);
+  tryWrite([&] { WriterStaging::setAllSessionsSeen(writer, lastSeen); });
 
   std::optional<std::string> projectId;
   try {
@@ -123,26 +121,18 @@ std::optional<std::string> CaptureCoordinator::preparePlannedState(const std::sh
   }
   if (!projectId) return std::nullopt;
 
-  tryWrite(*database, [&](SQLite::Database& db) {
-    SQLite::Statement update(db, "UPDATE projects SET next_number = 62 WHERE id = ?");
-    update.bind(1, *projectId);
-    update.exec();
-  });
+  tryWrite([&] { WriterStaging::setNextNumber(writer, *projectId, 62); });
   std::vector<TaskInput> planned;
   for (const char* title : {"Offline-first note store", "Link notes to each other", "Spotlight import",
                             "Pin a note to the Dock"}) {
     planned.emplace_back(title, "", 0, TaskType::feature, TaskStatus::todo);
   }
   try {
-    Writer(database).addTasks(*projectId, planned, "claude_code");
+    writer.addTasks(*projectId, planned, "claude_code");
   } catch (const std::exception&) {
     // Numbers 62 to 65 are taken from an earlier run on this database.
   }
-  tryWrite(*database, [&](SQLite::Database& db) {
-    SQLite::Statement update(db, "UPDATE tasks SET sort_order = number - 1000 WHERE project_id = ? AND number >= 62");
-    update.bind(1, *projectId);
-    update.exec();
-  });
+  tryWrite([&] { WriterStaging::sortAheadFrom(writer, *projectId, 62); });
   return projectId;
 }
 

@@ -21,6 +21,7 @@
 #include <SQLiteCpp/SQLiteCpp.h>
 
 #include "data/DatabaseImage.h"
+#include "data/QueriesLookup.h"
 #include "data/TarnwickDatabase.h"
 #include "GeneratedSource.h"
 
@@ -36,13 +37,9 @@ std::string readFile(const fs::path& file) {
 
 std::vector<std::string> seededTimestamps(const fs::path& file, std::size_t& rows) {
   SQLite::Database db(file, SQLite::OPEN_READONLY);
-  std::set<std::string> distinct;
-  rows = 0;
-  SQLite::Statement statement(db, "SELECT created_at FROM agents");
-  while (statement.executeStep()) {
-    distinct.insert(statement.getColumn(0).getString());
-    ++rows;
-  }
+  const std::vector<std::string> times = tarnwick::Queries::agentCreationTimes(db);
+  rows = times.size();
+  const std::set<std::string> distinct(times.begin(), times.end());
   return {distinct.begin(), distinct.end()};
 }
 
@@ -59,10 +56,7 @@ void check(const DatabaseImage& image, std::size_t rows, const fs::path& folder)
   SQLite::Database db(file, SQLite::OPEN_READWRITE);
   const std::string integrity = db.execAndGet("PRAGMA integrity_check").getString();
   if (integrity != "ok") throw std::runtime_error("stamped image fails its integrity check: " + integrity);
-  SQLite::Statement statement(db, "SELECT count(*) FROM agents WHERE created_at = ?");
-  statement.bind(1, timestamp);
-  statement.executeStep();
-  if (static_cast<std::size_t>(statement.getColumn(0).getInt64()) != rows) {
+  if (static_cast<std::size_t>(tarnwick::Queries::agentsCreatedAt(db, timestamp)) != rows) {
     throw std::runtime_error("stamping the image does not reach every seeded row");
   }
   if (db.execAndGet("PRAGMA journal_mode").getString() != "wal") {

@@ -8,6 +8,7 @@
 #include "data/Plan.h"
 #include "data/PooledConnection.h"
 #include "data/Queries.h"
+#include "data/Statements.h"
 
 namespace tarnwick::TaskWrites {
 
@@ -33,40 +34,13 @@ void requirePlanNotForeign(SQLite::Database& db, const std::string& planId,
 
 bool recordFile(SQLite::Database& db, const std::string& taskId, const std::string& path,
                 const std::string& actor, const std::string& now) {
-  PooledConnection::Statement insert(
-      db, "INSERT OR IGNORE INTO task_files (task_id, path, added_by, added_at) VALUES (?, ?, ?, ?)");
-  insert->bind(1, taskId);
-  insert->bind(2, path);
-  insert->bind(3, actor);
-  insert->bind(4, now);
-  // exec() answers sqlite3_changes(): 0 when the path was already recorded.
-  return insert->exec() > 0;
+  return Statements::recordTaskFile(db, taskId, path, actor, now);
 }
 
 bool linkCommit(SQLite::Database& db, const std::string& taskId, const std::string& hash,
                 const std::optional<std::string>& subject, const std::optional<std::string>& authoredAt,
                 std::string_view source) {
-  // The source is one of two fixed words, written into the statement rather
-  // than bound so each statement reads as what it records.
-  const char* sql = source == "git_scan"
-                        ? "INSERT OR IGNORE INTO task_commits (task_id, hash, subject, authored_at, source) "
-                          "VALUES (?, ?, ?, ?, 'git_scan')"
-                        : "INSERT OR IGNORE INTO task_commits (task_id, hash, subject, authored_at, source) "
-                          "VALUES (?, ?, ?, ?, 'agent')";
-  PooledConnection::Statement insert(db, sql);
-  insert->bind(1, taskId);
-  insert->bind(2, hash);
-  if (subject) {
-    insert->bind(3, *subject);
-  } else {
-    insert->bind(3);
-  }
-  if (authoredAt) {
-    insert->bind(4, *authoredAt);
-  } else {
-    insert->bind(4);
-  }
-  return insert->exec() > 0;
+  return Statements::linkCommit(db, taskId, hash, subject, authoredAt, source == "git_scan");
 }
 
 std::string shortHash(const std::string& hash) { return GraphemeText::prefix(hash, shortHashLength); }

@@ -7,6 +7,7 @@
 #include "core/Writer.h"
 #include "data/Queries.h"
 #include "data/RecordFetch.h"
+#include "data/Statements.h"
 
 namespace tarnwick {
 
@@ -33,21 +34,20 @@ void Writer::renameAgent(const std::string& id, const std::string& displayName) 
   const std::string name = Text::trimmed(displayName);
   if (name.empty()) return;
   transactAndPost([&](SQLite::Database& db) {
-    RecordFetch::execute(db, "UPDATE agents SET display_name = ? WHERE id = ?", name, id);
+    Statements::setAgentDisplayName(db, id, name);
   });
 }
 
 void Writer::setAgentHidden(const std::string& id, bool hidden) const {
   transactAndPost([&](SQLite::Database& db) {
-    RecordFetch::execute(db, "UPDATE agents SET hidden = ? WHERE id = ?", hidden, id);
+    Statements::setAgentHidden(db, id, hidden);
   });
 }
 
 void Writer::deleteAgent(const std::string& id) const {
   transactAndPost([&](SQLite::Database& db) {
     if (Queries::agentHasHistory(db, id)) throw AgentAdminError::hasHistory();
-    RecordFetch::execute(db, "DELETE FROM agent_sessions WHERE agent_id = ?", id);
-    RecordFetch::execute(db, "DELETE FROM agents WHERE id = ?", id);
+    Statements::deleteAgentAndSessions(db, id);
   });
 }
 
@@ -84,14 +84,7 @@ void Writer::startSession(const std::string& id, const std::string& agentId,
 
 void Writer::touchSession(const std::string& id, const std::optional<std::string>& projectId) const {
   const std::string now = clock();
-  transact([&](SQLite::Database& db) {
-    if (projectId) {
-      RecordFetch::execute(db, "UPDATE agent_sessions SET last_seen_at = ?, project_id = ? WHERE id = ?", now,
-                           *projectId, id);
-    } else {
-      RecordFetch::execute(db, "UPDATE agent_sessions SET last_seen_at = ? WHERE id = ?", now, id);
-    }
-  });
+  transact([&](SQLite::Database& db) { Statements::touchSession(db, id, now, projectId); });
 }
 
 }  // namespace tarnwick

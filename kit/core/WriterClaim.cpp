@@ -8,54 +8,10 @@
 #include "data/ActivityLog.h"
 #include "data/PooledConnection.h"
 #include "data/Queries.h"
+#include "data/QueriesLookup.h"
+#include "data/Statements.h"
 
 namespace tarnwick {
-
-namespace {
-
-// The candidate rule: a todo task of the project that is neither blocked,
-// archived nor trashed, unassigned or already the agent's; the most urgent
-// first. The (project, status, priority, sort order, created) index gives
-// the order, so the first row found is the answer.
-constexpr const char* candidateSql =
-    "SELECT * FROM tasks\n"
-    "WHERE project_id = ? AND status = 'todo' AND blocked = 0 AND archived = 0 AND deleted_at IS NULL\n"
-    "  AND (assignee IS NULL OR assignee = ?)\n"
-    "ORDER BY priority ASC, sort_order ASC, created_at ASC\n"
-    "LIMIT 1";
-
-std::optional<Task> firstCandidate(SQLite::Database& db, const std::string& projectId, const std::string& agentId) {
-  PooledConnection::Statement select(db, candidateSql);
-  select->bind(1, projectId);
-  select->bind(2, agentId);
-  if (!select->executeStep()) return std::nullopt;
-  Task task = Task::fromRow(*select);
-  select->reset();
-  return task;
-}
-
-// Moves `task` to in progress under the agent, but only while it is exactly
-// as the caller read it (its last change time unchanged) and still a
-// candidate; false when anything came between.
-bool claimIfUnchanged(SQLite::Database& db, const Task& task, const std::string& agentId, const std::string& now) {
-  PooledConnection::Statement claim(db,
-                                    "UPDATE tasks SET status = 'in_progress', assignee = ?, started_at = ?, "
-                                    "updated_at = ?, updated_by = ?\n"
-                                    "WHERE id = ? AND project_id = ? AND updated_at = ? AND status = 'todo' "
-                                    "AND blocked = 0 AND archived = 0 AND deleted_at IS NULL\n"
-                                    "  AND (assignee IS NULL OR assignee = ?)");
-  claim->bind(1, agentId);
-  claim->bind(2, now);
-  claim->bind(3, now);
-  claim->bind(4, agentId);
-  claim->bind(5, task.id);
-  claim->bind(6, task.projectId);
-  claim->bind(7, task.updatedAt);
-  claim->bind(8, agentId);
-  return claim->exec() == 1;
-}
-
-}  // namespace
 
 std::optional<Task> Writer::nextTask(const std::string& projectId, const std::string& agentId,
                                      const std::optional<std::string>& sessionId, bool claim) const {
@@ -66,7 +22,7 @@ std::optional<Task> Writer::nextTask(const std::string& projectId, const std::st
   // snapshot, as if the call had run at that moment.
   const std::optional<Task> seen = database_->read([&](SQLite::Database& db) {
     requireProject(db, projectId);
-    return firstCandidate(db, projectId, agentId);
+    return Queries::nextCandidate(db, projectId, agentId);
   });
   if (!seen || !claim) return seen;
 
@@ -77,10 +33,10 @@ std::optional<Task> Writer::nextTask(const std::string& projectId, const std::st
   auto claimed = transact([&](SQLite::Database& db) -> std::optional<Task> {
     const Project project = requireProject(db, projectId);
     std::optional<Task> task;
-    if (claimIfUnchanged(db, *seen, agentId, now)) {
+    if (Statements::claimIfUnchanged(db, *seen, agentId, now)) {
       task = Queries::task(db, seen->id);
     } else {
-      task = firstCandidate(db, projectId, agentId);
+      task = Queries::nextCandidate(db, projectId, agentId);
       if (!task) return std::nullopt;
       task->status = TaskStatus::inProgress;
       task->assignee = agentId;
@@ -95,11 +51,7 @@ std::optional<Task> Writer::nextTask(const std::string& projectId, const std::st
                         TaskWrites::statusDetail(TaskStatus::todo, TaskStatus::inProgress), now);
 
     if (sessionId) {
-      PooledConnection::Statement touch(db, "UPDATE agent_sessions SET current_task_id = ?, last_seen_at = ? WHERE id = ?");
-      touch->bind(1, task->id);
-      touch->bind(2, now);
-      touch->bind(3, *sessionId);
-      touch->exec();
+      Statements::setSessionCurrentTask(db, *sessionId, task->id, now);
     }
     return task;
   });

@@ -12,6 +12,7 @@
 #include "data/Identifiers.h"
 #include "data/KeyAlias.h"
 #include "data/Queries.h"
+#include "data/QueriesLookup.h"
 #include "data/RecordFetch.h"
 #include "data/Setting.h"
 
@@ -52,10 +53,7 @@ void refuseRootFolder(const std::optional<std::string>& folder) {
 
 std::set<std::string> Writer::prefixesInUse(SQLite::Database& db) {
   std::set<std::string> prefixes;
-  for (const char* sql : {"SELECT key_prefix FROM projects", "SELECT old_prefix FROM key_aliases"}) {
-    SQLite::Statement statement(db, sql);
-    while (statement.executeStep()) prefixes.insert(Text::uppercased(statement.getColumn(0).getString()));
-  }
+  for (const std::string& prefix : Queries::allKeyPrefixes(db)) prefixes.insert(Text::uppercased(prefix));
   return prefixes;
 }
 
@@ -190,7 +188,7 @@ bool Writer::restoreProject(const std::string& projectId, const std::string& act
         project->repoPath = parked->value;
         folderRestored = true;
       }
-      RecordFetch::execute(db, "DELETE FROM settings WHERE key = ?", key);
+      Setting::remove(db, key);
     }
     project->status = ProjectStatus::active;
     project->deletedAt.reset();

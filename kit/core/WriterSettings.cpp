@@ -11,6 +11,7 @@
 #include "data/Attachment.h"
 #include "data/Identifiers.h"
 #include "data/Queries.h"
+#include "data/QueriesLookup.h"
 #include "data/SearchIndex.h"
 #include "data/Setting.h"
 
@@ -38,9 +39,9 @@ std::set<std::string> Writer::validPrefixes(const std::string& projectId) const 
     const auto project = Queries::project(db, projectId);
     if (!project) return prefixes;
     prefixes.insert(Text::uppercased(project->keyPrefix));
-    SQLite::Statement statement(db, "SELECT old_prefix FROM key_aliases WHERE project_id = ?");
-    statement.bind(1, projectId);
-    while (statement.executeStep()) prefixes.insert(Text::uppercased(statement.getColumn(0).getString()));
+    for (const std::string& retired : Queries::retiredPrefixes(db, projectId)) {
+      prefixes.insert(Text::uppercased(retired));
+    }
     return prefixes;
   });
 }

@@ -9,6 +9,7 @@
 #include "data/ActivityLog.h"
 #include "data/Queries.h"
 #include "data/SearchIndex.h"
+#include "data/Statements.h"
 #include "data/Timestamp.h"
 
 namespace tarnwick {
@@ -62,9 +63,7 @@ void Writer::restoreTask(const std::string& taskId, const std::string& actor) co
 
 void Writer::purgeTask(const std::string& taskId) const {
   transactAndPost([&](SQLite::Database& db) {
-    SQLite::Statement purge(db, "DELETE FROM tasks WHERE id = ? AND deleted_at IS NOT NULL");
-    purge.bind(1, taskId);
-    purge.exec();
+    Statements::purgeTrashedTask(db, taskId);
   });
 }
 
@@ -78,10 +77,7 @@ int64_t Writer::purgeExpiredTrash(int64_t olderThanDays) const {
   const std::string cutoff = Timestamp::string(
       std::chrono::system_clock::now() + std::chrono::duration_cast<std::chrono::system_clock::duration>(age));
   return transact([&](SQLite::Database& db) -> int64_t {
-    SQLite::Statement purge(db, "DELETE FROM tasks WHERE deleted_at IS NOT NULL AND deleted_at < ?");
-    purge.bind(1, cutoff);
-    // Rows the foreign keys remove with each task are not counted.
-    return purge.exec();
+    return Statements::purgeTrashedBefore(db, cutoff);
   });
 }
 

@@ -13,6 +13,7 @@
 #include "data/Identifiers.h"
 #include "data/PooledConnection.h"
 #include "data/Queries.h"
+#include "data/QueriesLookup.h"
 #include "data/SearchIndex.h"
 
 namespace tarnwick {
@@ -180,10 +181,7 @@ Task Writer::updateTask(const std::string& taskId, const TaskUpdate& update, con
     }
 
     if (update.addCriteria && !update.addCriteria->empty()) {
-      PooledConnection::Statement next(db, "SELECT COALESCE(MAX(position), -1) + 1 FROM task_criteria WHERE task_id = ?");
-      next->bind(1, task.id);
-      next->executeStep();
-      const int64_t base = next->getColumn(0).getInt64();
+      const int64_t base = Queries::nextCriterionPosition(db, task.id);
       for (std::size_t i = 0; i < update.addCriteria->size(); ++i) {
         TaskCriterion criterion{Identifiers::make(), task.id,     (*update.addCriteria)[i],
                                 false,               std::nullopt, std::nullopt,

@@ -19,4 +19,8 @@ std::optional<Setting> Setting::fetch(SQLite::Database& db, std::string_view key
   return RecordFetch::fetchOne<Setting>(db, "SELECT * FROM settings WHERE key = ?", key);
 }
 
+void Setting::remove(SQLite::Database& db, std::string_view key) {
+  RecordFetch::execute(db, "DELETE FROM settings WHERE key = ?", key);
+}
+
 }  // namespace tarnwick

@@ -21,6 +21,8 @@ struct Setting {
   void upsert(SQLite::Database& db) const;
   // The row with this key, or absent.
   static std::optional<Setting> fetch(SQLite::Database& db, std::string_view key);
+  // Deletes the row with this key; a missing key changes nothing.
+  static void remove(SQLite::Database& db, std::string_view key);
 
   bool operator==(const Setting&) const = default;
 };

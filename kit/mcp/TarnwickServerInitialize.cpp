@@ -6,6 +6,7 @@
 
 #include "core/Writer.h"
 #include "data/Identifiers.h"
+#include "data/QueriesLookup.h"
 #include "mcp/AgentIdentifier.h"
 #include "mcp/TarnwickServer.h"
 
@@ -22,10 +23,8 @@ std::string TarnwickServer::assignOtherHue(TarnwickDatabase& database) {
   // would be a connection of its own, opened (and its schema read) for this
   // one query while the client waits for its initialize answer.
   int64_t count = database.pool()->withWriter([](SQLite::Database& db) {
-    SQLite::Statement statement(db, "SELECT * FROM agents ORDER BY created_at ASC");
     int64_t others = 0;
-    while (statement.executeStep()) {
-      std::string id = statement.getColumn("id").getString();
+    for (const std::string& id : Queries::agentIds(db)) {
       if (!AgentIdentifier::isBuiltinId(id) && id != Actor::human) ++others;
     }
     return others;

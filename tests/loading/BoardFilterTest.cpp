@@ -11,7 +11,8 @@ namespace {
 struct CardSpec {
   std::string id;
   TaskStatus status = TaskStatus::todo;
-  std::string priority = "P2";
+  int priority = 2;
+  std::string label = "P2";
   bool bug = false;
   bool human = true;
   bool blocked = false;
@@ -35,7 +36,8 @@ BoardVM board(const std::vector<CardSpec>& specs) {
     TaskCardVM c;
     c.id = s.id;
     c.status = s.status;
-    c.priorityLabel = s.priority;
+    c.priority = s.priority;
+    c.priorityLabel = s.label;
     c.isBug = s.bug;
     c.createdByHuman = s.human;
     c.blocked = s.blocked;
@@ -57,12 +59,13 @@ std::vector<std::string> ids(const BoardVM& b) {
 }
 
 const BoardVM sample = board({
-    {.id = "p0", .priority = "P0", .tags = {"ui"}},
-    {.id = "p1bug", .priority = "P1", .bug = true, .human = false, .tags = {"UI"}, .milestone = "Beta"},
-    {.id = "p3", .status = TaskStatus::inProgress, .priority = "P3", .human = false, .blocked = true,
+    {.id = "p0", .priority = 0, .label = "P0", .tags = {"ui"}},
+    {.id = "p1bug", .priority = 1, .label = "P1", .bug = true, .human = false, .tags = {"UI"}, .milestone = "Beta"},
+    {.id = "p3", .status = TaskStatus::inProgress, .priority = 3, .label = "P3", .human = false, .blocked = true,
      .tags = {"ui-kit"}},
-    {.id = "odd", .status = TaskStatus::done, .priority = "Px", .milestone = "beta"},
-    {.id = "p2", .status = TaskStatus::inReview, .priority = "P2", .human = false, .tags = {"api", "ui"},
+    // The filter reads the number, never the label's text.
+    {.id = "odd", .status = TaskStatus::done, .priority = 2, .label = "Px", .milestone = "beta"},
+    {.id = "p2", .status = TaskStatus::inReview, .priority = 2, .label = "P2", .human = false, .tags = {"api", "ui"},
      .milestone = "Beta"},
 });
 

@@ -47,7 +47,7 @@ TEST_F(BoardMapperTest, CardCarriesTheTaskAsDrawn) {
   t.milestoneId = "m1";
   TaskCardVM card = mapper({"claude_code"}, {{"m1", "Beta"}}).card(t, 3);
 
-  TaskCardVM expected{"t1", "TW-45", "Fix login", "P3", true, "Critical",
+  TaskCardVM expected{"t1", "TW-45", "Fix login", 3, "P3", true, "Critical",
                       ActorRef{"claude_code", "Claude Code", "CC", "#6E52CC"},
                       3, TaskStatus::inProgress, true, 2.5, true, {"ui", "auth"}, false, "Beta", std::nullopt};
   EXPECT_EQ(card, expected);
@@ -59,6 +59,11 @@ TEST_F(BoardMapperTest, CardFieldRules) {
   Task low = test::task("a", 1);
   low.priority = -1;
   EXPECT_EQ(m.card(low, 0).priorityLabel, "P0");
+  EXPECT_EQ(m.card(low, 0).priority, 0);
+  Task high = test::task("h", 9);
+  high.priority = 7;
+  EXPECT_EQ(m.card(high, 0).priorityLabel, "P3");
+  EXPECT_EQ(m.card(high, 0).priority, 3);
 
   Task plain = test::task("b", 2);
   plain.severity = BugSeverity::high;  // a task, not a bug

@@ -3,22 +3,16 @@
 #include <SQLiteCpp/SQLiteCpp.h>
 
 #include "data/Queries.h"
-#include "data/RecordFetch.h"
 #include "mcp/ToolRouter.h"
 
 namespace tarnwick {
 
 using nlohmann::json;
 
-namespace {
-constexpr const char* listedProjectsSQL =
-    "SELECT * FROM projects WHERE status <> 'archived' AND deleted_at IS NULL ORDER BY name COLLATE NOCASE";
-}
-
 ToolOutcome ToolRouter::listProjects(const ToolArgs&, const CallContext&) const {
   json projects = database_->read([](SQLite::Database& db) {
     json list = json::array();
-    for (const auto& project : RecordFetch::fetchAll<Project>(db, listedProjectsSQL)) {
+    for (const auto& project : Queries::activeProjects(db)) {
       list.push_back(json{{"key", project.keyPrefix},
                           {"name", project.name},
                           {"repo_path", project.repoPath ? json(*project.repoPath) : json(nullptr)},

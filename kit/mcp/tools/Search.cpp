@@ -5,7 +5,6 @@
 #include <SQLiteCpp/SQLiteCpp.h>
 
 #include "data/Queries.h"
-#include "data/RecordFetch.h"
 #include "mcp/ToolRouter.h"
 
 namespace tarnwick {
@@ -14,8 +13,6 @@ using nlohmann::json;
 
 namespace {
 constexpr int64_t defaultLimit = 20;
-constexpr const char* listedProjectsSQL =
-    "SELECT * FROM projects WHERE status <> 'archived' AND deleted_at IS NULL ORDER BY name COLLATE NOCASE";
 }  // namespace
 
 ToolOutcome ToolRouter::search(const ToolArgs& args, const CallContext& context) const {
@@ -32,7 +29,7 @@ ToolOutcome ToolRouter::search(const ToolArgs& args, const CallContext& context)
   json results = database_->read([&](SQLite::Database& db) {
     auto hits = Queries::search(db, query, currentProjectId, limit);
     std::map<std::string, std::string> prefixes;
-    for (const auto& project : RecordFetch::fetchAll<Project>(db, listedProjectsSQL)) {
+    for (const auto& project : Queries::activeProjects(db)) {
       prefixes[project.id] = project.keyPrefix;
     }
     json list = json::array();
