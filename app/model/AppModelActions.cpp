@@ -50,11 +50,8 @@ std::optional<int64_t> AppModel::cardPriority(const std::string& id) const {
   for (const TaskCardVM& card : loaded_->backlogCards) {
     if (!found && card.id == id) found = &card;
   }
-  if (!found || found->priorityLabel.size() < 2) return std::nullopt;
-  const std::string digits = found->priorityLabel.substr(1);
-  if (!std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; })) return std::nullopt;
-  if (digits.size() > 18) return std::nullopt;
-  return std::stoll(digits);
+  if (!found) return std::nullopt;
+  return found->priority;
 }
 
 // ---- Undoable actions ---------------------------------------------------------

@@ -9,6 +9,7 @@
 #include "data/Agent.h"
 #include "data/Project.h"
 #include "data/Queries.h"
+#include "data/QueriesBoard.h"
 #include "data/RecordFetch.h"
 
 namespace tarnwick {
@@ -26,11 +27,9 @@ struct MenuLists {
 };
 
 MenuLists readMenuLists(SQLite::Database& db) {
-  const auto projects = RecordFetch::fetchAll<Project>(
-      db,
-      "SELECT * FROM projects WHERE status <> 'archived' AND deleted_at IS NULL ORDER BY name COLLATE NOCASE");
+  const std::vector<Project> projects = Queries::activeProjects(db);
   std::map<std::string, std::string> hues;
-  for (const Agent& agent : RecordFetch::fetchAll<Agent>(db, "SELECT * FROM agents ORDER BY created_at ASC")) {
+  for (const Agent& agent : Queries::allAgents(db)) {
     // The person and the commit scanner have rows too, but are not agents.
     if (agent.id == Actor::human || agent.id == Actor::git) continue;
     hues[agent.id] = agent.hue;
@@ -107,7 +106,7 @@ QFuture<void> AppModel::checkAgentNotifications() {
     auto newest = [database = database_]() -> int64_t {
       try {
         return database->read([](SQLite::Database& db) {
-          return RecordFetch::fetchCount(db, "SELECT COALESCE(MAX(id), 0) FROM activity");
+          return Queries::newestActivityId(db);
         });
       } catch (const std::exception&) {
         return 0;
@@ -124,7 +123,7 @@ QFuture<void> AppModel::checkAgentNotifications() {
     try {
       database->read([&](SQLite::Database& db) {
         events.rows = Queries::agentCompletionsSince(db, since, notificationLimit);
-        for (const Agent& agent : RecordFetch::fetchAll<Agent>(db, "SELECT * FROM agents ORDER BY created_at ASC")) {
+        for (const Agent& agent : Queries::allAgents(db)) {
           events.names[agent.id] = agent.displayName;
         }
       });

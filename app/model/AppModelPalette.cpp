@@ -9,6 +9,8 @@
 
 #include "core/TaskKey.h"
 #include "data/Queries.h"
+#include "data/QueriesBoard.h"
+#include "data/QueriesLookup.h"
 
 namespace tarnwick {
 
@@ -20,13 +22,8 @@ constexpr int textLimit = 20;
 std::vector<PaletteResultVM> search(SQLite::Database& db, const std::string& query,
                                     const std::optional<std::string>& currentProject) {
   std::unordered_map<std::string, std::string> prefixes;
-  {
-    SQLite::Statement statement(db,
-                                "SELECT id, key_prefix FROM projects WHERE status <> 'archived' AND deleted_at IS NULL "
-                                "ORDER BY name COLLATE NOCASE");
-    while (statement.executeStep()) {
-      prefixes[statement.getColumn(0).getString()] = statement.getColumn(1).getString();
-    }
+  for (Queries::ProjectPrefix& project : Queries::activeProjectPrefixes(db)) {
+    prefixes[project.id] = std::move(project.keyPrefix);
   }
   auto keyOf = [&](const std::string& projectId, int64_t number) -> std::optional<std::string> {
     auto found = prefixes.find(projectId);
@@ -36,19 +33,12 @@ std::vector<PaletteResultVM> search(SQLite::Database& db, const std::string& que
 
   std::vector<PaletteResultVM> rows;
   if (auto number = TaskKey::looseNumber(query)) {
-    SQLite::Statement statement(db,
-                                "SELECT t.id, t.number, t.title, t.kind, t.project_id FROM tasks t "
-                                "WHERE t.deleted_at IS NULL AND t.number = ? "
-                                "ORDER BY (t.project_id = ?) DESC LIMIT ?");
-    statement.bind(1, static_cast<int64_t>(*number));
-    statement.bind(2, currentProject.value_or(std::string()));
-    statement.bind(3, numberLimit);
-    while (statement.executeStep()) {
+    for (Queries::NumberedTask& task : Queries::tasksNumbered(db, static_cast<int64_t>(*number), currentProject, numberLimit)) {
       PaletteResultVM row;
-      row.id = statement.getColumn(0).getString();
-      row.kind = statement.getColumn(3).getString();
-      row.key = keyOf(statement.getColumn(4).getString(), statement.getColumn(1).getInt64());
-      row.title = statement.getColumn(2).getString();
+      row.id = std::move(task.id);
+      row.kind = std::move(task.kind);
+      row.key = keyOf(task.projectId, task.number);
+      row.title = std::move(task.title);
       rows.push_back(std::move(row));
     }
   }
