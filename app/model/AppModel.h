@@ -164,6 +164,8 @@ class AppModel : public QObject {
 
   // The local person: "human", "You", initials "S", hue "4A505C".
   static ActorRef defaultYou();
+  // The actor id the person's own writes carry.
+  static inline const std::string humanActorId{Actor::human};
   // False in capture mode; otherwise whether the bundle lies outside both
   // Applications folders.
   static bool detectOutsideApplications(const std::optional<CaptureConfig>& captureConfig,

@@ -12,7 +12,6 @@ namespace tarnwick {
 
 namespace {
 
-const std::string human(Actor::human);
 
 // A locked database shows as SQLite's "database is locked" or a busy error.
 bool mentionsBusy(const std::string& error) {
@@ -76,8 +75,8 @@ QFuture<void> AppModel::performMove(const std::string& id, TaskStatus status, do
     return WriteFailure::attempt([&] {
       TaskUpdate update = statusUpdate(status);
       update.sortOrder = sortOrder;
-      writer->updateTask(id, update, human);
-      if (project) writer->renormalizeColumn(*project, status, human);
+      writer->updateTask(id, update, humanActorId);
+      if (project) writer->renormalizeColumn(*project, status, humanActorId);
     });
   };
   return QtConcurrent::run(std::move(job))
@@ -133,16 +132,16 @@ QFuture<void> AppModel::deleteTask(const std::string& id) {
 }
 
 QFuture<void> AppModel::performDelete(const std::string& id) {
-  return writeThenRefresh([id](const Writer& writer) { writer.softDeleteTask(id, human); });
+  return writeThenRefresh([id](const Writer& writer) { writer.softDeleteTask(id, humanActorId); });
 }
 
 QFuture<void> AppModel::performRestore(const std::string& id) {
-  return writeThenRefresh([id](const Writer& writer) { writer.restoreTask(id, human); });
+  return writeThenRefresh([id](const Writer& writer) { writer.restoreTask(id, humanActorId); });
 }
 
 QFuture<void> AppModel::updateAndRefresh(const std::string& id, TaskUpdate update) {
   return writeThenRefresh(
-      [id, update = std::move(update)](const Writer& writer) { writer.updateTask(id, update, human); });
+      [id, update = std::move(update)](const Writer& writer) { writer.updateTask(id, update, humanActorId); });
 }
 
 QFuture<void> AppModel::writeThenRefresh(std::function<void(const Writer&)> write) {

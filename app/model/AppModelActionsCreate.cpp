@@ -14,7 +14,6 @@ namespace tarnwick {
 
 namespace {
 
-const std::string human(Actor::human);
 const std::string lastProjectKey = "quickadd.last_project";
 
 }  // namespace
@@ -32,10 +31,10 @@ QFuture<std::optional<std::string>> AppModel::quickCreate(const std::string& pro
     std::optional<std::string> created;
     std::optional<std::string> error = WriteFailure::attempt([&] {
       if (kind == CreateKind::bug) {
-        created = writer->reportBug(projectId, BugInput(trimmed, BugSeverity::medium), human).id;
+        created = writer->reportBug(projectId, BugInput(trimmed, BugSeverity::medium), humanActorId).id;
       } else {
         TaskInput input(trimmed, {}, 2, TaskType::feature, TaskStatus::backlog);
-        std::vector<Task> tasks = writer->addTasks(projectId, {input}, human);
+        std::vector<Task> tasks = writer->addTasks(projectId, {input}, humanActorId);
         if (!tasks.empty()) created = tasks.front().id;
       }
     });
@@ -88,7 +87,7 @@ QFuture<void> AppModel::createBug(const std::string& title, BugSeverity severity
   bug.priority = std::clamp<int64_t>(priority, 0, 3);
   if (!details.empty()) bug.actual = details;
   return QtConcurrent::run([writer = writer_, project = *selectedProjectID_, bug] {
-           return WriteFailure::attempt([&] { writer->reportBug(project, bug, human); });
+           return WriteFailure::attempt([&] { writer->reportBug(project, bug, humanActorId); });
          })
       .then(this,
             [this](std::optional<std::string> error) {

@@ -11,7 +11,6 @@ namespace tarnwick {
 
 namespace {
 
-const std::string human(Actor::human);
 
 std::vector<Exporter::Row> exportRows(const std::vector<TaskCardVM>& cards) {
   std::vector<Exporter::Row> rows;
@@ -38,7 +37,7 @@ QFuture<int> AppModel::importTodos(const std::string& text) {
     }
     std::vector<Task> created;
     // More than the write layer's 50 per call fails as a whole.
-    if (auto error = WriteFailure::attempt([&] { created = writer->addTasks(project, inputs, human); })) {
+    if (auto error = WriteFailure::attempt([&] { created = writer->addTasks(project, inputs, humanActorId); })) {
       return {0, error};
     }
     std::optional<std::string> firstError;
@@ -46,7 +45,7 @@ QFuture<int> AppModel::importTodos(const std::string& text) {
     done.status = TaskStatus::done;
     for (size_t i = 0; i < created.size() && i < items.size(); ++i) {
       if (!items[i].done) continue;
-      auto error = WriteFailure::attempt([&] { writer->updateTask(created[i].id, done, human); });
+      auto error = WriteFailure::attempt([&] { writer->updateTask(created[i].id, done, humanActorId); });
       if (error && !firstError) firstError = error;
     }
     return {static_cast<int>(created.size()), firstError};

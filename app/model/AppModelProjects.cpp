@@ -10,7 +10,6 @@ namespace tarnwick {
 
 namespace {
 
-const std::string human(Actor::human);
 
 // The folder's last path component, also for a path given with a trailing
 // separator.
@@ -47,7 +46,7 @@ QFuture<AppModel::NewProjectOutcome> AppModel::createProject(const std::string& 
   auto job = [writer = writer_, trimmed, repoPath]() -> Attempt {
     std::optional<CreateProjectResult> created;
     std::optional<std::string> error =
-        WriteFailure::attempt([&] { created = writer->createProject(trimmed, repoPath, std::nullopt, human); });
+        WriteFailure::attempt([&] { created = writer->createProject(trimmed, repoPath, std::nullopt, humanActorId); });
     return {std::move(created), std::move(error)};
   };
   return QtConcurrent::run(std::move(job))
@@ -88,7 +87,7 @@ QFuture<void> AppModel::renameProject(const std::string& projectId, const std::s
     return QtFuture::makeReadyFuture();
   }
   return QtConcurrent::run([writer = writer_, projectId, trimmed] {
-           return WriteFailure::attempt([&] { writer->renameProject(projectId, trimmed, human); });
+           return WriteFailure::attempt([&] { writer->renameProject(projectId, trimmed, humanActorId); });
          })
       .then(this,
             [this, project](std::optional<std::string> error) {
@@ -114,7 +113,7 @@ QFuture<void> AppModel::removeProject(const std::string& projectId) {
     }
   }
   return QtConcurrent::run([writer = writer_, projectId] {
-           return WriteFailure::attempt([&] { writer->softDeleteProject(projectId, human); });
+           return WriteFailure::attempt([&] { writer->softDeleteProject(projectId, humanActorId); });
          })
       .then(this,
             [this, projectId](std::optional<std::string> error) {
@@ -176,13 +175,13 @@ QFuture<std::optional<std::string>> editSelectedProject(AppModel* model, Write w
 
 QFuture<std::optional<std::string>> AppModel::changeCurrentProjectPrefix(const std::string& prefix) {
   return editSelectedProject(this, [prefix](const Writer& writer, const std::string& project) {
-    writer.renameProjectPrefix(project, prefix, human);
+    writer.renameProjectPrefix(project, prefix, humanActorId);
   });
 }
 
 QFuture<std::optional<std::string>> AppModel::changeCurrentProjectRepoPath(const std::optional<std::string>& path) {
   return editSelectedProject(this, [path](const Writer& writer, const std::string& project) {
-    writer.setProjectRepoPath(project, path, human);
+    writer.setProjectRepoPath(project, path, humanActorId);
   });
 }
 
@@ -200,7 +199,7 @@ QFuture<void> retireSelectedProject(AppModel* model, void (Writer::*write)(const
     return QtFuture::makeReadyFuture();
   }
   return QtConcurrent::run([writer = model->writer(), project = *project, write] {
-           return WriteFailure::attempt([&] { ((*writer).*write)(project, human); });
+           return WriteFailure::attempt([&] { ((*writer).*write)(project, AppModel::humanActorId); });
          })
       .then(model,
             [model](std::optional<std::string> error) {

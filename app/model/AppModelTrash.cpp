@@ -11,7 +11,6 @@ namespace tarnwick {
 
 namespace {
 
-const std::string human(Actor::human);
 constexpr int64_t retentionDays = 30;
 
 struct TrashRows {
@@ -88,7 +87,7 @@ QFuture<std::optional<std::string>> AppModel::restoreProject(const std::string& 
     Result error = WriteFailure::attempt([&] {
       // Read before the restore, which gives the parked folder back.
       const std::optional<std::string> parked = writer->setting(parkedFolderKey(projectId));
-      const bool folderBack = writer->restoreProject(projectId, human);
+      const bool folderBack = writer->restoreProject(projectId, humanActorId);
       if (parked && !parked->empty() && !folderBack) {
         line = "Restored, but its folder is now linked to another project \u2014 re-point it in Project settings.";
       }
@@ -129,7 +128,7 @@ QFuture<void> AppModel::changeTrashedTask(std::function<void(const Writer&)> wri
 }
 
 QFuture<void> AppModel::restoreTrashedTask(const std::string& taskId) {
-  return changeTrashedTask([taskId](const Writer& writer) { writer.restoreTask(taskId, human); }, false);
+  return changeTrashedTask([taskId](const Writer& writer) { writer.restoreTask(taskId, humanActorId); }, false);
 }
 
 QFuture<void> AppModel::purgeTrashedTask(const std::string& taskId) {
