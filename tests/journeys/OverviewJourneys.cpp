@@ -31,6 +31,17 @@ class OverviewJourney : public JourneyTest, public ::testing::WithParamInterface
     ASSERT_TRUE(QTest::qWaitFor([&] { return load.isFinished(); }, 10000));
   }
 
+  // The first step of both journeys: the overview of the project without usage.
+  void showQuietOverview(AppModel& m) {
+    m.switchProject(QString::fromStdString(quiet.projectId));
+    refreshed();
+    step("show the overview without usage", [&] {
+      m.select(BoardTab::overview);
+      ASSERT_TRUE(QTest::qWaitFor([&] { return shows("overviewView"); }, 10000));
+      overviewLoaded(m);
+    });
+  }
+
   Library quiet;
   Library busy;
   int rows = 0;
@@ -38,13 +49,7 @@ class OverviewJourney : public JourneyTest, public ::testing::WithParamInterface
 
 TEST_P(OverviewJourney, UsageArrivesRangesSwitchAndProjectsChange) {
   AppModel& m = begin(GetParam());
-  m.switchProject(QString::fromStdString(quiet.projectId));
-  refreshed();
-  step("show the overview without usage", [&] {
-    m.select(BoardTab::overview);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return shows("overviewView"); }, 10000));
-    overviewLoaded(m);
-  });
+  showQuietOverview(m);
   step("usage arrives (none to some)", [&] {
     usage(quiet.projectId, quiet.oneLine[0], daysAgo(0), 2'000'000);
     overviewLoaded(m);
@@ -73,13 +78,7 @@ TEST_P(OverviewJourney, UsageArrivesRangesSwitchAndProjectsChange) {
 
 TEST_P(OverviewJourney, SwitchingToAProjectWithUsage) {
   AppModel& m = begin(GetParam());
-  m.switchProject(QString::fromStdString(quiet.projectId));
-  refreshed();
-  step("show the overview without usage", [&] {
-    m.select(BoardTab::overview);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return shows("overviewView"); }, 10000));
-    overviewLoaded(m);
-  });
+  showQuietOverview(m);
   step("switch to the project with usage", [&] {
     m.switchProject(QString::fromStdString(busy.projectId));
     refreshed();
