@@ -33,6 +33,24 @@ function(tarnwick_unity target)
   endforeach()
 endfunction()
 
+# Linking the test and benchmark programs. GNU ld spends most of a test
+# program's link on its debug sections; LLVM's linker does the same link in
+# about a third of the CPU. Only programs that are never shipped use it: the
+# app and the helper keep the default linker. Without lld (or with
+# -DTARNWICK_FAST_LINK=OFF) everything links with the default linker.
+option(TARNWICK_FAST_LINK "Link test and benchmark programs with lld when it is installed" ON)
+if(TARNWICK_FAST_LINK)
+  include(CheckLinkerFlag)
+  check_linker_flag(CXX "-fuse-ld=lld" TARNWICK_HAVE_LLD)
+endif()
+
+# tarnwick_fast_link(<target>): links a test or benchmark program with lld.
+function(tarnwick_fast_link target)
+  if(TARNWICK_FAST_LINK AND TARNWICK_HAVE_LLD)
+    target_link_options(${target} PRIVATE -fuse-ld=lld)
+  endif()
+endfunction()
+
 # tarnwick_library(<name> PUBLIC_INCLUDE <dir> DEPS <targets...> [UNITY_ALONE <files...>])
 # Builds every .cpp below the calling folder into a static library.
 # UNITY_ALONE: files compiled outside the unity batches (see tarnwick_unity).
