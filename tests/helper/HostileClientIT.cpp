@@ -250,11 +250,33 @@ TEST_F(HostileClientIT, ManyLargeRequestsAtOnceAreHeldAsTextAndAnsweredInTurn) {
   while (values.size() < (size_t{60} << 20)) values += "1,";
   values += "1";
   std::thread sender([&] {
-    for (int id = 1; id <= 8; ++id) {
-      helper.sendLine(R"({"jsonrpc":"2.0","id":)" + std::to_string(id) + R"(,"method":"ping","params":{"v":[)" +
-                      values + "]}}");
+    // Writing to a helper that was stopped fails with EPIPE in this thread
+    // instead of raising SIGPIPE in the test program.
+    sigset_t pipeSignal;
+    sigemptyset(&pipeSignal);
+    sigaddset(&pipeSignal, SIGPIPE);
+    pthread_sigmask(SIG_BLOCK, &pipeSignal, nullptr);
+    try {
+      for (int id = 1; id <= 8; ++id) {
+        helper.sendLine(R"({"jsonrpc":"2.0","id":)" + std::to_string(id) + R"(,"method":"ping","params":{"v":[)" +
+                        values + "]}}");
+      }
+    } catch (const std::runtime_error&) {
+      ADD_FAILURE() << "the helper stopped reading its input";
     }
   });
+  // A failed read leaves the body early: the sender may still be writing
+  // into the helper's full input, so the helper goes first, then the sender
+  // ends with a broken pipe instead of ending the test program.
+  struct StopSender {
+    std::thread& sender;
+    pid_t helper;
+    ~StopSender() {
+      if (!sender.joinable()) return;
+      ::kill(helper, SIGKILL);
+      sender.join();
+    }
+  } stopSender{sender, helper.pid()};
   for (int id = 1; id <= 8; ++id) {
     EXPECT_EQ(helper.readMessage(300s), json({{"jsonrpc", "2.0"}, {"id", id}, {"result", json::object()}}));
   }

@@ -212,6 +212,14 @@ TEST(JsonRpcConnection, LongLinesAreReadInOnePassAndOverlongOnesSkipped) {
     pipes.sendLine(overlong + R"({"jsonrpc":"2.0","id":2,"method":"echo","params":[]})");
     pipes.sendLine(R"({"jsonrpc":"2.0","id":3,"method":"echo","params":["after"]})");
   });
+  // A failed read leaves the body early; the server keeps reading, so the
+  // writer always ends and is joined rather than ending the test program.
+  struct JoinWriter {
+    std::thread& writer;
+    ~JoinWriter() {
+      if (writer.joinable()) writer.join();
+    }
+  } joinWriter{writer};
   // Generous waits: a loaded machine moves 64 MB slowly.
   Json first = pipes.read(60s);
   EXPECT_EQ(first["id"], 1);
