@@ -1,4 +1,4 @@
-// Construction, the observed state's setters and the transient notice.
+// Construction and the observed state's setters.
 #include "model/AppModel.h"
 
 #include "model/bridge/PlanDetailMap.h"
@@ -10,20 +10,15 @@
 
 #include <system_error>
 
-#include "core/agentsetup/HelperLocator.h"
 #include "core/agentsetup/InstallLocation.h"
-#include "data/AppPaths.h"
 #include "data/ChangeSignalFolder.h"
 #include "data/DatabaseChangeNotifier.h"
 #include "model/bridge/BoardRows.h"
-#include "model/WriteFailure.h"
 #include "model/bridge/ListRows.h"
 
 namespace tarnwick {
 
 namespace {
-
-constexpr auto noticeDuration = std::chrono::seconds(5);
 
 // The one log line written when the change signal cannot be set up: the
 // signal's folder and the reason, control characters escaped.
@@ -71,10 +66,6 @@ AppModel::AppModel(std::shared_ptr<TarnwickDatabase> database, ActorRef you, boo
   paletteResultsModel_ = new KeyedListModel(ListRows::paletteRoles(), this);
   trashTasksModel_ = new KeyedListModel(ListRows::trashTaskRoles(), this);
   trashProjectsModel_ = new KeyedListModel(ListRows::trashProjectRoles(), this);
-  menuInProgressModel_ = new KeyedListModel(ListRows::menuTaskRoles(), this);
-  menuProjectsModel_ = new KeyedListModel(ListRows::menuProjectRoles(), this);
-  managedAgentsModel_ = new KeyedListModel(ListRows::managedAgentRoles(), this);
-  connectRowsModel_ = new KeyedListModel(ListRows::connectRowRoles(), this);
   git_ = new GitSchedule(*this);
   connect(git_, &GitSchedule::currentBranchChanged, this, &AppModel::currentBranchChanged);
   connect(git_, &GitSchedule::gitUnavailableChanged, this, &AppModel::gitUnavailableChanged);
@@ -82,7 +73,18 @@ AppModel::AppModel(std::shared_ptr<TarnwickDatabase> database, ActorRef you, boo
   connect(usage_, &UsageTracking::enabledChanged, this, &AppModel::usageTrackingEnabledChanged);
   connect(usage_, &UsageTracking::lastScanChanged, this, &AppModel::usageLastScanChanged);
   connect(usage_, &UsageTracking::showPromptChanged, this, &AppModel::showUsagePromptChanged);
-  wireConnectRows();
+  agentSetup_ = new AgentSetup(*this);
+  connect(agentSetup_, &AgentSetup::openChanged, this, &AppModel::connectOpenChanged);
+  connect(agentSetup_, &AgentSetup::statesChanged, this, &AppModel::connectStatesChanged);
+  connect(agentSetup_, &AgentSetup::notesChanged, this, &AppModel::connectNotesChanged);
+  connect(agentSetup_, &AgentSetup::testMessageChanged, this, &AppModel::connectTestMessageChanged);
+  connect(agentSetup_, &AgentSetup::highlightIDChanged, this, &AppModel::connectHighlightIDChanged);
+  connect(agentSetup_, &AgentSetup::managedAgentsChanged, this, &AppModel::managedAgentsChanged);
+  menus_ = new MenuLists(*this);
+  connect(menus_, &MenuLists::inProgressChanged, this, &AppModel::menuInProgressChanged);
+  connect(menus_, &MenuLists::projectsChanged, this, &AppModel::menuProjectsChanged);
+  notices_ = new Notices(*this);
+  connect(notices_, &Notices::noticeChanged, this, &AppModel::noticeChanged);
   publishBoard();
 
   if (database_) writer_ = std::make_shared<Writer>(database_);
@@ -91,10 +93,7 @@ AppModel::AppModel(std::shared_ptr<TarnwickDatabase> database, ActorRef you, boo
       detectOutsideApplications(captureConfig_, application.bundlePath(), application.homeDirectory());
   if (captureConfig_) windowVisible_ = false;
 
-  const AppPaths paths = AppPaths::resolved(application.environment());
-  if (auto command = HelperLocator::commandPath(paths, application.bundlePath())) {
-    configWriter_ = AgentConfigWriter{*command, paths.configBackupsDirectory(), !runningOutsideApplications_};
-  }
+  agentSetup_->locateHelper();
 
   if (!database_ || !liveUpdates_) return;
   QPointer<AppModel> self(this);
@@ -150,20 +149,6 @@ bool AppModel::showTokensOnCardsDefault() {
   return QSettings().value(QStringLiteral("showTokensOnCards"), false).toBool();
 }
 
-// ---- Notice -----------------------------------------------------------------
-
-void AppModel::showNotice(const std::string& text) {
-  assign(notice_, std::optional<std::string>(text), &AppModel::noticeChanged);
-  noticeTask_ = platform_.clock->wait(noticeDuration, Clock::WaitKind::suspending, this, [this] {
-    noticeTask_.reset();
-    assign(notice_, std::optional<std::string>(), &AppModel::noticeChanged);
-  });
-}
-
-void AppModel::reportWriteFailure(const std::string& reason) { showNotice(WriteFailure::text(reason)); }
-
-void AppModel::reportNoDatabase() { showNotice(WriteFailure::noDatabase(databaseProblem_)); }
-
 // ---- Setters of the observed state -------------------------------------------
 
 void AppModel::setCurrentTab(BoardTab tab) { assign(currentTab_, tab, &AppModel::currentTabChanged); }
@@ -205,30 +190,6 @@ void AppModel::setActivitySinceOnly(bool on) {
   if (assign(activitySinceOnly_, on, &AppModel::activitySinceOnlyChanged)) publishActivity();
 }
 
-void AppModel::setConnectOpen(bool open) { assign(connectOpen_, open, &AppModel::connectOpenChanged); }
-
-void AppModel::setConnectStates(std::map<std::string, ConnectState> states) {
-  assign(connectStates_, std::move(states), &AppModel::connectStatesChanged);
-}
-
-void AppModel::setConnectState(const std::string& agentId, ConnectState state) {
-  connectStates_[agentId] = std::move(state);
-  emit connectStatesChanged();
-}
-
-void AppModel::setConnectNotes(std::map<std::string, std::string> notes) {
-  assign(connectNotes_, std::move(notes), &AppModel::connectNotesChanged);
-}
-
-void AppModel::setConnectTestMessage(std::optional<std::string> message) {
-  assign(connectTestMessage_, std::move(message), &AppModel::connectTestMessageChanged);
-}
-
-void AppModel::setManagedAgents(std::vector<AgentAdminRowVM> rows) {
-  assignAlways(managedAgents_, std::move(rows), &AppModel::managedAgentsChanged);
-  applyRows(*managedAgentsModel_, managedAgents_, ListRows::managedAgentRow);
-}
-
 void AppModel::setTrashOpen(bool open) { assign(trashOpen_, open, &AppModel::trashOpenChanged); }
 
 void AppModel::setTrashTasks(std::vector<TrashRowVM> rows) {
@@ -243,10 +204,6 @@ void AppModel::setTrashProjects(std::vector<TrashProjectRowVM> rows) {
 
 void AppModel::setProjectSettingsOpen(bool open) {
   assign(projectSettingsOpen_, open, &AppModel::projectSettingsOpenChanged);
-}
-
-void AppModel::setConnectHighlightID(std::optional<std::string> id) {
-  assign(connectHighlightID_, std::move(id), &AppModel::connectHighlightIDChanged);
 }
 
 // The QML maps are made once per change: every binding that reads the open
@@ -289,16 +246,6 @@ void AppModel::switchUsageTracking(bool on) { usage_->setTracking(on); }
 void AppModel::scanUsage() { usage_->scan(); }
 
 void AppModel::rescanUsage() { usage_->rescan(); }
-
-void AppModel::setMenuInProgress(std::vector<MenuTaskVM> rows) {
-  if (!assign(menuInProgress_, std::move(rows), &AppModel::menuInProgressChanged)) return;
-  applyRows(*menuInProgressModel_, menuInProgress_, ListRows::menuTaskRow);
-}
-
-void AppModel::setMenuProjects(std::vector<MenuProjectVM> rows) {
-  if (!assign(menuProjects_, std::move(rows), &AppModel::menuProjectsChanged)) return;
-  applyRows(*menuProjectsModel_, menuProjects_, ListRows::menuProjectRow);
-}
 
 void AppModel::setLastQuickAddProjectID(std::optional<std::string> id) {
   assign(lastQuickAddProjectID_, std::move(id), &AppModel::lastQuickAddProjectIDChanged);

@@ -34,9 +34,6 @@
 #include <QVariantMap>
 
 #include "core/Writer.h"
-#include "core/agentsetup/AgentConfigWriter.h"
-#include "core/agentsetup/AgentConnect.h"
-#include "core/agentsetup/RulesFile.h"
 #include "core/overview/OverviewData.h"
 #include "data/DatabaseChangeObserver.h"
 #include "data/TarnwickDatabase.h"
@@ -48,15 +45,13 @@
 #include "loading/LoadedBoard.h"
 #include "loading/PlanDetailVM.h"
 #include "loading/TaskDetailVM.h"
-#include "model/AgentAdminRowVM.h"
-#include "model/AgentConnectRowVM.h"
+#include "model/AgentSetup.h"
 #include "model/BoardTab.h"
 #include "model/CaptureConfig.h"
-#include "model/ConnectState.h"
 #include "model/DailyBackups.h"
 #include "model/GitSchedule.h"
-#include "model/MenuProjectVM.h"
-#include "model/MenuTaskVM.h"
+#include "model/MenuLists.h"
+#include "model/Notices.h"
 #include "model/OverviewRange.h"
 #include "model/PaletteResultVM.h"
 #include "model/SettingsTab.h"
@@ -182,9 +177,6 @@ class AppModel : public QObject {
   // (import, demo data, trash purge, task deletion): the next refresh reads
   // the usage figures again instead of reusing them.
   void bumpUsageGeneration();
-  // Later families: re-read the menu lists and agent notifications.
-  QFuture<void> refreshMenuData();
-  QFuture<void> checkAgentNotifications();
 
   // ---- Navigation (AppModelNavigation.cpp) ---------------------------------
   void select(BoardTab tab);
@@ -224,17 +216,15 @@ class AppModel : public QObject {
   // Advances the selected project's marker to the newest loaded activity row.
   Q_INVOKABLE void markActivitySeen();
 
-  // ---- Notice (AppModel.cpp) -----------------------------------------------
+  // ---- Notice (Notices) -----------------------------------------------------
+  Notices& notices() const { return *notices_; }
   // Shows `text` as the transient notice, cleared 5 s later.
-  void showNotice(const std::string& text);
-  // A person's write that failed: the notice tells the reason
-  // (WriteFailure::text).
-  void reportWriteFailure(const std::string& reason);
-  // A person's write asked for while no database is open: the notice tells
-  // why (the reason start-up kept, WriteFailure::noDatabase).
-  void reportNoDatabase();
-  // Why start-up found no database; kept unseen until a write is asked for.
-  void setDatabaseProblem(std::optional<std::string> reason) { databaseProblem_ = std::move(reason); }
+  void showNotice(const std::string& text) { notices_->show(text); }
+  // The notice for every family's failed write, and for one asked for
+  // without a database.
+  void reportWriteFailure(const std::string& reason) { notices_->reportWriteFailure(reason); }
+  void reportNoDatabase() { notices_->reportNoDatabase(); }
+  const std::optional<std::string>& notice() const { return notices_->notice(); }
 
   // ==== Task actions, undo, creation, prompts, import/export, projects, trash
   // (AppModelUndo.cpp, AppModelActions*.cpp, AppModelPrompts.cpp,
@@ -385,18 +375,6 @@ class AppModel : public QObject {
   void setPaletteResults(std::vector<PaletteResultVM> results);
   bool activitySinceOnly() const { return activitySinceOnly_; }
   void setActivitySinceOnly(bool on);
-  bool connectOpen() const { return connectOpen_; }
-  void setConnectOpen(bool open);
-  const std::map<std::string, ConnectState>& connectStates() const { return connectStates_; }
-  void setConnectStates(std::map<std::string, ConnectState> states);
-  // One entry changed in place: always notifies.
-  void setConnectState(const std::string& agentId, ConnectState state);
-  const std::map<std::string, std::string>& connectNotes() const { return connectNotes_; }
-  void setConnectNotes(std::map<std::string, std::string> notes);
-  const std::optional<std::string>& connectTestMessage() const { return connectTestMessage_; }
-  void setConnectTestMessage(std::optional<std::string> message);
-  const std::vector<AgentAdminRowVM>& managedAgents() const { return managedAgents_; }
-  void setManagedAgents(std::vector<AgentAdminRowVM> rows);
   bool trashOpen() const { return trashOpen_; }
   void setTrashOpen(bool open);
   const std::vector<TrashRowVM>& trashTasks() const { return trashTasks_; }
@@ -405,8 +383,6 @@ class AppModel : public QObject {
   void setTrashProjects(std::vector<TrashProjectRowVM> rows);
   bool projectSettingsOpen() const { return projectSettingsOpen_; }
   void setProjectSettingsOpen(bool open);
-  const std::optional<std::string>& connectHighlightID() const { return connectHighlightID_; }
-  void setConnectHighlightID(std::optional<std::string> id);
   const std::optional<TaskDetailVM>& openDetail() const { return openDetail_; }
   void setOpenDetail(std::optional<TaskDetailVM> detail);
   const std::optional<PlanDetailVM>& openPlanDetail() const { return openPlanDetail_; }
@@ -421,10 +397,6 @@ class AppModel : public QObject {
   bool usageTrackingEnabled() const;
   bool showUsagePrompt() const;
   void setShowUsagePrompt(bool show);
-  const std::vector<MenuTaskVM>& menuInProgress() const { return menuInProgress_; }
-  void setMenuInProgress(std::vector<MenuTaskVM> rows);
-  const std::vector<MenuProjectVM>& menuProjects() const { return menuProjects_; }
-  void setMenuProjects(std::vector<MenuProjectVM> rows);
   const std::optional<std::string>& lastQuickAddProjectID() const { return lastQuickAddProjectID_; }
   void setLastQuickAddProjectID(std::optional<std::string> id);
   const std::optional<std::string>& selectedCardID() const { return selectedCardID_; }
@@ -435,7 +407,6 @@ class AppModel : public QObject {
   void setDetailPromptCopied(bool copied);
   bool setupPromptCopied() const { return setupPromptCopied_; }
   void setSetupPromptCopied(bool copied);
-  const std::optional<std::string>& notice() const { return notice_; }
 
   // ---- Plain state ---------------------------------------------------------
   const std::optional<std::string>& selectedProjectID() const { return selectedProjectID_; }
@@ -452,13 +423,10 @@ class AppModel : public QObject {
   const std::shared_ptr<TarnwickDatabase>& database() const { return database_; }
   bool hasDatabase() const { return database_ != nullptr; }
   const std::shared_ptr<Writer>& writer() const { return writer_; }
-  const std::optional<AgentConfigWriter>& configWriter() const { return configWriter_; }
   bool runningOutsideApplications() const { return runningOutsideApplications_; }
   const std::optional<CaptureConfig>& captureConfig() const { return captureConfig_; }
   const std::optional<SettingsTab>& captureSettingsTab() const { return captureSettingsTab_; }
   void setCaptureSettingsTab(std::optional<SettingsTab> tab) { captureSettingsTab_ = tab; }
-  int64_t lastNotifiedActivityID() const { return lastNotifiedActivityID_; }
-  bool notificationsPrimed() const { return notificationsPrimed_; }
   int ringCounter() const { return ringCounter_; }
   QUndoStack* undoManager() const { return undoManager_; }
   void setUndoManager(QUndoStack* stack) { undoManager_ = stack; }
@@ -494,7 +462,14 @@ class AppModel : public QObject {
   // the schedules then stay off.
   bool underTestRunner() const;
 
-  // ---- Menu lists and agent notifications (AppModelMenu.cpp) -----------------
+  // ---- Menu lists and agent notifications (MenuLists) -------------------------
+  MenuLists& menus() const { return *menus_; }
+  QFuture<void> refreshMenuData() { return menus_->refresh(); }
+  QFuture<void> checkAgentNotifications() { return menus_->checkAgentNotifications(); }
+  const std::vector<MenuTaskVM>& menuInProgress() const { return menus_->inProgress(); }
+  const std::vector<MenuProjectVM>& menuProjects() const { return menus_->projects(); }
+  KeyedListModel* menuInProgressModel() const { return menus_->inProgressModel(); }
+  KeyedListModel* menuProjectsModel() const { return menus_->projectsModel(); }
   // The user default "notificationsEnabled" (false when unset).
   static bool notificationsEnabledDefault();
 
@@ -504,39 +479,29 @@ class AppModel : public QObject {
   // ---- Daily backups (DailyBackups) -----------------------------------------
   const DailyBackups& backups() const { return backups_; }
 
-  // ---- Agent connection (AppModelConnect.cpp) --------------------------------
-  struct ConnectAgent {
-    std::string id;
-    AgentKind kind;
-    ActorRef actor;
-    std::string name;
-    std::string baseNote;
-  };
-  // Claude Code, Cursor, Codex, Claude Desktop.
-  static const std::vector<ConnectAgent>& connectAgents();
-  // One row per connect agent, in table order: state (idle when none) and note.
-  std::vector<AgentConnectRowVM> connectRows() const;
-  // The agents the first-run guide names as connected: the connect agents
-  // whose state is done, then the loaded board's agents, each name once.
-  std::vector<std::string> connectedAgentNames() const;
-  // Reads all four configuration files (GUI thread). Nothing in capture mode
-  // or without a configuration writer.
-  Q_INVOKABLE void refreshConnectStatuses();
-  // Marks the agent busy and connects it off the GUI thread; done or failed
-  // with the error's text. Nothing for an unknown id or without a writer.
-  Q_INVOKABLE void connectAgent(const QString& id);
-  // Puts the configuration snippet on the clipboard, or says why not.
-  Q_INVOKABLE void copyAgentConfig();
-  // Writes the rules block into the loaded project's repository; errors dropped.
-  void addAgentRules(RulesTarget target);
-  Q_INVOKABLE void addAgentRulesNamed(const QString& targetRaw);
-  // Looks for the helper afresh and probes it; the outcome lands in connectTestMessage.
-  Q_INVOKABLE void testConnection();
-  // Reloads managedAgents (empty on a failed read).
-  QFuture<void> loadManagedAgents();
-  static constexpr double probeTimeoutSeconds = 8.0;
-  // Tests only: a shorter bound for the `claude` tool.
-  void setClaudeAddTimeout(std::chrono::milliseconds timeout) { claudeAddTimeout_ = timeout; }
+  // ---- Agent connection (AgentSetup) -------------------------------------------
+  AgentSetup& agentSetup() const { return *agentSetup_; }
+  using ConnectAgent = AgentSetup::ConnectAgent;
+  static const std::vector<ConnectAgent>& connectAgents() { return AgentSetup::connectAgents(); }
+  std::vector<AgentConnectRowVM> connectRows() const { return agentSetup_->rows(); }
+  std::vector<std::string> connectedAgentNames() const { return agentSetup_->connectedAgentNames(); }
+  Q_INVOKABLE void refreshConnectStatuses() { agentSetup_->refreshStatuses(); }
+  Q_INVOKABLE void connectAgent(const QString& id) { agentSetup_->connectAgent(id.toStdString()); }
+  Q_INVOKABLE void copyAgentConfig() { agentSetup_->copyConfig(); }
+  void addAgentRules(RulesTarget target) { agentSetup_->addRules(target); }
+  Q_INVOKABLE void addAgentRulesNamed(const QString& targetRaw) { agentSetup_->addRulesNamed(targetRaw.toStdString()); }
+  Q_INVOKABLE void testConnection() { agentSetup_->testConnection(); }
+  QFuture<void> loadManagedAgents() { return agentSetup_->loadManagedAgents(); }
+  bool connectOpen() const { return agentSetup_->open(); }
+  void setConnectOpen(bool open) { agentSetup_->setOpen(open); }
+  const std::map<std::string, ConnectState>& connectStates() const { return agentSetup_->states(); }
+  const std::map<std::string, std::string>& connectNotes() const { return agentSetup_->notes(); }
+  const std::optional<std::string>& connectTestMessage() const { return agentSetup_->testMessage(); }
+  const std::optional<std::string>& connectHighlightID() const { return agentSetup_->highlightID(); }
+  const std::vector<AgentAdminRowVM>& managedAgents() const { return agentSetup_->managedAgents(); }
+  const std::optional<AgentConfigWriter>& configWriter() const { return agentSetup_->configWriter(); }
+  KeyedListModel* managedAgentsModel() const { return agentSetup_->managedAgentsModel(); }
+  KeyedListModel* connectRowsModel() const { return agentSetup_->rowsModel(); }
 
   // ---- Demo projects and capture hooks (AppModelDemo.cpp) -------------------
   // Seeds the demo projects (at the clock's time, also in capture mode) off
@@ -587,10 +552,6 @@ class AppModel : public QObject {
   KeyedListModel* paletteResultsModel() const { return paletteResultsModel_; }
   KeyedListModel* trashTasksModel() const { return trashTasksModel_; }
   KeyedListModel* trashProjectsModel() const { return trashProjectsModel_; }
-  KeyedListModel* menuInProgressModel() const { return menuInProgressModel_; }
-  KeyedListModel* menuProjectsModel() const { return menuProjectsModel_; }
-  KeyedListModel* managedAgentsModel() const { return managedAgentsModel_; }
-  KeyedListModel* connectRowsModel() const { return connectRowsModel_; }
 
   // ---- Overview loads (AppModelNavigation.cpp) ------------------------------
   // Tests only: runs on the reading thread before every overview read, with
@@ -731,16 +692,10 @@ class AppModel : public QObject {
   bool activitySinceOnly_ = false;
   int64_t lastSeenActivityID_ = 0;
   std::optional<std::string> lastSeenLoadedForProject_;
-  bool connectOpen_ = false;
-  std::map<std::string, ConnectState> connectStates_;
-  std::map<std::string, std::string> connectNotes_;
-  std::optional<std::string> connectTestMessage_;
-  std::vector<AgentAdminRowVM> managedAgents_;
   bool trashOpen_ = false;
   std::vector<TrashRowVM> trashTasks_;
   std::vector<TrashProjectRowVM> trashProjects_;
   bool projectSettingsOpen_ = false;
-  std::optional<std::string> connectHighlightID_;
   std::optional<TaskDetailVM> openDetail_;
   std::optional<std::string> openTaskID_;
   std::optional<PlanDetailVM> openPlanDetail_;
@@ -752,13 +707,10 @@ class AppModel : public QObject {
   bool databaseBusy_ = false;
   bool runningOutsideApplications_ = false;
   bool installBannerDismissed_ = false;
-  std::vector<MenuTaskVM> menuInProgress_;
-  std::vector<MenuProjectVM> menuProjects_;
   std::optional<std::string> lastQuickAddProjectID_;
   ActorRef you_;
   std::shared_ptr<TarnwickDatabase> database_;
   std::shared_ptr<Writer> writer_;
-  std::optional<AgentConfigWriter> configWriter_;
   std::optional<CaptureConfig> captureConfig_;
   std::optional<SettingsTab> captureSettingsTab_;
   std::unique_ptr<DatabaseChangeObserver> observer_;
@@ -766,8 +718,6 @@ class AppModel : public QObject {
   int64_t lastDataVersion_ = -1;
   std::optional<std::string> selectedProjectID_;
   std::set<int64_t> previousActivityIDs_;
-  int64_t lastNotifiedActivityID_ = 0;
-  bool notificationsPrimed_ = false;
   int ringCounter_ = 0;
   std::optional<std::string> selectedCardID_;
   bool detailPromptVisible_ = false;
@@ -775,9 +725,6 @@ class AppModel : public QObject {
   QPointer<QUndoStack> undoManager_;
   bool setupPromptCopied_ = false;
   std::unique_ptr<ClockWait> setupPromptTask_;
-  std::optional<std::string> notice_;
-  std::optional<std::string> databaseProblem_;
-  std::unique_ptr<ClockWait> noticeTask_;
 
   // Platform and machinery.
   Platform platform_;
@@ -794,11 +741,6 @@ class AppModel : public QObject {
   int pollGeneration_ = 0;
   std::function<void(int)> boardLoadHook_;
 
-  // Schedules and services (usage, git, connection).
-  std::chrono::milliseconds claudeAddTimeout_ = AgentConnect::defaultClaudeAddTimeout;
-  void wireConnectRows();
-  void publishConnectRows();
-
   // Bridges.
   KeyedListModel* columns_ = nullptr;
   std::vector<KeyedListModel*> columnCards_;
@@ -811,14 +753,13 @@ class AppModel : public QObject {
   KeyedListModel* paletteResultsModel_ = nullptr;
   KeyedListModel* trashTasksModel_ = nullptr;
   KeyedListModel* trashProjectsModel_ = nullptr;
-  KeyedListModel* menuInProgressModel_ = nullptr;
-  KeyedListModel* menuProjectsModel_ = nullptr;
-  KeyedListModel* managedAgentsModel_ = nullptr;
-  KeyedListModel* connectRowsModel_ = nullptr;
 
   GitSchedule* git_ = nullptr;
   DailyBackups backups_{*this};
   UsageTracking* usage_ = nullptr;
+  AgentSetup* agentSetup_ = nullptr;
+  MenuLists* menus_ = nullptr;
+  Notices* notices_ = nullptr;
 
   // Card rows kept from one board publish to the next, so a refresh converts
   // only the cards that changed.

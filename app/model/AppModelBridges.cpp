@@ -164,9 +164,9 @@ void AppModel::setCreateSheetValue(int kind) {
   }
 }
 
-QString AppModel::connectTestMessageText() const { return text(connectTestMessage_); }
+QString AppModel::connectTestMessageText() const { return text(agentSetup_->testMessage()); }
 
-QString AppModel::connectHighlightIDText() const { return text(connectHighlightID_); }
+QString AppModel::connectHighlightIDText() const { return text(agentSetup_->highlightID()); }
 
 QVariant AppModel::openDetailMap() const { return openDetailMap_; }
 
@@ -178,6 +178,6 @@ QString AppModel::lastQuickAddProjectIDText() const { return text(lastQuickAddPr
 
 QString AppModel::selectedCardIDText() const { return text(selectedCardID_); }
 
-QString AppModel::noticeText() const { return text(notice_); }
+QString AppModel::noticeText() const { return text(notices_->notice()); }
 
 }  // namespace tarnwick

@@ -77,18 +77,7 @@ QFuture<void> AppModel::captureOpenTask(const std::string& taskId) {
 }
 
 void AppModel::captureConnect(const std::map<AgentKind, ConnectState>& states, std::optional<AgentKind> highlight) {
-  setConnectTestMessage(std::nullopt);
-  setConnectNotes({});
-  std::map<std::string, ConnectState> byAgent;
-  std::optional<std::string> highlightID;
-  for (const ConnectAgent& agent : connectAgents()) {
-    auto found = states.find(agent.kind);
-    byAgent[agent.id] = found == states.end() ? ConnectState::idle() : found->second;
-    if (!highlightID && highlight == agent.kind) highlightID = agent.id;
-  }
-  setConnectStates(std::move(byAgent));
-  setConnectHighlightID(std::move(highlightID));
-  setConnectOpen(true);
+  agentSetup_->showCaptured(states, highlight);
 }
 
 }  // namespace tarnwick

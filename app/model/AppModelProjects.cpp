@@ -83,7 +83,7 @@ QFuture<void> AppModel::renameProject(const std::string& projectId, const std::s
   }
   if (!writer_) {
     reportNoDatabase();
-    emit projectRenameResult(project, QString::fromStdString(WriteFailure::noDatabase(databaseProblem_)));
+    emit projectRenameResult(project, QString::fromStdString(WriteFailure::noDatabase(notices_->databaseProblem())));
     return QtFuture::makeReadyFuture();
   }
   return QtConcurrent::run([writer = writer_, projectId, trimmed] {

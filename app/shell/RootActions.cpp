@@ -89,7 +89,7 @@ void RootActions::cancelCreate() {
 void RootActions::openConnect() {
   if (!model_) return;
   model_->setConnectOpen(true);
-  model_->setConnectTestMessage(std::nullopt);
+  model_->agentSetup().setTestMessage(std::nullopt);
   model_->refreshConnectStatuses();
 }
 

@@ -25,7 +25,7 @@ TarnwickApp::TarnwickApp(StartUpResult startUp, Services services, QObject* pare
   const bool normalMode = !startUp_.capture.has_value();
   model_ = std::make_unique<AppModel>(startUp_.database, AppModel::defaultYou(), normalMode, startUp_.capture,
                                       services_.platform);
-  model_->setDatabaseProblem(startUp_.databaseProblem);
+  model_->notices().setDatabaseProblem(startUp_.databaseProblem);
   // Grabs the hot keys at once, in capture mode too.
   capture_ = std::make_unique<CaptureController>(model_.get(), services_.platform.hotKeys,
                                                  services_.platform.screenshots);

@@ -132,7 +132,7 @@ TEST_F(AgentConnectionTest, FailingOrHangingClaudeToolFallsBackToTheFile) {
 
   fs::remove(home() / ".claude.json");
   claudeTool("exec sleep 30\n");
-  model().setClaudeAddTimeout(std::chrono::seconds(1));
+  model().agentSetup().setClaudeAddTimeout(std::chrono::seconds(1));
   const auto start = std::chrono::steady_clock::now();
   model().connectAgent("claude_code");
   ASSERT_TRUE(settled("claude_code"));
@@ -152,9 +152,9 @@ TEST_F(AgentConnectionTest, OtherAgentsStartNoChild) {
 
 TEST_F(AgentConnectionTest, ConnectedAgentsAreNamedInTableOrder) {
   EXPECT_TRUE(model().connectedAgentNames().empty());
-  model().setConnectState("codex", ConnectState::done());
-  model().setConnectState("cursor", ConnectState::busy());
-  model().setConnectState("claude_code", ConnectState::done());
+  model().agentSetup().setState("codex", ConnectState::done());
+  model().agentSetup().setState("cursor", ConnectState::busy());
+  model().agentSetup().setState("claude_code", ConnectState::done());
   EXPECT_EQ(model().connectedAgentNames(), (std::vector<std::string>{"Claude Code", "Codex"}));
 }
 

@@ -93,8 +93,8 @@ TEST_F(ModelTest, ObservedPropertiesNotifyOnlyOnARealChangeExceptTheListsWithout
   EXPECT_TRUE(m.inspectorVisible());
 
   QSignalSpy states(&m, &AppModel::connectStatesChanged);
-  m.setConnectState("cursor", ConnectState::busy());
-  m.setConnectState("cursor", ConnectState::busy());
+  m.agentSetup().setState("cursor", ConnectState::busy());
+  m.agentSetup().setState("cursor", ConnectState::busy());
   EXPECT_EQ(states.count(), 2);
 }
 

@@ -89,7 +89,7 @@ TEST_F(MenuNotificationsTest, AgentCompletionsNotifyOnceInTwentiesAndNeverWhileA
 
 TEST_F(MenuNotificationsTest, SwitchedOffReadsNothing) {
   ASSERT_TRUE(finish(model().checkAgentNotifications()));
-  EXPECT_FALSE(model().notificationsPrimed());
+  EXPECT_FALSE(model().menus().notificationsPrimed());
 }
 
 }  // namespace

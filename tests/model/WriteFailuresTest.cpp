@@ -129,7 +129,7 @@ TEST_F(WriteFailuresTest, WithoutADatabaseEveryWriteTellsWhy) {
   makeModel(false, false);
   const std::string why =
       "This database needs a newer Tarnwick (schema v12; this build supports v9). Update Tarnwick to keep using it.";
-  model->setDatabaseProblem(why);
+  model->notices().setDatabaseProblem(why);
   const std::vector<std::pair<const char*, std::function<void()>>> cases = {
       {"create project", [&] { model->createProject("Alpha", std::nullopt); }},
       {"new project", [&] { model->newProject(); }},
@@ -145,7 +145,7 @@ TEST_F(WriteFailuresTest, WithoutADatabaseEveryWriteTellsWhy) {
     EXPECT_TRUE(waitUntil([&] { return noticeText() == why; }));
   }
   // Without a reason from start-up the notice still says what is missing.
-  model->setDatabaseProblem(std::nullopt);
+  model->notices().setDatabaseProblem(std::nullopt);
   model->createProject("Alpha", std::nullopt);
   EXPECT_EQ(noticeText(), "Tarnwick has no database open.");
 }

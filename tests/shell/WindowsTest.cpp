@@ -135,7 +135,7 @@ TEST_F(WindowsTest, TheTrayMenuListsTasksInProgress) {
   EXPECT_EQ(quickAdd->shortcut(), QKeySequence(QStringLiteral("Ctrl+Alt+Shift+N")));
   EXPECT_EQ(quickAdd->shortcutContext(), Qt::WidgetWithChildrenShortcut);
 
-  shell.model()->setMenuInProgress({MenuTaskVM{"t1", "TW-45", "Fix login", "Alpha", "#6A717C"},
+  shell.model()->menus().setInProgress({MenuTaskVM{"t1", "TW-45", "Fix login", "Alpha", "#6A717C"},
                                     MenuTaskVM{"t2", "TW-46", "Docs", "Alpha", "xyz"}});
   EXPECT_EQ(actionTexts(menu), (QStringList{"TW-45  Fix login", "TW-46  Docs", "—", "Quick add…",
                                             "Open Tarnwick", "—", "Quit Tarnwick"}));

@@ -72,9 +72,9 @@ TEST_F(AppModelDemoTest, CaptureOpenTaskFinishesWithTheDetailSet) {
 
 TEST_F(AppModelDemoTest, CaptureConnectStagesTheSheet) {
   makeModel();
-  model->setConnectTestMessage("Testing…");
-  model->setConnectNotes({{"cursor", "old note"}});
-  model->setConnectHighlightID("codex");
+  model->agentSetup().setTestMessage("Testing…");
+  model->agentSetup().setNotes({{"cursor", "old note"}});
+  model->agentSetup().setHighlightID("codex");
   model->captureConnect({}, std::nullopt);
   EXPECT_TRUE(model->connectOpen());
   EXPECT_EQ(model->connectTestMessage(), std::nullopt);

@@ -116,7 +116,7 @@ TEST_F(ConnectSheetTest, TestsTheHelperShowsLongMessagesWholeAndHighlightsOneRow
   ASSERT_TRUE(waitFor([&] { return message() == connected; })) << said.join(" | ").toStdString();
   EXPECT_EQ(said, QStringList({QString::fromUtf8("Testing\u2026"), connected}));
 
-  model.setConnectTestMessage(std::string(
+  model.agentSetup().setTestMessage(std::string(
       "The helper started but did not answer in time. It may be waiting on a slow disk or on another program "
       "that holds the database, or something on this machine stops it from running at all; try again in a "
       "moment, or restart Tarnwick, then test the connection once more."));
@@ -131,15 +131,15 @@ TEST_F(ConnectSheetTest, TestsTheHelperShowsLongMessagesWholeAndHighlightsOneRow
   const std::vector<std::pair<std::optional<std::string>, const char*>> cases{
       {"codex", "codex"}, {"nobody", nullptr}, {std::nullopt, nullptr}};
   for (const auto& [highlight, expected] : cases) {
-    model.setConnectHighlightID(highlight);
+    model.agentSetup().setHighlightID(highlight);
     board.components.scene.settle();
     for (const char* id : {"claude_code", "cursor", "codex", "claude_desktop"}) {
       EXPECT_EQ(row(id)->property("highlighted").toBool(), expected && std::string(expected) == id)
           << highlight.value_or("none") << " " << id;
     }
   }
-  model.setConnectHighlightID(std::string("codex"));
-  model.setConnectTestMessage(std::nullopt);
+  model.agentSetup().setHighlightID(std::string("codex"));
+  model.agentSetup().setTestMessage(std::nullopt);
   shoot("connect-sheet");
 
   click("connectDoneButton");

@@ -387,7 +387,7 @@ TEST_F(FitTest, EveryScreenHoldsItsTextsAtTheSmallestAndALargeWindow) {
     }
 
     model.setConnectOpen(true);
-    model.setConnectTestMessage(std::string(
+    model.agentSetup().setTestMessage(std::string(
         "Tarnwick is running from outside your Applications folder, so it didn't set up your agents. "
         "Move Tarnwick to Applications, open it from there, then try again."));
     QTest::qWait(300);
@@ -414,7 +414,7 @@ TEST_F(FitTest, EveryScreenHoldsItsTextsAtTheSmallestAndALargeWindow) {
 TEST_F(FitTest, EverySettingsPaneHoldsItsTexts) {
   fill();
   AppModel& model = startOnBoard();
-  model.setConnectTestMessage(std::string(
+  model.agentSetup().setTestMessage(std::string(
       "The helper answered, but its protocol version 2099-01-01 is newer than this application understands; "
       "update Tarnwick and try again."));
   app->setSettingsOpen(true);

@@ -1,0 +1,36 @@
+#include "model/Notices.h"
+
+#include "model/AppModel.h"
+#include "model/WriteFailure.h"
+
+namespace tarnwick {
+
+namespace {
+
+constexpr auto shownFor = std::chrono::seconds(5);
+
+}  // namespace
+
+Notices::Notices(AppModel& model) : QObject(&model), model_(model) {}
+
+Notices::~Notices() = default;
+
+void Notices::show(const std::string& text) {
+  setNotice(text);
+  clearTask_ = model_.platform().clock->wait(shownFor, Clock::WaitKind::suspending, this, [this] {
+    clearTask_.reset();
+    setNotice(std::nullopt);
+  });
+}
+
+void Notices::reportWriteFailure(const std::string& reason) { show(WriteFailure::text(reason)); }
+
+void Notices::reportNoDatabase() { show(WriteFailure::noDatabase(databaseProblem_)); }
+
+void Notices::setNotice(std::optional<std::string> text) {
+  if (notice_ == text) return;
+  notice_ = std::move(text);
+  emit noticeChanged();
+}
+
+}  // namespace tarnwick

@@ -1,0 +1,56 @@
+// The connection and menu families change their state through their own
+// setters; QML and the shell watch the model. Each change must reach the
+// model's signal exactly once, and the list models QML reads must follow.
+#include "ModelFixture.h"
+#include "model/bridge/KeyedListModel.h"
+
+namespace tarnwick::test {
+namespace {
+
+TEST_F(ModelTest, FamilyChangesNotifyThroughTheModelOnceAndOnlyOnAChange) {
+  AppModel& m = makeModel();
+  AgentSetup& setup = m.agentSetup();
+  struct Case {
+    const char* name;
+    void (AppModel::*signal)();
+    std::function<void()> change;
+  };
+  const std::vector<Case> cases{
+      {"open", &AppModel::connectOpenChanged, [&] { setup.setOpen(true); }},
+      {"notes", &AppModel::connectNotesChanged, [&] { setup.setNotes({{"cursor", "a note"}}); }},
+      {"states", &AppModel::connectStatesChanged, [&] { setup.setStates({{"codex", ConnectState::done()}}); }},
+      {"test message", &AppModel::connectTestMessageChanged, [&] { setup.setTestMessage("Testing\u2026"); }},
+      {"highlight", &AppModel::connectHighlightIDChanged, [&] { setup.setHighlightID("codex"); }},
+      {"menu projects", &AppModel::menuProjectsChanged,
+       [&] { m.menus().setProjects({MenuProjectVM{"p1", "Alpha", "AL"}}); }},
+      {"menu in progress", &AppModel::menuInProgressChanged,
+       [&] { m.menus().setInProgress({MenuTaskVM{"t1", "AL-1", "Fix login", "Alpha", "6A717C"}}); }},
+  };
+  for (const Case& c : cases) {
+    QSignalSpy spy(&m, c.signal);
+    c.change();
+    c.change();  // the same value again: no second notification
+    EXPECT_EQ(spy.count(), 1) << c.name;
+  }
+  EXPECT_TRUE(m.connectOpen());
+  EXPECT_EQ(m.connectTestMessageText(), QStringLiteral("Testing\u2026"));
+  EXPECT_EQ(m.connectHighlightIDText(), QStringLiteral("codex"));
+  EXPECT_EQ(m.menuProjectsModel()->rowCount(), 1);
+  EXPECT_EQ(m.menuInProgressModel()->rowCount(), 1);
+
+  // The connect rows QML draws follow the states and notes.
+  const auto rows = m.connectRows();
+  ASSERT_EQ(rows.size(), 4u);
+  EXPECT_EQ(rows[1].note, "a note");
+  EXPECT_EQ(rows[2].state, ConnectState::done());
+  EXPECT_EQ(m.connectRowsModel()->rowCount(), 4);
+
+  // The managed agents list notifies on every load, changed or not.
+  QSignalSpy managed(&m, &AppModel::managedAgentsChanged);
+  setup.setManagedAgents({});
+  setup.setManagedAgents({});
+  EXPECT_EQ(managed.count(), 2);
+}
+
+}  // namespace
+}  // namespace tarnwick::test
