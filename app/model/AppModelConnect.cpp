@@ -81,7 +81,7 @@ std::vector<AgentConnectRowVM> AppModel::connectRows() const {
 std::vector<std::string> AppModel::connectedAgentNames() const {
   std::vector<ConnectedAgentNames::Entry> table;
   for (const ConnectAgent& agent : connectAgents()) table.push_back({agent.id, agent.name});
-  return ConnectedAgentNames::list(table, connectStates_, loaded_ ? loaded_->agentRows : std::vector<AgentRowVM>{});
+  return ConnectedAgentNames::list(table, connectStates_, loaded() ? loaded()->agentRows : std::vector<AgentRowVM>{});
 }
 
 void AppModel::wireConnectRows() {
@@ -146,9 +146,9 @@ void AppModel::copyAgentConfig() {
 }
 
 void AppModel::addAgentRules(RulesTarget target) {
-  if (!loaded_ || !loaded_->project.repoPath || loaded_->project.repoPath->empty()) return;
+  if (!loaded() || !loaded()->project.repoPath || loaded()->project.repoPath->empty()) return;
   try {
-    RulesFile::upsert(url(target, *loaded_->project.repoPath));
+    RulesFile::upsert(url(target, *loaded()->project.repoPath));
   } catch (const std::exception&) {
     // Dropped: the file stays as it was.
   }
