@@ -105,5 +105,44 @@ TEST_F(ModelTest, TheFilterNarrowsTheShownColumnsOnly) {
   EXPECT_EQ(m.boardLists().columnCards(0)->count(), 2);
 }
 
+// The model shows the refresh and list families through its own signals: each
+// family signal reaches QML once.
+TEST_F(ModelTest, EachBoardFamilySignalReachesTheModelOnce) {
+  const std::string p = project("Tarn", "TW");
+  task(p, "A");
+  AppModel& m = makeModel();
+  refreshed();
+  task(p, "B");
+
+  QSignalSpy familyLoaded(&m.boardRefresh(), &BoardRefresh::loadedChanged);
+  QSignalSpy loaded(&m, &AppModel::loadedChanged);
+  QSignalSpy motion(&m, &AppModel::boardMotionChanged);
+  QSignalSpy diff(&m, &AppModel::lastDiffChanged);
+  QSignalSpy familyRows(&m.boardLists(), &BoardLists::activityRowsChanged);
+  QSignalSpy rows(&m, &AppModel::activityRowsChanged);
+  refreshed();
+  EXPECT_EQ(familyLoaded.count(), 1);
+  EXPECT_EQ(loaded.count(), 1);
+  EXPECT_EQ(motion.count(), 1);  // land, then tarn for the new card
+  EXPECT_EQ(diff.count(), 1);
+  EXPECT_EQ(familyRows.count(), 1);
+  EXPECT_EQ(rows.count(), 1);
+
+  QSignalSpy trigger(&m, &AppModel::ringTriggerChanged);
+  QSignalSpy rang(&m, &AppModel::cardRang);
+  clock.advance(0ms);
+  EXPECT_EQ(trigger.count(), 1);
+  ASSERT_EQ(rang.count(), 1);
+  const QString rangId = rang.at(0).at(0).toString();
+  EXPECT_EQ(rang.at(0).at(1).toInt(), ringOf(m, rangId.toStdString()));
+
+  QSignalSpy sinceOnly(&m, &AppModel::activitySinceOnlyChanged);
+  m.setActivitySinceOnly(true);
+  m.setActivitySinceOnly(true);
+  EXPECT_EQ(sinceOnly.count(), 1);
+  EXPECT_TRUE(m.activitySinceOnly());
+  EXPECT_EQ(rows.count(), 2);
+}
+
 }  // namespace
 }  // namespace tarnwick::test
