@@ -4,45 +4,14 @@
 #include "model/bridge/PlanDetailMap.h"
 #include "model/bridge/TaskDetailMap.h"
 
-#include <QCoreApplication>
-#include <QDebug>
 #include <QSettings>
 
-#include <system_error>
-
 #include "core/agentsetup/InstallLocation.h"
-#include "data/ChangeSignalFolder.h"
-#include "data/DatabaseChangeNotifier.h"
-#include "model/bridge/BoardRows.h"
 #include "model/bridge/ListRows.h"
 
 namespace tarnwick {
 
 namespace {
-
-// The one log line written when the change signal cannot be set up: the
-// signal's folder and the reason, control characters escaped.
-std::string signalUnavailableMessage(const std::exception& error) {
-  std::string reason = error.what();
-  if (const auto* system = dynamic_cast<const std::system_error*>(&error)) reason = system->code().message();
-  std::string text = "Live updates: the change signal could not be set up in " +
-                     ChangeSignalFolder::location(DatabaseChangeNotifier::darwinName).string() + " (" + reason +
-                     "); the board follows the database by polling.";
-  // One event, one line: the folder comes from the environment.
-  std::string line;
-  for (const char c : text) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (byte < 0x20 || byte == 0x7F) {
-      static constexpr char digits[] = "0123456789abcdef";
-      line += "\\x";
-      line += digits[byte >> 4];
-      line += digits[byte & 0xF];
-    } else {
-      line += c;
-    }
-  }
-  return line;
-}
 
 }  // namespace
 
@@ -55,14 +24,15 @@ AppModel::AppModel(std::shared_ptr<TarnwickDatabase> database, ActorRef you, boo
       platform_(platform),
       liveUpdates_(liveUpdates) {
   Q_ASSERT(platform_.clock && platform_.application);
-  columns_ = new KeyedListModel(BoardRows::columnRoles(), this);
-  for (int i = 0; i < 4; ++i) columnCards_.push_back(new KeyedListModel(BoardRows::cardRoles(), this));
-  backlogCards_ = new KeyedListModel(BoardRows::cardRoles(), this);
-  activity_ = new KeyedListModel(BoardRows::activityRoles(), this);
-  agentRows_ = new KeyedListModel(BoardRows::agentRoles(), this);
-  projectRows_ = new KeyedListModel(BoardRows::projectRoles(), this);
-  planRows_ = new KeyedListModel(BoardRows::planRoles(), this);
-  milestoneRows_ = new KeyedListModel(BoardRows::milestoneRoles(), this);
+  refresh_ = new BoardRefresh(*this);
+  connect(refresh_, &BoardRefresh::loadedChanged, this, &AppModel::loadedChanged);
+  connect(refresh_, &BoardRefresh::boardMotionChanged, this, &AppModel::boardMotionChanged);
+  connect(refresh_, &BoardRefresh::ringTriggerChanged, this, &AppModel::ringTriggerChanged);
+  connect(refresh_, &BoardRefresh::cardRang, this, &AppModel::cardRang);
+  connect(refresh_, &BoardRefresh::lastDiffChanged, this, &AppModel::lastDiffChanged);
+  lists_ = new BoardLists(*this);
+  connect(lists_, &BoardLists::activitySinceOnlyChanged, this, &AppModel::activitySinceOnlyChanged);
+  connect(lists_, &BoardLists::activityRowsChanged, this, &AppModel::activityRowsChanged);
   paletteResultsModel_ = new KeyedListModel(ListRows::paletteRoles(), this);
   trashTasksModel_ = new KeyedListModel(ListRows::trashTaskRoles(), this);
   trashProjectsModel_ = new KeyedListModel(ListRows::trashProjectRoles(), this);
@@ -85,7 +55,7 @@ AppModel::AppModel(std::shared_ptr<TarnwickDatabase> database, ActorRef you, boo
   connect(menus_, &MenuLists::projectsChanged, this, &AppModel::menuProjectsChanged);
   notices_ = new Notices(*this);
   connect(notices_, &Notices::noticeChanged, this, &AppModel::noticeChanged);
-  publishBoard();
+  lists_->publishBoard();
 
   if (database_) writer_ = std::make_shared<Writer>(database_);
   const ApplicationState& application = *platform_.application;
@@ -95,37 +65,13 @@ AppModel::AppModel(std::shared_ptr<TarnwickDatabase> database, ActorRef you, boo
 
   agentSetup_->locateHelper();
 
-  if (!database_ || !liveUpdates_) return;
-  QPointer<AppModel> self(this);
-  try {
-    observer_ = std::make_unique<DatabaseChangeObserver>(
-        [self] {
-          if (self) self->refresh();
-        },
-        [self](std::function<void()> block) {
-          // Runs on the GUI thread; dropped when the model is gone.
-          QMetaObject::invokeMethod(
-              QCoreApplication::instance(),
-              [self, block = std::move(block)] {
-                if (self) block();
-              },
-              Qt::QueuedConnection);
-        });
-  } catch (const std::exception& error) {
-    // An unsafe or unusable signal folder: the poll loop alone keeps the
-    // board live while the window is seen.
-    observer_.reset();
-    qWarning().noquote() << QString::fromStdString(signalUnavailableMessage(error));
-  }
-  startPoll();
+  if (database_ && liveUpdates_) refresh_->startLiveUpdates();
 }
 
 AppModel::~AppModel() {
-  pollWait_.reset();
+  refresh_->stop();
   git_->stop();
   usage_->stop();
-  ringWaits_.clear();
-  observer_.reset();
 }
 
 ActorRef AppModel::defaultYou() { return ActorRef{"human", "You", "S", "4A505C"}; }
@@ -158,7 +104,7 @@ void AppModel::setInspectorVisible(bool on) { assign(inspectorVisible_, on, &App
 void AppModel::setBacklogOpen(bool on) { assign(backlogOpen_, on, &AppModel::backlogOpenChanged); }
 
 void AppModel::setFilter(const BoardFilter& filter) {
-  if (assign(filter_, filter, &AppModel::filterChanged)) publishBoard();
+  if (assign(filter_, filter, &AppModel::filterChanged)) lists_->publishBoard();
 }
 
 void AppModel::setCreateSheet(std::optional<CreateKind> kind) {
@@ -184,10 +130,6 @@ void AppModel::setPaletteSelection(int selection) {
 void AppModel::setPaletteResults(std::vector<PaletteResultVM> results) {
   if (!assign(paletteResults_, std::move(results), &AppModel::paletteResultsChanged)) return;
   applyRows(*paletteResultsModel_, paletteResults_, ListRows::paletteRow);
-}
-
-void AppModel::setActivitySinceOnly(bool on) {
-  if (assign(activitySinceOnly_, on, &AppModel::activitySinceOnlyChanged)) publishActivity();
 }
 
 void AppModel::setTrashOpen(bool open) { assign(trashOpen_, open, &AppModel::trashOpenChanged); }

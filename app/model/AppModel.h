@@ -46,6 +46,8 @@
 #include "loading/PlanDetailVM.h"
 #include "loading/TaskDetailVM.h"
 #include "model/AgentSetup.h"
+#include "model/BoardLists.h"
+#include "model/BoardRefresh.h"
 #include "model/BoardTab.h"
 #include "model/CaptureConfig.h"
 #include "model/DailyBackups.h"
@@ -57,7 +59,6 @@
 #include "model/SettingsTab.h"
 #include "model/TrashRows.h"
 #include "model/UsageTracking.h"
-#include "model/bridge/CardRowCache.h"
 #include "model/bridge/KeyedListModel.h"
 #include "model/platform/Platform.h"
 
@@ -143,10 +144,6 @@ class AppModel : public QObject {
   Q_ENUM(CreateKind)
   enum class SelectionMove { up, down, left, right };
   Q_ENUM(SelectionMove)
-  // How the board swaps in a new load: "tarn" when cards arrived, "land"
-  // otherwise, "reduced" when the person asked for less motion.
-  enum class Motion { tarn, land, reduced };
-  Q_ENUM(Motion)
 
   // Builds the model (no refresh: the shell asks for the first one). With a
   // database and `liveUpdates` it observes the change signal and starts the
@@ -166,17 +163,20 @@ class AppModel : public QObject {
   static bool detectOutsideApplications(const std::optional<CaptureConfig>& captureConfig,
                                         const std::filesystem::path& bundle, const std::filesystem::path& home);
 
-  // ---- Refresh and live updates (AppModelRefresh.cpp) --------------------
+  // ---- Refresh and live updates (BoardRefresh) ----------------------------
+  // The loaded board, its diff and motion, the ring pulses, the refresh's
+  // staleness rule, the change signal, the poll loop and the usage figures
+  // cache.
+  BoardRefresh& boardRefresh() const { return *refresh_; }
   // Reloads the selected project's board, the open task and plan, then
   // records the data version. Never fails; the future finishes when the
   // refresh is done (also when its result was dropped as stale).
-  QFuture<void> refresh();
+  QFuture<void> refresh() { return refresh_->refresh(); }
   // Starts (or restarts) the poll loop.
-  void startPoll();
-  // Tells the model that token usage was written by this application
-  // (import, demo data, trash purge, task deletion): the next refresh reads
-  // the usage figures again instead of reusing them.
-  void bumpUsageGeneration();
+  void startPoll() { refresh_->startPoll(); }
+  const std::optional<LoadedBoard>& loaded() const { return refresh_->loaded(); }
+  bool hasBoard() const { return refresh_->loaded().has_value(); }
+  const std::map<std::string, int>& ringTrigger() const { return refresh_->ringTrigger(); }
 
   // ---- Navigation (AppModelNavigation.cpp) ---------------------------------
   void select(BoardTab tab);
@@ -212,9 +212,15 @@ class AppModel : public QObject {
   Q_INVOKABLE void startPaletteSearch() { runPaletteSearch(); }
   Q_INVOKABLE void openPaletteSelection();
 
-  // ---- Activity marker (AppModelActivity.cpp) ------------------------------
+  // ---- Board lists and activity marker (BoardLists) ------------------------
+  // The keyed list models of the board, the filtered board, the inspector's
+  // rows and the "last seen" activity marker.
+  BoardLists& boardLists() const { return *lists_; }
   // Advances the selected project's marker to the newest loaded activity row.
-  Q_INVOKABLE void markActivitySeen();
+  Q_INVOKABLE void markActivitySeen() { lists_->markActivitySeen(); }
+  bool activitySinceOnly() const { return lists_->activitySinceOnly(); }
+  void setActivitySinceOnly(bool on) { lists_->setActivitySinceOnly(on); }
+  int64_t lastSeenActivityID() const { return lists_->lastSeenActivityID(); }
 
   // ---- Notice (Notices) -----------------------------------------------------
   Notices& notices() const { return *notices_; }
@@ -338,11 +344,6 @@ class AppModel : public QObject {
   Q_INVOKABLE void deleteSelectedProject() { deleteCurrentProject(); }
 
   // ---- Observed state -----------------------------------------------------
-  const std::optional<LoadedBoard>& loaded() const { return loaded_; }
-  bool hasBoard() const { return loaded_.has_value(); }
-  const std::map<std::string, int>& ringTrigger() const { return ringTrigger_; }
-  const std::optional<BoardDiff>& lastDiff() const { return lastDiff_; }
-  Motion boardMotion() const { return boardMotion_; }
   BoardTab currentTab() const { return currentTab_; }
   void setCurrentTab(BoardTab tab);
   OverviewRange overviewRange() const { return overviewRange_; }
@@ -373,8 +374,6 @@ class AppModel : public QObject {
   void setPaletteSelection(int selection);
   const std::vector<PaletteResultVM>& paletteResults() const { return paletteResults_; }
   void setPaletteResults(std::vector<PaletteResultVM> results);
-  bool activitySinceOnly() const { return activitySinceOnly_; }
-  void setActivitySinceOnly(bool on);
   bool trashOpen() const { return trashOpen_; }
   void setTrashOpen(bool open);
   const std::vector<TrashRowVM>& trashTasks() const { return trashTasks_; }
@@ -411,10 +410,6 @@ class AppModel : public QObject {
   // ---- Plain state ---------------------------------------------------------
   const std::optional<std::string>& selectedProjectID() const { return selectedProjectID_; }
   void setSelectedProjectID(std::optional<std::string> id) { selectedProjectID_ = std::move(id); }
-  int64_t lastDataVersion() const { return lastDataVersion_; }
-  const std::optional<std::string>& lastSeenLoadedForProject() const { return lastSeenLoadedForProject_; }
-  int64_t lastSeenActivityID() const { return lastSeenActivityID_; }
-  const std::set<int64_t>& previousActivityIDs() const { return previousActivityIDs_; }
   const std::optional<std::string>& openTaskID() const { return openTaskID_; }
   void setOpenTaskID(std::optional<std::string> id) { openTaskID_ = std::move(id); }
   const std::optional<PlanSelection>& openPlanSelection() const { return openPlanSelection_; }
@@ -427,27 +422,14 @@ class AppModel : public QObject {
   const std::optional<CaptureConfig>& captureConfig() const { return captureConfig_; }
   const std::optional<SettingsTab>& captureSettingsTab() const { return captureSettingsTab_; }
   void setCaptureSettingsTab(std::optional<SettingsTab> tab) { captureSettingsTab_ = tab; }
-  int ringCounter() const { return ringCounter_; }
   QUndoStack* undoManager() const { return undoManager_; }
   void setUndoManager(QUndoStack* stack) { undoManager_ = stack; }
   const Platform& platform() const { return platform_; }
-  bool hasObserver() const { return observer_ != nullptr; }
-  bool isPolling() const { return pollWait_ != nullptr; }
 
   // The model's now: the capture date in capture mode, else the clock's.
   Timestamp::Date now() const;
   // The user default "showTokensOnCards" (false when unset).
   static bool showTokensOnCardsDefault();
-
-  // The board columns after the toolbar's filter (what the screens draw).
-  BoardVM filteredBoard() const;
-  // The inspector's rows: the loaded activity, only those newer than the
-  // marker while activitySinceOnly is on.
-  std::vector<ActivityRowVM> inspectorRows() const;
-
-  // Tests only: runs inside every board read, on the reading thread, right
-  // after the snapshot began, with the refresh's number.
-  void setBoardLoadHook(std::function<void(int refreshNumber)> hook) { boardLoadHook_ = std::move(hook); }
 
   // ==== Schedules and services: usage, menu lists and notifications, git,
   // backups, agent connection and the helper probe ==========================
@@ -522,9 +504,9 @@ class AppModel : public QObject {
   void captureConnect(const std::map<AgentKind, ConnectState>& states, std::optional<AgentKind> highlight);
 
   // ---- QML accessors -------------------------------------------------------
-  QVariantMap boardHeader() const;
-  QString boardMotionText() const;
-  QVariantMap ringTriggerMap() const;
+  QVariantMap boardHeader() const { return lists_->boardHeader(); }
+  QString boardMotionText() const { return refresh_->boardMotionText(); }
+  QVariantMap ringTriggerMap() const { return refresh_->ringTriggerMap(); }
   QString currentTabText() const;
   void setCurrentTabText(const QString& tabRaw);
   QString overviewRangeText() const;
@@ -540,15 +522,13 @@ class AppModel : public QObject {
   QString lastQuickAddProjectIDText() const;
   QString selectedCardIDText() const;
   QString noticeText() const;
-  KeyedListModel* columnsModel() const { return columns_; }
-  // The cards of one column (0 todo ... 3 done) after the filter.
-  KeyedListModel* columnCardsModel(int column) const;
-  KeyedListModel* backlogCardsModel() const { return backlogCards_; }
-  KeyedListModel* activityModel() const { return activity_; }
-  KeyedListModel* agentRowsModel() const { return agentRows_; }
-  KeyedListModel* projectRowsModel() const { return projectRows_; }
-  KeyedListModel* planRowsModel() const { return planRows_; }
-  KeyedListModel* milestoneRowsModel() const { return milestoneRows_; }
+  KeyedListModel* columnsModel() const { return lists_->columns(); }
+  KeyedListModel* backlogCardsModel() const { return lists_->backlogCards(); }
+  KeyedListModel* activityModel() const { return lists_->activity(); }
+  KeyedListModel* agentRowsModel() const { return lists_->agentRows(); }
+  KeyedListModel* projectRowsModel() const { return lists_->projectRows(); }
+  KeyedListModel* planRowsModel() const { return lists_->planRows(); }
+  KeyedListModel* milestoneRowsModel() const { return lists_->milestoneRows(); }
   KeyedListModel* paletteResultsModel() const { return paletteResultsModel_; }
   KeyedListModel* trashTasksModel() const { return trashTasksModel_; }
   KeyedListModel* trashProjectsModel() const { return trashProjectsModel_; }
@@ -641,16 +621,6 @@ class AppModel : public QObject {
   }
 
  private:
-  struct RefreshResult;
-  void installBoard(LoadedBoard board, int refreshNumber);
-  void apply(LoadedBoard board);
-  void ring(const std::string& cardId);
-  void publishBoard();
-  void publishActivity();
-  void finishRefresh(RefreshResult result, int number);
-  void schedulePoll(int generation);
-  void pollTick(int generation);
-  void scheduleRing(const std::string& cardId, std::chrono::milliseconds delay);
   void openPlanPage(const PlanSelection& selection);
   // Task actions and prompts (see the public block above).
   QFuture<void> performMove(const std::string& id, TaskStatus status, double sortOrder);
@@ -672,10 +642,6 @@ class AppModel : public QObject {
   uint64_t nextPromptTick_ = 0;
 
   // Observed (in declaration order of the model's state).
-  std::optional<LoadedBoard> loaded_;
-  std::map<std::string, int> ringTrigger_;
-  std::optional<BoardDiff> lastDiff_;
-  Motion boardMotion_ = Motion::land;
   BoardTab currentTab_ = BoardTab::board;
   OverviewRange overviewRange_ = OverviewRange::week;
   std::optional<OverviewData::Snapshot> overviewMetrics_;
@@ -689,9 +655,6 @@ class AppModel : public QObject {
   QString paletteQuery_;
   int paletteSelection_ = 0;
   std::vector<PaletteResultVM> paletteResults_;
-  bool activitySinceOnly_ = false;
-  int64_t lastSeenActivityID_ = 0;
-  std::optional<std::string> lastSeenLoadedForProject_;
   bool trashOpen_ = false;
   std::vector<TrashRowVM> trashTasks_;
   std::vector<TrashProjectRowVM> trashProjects_;
@@ -713,12 +676,7 @@ class AppModel : public QObject {
   std::shared_ptr<Writer> writer_;
   std::optional<CaptureConfig> captureConfig_;
   std::optional<SettingsTab> captureSettingsTab_;
-  std::unique_ptr<DatabaseChangeObserver> observer_;
-  std::unique_ptr<ClockWait> pollWait_;
-  int64_t lastDataVersion_ = -1;
   std::optional<std::string> selectedProjectID_;
-  std::set<int64_t> previousActivityIDs_;
-  int ringCounter_ = 0;
   std::optional<std::string> selectedCardID_;
   bool detailPromptVisible_ = false;
   bool detailPromptCopied_ = false;
@@ -729,27 +687,9 @@ class AppModel : public QObject {
   // Platform and machinery.
   Platform platform_;
   bool liveUpdates_ = false;
-  int refreshCounter_ = 0;  // numbers handed to refreshes
-  int installedRefresh_ = 0;  // number of the last refresh that installed or cleared a board
   int paletteCounter_ = 0;
-  uint64_t usageGeneration_ = 0;
-  // The usage figures of the last board read and the generation they belong to.
-  std::optional<LiveBoardLoader::UsageFigures> usageFigures_;
-  uint64_t usageFiguresGeneration_ = 0;
-  std::map<uint64_t, std::unique_ptr<ClockWait>> ringWaits_;
-  uint64_t nextRingKey_ = 0;
-  int pollGeneration_ = 0;
-  std::function<void(int)> boardLoadHook_;
 
   // Bridges.
-  KeyedListModel* columns_ = nullptr;
-  std::vector<KeyedListModel*> columnCards_;
-  KeyedListModel* backlogCards_ = nullptr;
-  KeyedListModel* activity_ = nullptr;
-  KeyedListModel* agentRows_ = nullptr;
-  KeyedListModel* projectRows_ = nullptr;
-  KeyedListModel* planRows_ = nullptr;
-  KeyedListModel* milestoneRows_ = nullptr;
   KeyedListModel* paletteResultsModel_ = nullptr;
   KeyedListModel* trashTasksModel_ = nullptr;
   KeyedListModel* trashProjectsModel_ = nullptr;
@@ -760,10 +700,8 @@ class AppModel : public QObject {
   AgentSetup* agentSetup_ = nullptr;
   MenuLists* menus_ = nullptr;
   Notices* notices_ = nullptr;
-
-  // Card rows kept from one board publish to the next, so a refresh converts
-  // only the cards that changed.
-  CardRowCache boardCardRows_;
+  BoardRefresh* refresh_ = nullptr;
+  BoardLists* lists_ = nullptr;
 };
 
 }  // namespace tarnwick

@@ -29,8 +29,8 @@ TaskUpdate statusUpdate(TaskStatus status) {
 
 std::optional<TaskStatus> AppModel::currentStatus(const std::string& id) const {
   if (openTaskID_ == id && openDetail_) return openDetail_->status;
-  if (!loaded_) return std::nullopt;
-  for (const ColumnVM& column : loaded_->board.columns) {
+  if (!loaded()) return std::nullopt;
+  for (const ColumnVM& column : loaded()->board.columns) {
     for (const TaskCardVM& card : column.cards) {
       if (card.id == id) return column.status;
     }
@@ -39,14 +39,14 @@ std::optional<TaskStatus> AppModel::currentStatus(const std::string& id) const {
 }
 
 std::optional<int64_t> AppModel::cardPriority(const std::string& id) const {
-  if (!loaded_) return std::nullopt;
+  if (!loaded()) return std::nullopt;
   const TaskCardVM* found = nullptr;
-  for (const ColumnVM& column : loaded_->board.columns) {
+  for (const ColumnVM& column : loaded()->board.columns) {
     for (const TaskCardVM& card : column.cards) {
       if (!found && card.id == id) found = &card;
     }
   }
-  for (const TaskCardVM& card : loaded_->backlogCards) {
+  for (const TaskCardVM& card : loaded()->backlogCards) {
     if (!found && card.id == id) found = &card;
   }
   if (!found) return std::nullopt;

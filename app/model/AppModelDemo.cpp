@@ -31,7 +31,7 @@ QFuture<void> AppModel::loadDemoProject() {
             [this](Outcome outcome) {
               auto [id, error] = std::move(outcome);
               if (error) reportWriteFailure(*error);
-              bumpUsageGeneration();
+              boardRefresh().bumpUsageGeneration();
               if (id) selectedProjectID_ = *id;
               return refresh();
             })
@@ -55,7 +55,7 @@ QFuture<void> AppModel::removeDemoProject() {
       .then(this,
             [this](std::optional<std::string> error) {
               if (error) reportWriteFailure(*error);
-              bumpUsageGeneration();
+              boardRefresh().bumpUsageGeneration();
               selectedProjectID_.reset();
               return refresh();
             })

@@ -60,15 +60,15 @@ QFuture<int> AppModel::importTodos(const std::string& text) {
 }
 
 std::optional<std::string> AppModel::exportMarkdown() const {
-  if (!loaded_) return std::nullopt;
+  if (!loaded()) return std::nullopt;
   std::vector<Exporter::Column> sections;
-  for (const ColumnVM& column : loaded_->board.columns) {
+  for (const ColumnVM& column : loaded()->board.columns) {
     sections.emplace_back(std::string(displayName(column.status)), exportRows(column.cards));
   }
-  if (!loaded_->backlogCards.empty()) {
-    sections.emplace_back(std::string(displayName(TaskStatus::backlog)), exportRows(loaded_->backlogCards));
+  if (!loaded()->backlogCards.empty()) {
+    sections.emplace_back(std::string(displayName(TaskStatus::backlog)), exportRows(loaded()->backlogCards));
   }
-  return Exporter::markdown(loaded_->board.projectName, sections);
+  return Exporter::markdown(loaded()->board.projectName, sections);
 }
 
 QFuture<std::optional<std::string>> AppModel::exportJSON() {

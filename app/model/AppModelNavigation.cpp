@@ -90,8 +90,8 @@ void AppModel::closeTaskDetail() {
 }
 
 void AppModel::moveSelection(SelectionMove move) {
-  if (!loaded_) return;
-  const std::vector<ColumnVM>& columns = loaded_->board.columns;
+  if (!loaded()) return;
+  const std::vector<ColumnVM>& columns = loaded()->board.columns;
   const int columnCount = static_cast<int>(columns.size());
   auto size = [&](int c) { return static_cast<int>(columns[static_cast<size_t>(c)].cards.size()); };
   auto cardAt = [&](int c, int r) { return columns[static_cast<size_t>(c)].cards[static_cast<size_t>(r)].id; };
@@ -205,13 +205,13 @@ void AppModel::resetDetailPrompt() {
 }
 
 std::string AppModel::cardKey(const std::string& id) const {
-  if (!loaded_) return id;
-  for (const ColumnVM& column : loaded_->board.columns) {
+  if (!loaded()) return id;
+  for (const ColumnVM& column : loaded()->board.columns) {
     for (const TaskCardVM& card : column.cards) {
       if (card.id == id) return card.key;
     }
   }
-  for (const TaskCardVM& card : loaded_->backlogCards) {
+  for (const TaskCardVM& card : loaded()->backlogCards) {
     if (card.id == id) return card.key;
   }
   return id;

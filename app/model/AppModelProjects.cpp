@@ -104,8 +104,8 @@ QFuture<void> AppModel::removeProject(const std::string& projectId) {
     return QtFuture::makeReadyFuture();
   }
   std::optional<std::string> name;
-  if (loaded_) {
-    for (const ProjectRowVM& row : loaded_->allProjectRows) {
+  if (loaded()) {
+    for (const ProjectRowVM& row : loaded()->allProjectRows) {
       if (row.id == projectId) {
         name = row.name;
         break;
@@ -135,8 +135,8 @@ QFuture<void> AppModel::removeProject(const std::string& projectId) {
 }
 
 void AppModel::copyCurrentProjectPath() {
-  if (!loaded_) return;
-  const std::optional<std::string>& path = loaded_->project.repoPath;
+  if (!loaded()) return;
+  const std::optional<std::string>& path = loaded()->project.repoPath;
   if (!path || path->empty() || !platform_.pasteboard) return;
   platform_.pasteboard->setPlainText(QString::fromStdString(*path));
 }

@@ -73,7 +73,7 @@ QFuture<void> AppModel::purgeExpiredTrash() {
            }
          })
       // A purge drops the tasks' usage rows' links: the figures change.
-      .then(this, [this] { bumpUsageGeneration(); });
+      .then(this, [this] { boardRefresh().bumpUsageGeneration(); });
 }
 
 QFuture<std::optional<std::string>> AppModel::restoreProject(const std::string& projectId) {
@@ -119,7 +119,7 @@ QFuture<void> AppModel::changeTrashedTask(std::function<void(const Writer&)> wri
             [this, purged](std::optional<std::string> error) {
               if (error) reportWriteFailure(*error);
               // A purge drops the task's usage rows' links: the figures change.
-              if (purged && !error) bumpUsageGeneration();
+              if (purged && !error) boardRefresh().bumpUsageGeneration();
               return loadTrash();
             })
       .unwrap()

@@ -122,7 +122,7 @@ void UsageTracking::scan() {
   QtConcurrent::run(import).then(this, [this] {
     scanInFlight_ = false;
     setLastScan(model_.platform().clock->now());
-    model_.bumpUsageGeneration();
+    model_.boardRefresh().bumpUsageGeneration();
     model_.refresh();
   });
 }
@@ -137,7 +137,7 @@ void UsageTracking::rescan() {
     }
   };
   QtConcurrent::run(reset).then(this, [this] {
-    model_.bumpUsageGeneration();
+    model_.boardRefresh().bumpUsageGeneration();
     scan();
   });
 }

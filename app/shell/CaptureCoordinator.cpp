@@ -187,7 +187,7 @@ void CaptureCoordinator::seed(Next next) {
       return;
     }
     model_->setSelectedProjectID(*id);
-    model_->bumpUsageGeneration();
+    model_->boardRefresh().bumpUsageGeneration();
     model_->refresh().then(this, next);
   });
 }

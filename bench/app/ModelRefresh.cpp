@@ -89,7 +89,7 @@ void changeSignalToBoard(benchmark::State& state, bool rereadUsage) {
     update.status = (i % 2 == 0) ? TaskStatus::inReview : TaskStatus::todo;
     const std::string id = taskId(1 + 10 * (i % 50));
     ++i;
-    if (rereadUsage) model.bumpUsageGeneration();
+    if (rereadUsage) model.boardRefresh().bumpUsageGeneration();
     const double seconds = waitForBoard(model, [&] { env.writer->updateTask(id, update, "human"); });
     state.SetIterationTime(seconds);
     settle(model);

@@ -148,7 +148,7 @@ TEST_F(ModelTest, UsageFiguresKeptAcrossRefreshesMatchAFreshLoadAfterTheHelperMo
   };
   usageRow("k1", idByTitle["One"], 1000);
   usageRow("k2", idByTitle["Two"], 2000);
-  m.bumpUsageGeneration();
+  m.boardRefresh().bumpUsageGeneration();
   refreshed();
 
   runEditor(databaseFile, {"plan", QString::fromStdString(idByTitle["One"]), QString::fromStdString(second.plan.id)});
@@ -172,7 +172,7 @@ TEST_F(ModelTest, UsageFiguresKeptAcrossRefreshesMatchAFreshLoadAfterTheHelperMo
 
   // Rows the app writes itself count from the next refresh on.
   usageRow("k3", idByTitle["One"], 500000);
-  m.bumpUsageGeneration();
+  m.boardRefresh().bumpUsageGeneration();
   refreshed();
   expectMatchesFreshLoad();
   (void)first;

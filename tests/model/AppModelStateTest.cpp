@@ -26,12 +26,12 @@ TEST_F(ModelTest, FreshModelStartsOnTheBoardWithTheInspectorAndAWeekOfOverview) 
   EXPECT_TRUE(m.inspectorVisible());
   EXPECT_TRUE(m.windowVisible());
   EXPECT_FALSE(m.loaded());
-  EXPECT_EQ(m.lastDataVersion(), -1);
+  EXPECT_EQ(m.boardRefresh().lastDataVersion(), -1);
   EXPECT_EQ(m.createSheetValue(), -1);
   EXPECT_TRUE(m.writer());
   EXPECT_EQ(m.git().linker().gitPath, "/usr/bin/git");
-  EXPECT_FALSE(m.hasObserver());
-  EXPECT_FALSE(m.isPolling());
+  EXPECT_FALSE(m.boardRefresh().hasObserver());
+  EXPECT_FALSE(m.boardRefresh().isPolling());
   // Every column is there even before a board arrives.
   EXPECT_EQ(m.columnsModel()->count(), 4);
 }
@@ -39,8 +39,8 @@ TEST_F(ModelTest, FreshModelStartsOnTheBoardWithTheInspectorAndAWeekOfOverview) 
 TEST_F(ModelTest, WithoutADatabaseThereIsNoWriterObserverOrPollAndARefreshChangesNothing) {
   AppModel& m = makeModel(/*liveUpdates=*/true, /*withDatabase=*/false);
   EXPECT_FALSE(m.writer());
-  EXPECT_FALSE(m.hasObserver());
-  EXPECT_FALSE(m.isPolling());
+  EXPECT_FALSE(m.boardRefresh().hasObserver());
+  EXPECT_FALSE(m.boardRefresh().isPolling());
   EXPECT_EQ(clock.pendingWaits(), 0);
 
   QSignalSpy anySignal(&m, &AppModel::loadedChanged);
@@ -50,14 +50,14 @@ TEST_F(ModelTest, WithoutADatabaseThereIsNoWriterObserverOrPollAndARefreshChange
   QCoreApplication::processEvents();
   EXPECT_EQ(anySignal.count(), 0);
   EXPECT_EQ(branch.count(), 0);
-  EXPECT_EQ(m.lastDataVersion(), -1);
+  EXPECT_EQ(m.boardRefresh().lastDataVersion(), -1);
 }
 
 TEST_F(ModelTest, LiveUpdatesObserveTheSignalAndPollEveryFiveSecondsWhenInactive) {
   application.setActive(false);
   AppModel& m = makeModel(/*liveUpdates=*/true);
-  EXPECT_TRUE(m.hasObserver());
-  EXPECT_TRUE(m.isPolling());
+  EXPECT_TRUE(m.boardRefresh().hasObserver());
+  EXPECT_TRUE(m.boardRefresh().isPolling());
   ASSERT_EQ(clock.pendingDelays().size(), 1u);
   EXPECT_EQ(clock.pendingDelays().front(), 5s);
 }
@@ -67,8 +67,8 @@ TEST_F(ModelTest, AnUnusableSignalFolderLeavesThePollToKeepTheBoardLive) {
   writeFile(runtime / "tarnwick", "a file where the signal folder belongs");
   ScopedEnv variable("XDG_RUNTIME_DIR", runtime.path().string());
   AppModel& m = makeModel(/*liveUpdates=*/true);
-  EXPECT_FALSE(m.hasObserver());
-  EXPECT_TRUE(m.isPolling());
+  EXPECT_FALSE(m.boardRefresh().hasObserver());
+  EXPECT_TRUE(m.boardRefresh().isPolling());
 }
 
 TEST_F(ModelTest, ObservedPropertiesNotifyOnlyOnARealChangeExceptTheListsWithoutEquality) {

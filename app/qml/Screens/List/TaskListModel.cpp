@@ -32,7 +32,7 @@ void TaskListModel::setBugsOnly(bool on) {
 void TaskListModel::rebuild() {
   std::vector<ListGroup> groups;
   if (model_ && model_->loaded()) {
-    std::vector<TaskCardVM> cards = ListGroups::laneCards(model_->filteredBoard());
+    std::vector<TaskCardVM> cards = ListGroups::laneCards(model_->boardLists().filteredBoard());
     if (bugsOnly_) cards = ListGroups::bugs(cards);
     groups = ListGroups::groups(cards);
   }

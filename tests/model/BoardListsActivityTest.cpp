@@ -30,7 +30,7 @@ TEST_F(ModelTest, MarkingSeenWritesTheNewestIdOnceAndNeverLowersIt) {
   writer->setSetting(ActivityMarker::key(p), std::to_string(newest + 100));
   const std::string other = project("Other", "OT");
   m.switchProject(QString::fromStdString(other));
-  ASSERT_TRUE(waitUntil([&] { return m.lastSeenLoadedForProject() == other; }));
+  ASSERT_TRUE(waitUntil([&] { return m.boardRefresh().lastSeenLoadedForProject() == other; }));
   m.switchProject(QString::fromStdString(p));
   ASSERT_TRUE(waitUntil([&] { return m.lastSeenActivityID() == newest + 100; }));
   m.markActivitySeen();
@@ -50,7 +50,7 @@ TEST_F(ModelTest, SinceOnlyShowsRowsNewerThanTheMarker) {
   const size_t all = m.loaded()->activity.size();
   EXPECT_EQ(m.activityModel()->count(), static_cast<int>(all));
   m.setActivitySinceOnly(true);
-  const auto rows = m.inspectorRows();
+  const auto rows = m.boardLists().inspectorRows();
   ASSERT_FALSE(rows.empty());
   EXPECT_LT(rows.size(), all);
   for (const auto& row : rows) EXPECT_GT(row.id, m.lastSeenActivityID());

@@ -23,9 +23,9 @@ TEST_F(ModelTest, WithNoProjectTheBoardStaysEmptyAndNoVersionIsStored) {
   QSignalSpy loaded(&m, &AppModel::loadedChanged);
   refreshed();
   EXPECT_FALSE(m.loaded());
-  EXPECT_EQ(m.lastDataVersion(), -1);
+  EXPECT_EQ(m.boardRefresh().lastDataVersion(), -1);
   EXPECT_EQ(m.selectedProjectID(), std::nullopt);
-  EXPECT_EQ(m.lastSeenLoadedForProject(), std::nullopt);
+  EXPECT_EQ(m.boardRefresh().lastSeenLoadedForProject(), std::nullopt);
 }
 
 TEST_F(ModelTest, TheFirstRefreshLoadsTheFirstOpenProjectAndStoresTheVersion) {
@@ -37,7 +37,7 @@ TEST_F(ModelTest, TheFirstRefreshLoadsTheFirstOpenProjectAndStoresTheVersion) {
   ASSERT_TRUE(m.loaded());
   EXPECT_EQ(m.loaded()->project.id, alpha);
   EXPECT_EQ(m.selectedProjectID(), std::optional<std::string>(alpha));
-  EXPECT_GE(m.lastDataVersion(), 0);
+  EXPECT_GE(m.boardRefresh().lastDataVersion(), 0);
   EXPECT_TRUE(boardHolds("Write the parser"));
   EXPECT_EQ(m.boardHeader().value("projectKey").toString(), "AL");
   (void)beta;
@@ -69,7 +69,7 @@ TEST_F(ModelTest, ADeletedSelectionFallsBackToTheFirstProjectAsAFirstLoadReading
     ASSERT_TRUE(m.loaded());
     EXPECT_EQ(m.loaded()->project.id, first);
     EXPECT_EQ(m.lastSeenActivityID(), c.expected);
-    EXPECT_EQ(m.lastSeenLoadedForProject(), std::optional<std::string>(first));
+    EXPECT_EQ(m.boardRefresh().lastSeenLoadedForProject(), std::optional<std::string>(first));
     // The selection was already cleared when the board came: undo survives.
     EXPECT_EQ(undo.count(), 1);
 
@@ -90,15 +90,15 @@ TEST_F(ModelTest, LosingTheLastProjectClearsTheBoardAndTheUndoActions) {
   QUndoStack undo;
   undo.push(new CountingCommand);
   m.setUndoManager(&undo);
-  const int64_t version = m.lastDataVersion();
+  const int64_t version = m.boardRefresh().lastDataVersion();
   plainSQL("DELETE FROM projects WHERE id = '" + only + "'");
   QSignalSpy loaded(&m, &AppModel::loadedChanged);
   refreshed();
   EXPECT_FALSE(m.loaded());
   EXPECT_EQ(loaded.count(), 1);
   EXPECT_EQ(undo.count(), 0);
-  EXPECT_EQ(m.lastDataVersion(), version);
-  EXPECT_EQ(m.lastSeenLoadedForProject(), std::nullopt);
+  EXPECT_EQ(m.boardRefresh().lastDataVersion(), version);
+  EXPECT_EQ(m.boardRefresh().lastSeenLoadedForProject(), std::nullopt);
   EXPECT_FALSE(m.hasBoard());
 }
 
@@ -157,7 +157,7 @@ TEST_F(ModelTest, ARowCommittedJustAfterTheSnapshotShowsAfterTheNextPoll) {
   AppModel& m = makeModel(/*liveUpdates=*/true);
   QTest::qWait(100);  // the fixture's own change signals
   bool once = true;
-  m.setBoardLoadHook([&](int) {
+  m.boardRefresh().setBoardLoadHook([&](int) {
     if (!once) return;
     once = false;
     // Another connection commits, without a signal, while the snapshot is open.
@@ -165,7 +165,7 @@ TEST_F(ModelTest, ARowCommittedJustAfterTheSnapshotShowsAfterTheNextPoll) {
   });
   refreshed();
   EXPECT_TRUE(boardHolds("Before"));
-  m.setBoardLoadHook({});
+  m.boardRefresh().setBoardLoadHook({});
   clock.advance(1s);
   ASSERT_TRUE(waitUntil([&] { return boardHolds("Behind the snapshot"); }));
 }
@@ -176,7 +176,7 @@ TEST_F(ModelTest, AnOlderRefreshFinishingLastIsNeverInstalled) {
   AppModel& m = makeModel();
   std::promise<void> release;
   std::shared_future<void> latch = release.get_future().share();
-  m.setBoardLoadHook([latch](int number) {
+  m.boardRefresh().setBoardLoadHook([latch](int number) {
     if (number == 1) latch.wait();
   });
   QFuture<void> first = m.refresh();
@@ -185,7 +185,7 @@ TEST_F(ModelTest, AnOlderRefreshFinishingLastIsNeverInstalled) {
   QFuture<void> second = m.refresh();
   ASSERT_TRUE(finished(second));
   ASSERT_TRUE(boardHolds("Two"));
-  const int64_t version = m.lastDataVersion();
+  const int64_t version = m.boardRefresh().lastDataVersion();
 
   QSignalSpy loaded(&m, &AppModel::loadedChanged);
   release.set_value();
@@ -193,7 +193,7 @@ TEST_F(ModelTest, AnOlderRefreshFinishingLastIsNeverInstalled) {
   QCoreApplication::processEvents();
   EXPECT_EQ(loaded.count(), 0);
   EXPECT_TRUE(boardHolds("Two"));
-  EXPECT_EQ(m.lastDataVersion(), version);
+  EXPECT_EQ(m.boardRefresh().lastDataVersion(), version);
 }
 
 TEST_F(ModelTest, SwitchingProjectsClearsUndoAndLoadsTheOtherBoardOnce) {
@@ -214,7 +214,7 @@ TEST_F(ModelTest, SwitchingProjectsClearsUndoAndLoadsTheOtherBoardOnce) {
   m.switchProject(QString::fromStdString(b));
   EXPECT_EQ(undo.count(), 0);
   ASSERT_TRUE(waitUntil([&] { return m.loaded() && m.loaded()->project.id == b; }));
-  EXPECT_EQ(m.lastSeenLoadedForProject(), std::optional<std::string>(b));
+  EXPECT_EQ(m.boardRefresh().lastSeenLoadedForProject(), std::optional<std::string>(b));
 }
 
 }  // namespace

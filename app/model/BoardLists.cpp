@@ -1,0 +1,130 @@
+#include "model/BoardLists.h"
+
+#include <algorithm>
+
+#include <QtConcurrent/QtConcurrent>
+
+#include "core/ActivityMarker.h"
+#include "loading/BoardFilter.h"
+#include "model/AppModel.h"
+#include "model/bridge/BoardHeaderMap.h"
+#include "model/bridge/BoardRows.h"
+
+namespace tarnwick {
+
+BoardLists::BoardLists(AppModel& model) : QObject(&model), model_(model) {
+  columns_ = new KeyedListModel(BoardRows::columnRoles(), this);
+  for (int i = 0; i < 4; ++i) columnCards_.push_back(new KeyedListModel(BoardRows::cardRoles(), this));
+  backlogCards_ = new KeyedListModel(BoardRows::cardRoles(), this);
+  activity_ = new KeyedListModel(BoardRows::activityRoles(), this);
+  agentRows_ = new KeyedListModel(BoardRows::agentRoles(), this);
+  projectRows_ = new KeyedListModel(BoardRows::projectRoles(), this);
+  planRows_ = new KeyedListModel(BoardRows::planRoles(), this);
+  milestoneRows_ = new KeyedListModel(BoardRows::milestoneRoles(), this);
+}
+
+BoardVM BoardLists::filteredBoard() const {
+  const std::optional<LoadedBoard>& loaded = model_.loaded();
+  if (!loaded) return BoardVM{};
+  return tarnwick::filteredBoard(loaded->board, model_.filter());
+}
+
+std::vector<ActivityRowVM> BoardLists::inspectorRows() const {
+  std::vector<ActivityRowVM> rows;
+  const std::optional<LoadedBoard>& loaded = model_.loaded();
+  if (!loaded) return rows;
+  for (const ActivityRowVM& row : loaded->activity) {
+    if (!activitySinceOnly_ || row.id > lastSeenActivityID_) rows.push_back(row);
+  }
+  return rows;
+}
+
+QVariantMap BoardLists::boardHeader() const { return BoardHeaderMap::from(model_.loaded()); }
+
+KeyedListModel* BoardLists::columnCards(int column) const {
+  if (column < 0 || column >= static_cast<int>(columnCards_.size())) return nullptr;
+  return columnCards_[static_cast<size_t>(column)];
+}
+
+void BoardLists::publishBoard() {
+  const std::optional<LoadedBoard>& loaded = model_.loaded();
+  const std::map<std::string, int>& ringTrigger = model_.ringTrigger();
+  const BoardVM shown = filteredBoard();
+  auto ringOf = [&ringTrigger](const TaskCardVM& card) {
+    auto found = ringTrigger.find(card.id);
+    return found == ringTrigger.end() ? 0 : found->second;
+  };
+  std::vector<KeyedRow> columnRows;
+  for (size_t i = 0; i < columnCards_.size(); ++i) {
+    KeyedListModel& cards = *columnCards_[i];
+    if (i < shown.columns.size()) {
+      const ColumnVM& column = shown.columns[i];
+      applyRows(cards, column.cards, [&](const TaskCardVM& card) { return cardRows_.row(card, ringOf(card)); });
+      const int total = static_cast<int>(loaded->board.columns[i].cards.size());
+      columnRows.push_back(BoardRows::columnRow(column, total, &cards));
+    } else {
+      cards.apply({});
+      ColumnVM empty;
+      empty.status = boardColumns()[i];
+      columnRows.push_back(BoardRows::columnRow(empty, 0, &cards));
+    }
+  }
+  columns_->apply(std::move(columnRows));
+
+  static const std::vector<TaskCardVM> noCards;
+  applyRows(*backlogCards_, loaded ? loaded->backlogCards : noCards,
+            [&](const TaskCardVM& card) { return cardRows_.row(card, ringOf(card)); });
+  cardRows_.prune();
+  static const std::vector<AgentRowVM> noAgents;
+  applyRows(*agentRows_, loaded ? loaded->agentRows : noAgents, BoardRows::agentRow);
+  static const std::vector<ProjectRowVM> noProjects;
+  const std::string current = loaded ? loaded->project.id : std::string();
+  applyRows(*projectRows_, loaded ? loaded->allProjectRows : noProjects,
+            [&](const ProjectRowVM& row) { return BoardRows::projectRow(row, current); });
+  static const std::vector<PlanRowVM> noPlans;
+  applyRows(*planRows_, loaded ? loaded->planRows : noPlans, BoardRows::planRow);
+  static const std::vector<MilestoneRowVM> noMilestones;
+  applyRows(*milestoneRows_, loaded ? loaded->milestoneRows : noMilestones, BoardRows::milestoneRow);
+  publishActivity();
+}
+
+void BoardLists::publishActivity() {
+  const int64_t marker = lastSeenActivityID_;
+  applyRows(*activity_, inspectorRows(), [marker](const ActivityRowVM& row) { return BoardRows::activityRow(row, marker); });
+  emit activityRowsChanged();
+}
+
+void BoardLists::showRing(const QString& cardId, int value) {
+  for (KeyedListModel* cards : columnCards_) cards->setValue(cardId, "ring", value);
+  backlogCards_->setValue(cardId, "ring", value);
+}
+
+void BoardLists::setActivitySinceOnly(bool on) {
+  if (activitySinceOnly_ == on) return;
+  activitySinceOnly_ = on;
+  emit activitySinceOnlyChanged();
+  publishActivity();
+}
+
+void BoardLists::markActivitySeen() {
+  const std::optional<std::string>& project = model_.selectedProjectID();
+  const std::optional<LoadedBoard>& loaded = model_.loaded();
+  if (!project || !loaded || loaded->activity.empty()) return;
+  int64_t newest = loaded->activity.front().id;
+  for (const ActivityRowVM& row : loaded->activity) newest = std::max(newest, row.id);
+  // The marker never moves back, and an unchanged one is not written again.
+  if (lastSeenActivityID_ >= newest) return;
+  lastSeenActivityID_ = newest;
+  publishActivity();
+  const std::shared_ptr<Writer>& writer = model_.writer();
+  if (!writer) return;
+  (void)QtConcurrent::run([writer, key = ActivityMarker::key(*project), value = std::to_string(newest)] {
+    try {
+      writer->setSetting(key, value);
+    } catch (const std::exception&) {
+      // The stored marker stays behind the one in memory; nothing is reported.
+    }
+  });
+}
+
+}  // namespace tarnwick

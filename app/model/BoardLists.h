@@ -1,0 +1,92 @@
+#pragma once
+// What QML sees of the loaded board: the keyed list models (columns and their
+// cards, backlog, activity, agents, projects, plans, milestones) kept in step
+// with the board after the toolbar's filter, the board header, and the
+// inspector's "last seen" activity marker. Owned by AppModel, which hands the
+// list models to QML; it reads the loaded board, the ring counters and the
+// filter through its owner.
+#include <cstdint>
+#include <vector>
+
+#include <QObject>
+#include <QString>
+#include <QVariantMap>
+
+#include "loading/ActivityRowVM.h"
+#include "loading/BoardVM.h"
+#include "model/bridge/CardRowCache.h"
+#include "model/bridge/KeyedListModel.h"
+
+namespace tarnwick {
+
+class AppModel;
+
+class BoardLists : public QObject {
+  Q_OBJECT
+
+ public:
+  explicit BoardLists(AppModel& model);
+
+  // Applies the loaded board (empty lists without one) to every list model
+  // as inserts, removes, moves and changed rows, then the activity rows.
+  void publishBoard();
+  // Applies the inspector's rows alone; emits activityRowsChanged.
+  void publishActivity();
+  // Sets the "ring" role of the card `cardId` in every card list.
+  void showRing(const QString& cardId, int value);
+
+  // The board columns after the toolbar's filter (what the screens draw).
+  BoardVM filteredBoard() const;
+  // The inspector's rows: the loaded activity, only those newer than the
+  // marker while activitySinceOnly is on.
+  std::vector<ActivityRowVM> inspectorRows() const;
+  // The loaded board's header as QML reads it.
+  QVariantMap boardHeader() const;
+
+  bool activitySinceOnly() const { return activitySinceOnly_; }
+  // Republishes the activity rows when the value changes.
+  void setActivitySinceOnly(bool on);
+  int64_t lastSeenActivityID() const { return lastSeenActivityID_; }
+  // The marker as read from the store for a newly loaded project; the caller
+  // publishes the board after it.
+  void setLastSeenActivityID(int64_t id) { lastSeenActivityID_ = id; }
+  // Advances the selected project's marker to the newest loaded activity row
+  // and stores it off the GUI thread (a failed write is dropped); never
+  // moves it back.
+  void markActivitySeen();
+
+  KeyedListModel* columns() const { return columns_; }
+  // The cards of one column (0 todo ... 3 done) after the filter; null out
+  // of range.
+  KeyedListModel* columnCards(int column) const;
+  KeyedListModel* backlogCards() const { return backlogCards_; }
+  KeyedListModel* activity() const { return activity_; }
+  KeyedListModel* agentRows() const { return agentRows_; }
+  KeyedListModel* projectRows() const { return projectRows_; }
+  KeyedListModel* planRows() const { return planRows_; }
+  KeyedListModel* milestoneRows() const { return milestoneRows_; }
+
+ signals:
+  void activitySinceOnlyChanged();
+  // The inspector's rows changed (board, toggle or marker).
+  void activityRowsChanged();
+
+ private:
+  AppModel& model_;
+  bool activitySinceOnly_ = false;
+  int64_t lastSeenActivityID_ = 0;
+
+  KeyedListModel* columns_ = nullptr;
+  std::vector<KeyedListModel*> columnCards_;
+  KeyedListModel* backlogCards_ = nullptr;
+  KeyedListModel* activity_ = nullptr;
+  KeyedListModel* agentRows_ = nullptr;
+  KeyedListModel* projectRows_ = nullptr;
+  KeyedListModel* planRows_ = nullptr;
+  KeyedListModel* milestoneRows_ = nullptr;
+  // Card rows kept from one publish to the next, so a refresh converts only
+  // the cards that changed.
+  CardRowCache cardRows_;
+};
+
+}  // namespace tarnwick

@@ -1,0 +1,335 @@
+#include "model/BoardRefresh.h"
+
+#include <system_error>
+
+#include <QCoreApplication>
+#include <QDebug>
+#include <QPointer>
+#include <QtConcurrent/QtConcurrent>
+
+#include "core/ActivityMarker.h"
+#include "data/ChangeSignalFolder.h"
+#include "data/DatabaseChangeNotifier.h"
+#include "data/DatabaseChangeObserver.h"
+#include "loading/DetailLoader.h"
+#include "loading/PlanDetailLoader.h"
+#include "loading/UserCalendar.h"
+#include "model/AppModel.h"
+#include "model/bridge/VariantValues.h"
+
+namespace tarnwick {
+
+namespace {
+
+constexpr auto fastPoll = std::chrono::seconds(1);
+constexpr auto slowPoll = std::chrono::seconds(5);
+constexpr auto ringStagger = std::chrono::milliseconds(80);
+
+// The one log line written when the change signal cannot be set up: the
+// signal's folder and the reason, control characters escaped.
+std::string signalUnavailableMessage(const std::exception& error) {
+  std::string reason = error.what();
+  if (const auto* system = dynamic_cast<const std::system_error*>(&error)) reason = system->code().message();
+  std::string text = "Live updates: the change signal could not be set up in " +
+                     ChangeSignalFolder::location(DatabaseChangeNotifier::darwinName).string() + " (" + reason +
+                     "); the board follows the database by polling.";
+  // One event, one line: the folder comes from the environment.
+  std::string line;
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 0x20 || byte == 0x7F) {
+      static constexpr char digits[] = "0123456789abcdef";
+      line += "\\x";
+      line += digits[byte >> 4];
+      line += digits[byte & 0xF];
+    } else {
+      line += c;
+    }
+  }
+  return line;
+}
+
+// The stored activity marker of `project`; 0 when it cannot be read.
+int64_t readMarker(const Writer& writer, const std::string& project) {
+  try {
+    return ActivityMarker::parse(writer.setting(ActivityMarker::key(project)));
+  } catch (const std::exception&) {
+    return 0;
+  }
+}
+
+}  // namespace
+
+// Everything one refresh read, gathered off the GUI thread in one job.
+struct BoardRefresh::Result {
+  bool failed = false;   // a board read threw: nothing changes
+  bool retried = false;  // the selected project was gone; loaded again with none
+  LiveBoardLoader::LiveLoad live;
+  bool markerRead = false;
+  int64_t marker = 0;
+  std::optional<std::string> taskID;  // the open task the detail was loaded for
+  std::optional<TaskDetailVM> detail;
+  std::optional<PlanSelection> planSelection;
+  std::optional<PlanDetailVM> planDetail;
+};
+
+BoardRefresh::BoardRefresh(AppModel& model) : QObject(&model), model_(model) {}
+
+BoardRefresh::~BoardRefresh() { stop(); }
+
+void BoardRefresh::stop() {
+  pollWait_.reset();
+  ringWaits_.clear();
+  observer_.reset();
+}
+
+QFuture<void> BoardRefresh::refresh() {
+  if (!model_.database()) return QtFuture::makeReadyFuture();
+  const int number = ++refreshCounter_;
+  const uint64_t generation = usageGeneration_;
+  std::optional<LiveBoardLoader::UsageFigures> reuse;
+  if (usageFigures_ && usageFiguresGeneration_ == generation) reuse = usageFigures_;
+  const bool showTokens = model_.captureConfig() ? false : AppModel::showTokensOnCardsDefault();
+  const Timestamp::Date at = model_.now();
+
+  auto job = [database = model_.database(), writer = model_.writer(), selected = model_.selectedProjectID(),
+              you = model_.you(), at, showTokens, reuse = std::move(reuse), markerFor = lastSeenLoadedForProject_,
+              taskID = model_.openTaskID(), plan = model_.openPlanSelection(), hook = boardLoadHook_, number]() {
+    auto result = std::make_shared<Result>();
+    std::function<void()> afterSnapshot;
+    if (hook) afterSnapshot = [&hook, number] { hook(number); };
+    try {
+      // A database file deleted or replaced under the app: the board shows
+      // the file now at the path, as the next start would.
+      database->reopenIfReplaced();
+      result->live = LiveBoardLoader::loadLive(*database, selected, you, at, UserCalendar::current(), showTokens,
+                                               reuse, afterSnapshot);
+      if (!result->live.board && selected) {
+        result->retried = true;
+        result->live = LiveBoardLoader::loadLive(*database, std::nullopt, you, at, UserCalendar::current(),
+                                                 showTokens, reuse, afterSnapshot);
+      }
+    } catch (const std::exception&) {
+      result->failed = true;
+      return result;
+    }
+    if (!result->live.board) return result;
+
+    const std::string& project = result->live.board->project.id;
+    if (markerFor != project) {
+      result->markerRead = true;
+      result->marker = readMarker(*writer, project);
+    }
+    if (taskID) {
+      result->taskID = taskID;
+      try {
+        result->detail = DetailLoader::load(*database, *taskID, you, at);
+      } catch (const std::exception&) {
+        result->detail.reset();
+      }
+    }
+    if (plan) {
+      result->planSelection = plan;
+      try {
+        result->planDetail = plan->isMilestone ? PlanDetailLoader::loadMilestone(*database, plan->id, you, at)
+                                               : PlanDetailLoader::loadPlan(*database, plan->id, you, at);
+      } catch (const std::exception&) {
+        result->planDetail.reset();
+      }
+    }
+    return result;
+  };
+  return QtConcurrent::run(std::move(job)).then(this, [this, number, generation](std::shared_ptr<Result> result) {
+    if (usageGeneration_ == generation && result->live.usage) {
+      // Only figures read under the current generation may be reused.
+      if (number >= installedRefresh_) {
+        usageFigures_ = std::move(result->live.usage);
+        usageFiguresGeneration_ = generation;
+      }
+    }
+    finish(std::move(*result), number);
+  });
+}
+
+void BoardRefresh::finish(Result result, int number) {
+  // A refresh that started before the one that last installed (or cleared) a
+  // board would put an older board back: drop all of it.
+  if (number < installedRefresh_) return;
+  if (result.retried) model_.setSelectedProjectID(std::nullopt);
+  if (result.failed) return;
+  BoardLists& lists = model_.boardLists();
+
+  if (!result.live.board) {
+    if (loaded_ && model_.undoManager()) model_.undoManager()->clear();
+    installedRefresh_ = number;
+    lastSeenLoadedForProject_.reset();
+    lists.setLastSeenActivityID(0);
+    loaded_.reset();
+    lists.publishBoard();
+    emit loadedChanged();
+    model_.git().setCurrentBranch(std::nullopt);
+    return;
+  }
+
+  LoadedBoard board = std::move(*result.live.board);
+  const std::string project = board.project.id;
+  const std::optional<std::string>& selected = model_.selectedProjectID();
+  if (selected && *selected != project && model_.undoManager()) model_.undoManager()->clear();
+  model_.setSelectedProjectID(project);
+  installedRefresh_ = number;
+
+  if (lastSeenLoadedForProject_ == project) {
+    apply(std::move(board));
+  } else {
+    lastSeenLoadedForProject_ = project;
+    model_.git().setCurrentBranch(std::nullopt);
+    // A marker read for another project when the job started is read now.
+    lists.setLastSeenActivityID(result.markerRead ? result.marker : readMarker(*model_.writer(), project));
+    apply(std::move(board));
+    model_.git().refreshBranch();
+  }
+
+  model_.refreshMenuData();
+  model_.checkAgentNotifications();
+  if (model_.currentTab() == BoardTab::overview) model_.loadOverview();
+
+  // A detail opened or closed while the refresh ran is newer than what it
+  // read: the open call's own load fills it.
+  if (result.taskID && model_.openTaskID() == result.taskID) model_.setOpenDetail(std::move(result.detail));
+  if (result.planSelection && model_.openPlanSelection() == result.planSelection) {
+    model_.setOpenPlanDetail(std::move(result.planDetail));
+  }
+  if (result.live.dataVersion) lastDataVersion_ = *result.live.dataVersion;
+}
+
+void BoardRefresh::apply(LoadedBoard board) {
+  std::optional<BoardVM> old;
+  if (loaded_) old = std::move(loaded_->board);
+  BoardDiff diff = BoardDiff::between(old, board.board, previousActivityIDs_, board.activity);
+  previousActivityIDs_.clear();
+  for (const ActivityRowVM& row : board.activity) previousActivityIDs_.insert(row.id);
+
+  const Platform& platform = model_.platform();
+  const bool reduce = platform.appearance && platform.appearance->reduceMotion();
+  const Motion motion = reduce ? Motion::reduced : !diff.tarned.empty() ? Motion::tarn : Motion::land;
+  if (boardMotion_ != motion) {
+    boardMotion_ = motion;
+    emit boardMotionChanged();
+  }
+
+  std::vector<std::string> rings(diff.tarned.begin(), diff.tarned.end());
+  rings.insert(rings.end(), diff.landed.begin(), diff.landed.end());
+  if (lastDiff_ != diff) {
+    lastDiff_ = std::move(diff);
+    emit lastDiffChanged();
+  }
+
+  // The motion is set before the lists change, so the views animate this
+  // swap with it.
+  loaded_ = std::move(board);
+  model_.boardLists().publishBoard();
+  emit loadedChanged();
+
+  for (size_t i = 0; i < rings.size(); ++i) scheduleRing(rings[i], ringStagger * static_cast<int>(i));
+}
+
+void BoardRefresh::scheduleRing(const std::string& cardId, std::chrono::milliseconds delay) {
+  const uint64_t key = nextRingKey_++;
+  ringWaits_[key] = model_.platform().clock->wait(delay, Clock::WaitKind::suspending, this, [this, cardId, key] {
+    ring(cardId);
+    ringWaits_.erase(key);
+  });
+}
+
+void BoardRefresh::ring(const std::string& cardId) {
+  const int value = ++ringCounter_;
+  ringTrigger_[cardId] = value;
+  const QString id = QString::fromStdString(cardId);
+  model_.boardLists().showRing(id, value);
+  emit ringTriggerChanged();
+  emit cardRang(id, value);
+}
+
+void BoardRefresh::bumpUsageGeneration() {
+  ++usageGeneration_;
+  usageFigures_.reset();
+}
+
+QString BoardRefresh::boardMotionText() const {
+  switch (boardMotion_) {
+    case Motion::tarn: return QStringLiteral("tarn");
+    case Motion::land: return QStringLiteral("land");
+    case Motion::reduced: return QStringLiteral("reduced");
+  }
+  return QStringLiteral("land");
+}
+
+QVariantMap BoardRefresh::ringTriggerMap() const {
+  QVariantMap map;
+  for (const auto& [id, value] : ringTrigger_) map.insert(VariantValues::text(id), value);
+  return map;
+}
+
+// ---- Live triggers -----------------------------------------------------------
+
+void BoardRefresh::startLiveUpdates() {
+  QPointer<BoardRefresh> self(this);
+  try {
+    observer_ = std::make_unique<DatabaseChangeObserver>(
+        [self] {
+          if (self) self->refresh();
+        },
+        [self](std::function<void()> block) {
+          // Runs on the GUI thread; dropped when the model is gone.
+          QMetaObject::invokeMethod(
+              QCoreApplication::instance(),
+              [self, block = std::move(block)] {
+                if (self) block();
+              },
+              Qt::QueuedConnection);
+        });
+  } catch (const std::exception& error) {
+    // An unsafe or unusable signal folder: the poll loop alone keeps the
+    // board live while the window is seen.
+    observer_.reset();
+    qWarning().noquote() << QString::fromStdString(signalUnavailableMessage(error));
+  }
+  startPoll();
+}
+
+void BoardRefresh::startPoll() {
+  ++pollGeneration_;
+  pollWait_.reset();
+  schedulePoll(pollGeneration_);
+}
+
+void BoardRefresh::schedulePoll(int generation) {
+  if (generation != pollGeneration_) return;
+  const bool fast = model_.windowVisible() && model_.platform().application->isActive();
+  pollWait_ = model_.platform().clock->wait(fast ? fastPoll : slowPoll, Clock::WaitKind::suspending, this,
+                                            [this, generation] { pollTick(generation); });
+}
+
+void BoardRefresh::pollTick(int generation) {
+  if (generation != pollGeneration_) return;
+  const std::shared_ptr<TarnwickDatabase>& database = model_.database();
+  if (model_.windowVisible() && database) {
+    std::optional<int64_t> version;
+    bool replaced = false;
+    try {
+      // One stat; the refresh's job opens the new file, off this thread.
+      replaced = database->fileReplaced();
+      if (!replaced) version = database->dataVersion();
+    } catch (const std::exception&) {
+      version.reset();
+    }
+    if (replaced || (version && *version != lastDataVersion_)) {
+      // The loop waits for its own refresh before it sleeps again.
+      refresh().then(this, [this, generation] { schedulePoll(generation); });
+      return;
+    }
+  }
+  schedulePoll(generation);
+}
+
+}  // namespace tarnwick

@@ -1,0 +1,127 @@
+#pragma once
+// The refresh family of the model: the one road by which the board and the
+// open details follow the database. It holds what the last refresh loaded,
+// swaps a new load in (diff, motion, the cards' ring pulses), drops a result
+// older than the one already shown, and keeps the board live through the
+// change signal and the poll loop. Owned by AppModel, which shows its state to
+// QML; it reads the selection and writes the open details through its owner,
+// and publishes every swapped-in board through BoardLists.
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+
+#include <QFuture>
+#include <QObject>
+#include <QString>
+#include <QVariantMap>
+
+#include "loading/BoardDiff.h"
+#include "loading/LiveBoardLoader.h"
+#include "loading/LoadedBoard.h"
+
+namespace tarnwick {
+
+class AppModel;
+class ClockWait;
+class DatabaseChangeObserver;
+
+class BoardRefresh : public QObject {
+  Q_OBJECT
+
+ public:
+  // How the board swaps in a new load: "tarn" when cards arrived, "land"
+  // otherwise, "reduced" when the person asked for less motion.
+  enum class Motion { tarn, land, reduced };
+  Q_ENUM(Motion)
+
+  explicit BoardRefresh(AppModel& model);
+  ~BoardRefresh() override;
+
+  // Reloads the selected project's board, the open task and plan, then
+  // records the data version. Never fails; the future finishes when the
+  // refresh is done (also when its result was dropped as stale). Finishes at
+  // once without a database.
+  QFuture<void> refresh();
+  // Observes the change signal (each arrival refreshes; an unusable signal
+  // folder is logged once and left out) and starts the poll loop. The owner
+  // calls it once, with a database and live updates on.
+  void startLiveUpdates();
+  // Starts (or restarts) the poll loop.
+  void startPoll();
+  // Ends the poll loop, the pending ring pulses and the observer; nothing
+  // runs after it.
+  void stop();
+  // Token usage was written by this application (import, demo data, trash
+  // purge, task deletion): the next refresh reads the usage figures again
+  // instead of reusing them.
+  void bumpUsageGeneration();
+
+  const std::optional<LoadedBoard>& loaded() const { return loaded_; }
+  const std::map<std::string, int>& ringTrigger() const { return ringTrigger_; }
+  const std::optional<BoardDiff>& lastDiff() const { return lastDiff_; }
+  Motion boardMotion() const { return boardMotion_; }
+  int64_t lastDataVersion() const { return lastDataVersion_; }
+  // The project whose board is installed and whose marker was read.
+  const std::optional<std::string>& lastSeenLoadedForProject() const { return lastSeenLoadedForProject_; }
+  const std::set<int64_t>& previousActivityIDs() const { return previousActivityIDs_; }
+  int ringCounter() const { return ringCounter_; }
+  bool hasObserver() const { return observer_ != nullptr; }
+  bool isPolling() const { return pollWait_ != nullptr; }
+
+  // As QML reads them: "tarn", "land" or "reduced"; card id to counter.
+  QString boardMotionText() const;
+  QVariantMap ringTriggerMap() const;
+
+  // Tests only: runs inside every board read, on the reading thread, right
+  // after the snapshot began, with the refresh's number.
+  void setBoardLoadHook(std::function<void(int refreshNumber)> hook) { boardLoadHook_ = std::move(hook); }
+
+ signals:
+  void loadedChanged();
+  void boardMotionChanged();
+  void ringTriggerChanged();
+  // One card rang (emitted with ringTriggerChanged).
+  void cardRang(const QString& cardId, int value);
+  void lastDiffChanged();
+
+ private:
+  struct Result;
+  void finish(Result result, int number);
+  void apply(LoadedBoard board);
+  void scheduleRing(const std::string& cardId, std::chrono::milliseconds delay);
+  void ring(const std::string& cardId);
+  void schedulePoll(int generation);
+  void pollTick(int generation);
+
+  AppModel& model_;
+  std::optional<LoadedBoard> loaded_;
+  std::map<std::string, int> ringTrigger_;
+  std::optional<BoardDiff> lastDiff_;
+  Motion boardMotion_ = Motion::land;
+  std::optional<std::string> lastSeenLoadedForProject_;
+  std::set<int64_t> previousActivityIDs_;
+  int64_t lastDataVersion_ = -1;
+
+  int refreshCounter_ = 0;    // numbers handed to refreshes
+  int installedRefresh_ = 0;  // number of the last refresh that installed or cleared a board
+  uint64_t usageGeneration_ = 0;
+  // The usage figures of the last board read and the generation they belong to.
+  std::optional<LiveBoardLoader::UsageFigures> usageFigures_;
+  uint64_t usageFiguresGeneration_ = 0;
+  std::function<void(int)> boardLoadHook_;
+
+  int ringCounter_ = 0;
+  std::map<uint64_t, std::unique_ptr<ClockWait>> ringWaits_;
+  uint64_t nextRingKey_ = 0;
+
+  std::unique_ptr<DatabaseChangeObserver> observer_;
+  std::unique_ptr<ClockWait> pollWait_;
+  int pollGeneration_ = 0;
+};
+
+}  // namespace tarnwick
