@@ -82,6 +82,12 @@ AppModel::AppModel(std::shared_ptr<TarnwickDatabase> database, ActorRef you, boo
   connect(usage_, &UsageTracking::enabledChanged, this, &AppModel::usageTrackingEnabledChanged);
   connect(usage_, &UsageTracking::lastScanChanged, this, &AppModel::usageLastScanChanged);
   connect(usage_, &UsageTracking::showPromptChanged, this, &AppModel::showUsagePromptChanged);
+  creation_ = new TaskCreation(*this);
+  connect(creation_, &TaskCreation::lastQuickAddProjectIDChanged, this, &AppModel::lastQuickAddProjectIDChanged);
+  prompts_ = new PromptCopies(*this);
+  connect(prompts_, &PromptCopies::detailPromptVisibleChanged, this, &AppModel::detailPromptVisibleChanged);
+  connect(prompts_, &PromptCopies::detailPromptCopiedChanged, this, &AppModel::detailPromptCopiedChanged);
+  connect(prompts_, &PromptCopies::setupPromptCopiedChanged, this, &AppModel::setupPromptCopiedChanged);
   wireConnectRows();
   publishBoard();
 
@@ -300,24 +306,8 @@ void AppModel::setMenuProjects(std::vector<MenuProjectVM> rows) {
   applyRows(*menuProjectsModel_, menuProjects_, ListRows::menuProjectRow);
 }
 
-void AppModel::setLastQuickAddProjectID(std::optional<std::string> id) {
-  assign(lastQuickAddProjectID_, std::move(id), &AppModel::lastQuickAddProjectIDChanged);
-}
-
 void AppModel::setSelectedCardID(std::optional<std::string> id) {
   assign(selectedCardID_, std::move(id), &AppModel::selectedCardIDChanged);
-}
-
-void AppModel::setDetailPromptVisible(bool visible) {
-  assign(detailPromptVisible_, visible, &AppModel::detailPromptVisibleChanged);
-}
-
-void AppModel::setDetailPromptCopied(bool copied) {
-  assign(detailPromptCopied_, copied, &AppModel::detailPromptCopiedChanged);
-}
-
-void AppModel::setSetupPromptCopied(bool copied) {
-  assign(setupPromptCopied_, copied, &AppModel::setupPromptCopiedChanged);
 }
 
 }  // namespace tarnwick

@@ -27,9 +27,8 @@
 #include <QByteArray>
 #include <QFuture>
 #include <QObject>
-#include <QPointer>
 #include <QString>
-#include <QUndoStack>
+#include <QStringList>
 #include <QVariant>
 #include <QVariantMap>
 
@@ -54,12 +53,16 @@
 #include "model/CaptureConfig.h"
 #include "model/ConnectState.h"
 #include "model/DailyBackups.h"
+#include "model/DataTransfer.h"
 #include "model/GitSchedule.h"
 #include "model/MenuProjectVM.h"
 #include "model/MenuTaskVM.h"
 #include "model/OverviewRange.h"
 #include "model/PaletteResultVM.h"
+#include "model/PromptCopies.h"
 #include "model/SettingsTab.h"
+#include "model/TaskActions.h"
+#include "model/TaskCreation.h"
 #include "model/TrashRows.h"
 #include "model/UsageTracking.h"
 #include "model/bridge/CardRowCache.h"
@@ -237,59 +240,48 @@ class AppModel : public QObject {
   void setDatabaseProblem(std::optional<std::string> reason) { databaseProblem_ = std::move(reason); }
 
   // ==== Task actions, undo, creation, prompts, import/export, projects, trash
-  // (AppModelUndo.cpp, AppModelActions*.cpp, AppModelPrompts.cpp,
-  // AppModelExport.cpp, AppModelProjects.cpp, AppModelTrash.cpp) ===========
+  // (TaskActions, TaskCreation, PromptCopies, DataTransfer; their forwarders
+  // in AppModelActions.cpp; AppModelProjects.cpp, AppModelTrash.cpp) ======
   // Every action writes as the person ("human") off the GUI thread, then
   // refreshes; a write that fails, or is asked for without a database, shows
   // its reason in the notice (reportWriteFailure, reportNoDatabase).
   // The futures finish when the action (refresh included) is done.
 
-  // One direction of an undoable step: writes, then refreshes.
-  using UndoAction = std::function<QFuture<void>()>;
-  // Registers one undo step named `undoName` on the attached stack (nothing
-  // without one): undo runs `opposite`, redo runs `run`, without limit.
-  void registerUndo(const std::string& undoName, UndoAction run, UndoAction opposite);
-
-  // Undoable: "Move <key>" when the board knew another status.
+  // ---- Undoable task actions (TaskActions) ---------------------------------
+  TaskActions& actions() { return actions_; }
+  const TaskActions& actions() const { return actions_; }
   QFuture<void> moveTask(const std::string& id, TaskStatus status, double sortOrder);
-  // Undoable: "Change priority of <key>" when the card showed another one.
   QFuture<void> setPriority(const std::string& id, int64_t priority);
-  // Undoable, always registered: "Archive <key>".
   QFuture<void> archiveTask(const std::string& id);
-  // Undoable, always registered: "Delete <key>" (the trash).
   QFuture<void> deleteTask(const std::string& id);
-  QFuture<void> markDone(const std::string& id);
-  // The open task (then the detail closes), else the selected card.
   QFuture<void> markOpenDone();
   QFuture<void> archiveOpenTask();
   QFuture<void> deleteOpenTask();
   QFuture<void> setOpenDescription(const std::string& text);
   QFuture<void> checkCriterion(const std::string& taskId, const std::string& criterionText);
-  // Moves the open (else selected) task one board column; nothing past the
-  // first or last column.
-  QFuture<void> moveOpenTask(int delta);
-  // What the board shows for a task before it changes.
-  std::optional<TaskStatus> currentStatus(const std::string& id) const;
-  std::optional<int64_t> cardPriority(const std::string& id) const;
 
-  // Quick add: a backlog task or a todo bug; remembers the project. The new
-  // id, or nothing.
+  // ---- Creation (TaskCreation) ---------------------------------------------
+  TaskCreation& creation() const { return *creation_; }
   QFuture<std::optional<std::string>> quickCreate(const std::string& projectId, CreateKind kind,
                                                   const std::string& title);
-  // Stores PNG bytes as <support>/attachments/<task id>/<UUID>.png and its row.
   QFuture<void> attachImage(const QByteArray& data, const std::string& taskId);
   QFuture<void> createBug(const std::string& title, BugSeverity severity, const std::string& details,
                           int64_t priority = 2);
+  // The new-task sheet's create; `type` and `status` are stored texts
+  // ("feature", "todo"); unknown ones read as feature and todo.
+  Q_INVOKABLE void createTask(const QString& title, int priority, const QString& type, const QString& description,
+                              const QStringList& criteria, const QString& status);
 
+  // ---- Prompts (PromptCopies) ------------------------------------------------
+  PromptCopies& prompts() const { return *prompts_; }
   Q_INVOKABLE void copySelectedPrompt();
   void copyPrompt(const std::string& taskId);
   Q_INVOKABLE void copySetupPrompt();
 
-  // Tasks from a Markdown checklist; how many were created.
+  // ---- Checklist import and exports (DataTransfer) ---------------------------
+  DataTransfer& dataTransfer() { return transfer_; }
   QFuture<int> importTodos(const std::string& text);
-  // The loaded board as a Markdown checklist; nothing without a board.
   std::optional<std::string> exportMarkdown() const;
-  // The selected project as JSON; nothing on any failure.
   QFuture<std::optional<std::string>> exportJSON();
 
   // The result of creating a project.
@@ -425,15 +417,13 @@ class AppModel : public QObject {
   void setMenuInProgress(std::vector<MenuTaskVM> rows);
   const std::vector<MenuProjectVM>& menuProjects() const { return menuProjects_; }
   void setMenuProjects(std::vector<MenuProjectVM> rows);
-  const std::optional<std::string>& lastQuickAddProjectID() const { return lastQuickAddProjectID_; }
-  void setLastQuickAddProjectID(std::optional<std::string> id);
   const std::optional<std::string>& selectedCardID() const { return selectedCardID_; }
   void setSelectedCardID(std::optional<std::string> id);
-  bool detailPromptVisible() const { return detailPromptVisible_; }
+  bool detailPromptVisible() const;
   void setDetailPromptVisible(bool visible);
-  bool detailPromptCopied() const { return detailPromptCopied_; }
+  bool detailPromptCopied() const;
   void setDetailPromptCopied(bool copied);
-  bool setupPromptCopied() const { return setupPromptCopied_; }
+  bool setupPromptCopied() const;
   void setSetupPromptCopied(bool copied);
   const std::optional<std::string>& notice() const { return notice_; }
 
@@ -460,8 +450,6 @@ class AppModel : public QObject {
   int64_t lastNotifiedActivityID() const { return lastNotifiedActivityID_; }
   bool notificationsPrimed() const { return notificationsPrimed_; }
   int ringCounter() const { return ringCounter_; }
-  QUndoStack* undoManager() const { return undoManager_; }
-  void setUndoManager(QUndoStack* stack) { undoManager_ = stack; }
   const Platform& platform() const { return platform_; }
   bool hasObserver() const { return observer_ != nullptr; }
   bool isPolling() const { return pollWait_ != nullptr; }
@@ -691,24 +679,7 @@ class AppModel : public QObject {
   void pollTick(int generation);
   void scheduleRing(const std::string& cardId, std::chrono::milliseconds delay);
   void openPlanPage(const PlanSelection& selection);
-  // Task actions and prompts (see the public block above).
-  QFuture<void> performMove(const std::string& id, TaskStatus status, double sortOrder);
-  QFuture<void> performSetPriority(const std::string& id, int64_t priority);
-  QFuture<void> performArchive(const std::string& id, bool archive);
-  QFuture<void> performDelete(const std::string& id);
-  QFuture<void> performRestore(const std::string& id);
-  // Runs `write` off the GUI thread (errors dropped), then refreshes; without
-  // a writer only refreshes.
-  QFuture<void> writeThenRefresh(std::function<void(const Writer&)> write);
   QFuture<void> changeTrashedTask(std::function<void(const Writer&)> write, bool purged);
-  QFuture<void> updateAndRefresh(const std::string& id, TaskUpdate update);
-  void closeOpenTask();
-  // Loads the task's prompt and puts it on the pasteboard; `fromOpenTask`
-  // also shows the preview and the tick.
-  void copyPromptOf(const std::string& taskId, bool fromOpenTask);
-  void showDetailPromptTick();
-  std::map<uint64_t, std::unique_ptr<ClockWait>> promptTicks_;
-  uint64_t nextPromptTick_ = 0;
 
   // Observed (in declaration order of the model's state).
   std::optional<LoadedBoard> loaded_;
@@ -754,7 +725,6 @@ class AppModel : public QObject {
   bool installBannerDismissed_ = false;
   std::vector<MenuTaskVM> menuInProgress_;
   std::vector<MenuProjectVM> menuProjects_;
-  std::optional<std::string> lastQuickAddProjectID_;
   ActorRef you_;
   std::shared_ptr<TarnwickDatabase> database_;
   std::shared_ptr<Writer> writer_;
@@ -770,11 +740,6 @@ class AppModel : public QObject {
   bool notificationsPrimed_ = false;
   int ringCounter_ = 0;
   std::optional<std::string> selectedCardID_;
-  bool detailPromptVisible_ = false;
-  bool detailPromptCopied_ = false;
-  QPointer<QUndoStack> undoManager_;
-  bool setupPromptCopied_ = false;
-  std::unique_ptr<ClockWait> setupPromptTask_;
   std::optional<std::string> notice_;
   std::optional<std::string> databaseProblem_;
   std::unique_ptr<ClockWait> noticeTask_;
@@ -819,6 +784,10 @@ class AppModel : public QObject {
   GitSchedule* git_ = nullptr;
   DailyBackups backups_{*this};
   UsageTracking* usage_ = nullptr;
+  TaskActions actions_{*this};
+  TaskCreation* creation_ = nullptr;
+  PromptCopies* prompts_ = nullptr;
+  DataTransfer transfer_{*this};
 
   // Card rows kept from one board publish to the next, so a refresh converts
   // only the cards that changed.

@@ -86,15 +86,15 @@ QFuture<void> AppModel::refreshMenuData() {
     if (!lists) return;
     setMenuProjects(std::move(lists->projects));
     setMenuInProgress(std::move(lists->inProgress));
-    if (lastQuickAddProjectID_) return;
+    if (creation_->lastQuickAddProjectID()) return;
     // The stored choice wins even when its project is gone; otherwise the
     // shown project, else the first open one.
     if (lists->storedQuickAddProject) {
-      setLastQuickAddProjectID(lists->storedQuickAddProject);
+      creation_->setLastQuickAddProjectID(lists->storedQuickAddProject);
     } else if (selectedProjectID_) {
-      setLastQuickAddProjectID(selectedProjectID_);
+      creation_->setLastQuickAddProjectID(selectedProjectID_);
     } else if (!menuProjects_.empty()) {
-      setLastQuickAddProjectID(menuProjects_.front().id);
+      creation_->setLastQuickAddProjectID(menuProjects_.front().id);
     }
   });
 }

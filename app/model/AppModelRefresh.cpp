@@ -113,7 +113,7 @@ void AppModel::finishRefresh(RefreshResult result, int number) {
   if (result.failed) return;
 
   if (!result.live.board) {
-    if (loaded_ && undoManager_) undoManager_->clear();
+    if (loaded_) actions_.clearUndo();
     installedRefresh_ = number;
     lastSeenLoadedForProject_.reset();
     lastSeenActivityID_ = 0;
@@ -126,7 +126,7 @@ void AppModel::finishRefresh(RefreshResult result, int number) {
 
   LoadedBoard board = std::move(*result.live.board);
   const std::string project = board.project.id;
-  if (selectedProjectID_ && *selectedProjectID_ != project && undoManager_) undoManager_->clear();
+  if (selectedProjectID_ && *selectedProjectID_ != project) actions_.clearUndo();
   selectedProjectID_ = project;
   installedRefresh_ = number;
 
