@@ -55,6 +55,12 @@ AppModel::AppModel(std::shared_ptr<TarnwickDatabase> database, ActorRef you, boo
   connect(menus_, &MenuLists::projectsChanged, this, &AppModel::menuProjectsChanged);
   notices_ = new Notices(*this);
   connect(notices_, &Notices::noticeChanged, this, &AppModel::noticeChanged);
+  creation_ = new TaskCreation(*this);
+  connect(creation_, &TaskCreation::lastQuickAddProjectIDChanged, this, &AppModel::lastQuickAddProjectIDChanged);
+  prompts_ = new PromptCopies(*this);
+  connect(prompts_, &PromptCopies::detailPromptVisibleChanged, this, &AppModel::detailPromptVisibleChanged);
+  connect(prompts_, &PromptCopies::detailPromptCopiedChanged, this, &AppModel::detailPromptCopiedChanged);
+  connect(prompts_, &PromptCopies::setupPromptCopiedChanged, this, &AppModel::setupPromptCopiedChanged);
   lists_->publishBoard();
 
   if (database_) writer_ = std::make_shared<Writer>(database_);
@@ -189,24 +195,8 @@ void AppModel::scanUsage() { usage_->scan(); }
 
 void AppModel::rescanUsage() { usage_->rescan(); }
 
-void AppModel::setLastQuickAddProjectID(std::optional<std::string> id) {
-  assign(lastQuickAddProjectID_, std::move(id), &AppModel::lastQuickAddProjectIDChanged);
-}
-
 void AppModel::setSelectedCardID(std::optional<std::string> id) {
   assign(selectedCardID_, std::move(id), &AppModel::selectedCardIDChanged);
-}
-
-void AppModel::setDetailPromptVisible(bool visible) {
-  assign(detailPromptVisible_, visible, &AppModel::detailPromptVisibleChanged);
-}
-
-void AppModel::setDetailPromptCopied(bool copied) {
-  assign(detailPromptCopied_, copied, &AppModel::detailPromptCopiedChanged);
-}
-
-void AppModel::setSetupPromptCopied(bool copied) {
-  assign(setupPromptCopied_, copied, &AppModel::setupPromptCopiedChanged);
 }
 
 }  // namespace tarnwick

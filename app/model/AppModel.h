@@ -27,9 +27,8 @@
 #include <QByteArray>
 #include <QFuture>
 #include <QObject>
-#include <QPointer>
 #include <QString>
-#include <QUndoStack>
+#include <QStringList>
 #include <QVariant>
 #include <QVariantMap>
 
@@ -51,12 +50,16 @@
 #include "model/BoardTab.h"
 #include "model/CaptureConfig.h"
 #include "model/DailyBackups.h"
+#include "model/DataTransfer.h"
 #include "model/GitSchedule.h"
 #include "model/MenuLists.h"
 #include "model/Notices.h"
 #include "model/OverviewRange.h"
 #include "model/PaletteResultVM.h"
+#include "model/PromptCopies.h"
 #include "model/SettingsTab.h"
+#include "model/TaskActions.h"
+#include "model/TaskCreation.h"
 #include "model/TrashRows.h"
 #include "model/UsageTracking.h"
 #include "model/bridge/KeyedListModel.h"
@@ -233,59 +236,48 @@ class AppModel : public QObject {
   const std::optional<std::string>& notice() const { return notices_->notice(); }
 
   // ==== Task actions, undo, creation, prompts, import/export, projects, trash
-  // (AppModelUndo.cpp, AppModelActions*.cpp, AppModelPrompts.cpp,
-  // AppModelExport.cpp, AppModelProjects.cpp, AppModelTrash.cpp) ===========
+  // (TaskActions, TaskCreation, PromptCopies, DataTransfer; their forwarders
+  // in AppModelActions.cpp; AppModelProjects.cpp, AppModelTrash.cpp) ======
   // Every action writes as the person ("human") off the GUI thread, then
   // refreshes; a write that fails, or is asked for without a database, shows
   // its reason in the notice (reportWriteFailure, reportNoDatabase).
   // The futures finish when the action (refresh included) is done.
 
-  // One direction of an undoable step: writes, then refreshes.
-  using UndoAction = std::function<QFuture<void>()>;
-  // Registers one undo step named `undoName` on the attached stack (nothing
-  // without one): undo runs `opposite`, redo runs `run`, without limit.
-  void registerUndo(const std::string& undoName, UndoAction run, UndoAction opposite);
-
-  // Undoable: "Move <key>" when the board knew another status.
+  // ---- Undoable task actions (TaskActions) ---------------------------------
+  TaskActions& actions() { return actions_; }
+  const TaskActions& actions() const { return actions_; }
   QFuture<void> moveTask(const std::string& id, TaskStatus status, double sortOrder);
-  // Undoable: "Change priority of <key>" when the card showed another one.
   QFuture<void> setPriority(const std::string& id, int64_t priority);
-  // Undoable, always registered: "Archive <key>".
   QFuture<void> archiveTask(const std::string& id);
-  // Undoable, always registered: "Delete <key>" (the trash).
   QFuture<void> deleteTask(const std::string& id);
-  QFuture<void> markDone(const std::string& id);
-  // The open task (then the detail closes), else the selected card.
   QFuture<void> markOpenDone();
   QFuture<void> archiveOpenTask();
   QFuture<void> deleteOpenTask();
   QFuture<void> setOpenDescription(const std::string& text);
   QFuture<void> checkCriterion(const std::string& taskId, const std::string& criterionText);
-  // Moves the open (else selected) task one board column; nothing past the
-  // first or last column.
-  QFuture<void> moveOpenTask(int delta);
-  // What the board shows for a task before it changes.
-  std::optional<TaskStatus> currentStatus(const std::string& id) const;
-  std::optional<int64_t> cardPriority(const std::string& id) const;
 
-  // Quick add: a backlog task or a todo bug; remembers the project. The new
-  // id, or nothing.
+  // ---- Creation (TaskCreation) ---------------------------------------------
+  TaskCreation& creation() const { return *creation_; }
   QFuture<std::optional<std::string>> quickCreate(const std::string& projectId, CreateKind kind,
                                                   const std::string& title);
-  // Stores PNG bytes as <support>/attachments/<task id>/<UUID>.png and its row.
   QFuture<void> attachImage(const QByteArray& data, const std::string& taskId);
   QFuture<void> createBug(const std::string& title, BugSeverity severity, const std::string& details,
                           int64_t priority = 2);
+  // The new-task sheet's create; `type` and `status` are stored texts
+  // ("feature", "todo"); unknown ones read as feature and todo.
+  Q_INVOKABLE void createTask(const QString& title, int priority, const QString& type, const QString& description,
+                              const QStringList& criteria, const QString& status);
 
+  // ---- Prompts (PromptCopies) ------------------------------------------------
+  PromptCopies& prompts() const { return *prompts_; }
   Q_INVOKABLE void copySelectedPrompt();
   void copyPrompt(const std::string& taskId);
   Q_INVOKABLE void copySetupPrompt();
 
-  // Tasks from a Markdown checklist; how many were created.
+  // ---- Checklist import and exports (DataTransfer) ---------------------------
+  DataTransfer& dataTransfer() { return transfer_; }
   QFuture<int> importTodos(const std::string& text);
-  // The loaded board as a Markdown checklist; nothing without a board.
   std::optional<std::string> exportMarkdown() const;
-  // The selected project as JSON; nothing on any failure.
   QFuture<std::optional<std::string>> exportJSON();
 
   // The result of creating a project.
@@ -396,15 +388,13 @@ class AppModel : public QObject {
   bool usageTrackingEnabled() const;
   bool showUsagePrompt() const;
   void setShowUsagePrompt(bool show);
-  const std::optional<std::string>& lastQuickAddProjectID() const { return lastQuickAddProjectID_; }
-  void setLastQuickAddProjectID(std::optional<std::string> id);
   const std::optional<std::string>& selectedCardID() const { return selectedCardID_; }
   void setSelectedCardID(std::optional<std::string> id);
-  bool detailPromptVisible() const { return detailPromptVisible_; }
+  bool detailPromptVisible() const;
   void setDetailPromptVisible(bool visible);
-  bool detailPromptCopied() const { return detailPromptCopied_; }
+  bool detailPromptCopied() const;
   void setDetailPromptCopied(bool copied);
-  bool setupPromptCopied() const { return setupPromptCopied_; }
+  bool setupPromptCopied() const;
   void setSetupPromptCopied(bool copied);
 
   // ---- Plain state ---------------------------------------------------------
@@ -422,8 +412,6 @@ class AppModel : public QObject {
   const std::optional<CaptureConfig>& captureConfig() const { return captureConfig_; }
   const std::optional<SettingsTab>& captureSettingsTab() const { return captureSettingsTab_; }
   void setCaptureSettingsTab(std::optional<SettingsTab> tab) { captureSettingsTab_ = tab; }
-  QUndoStack* undoManager() const { return undoManager_; }
-  void setUndoManager(QUndoStack* stack) { undoManager_ = stack; }
   const Platform& platform() const { return platform_; }
 
   // The model's now: the capture date in capture mode, else the clock's.
@@ -622,24 +610,7 @@ class AppModel : public QObject {
 
  private:
   void openPlanPage(const PlanSelection& selection);
-  // Task actions and prompts (see the public block above).
-  QFuture<void> performMove(const std::string& id, TaskStatus status, double sortOrder);
-  QFuture<void> performSetPriority(const std::string& id, int64_t priority);
-  QFuture<void> performArchive(const std::string& id, bool archive);
-  QFuture<void> performDelete(const std::string& id);
-  QFuture<void> performRestore(const std::string& id);
-  // Runs `write` off the GUI thread (errors dropped), then refreshes; without
-  // a writer only refreshes.
-  QFuture<void> writeThenRefresh(std::function<void(const Writer&)> write);
   QFuture<void> changeTrashedTask(std::function<void(const Writer&)> write, bool purged);
-  QFuture<void> updateAndRefresh(const std::string& id, TaskUpdate update);
-  void closeOpenTask();
-  // Loads the task's prompt and puts it on the pasteboard; `fromOpenTask`
-  // also shows the preview and the tick.
-  void copyPromptOf(const std::string& taskId, bool fromOpenTask);
-  void showDetailPromptTick();
-  std::map<uint64_t, std::unique_ptr<ClockWait>> promptTicks_;
-  uint64_t nextPromptTick_ = 0;
 
   // Observed (in declaration order of the model's state).
   BoardTab currentTab_ = BoardTab::board;
@@ -670,7 +641,6 @@ class AppModel : public QObject {
   bool databaseBusy_ = false;
   bool runningOutsideApplications_ = false;
   bool installBannerDismissed_ = false;
-  std::optional<std::string> lastQuickAddProjectID_;
   ActorRef you_;
   std::shared_ptr<TarnwickDatabase> database_;
   std::shared_ptr<Writer> writer_;
@@ -678,11 +648,6 @@ class AppModel : public QObject {
   std::optional<SettingsTab> captureSettingsTab_;
   std::optional<std::string> selectedProjectID_;
   std::optional<std::string> selectedCardID_;
-  bool detailPromptVisible_ = false;
-  bool detailPromptCopied_ = false;
-  QPointer<QUndoStack> undoManager_;
-  bool setupPromptCopied_ = false;
-  std::unique_ptr<ClockWait> setupPromptTask_;
 
   // Platform and machinery.
   Platform platform_;
@@ -702,6 +667,10 @@ class AppModel : public QObject {
   Notices* notices_ = nullptr;
   BoardRefresh* refresh_ = nullptr;
   BoardLists* lists_ = nullptr;
+  TaskActions actions_{*this};
+  TaskCreation* creation_ = nullptr;
+  PromptCopies* prompts_ = nullptr;
+  DataTransfer transfer_{*this};
 };
 
 }  // namespace tarnwick

@@ -1,224 +1,47 @@
-// The person's actions on single tasks: move, priority, archive and delete
-// (undoable), mark done, description, criteria and the keyboard moves.
-#include <algorithm>
-
-#include <QtConcurrent/QtConcurrent>
-
-#include "core/Text.h"
+// The model's names for the undoable task actions, creation, prompts and the
+// data pane's import and exports, forwarded to the families that own them
+// (TaskActions, TaskCreation, PromptCopies, DataTransfer).
+#include "data/Enums.h"
 #include "model/AppModel.h"
-#include "model/WriteFailure.h"
 
 namespace tarnwick {
 
 namespace {
 
-
-// A locked database shows as SQLite's "database is locked" or a busy error.
-bool mentionsBusy(const std::string& error) {
-  const std::string lower = Text::lowercased(error);
-  return lower.find("busy") != std::string::npos || lower.find("locked") != std::string::npos;
-}
-
-TaskUpdate statusUpdate(TaskStatus status) {
-  TaskUpdate update;
-  update.status = status;
-  return update;
+std::vector<std::string> toStrings(const QStringList& texts) {
+  std::vector<std::string> out;
+  out.reserve(static_cast<size_t>(texts.size()));
+  for (const QString& text : texts) out.push_back(text.toStdString());
+  return out;
 }
 
 }  // namespace
 
-std::optional<TaskStatus> AppModel::currentStatus(const std::string& id) const {
-  if (openTaskID_ == id && openDetail_) return openDetail_->status;
-  if (!loaded()) return std::nullopt;
-  for (const ColumnVM& column : loaded()->board.columns) {
-    for (const TaskCardVM& card : column.cards) {
-      if (card.id == id) return column.status;
-    }
-  }
-  return std::nullopt;
-}
-
-std::optional<int64_t> AppModel::cardPriority(const std::string& id) const {
-  if (!loaded()) return std::nullopt;
-  const TaskCardVM* found = nullptr;
-  for (const ColumnVM& column : loaded()->board.columns) {
-    for (const TaskCardVM& card : column.cards) {
-      if (!found && card.id == id) found = &card;
-    }
-  }
-  for (const TaskCardVM& card : loaded()->backlogCards) {
-    if (!found && card.id == id) found = &card;
-  }
-  if (!found) return std::nullopt;
-  return found->priority;
-}
-
-// ---- Undoable actions ---------------------------------------------------------
+// ---- Undoable task actions ------------------------------------------------------
 
 QFuture<void> AppModel::moveTask(const std::string& id, TaskStatus status, double sortOrder) {
-  const std::optional<TaskStatus> previous = currentStatus(id);
-  const std::string key = cardKey(id);
-  return performMove(id, status, sortOrder).then(this, [this, id, status, sortOrder, previous, key] {
-    if (!previous || *previous == status) return;
-    registerUndo(
-        "Move " + key, [this, id, status, sortOrder] { return performMove(id, status, sortOrder); },
-        [this, id, back = *previous] { return performMove(id, back, 1.0); });
-  });
-}
-
-QFuture<void> AppModel::performMove(const std::string& id, TaskStatus status, double sortOrder) {
-  if (!writer_) {
-    reportNoDatabase();
-    return QtFuture::makeReadyFuture();
-  }
-  auto job = [writer = writer_, id, status, sortOrder, project = selectedProjectID_]() -> std::optional<std::string> {
-    return WriteFailure::attempt([&] {
-      TaskUpdate update = statusUpdate(status);
-      update.sortOrder = sortOrder;
-      writer->updateTask(id, update, humanActorId);
-      if (project) writer->renormalizeColumn(*project, status, humanActorId);
-    });
-  };
-  return QtConcurrent::run(std::move(job))
-      .then(this,
-            [this](std::optional<std::string> error) {
-              const bool busy = error && mentionsBusy(*error);
-              setDatabaseBusy(busy);
-              // Another process holding the file has a banner of its own.
-              if (error && !busy) reportWriteFailure(*error);
-              return refresh();
-            })
-      .unwrap();
+  return actions_.moveTask(id, status, sortOrder);
 }
 
 QFuture<void> AppModel::setPriority(const std::string& id, int64_t priority) {
-  const std::optional<int64_t> previous = cardPriority(id);
-  const std::string key = cardKey(id);
-  return performSetPriority(id, priority).then(this, [this, id, priority, previous, key] {
-    if (!previous || *previous == priority) return;
-    registerUndo(
-        "Change priority of " + key, [this, id, priority] { return performSetPriority(id, priority); },
-        [this, id, back = *previous] { return performSetPriority(id, back); });
-  });
+  return actions_.setPriority(id, priority);
 }
 
-QFuture<void> AppModel::performSetPriority(const std::string& id, int64_t priority) {
-  TaskUpdate update;
-  update.priority = priority;
-  return updateAndRefresh(id, std::move(update));
-}
+QFuture<void> AppModel::archiveTask(const std::string& id) { return actions_.archiveTask(id); }
 
-QFuture<void> AppModel::archiveTask(const std::string& id) {
-  const std::string key = cardKey(id);
-  return performArchive(id, true).then(this, [this, id, key] {
-    registerUndo(
-        "Archive " + key, [this, id] { return performArchive(id, true); },
-        [this, id] { return performArchive(id, false); });
-  });
-}
+QFuture<void> AppModel::deleteTask(const std::string& id) { return actions_.deleteTask(id); }
 
-QFuture<void> AppModel::performArchive(const std::string& id, bool archive) {
-  TaskUpdate update;
-  update.archive = archive;
-  return updateAndRefresh(id, std::move(update));
-}
+QFuture<void> AppModel::markOpenDone() { return actions_.markOpenDone(); }
 
-QFuture<void> AppModel::deleteTask(const std::string& id) {
-  const std::string key = cardKey(id);
-  return performDelete(id).then(this, [this, id, key] {
-    registerUndo(
-        "Delete " + key, [this, id] { return performDelete(id); }, [this, id] { return performRestore(id); });
-  });
-}
+QFuture<void> AppModel::archiveOpenTask() { return actions_.archiveOpenTask(); }
 
-QFuture<void> AppModel::performDelete(const std::string& id) {
-  return writeThenRefresh([id](const Writer& writer) { writer.softDeleteTask(id, humanActorId); });
-}
+QFuture<void> AppModel::deleteOpenTask() { return actions_.deleteOpenTask(); }
 
-QFuture<void> AppModel::performRestore(const std::string& id) {
-  return writeThenRefresh([id](const Writer& writer) { writer.restoreTask(id, humanActorId); });
-}
-
-QFuture<void> AppModel::updateAndRefresh(const std::string& id, TaskUpdate update) {
-  return writeThenRefresh(
-      [id, update = std::move(update)](const Writer& writer) { writer.updateTask(id, update, humanActorId); });
-}
-
-QFuture<void> AppModel::writeThenRefresh(std::function<void(const Writer&)> write) {
-  if (!writer_) {
-    reportNoDatabase();
-    return refresh();
-  }
-  return QtConcurrent::run([writer = writer_, write = std::move(write)] {
-           return WriteFailure::attempt([&] { write(*writer); });
-         })
-      .then(this,
-            [this](std::optional<std::string> error) {
-              if (error) reportWriteFailure(*error);
-              return refresh();
-            })
-      .unwrap();
-}
-
-// ---- Actions without undo -------------------------------------------------------
-
-QFuture<void> AppModel::markDone(const std::string& id) {
-  if (!writer_) return QtFuture::makeReadyFuture();
-  return updateAndRefresh(id, statusUpdate(TaskStatus::done));
-}
-
-void AppModel::closeOpenTask() {
-  openTaskID_.reset();
-  setOpenDetail(std::nullopt);
-  resetDetailPrompt();
-}
-
-QFuture<void> AppModel::markOpenDone() {
-  if (openTaskID_) return markDone(*openTaskID_).then(this, [this] { closeOpenTask(); });
-  if (selectedCardID_) return markDone(*selectedCardID_);
-  return QtFuture::makeReadyFuture();
-}
-
-QFuture<void> AppModel::archiveOpenTask() {
-  if (!openTaskID_) return QtFuture::makeReadyFuture();
-  return archiveTask(*openTaskID_).then(this, [this] { closeOpenTask(); });
-}
-
-QFuture<void> AppModel::deleteOpenTask() {
-  if (!openTaskID_) return QtFuture::makeReadyFuture();
-  return deleteTask(*openTaskID_).then(this, [this] { closeOpenTask(); });
-}
-
-QFuture<void> AppModel::setOpenDescription(const std::string& text) {
-  if (!openTaskID_ || !writer_) return QtFuture::makeReadyFuture();
-  TaskUpdate update;
-  update.description = text;
-  return updateAndRefresh(*openTaskID_, std::move(update));
-}
+QFuture<void> AppModel::setOpenDescription(const std::string& text) { return actions_.setOpenDescription(text); }
 
 QFuture<void> AppModel::checkCriterion(const std::string& taskId, const std::string& criterionText) {
-  if (!writer_) return refresh();
-  TaskUpdate update;
-  update.checkCriteria = std::vector<std::string>{criterionText};
-  return updateAndRefresh(taskId, std::move(update));
+  return actions_.checkCriterion(taskId, criterionText);
 }
-
-QFuture<void> AppModel::moveOpenTask(int delta) {
-  const std::optional<std::string> id = openTaskID_ ? openTaskID_ : selectedCardID_;
-  if (!id) return QtFuture::makeReadyFuture();
-  const std::optional<TaskStatus> status = currentStatus(*id);
-  if (!status) return QtFuture::makeReadyFuture();
-  const std::vector<TaskStatus>& columns = boardColumns();
-  const auto at = std::find(columns.begin(), columns.end(), *status);
-  if (at == columns.end()) return QtFuture::makeReadyFuture();
-  const auto position = (at - columns.begin()) + delta;
-  if (position < 0 || position >= static_cast<std::ptrdiff_t>(columns.size())) return QtFuture::makeReadyFuture();
-  return moveTask(*id, columns[static_cast<size_t>(position)], 1.0).then(this, [this, id] {
-    if (!openTaskID_) setSelectedCardID(id);
-  });
-}
-
-// ---- QML entry points -------------------------------------------------------------
 
 void AppModel::moveCard(const QString& id, const QString& statusRaw, double sortOrder) {
   if (auto status = fromText<TaskStatus>(statusRaw.toStdString())) moveTask(id.toStdString(), *status, sortOrder);
@@ -235,5 +58,66 @@ void AppModel::setOpenDescriptionText(const QString& text) { setOpenDescription(
 void AppModel::checkCriterionText(const QString& taskId, const QString& criterionText) {
   checkCriterion(taskId.toStdString(), criterionText.toStdString());
 }
+
+// ---- Creation ---------------------------------------------------------------------
+
+QFuture<std::optional<std::string>> AppModel::quickCreate(const std::string& projectId, CreateKind kind,
+                                                          const std::string& title) {
+  return creation_->quickCreate(projectId, kind == CreateKind::bug ? TaskCreation::Kind::bug : TaskCreation::Kind::task,
+                                title);
+}
+
+QFuture<void> AppModel::attachImage(const QByteArray& data, const std::string& taskId) {
+  return creation_->attachImage(data, taskId);
+}
+
+QFuture<void> AppModel::createBug(const std::string& title, BugSeverity severity, const std::string& details,
+                                  int64_t priority) {
+  return creation_->createBug(title, severity, details, priority);
+}
+
+void AppModel::createBugText(const QString& title, const QString& severity, const QString& details, int priority) {
+  createBug(title.toStdString(), fromText<BugSeverity>(severity.toStdString()).value_or(BugSeverity::medium),
+            details.toStdString(), priority);
+}
+
+void AppModel::createTask(const QString& title, int priority, const QString& type, const QString& description,
+                          const QStringList& criteria, const QString& status) {
+  creation_->createTask(title.toStdString(), priority,
+                        fromText<TaskType>(type.toStdString()).value_or(TaskType::feature), description.toStdString(),
+                        toStrings(criteria), fromText<TaskStatus>(status.toStdString()).value_or(TaskStatus::todo));
+}
+
+// ---- Prompts -------------------------------------------------------------------------
+
+void AppModel::copySelectedPrompt() { prompts_->copySelectedPrompt(); }
+
+void AppModel::copyPrompt(const std::string& taskId) { prompts_->copyPrompt(taskId); }
+
+void AppModel::copyPromptFor(const QString& taskId) { prompts_->copyPrompt(taskId.toStdString()); }
+
+void AppModel::copySetupPrompt() { prompts_->copySetupPrompt(); }
+
+QString AppModel::openPromptText() const { return prompts_->openPromptText(); }
+
+bool AppModel::detailPromptVisible() const { return prompts_->detailPromptVisible(); }
+
+void AppModel::setDetailPromptVisible(bool visible) { prompts_->setDetailPromptVisible(visible); }
+
+bool AppModel::detailPromptCopied() const { return prompts_->detailPromptCopied(); }
+
+void AppModel::setDetailPromptCopied(bool copied) { prompts_->setDetailPromptCopied(copied); }
+
+bool AppModel::setupPromptCopied() const { return prompts_->setupPromptCopied(); }
+
+void AppModel::setSetupPromptCopied(bool copied) { prompts_->setSetupPromptCopied(copied); }
+
+// ---- Checklist import and exports --------------------------------------------------------
+
+QFuture<int> AppModel::importTodos(const std::string& text) { return transfer_.importTodos(text); }
+
+std::optional<std::string> AppModel::exportMarkdown() const { return transfer_.exportMarkdown(); }
+
+QFuture<std::optional<std::string>> AppModel::exportJSON() { return transfer_.exportJSON(); }
 
 }  // namespace tarnwick

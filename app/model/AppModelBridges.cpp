@@ -90,7 +90,7 @@ QVariant AppModel::openPlanDetailMap() const { return openPlanDetailMap_; }
 
 QString AppModel::currentBranchText() const { return text(git_->currentBranch()); }
 
-QString AppModel::lastQuickAddProjectIDText() const { return text(lastQuickAddProjectID_); }
+QString AppModel::lastQuickAddProjectIDText() const { return text(creation_->lastQuickAddProjectID()); }
 
 QString AppModel::selectedCardIDText() const { return text(selectedCardID_); }
 

@@ -27,7 +27,7 @@ void AppModel::selectTab(const QString& tabRaw) {
 void AppModel::switchProject(const QString& qid) {
   const std::string id = qid.toStdString();
   if (selectedProjectID_ == id) return;
-  if (undoManager_) undoManager_->clear();
+  actions_.clearUndo();
   selectedProjectID_ = id;
   refresh().then(this, [this] {
     if (currentTab_ == BoardTab::overview) loadOverview();

@@ -55,7 +55,7 @@ QFuture<AppModel::NewProjectOutcome> AppModel::createProject(const std::string& 
               auto& [result, error] = attempt;
               if (error) reportWriteFailure(*error);
               if (!result) return QtFuture::makeReadyFuture(NewProjectOutcome::failed());
-              if (undoManager_) undoManager_->clear();
+              actions_.clearUndo();
               selectedProjectID_ = result->project.id;
               return refresh()
                   .then(this,
@@ -123,7 +123,7 @@ QFuture<void> AppModel::removeProject(const std::string& projectId) {
                 return refresh().then([] { return false; });
               }
               if (selectedProjectID_ == projectId) {
-                if (undoManager_) undoManager_->clear();
+                actions_.clearUndo();
                 selectedProjectID_.reset();
               }
               return refresh().then([] { return true; });

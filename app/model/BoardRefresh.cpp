@@ -160,7 +160,7 @@ void BoardRefresh::finish(Result result, int number) {
   BoardLists& lists = model_.boardLists();
 
   if (!result.live.board) {
-    if (loaded_ && model_.undoManager()) model_.undoManager()->clear();
+    if (loaded_) model_.actions().clearUndo();
     installedRefresh_ = number;
     lastSeenLoadedForProject_.reset();
     lists.setLastSeenActivityID(0);
@@ -174,7 +174,7 @@ void BoardRefresh::finish(Result result, int number) {
   LoadedBoard board = std::move(*result.live.board);
   const std::string project = board.project.id;
   const std::optional<std::string>& selected = model_.selectedProjectID();
-  if (selected && *selected != project && model_.undoManager()) model_.undoManager()->clear();
+  if (selected && *selected != project) model_.actions().clearUndo();
   model_.setSelectedProjectID(project);
   installedRefresh_ = number;
 

@@ -86,15 +86,15 @@ QFuture<void> MenuLists::refresh() {
     if (!lists) return;
     setProjects(std::move(lists->projects));
     setInProgress(std::move(lists->inProgress));
-    if (model_.lastQuickAddProjectID()) return;
+    if (model_.creation().lastQuickAddProjectID()) return;
     // The stored choice wins even when its project is gone; otherwise the
     // shown project, else the first open one.
     if (lists->storedQuickAddProject) {
-      model_.setLastQuickAddProjectID(lists->storedQuickAddProject);
+      model_.creation().setLastQuickAddProjectID(lists->storedQuickAddProject);
     } else if (model_.selectedProjectID()) {
-      model_.setLastQuickAddProjectID(model_.selectedProjectID());
+      model_.creation().setLastQuickAddProjectID(model_.selectedProjectID());
     } else if (!projects_.empty()) {
-      model_.setLastQuickAddProjectID(projects_.front().id);
+      model_.creation().setLastQuickAddProjectID(projects_.front().id);
     }
   });
 }

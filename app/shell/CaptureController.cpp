@@ -114,7 +114,7 @@ void CaptureController::showQuickAdd(AppModel::CreateKind kind, const QImage& at
   closePanel();
 
   QString preselected;
-  if (const auto& last = model_->lastQuickAddProjectID()) {
+  if (const auto& last = model_->creation().lastQuickAddProjectID()) {
     preselected = QString::fromStdString(*last);
   } else if (!model_->menuProjects().empty()) {
     preselected = QString::fromStdString(model_->menuProjects().front().id);

@@ -1,24 +1,9 @@
 #include "shell/RootActions.h"
 
-#include <QtConcurrent/QtConcurrentRun>
-
-#include "core/Text.h"
 #include "data/Enums.h"
 #include "model/AppModel.h"
-#include "model/WriteFailure.h"
 
 namespace tarnwick {
-
-namespace {
-
-std::vector<std::string> toStrings(const QStringList& texts) {
-  std::vector<std::string> out;
-  out.reserve(static_cast<size_t>(texts.size()));
-  for (const QString& text : texts) out.push_back(text.toStdString());
-  return out;
-}
-
-}  // namespace
 
 RootActions::RootActions(AppModel* model, QUndoStack* undoStack, QObject* parent)
     : QObject(parent), model_(model), undoStack_(undoStack) {
@@ -29,57 +14,8 @@ RootActions::RootActions(AppModel* model, QUndoStack* undoStack, QObject* parent
 
 void RootActions::boardAppeared() {
   if (!model_) return;
-  model_->setUndoManager(undoStack_);
+  model_->actions().setUndoManager(undoStack_);
   model_->refreshConnectStatuses();
-}
-
-std::optional<TaskInput> RootActions::sheetTask(const std::string& title, int priority, TaskType type,
-                                                const std::string& description,
-                                                const std::vector<std::string>& criteria, TaskStatus status) {
-  std::string trimmedTitle = Text::trimmed(title);
-  if (trimmedTitle.empty()) return std::nullopt;
-  TaskInput input(std::move(trimmedTitle), description, priority, type, status);
-  for (const std::string& criterion : criteria) {
-    if (!criterion.empty()) input.criteria.push_back(criterion);
-  }
-  return input;
-}
-
-QFuture<void> RootActions::createTaskFromSheet(const std::string& title, int priority, TaskType type,
-                                               const std::string& description,
-                                               const std::vector<std::string>& criteria, TaskStatus status) {
-  if (!model_) return QtFuture::makeReadyFuture();
-  if (!model_->writer()) {
-    model_->reportNoDatabase();
-    return QtFuture::makeReadyFuture();
-  }
-  if (!model_->selectedProjectID()) return QtFuture::makeReadyFuture();
-  std::optional<TaskInput> input = sheetTask(title, priority, type, description, criteria, status);
-  if (!input) return QtFuture::makeReadyFuture();
-  std::shared_ptr<Writer> writer = model_->writer();
-  const std::string projectId = *model_->selectedProjectID();
-  QPointer<AppModel> model = model_;
-  return QtConcurrent::run([writer, projectId, item = std::move(*input)] {
-           return WriteFailure::attempt([&] { writer->addTasks(projectId, {item}, std::string(Actor::human)); });
-         })
-      .then(this, [model](std::optional<std::string> error) {
-        if (!model) return;
-        // A refused task keeps the sheet open with everything typed; the
-        // notice tells why.
-        if (error) {
-          model->reportWriteFailure(*error);
-        } else {
-          model->setCreateSheet(std::nullopt);
-        }
-        model->refresh();
-      });
-}
-
-void RootActions::createTask(const QString& title, int priority, const QString& type, const QString& description,
-                             const QStringList& criteria, const QString& status) {
-  createTaskFromSheet(title.toStdString(), priority, fromText<TaskType>(type.toStdString()).value_or(TaskType::feature),
-                      description.toStdString(), toStrings(criteria),
-                      fromText<TaskStatus>(status.toStdString()).value_or(TaskStatus::todo));
 }
 
 void RootActions::cancelCreate() {

@@ -3,18 +3,10 @@
 // sheet and key of the main window does to the model. QML calls these
 // invocables and never decides anything itself. Asynchronous model work is
 // started here and not awaited; the model shows its outcome.
-#include <optional>
-#include <string>
-#include <vector>
-
-#include <QFuture>
 #include <QObject>
 #include <QPointer>
 #include <QString>
-#include <QStringList>
 #include <QUndoStack>
-
-#include "core/WriterInputs.h"
 
 namespace tarnwick {
 
@@ -28,28 +20,10 @@ class RootActions : public QObject {
   // window appears.
   RootActions(AppModel* model, QUndoStack* undoStack, QObject* parent = nullptr);
 
-  // The task the new-task sheet asks for: the title trimmed of white space
-  // and line breaks, the criteria without empty ones, no plan, milestone or
-  // tags. None when the trimmed title is empty.
-  static std::optional<TaskInput> sheetTask(const std::string& title, int priority, TaskType type,
-                                            const std::string& description, const std::vector<std::string>& criteria,
-                                            TaskStatus status);
-  // Adds the sheet's task to the selected project as the person, then closes
-  // the sheet and refreshes, whether the write worked or not. Without a
-  // writer, a selected project or a title, nothing happens and the sheet stays.
-  // The future ends once the sheet is closed (the refresh is not awaited).
-  QFuture<void> createTaskFromSheet(const std::string& title, int priority, TaskType type,
-                                    const std::string& description, const std::vector<std::string>& criteria,
-                                    TaskStatus status);
-
   // ---- Invocables for QML ----------------------------------------------------
   // The board window's appear steps: the model's undoable actions register
   // on the window's undo stack from now on.
   Q_INVOKABLE void boardAppeared();
-  // The new-task sheet's create action; `type` and `status` are stored texts
-  // ("feature", "todo"); unknown ones read as feature and todo.
-  Q_INVOKABLE void createTask(const QString& title, int priority, const QString& type, const QString& description,
-                              const QStringList& criteria, const QString& status);
   Q_INVOKABLE void cancelCreate();
 
   // Opens the connect-agents sheet with a cleared test message.

@@ -52,7 +52,7 @@ void BM_CardMoveWithRefresh(benchmark::State& state) {
     platform.application = &application;
     AppModel model(database, AppModel::defaultYou(), false, std::nullopt, platform);
     QUndoStack undo;
-    model.setUndoManager(&undo);
+    model.actions().setUndoManager(&undo);
     model.setSelectedProjectID(project.id);
     waitFor(model.refresh());
 

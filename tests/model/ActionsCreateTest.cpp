@@ -1,5 +1,6 @@
 // Quick add, the new-bug sheet and image attachments.
 #include <QRegularExpression>
+#include <QSignalSpy>
 
 #include "data/Queries.h"
 #include "model/ActionsFixture.h"
@@ -26,6 +27,7 @@ class ActionsCreateTest : public ActionsFixture {
 using Kind = AppModel::CreateKind;
 
 TEST_F(ActionsCreateTest, QuickAddFilesATaskInTheBacklogAndABugInTodo) {
+  QSignalSpy remembered(&model(), &AppModel::lastQuickAddProjectIDChanged);
   const auto taskId = finish(model().quickCreate(project_.id, Kind::task, "  Write docs \n"));
   ASSERT_TRUE(taskId);
   const Task task = row(*taskId);
@@ -35,23 +37,26 @@ TEST_F(ActionsCreateTest, QuickAddFilesATaskInTheBacklogAndABugInTodo) {
   EXPECT_EQ(task.type, TaskType::feature);
   EXPECT_EQ(task.kind, TaskKind::task);
   EXPECT_EQ(lastProjectSetting(), project_.id);
-  EXPECT_EQ(model().lastQuickAddProjectID(), project_.id);
+  EXPECT_EQ(model().creation().lastQuickAddProjectID(), project_.id);
 
   const auto bugId = finish(model().quickCreate(project_.id, Kind::bug, "Crash on save"));
   ASSERT_TRUE(bugId);
   EXPECT_EQ(row(*bugId).status, TaskStatus::todo);
   EXPECT_EQ(row(*bugId).kind, TaskKind::bug);
   EXPECT_EQ(row(*bugId).severity, BugSeverity::medium);
+  // The same project twice: QML hears of it once.
+  EXPECT_EQ(remembered.count(), 1);
+  EXPECT_EQ(model().lastQuickAddProjectIDText().toStdString(), project_.id);
 }
 
 TEST_F(ActionsCreateTest, BlankTitlesCreateNothingAndRefusedProjectsAreStillRemembered) {
   EXPECT_EQ(finish(model().quickCreate(project_.id, Kind::task, " \n ")), std::nullopt);
   EXPECT_EQ(lastProjectSetting(), std::nullopt);
-  EXPECT_EQ(model().lastQuickAddProjectID(), std::nullopt);
+  EXPECT_EQ(model().creation().lastQuickAddProjectID(), std::nullopt);
 
   EXPECT_EQ(finish(model().quickCreate("no-such-project", Kind::task, "Lost")), std::nullopt);
   EXPECT_EQ(lastProjectSetting(), "no-such-project");
-  EXPECT_EQ(model().lastQuickAddProjectID(), "no-such-project");
+  EXPECT_EQ(model().creation().lastQuickAddProjectID(), "no-such-project");
 }
 
 TEST_F(ActionsCreateTest, AttachmentsAreNewFilesWhoseRowsHoldOnlyTheName) {

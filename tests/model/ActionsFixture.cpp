@@ -44,7 +44,7 @@ AppModel& ActionsFixture::model() {
   if (!model_) {
     model_ = std::make_unique<AppModel>(database_, AppModel::defaultYou(), false, std::nullopt,
                                         platformOf(clock_, application_, pasteboard_, chooser_));
-    model_->setUndoManager(&undo_);
+    model_->actions().setUndoManager(&undo_);
   }
   return *model_;
 }
@@ -52,7 +52,7 @@ AppModel& ActionsFixture::model() {
 std::unique_ptr<AppModel> ActionsFixture::makeModelWithoutDatabase() {
   auto model = std::make_unique<AppModel>(nullptr, AppModel::defaultYou(), false, std::nullopt,
                                           platformOf(clock_, application_, pasteboard_, chooser_));
-  model->setUndoManager(&undo_);
+  model->actions().setUndoManager(&undo_);
   return model;
 }
 

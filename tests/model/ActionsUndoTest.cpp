@@ -75,14 +75,14 @@ TEST_F(ActionsUndoTest, KeyboardMovesStopAtTheOuterColumns) {
   finish(model().refresh());
 
   model().setSelectedCardID(done.id);
-  finish(model().moveOpenTask(+1));
+  finish(model().actions().moveOpenTask(+1));
   model().setSelectedCardID(first_.id);
-  finish(model().moveOpenTask(-1));
+  finish(model().actions().moveOpenTask(-1));
   EXPECT_EQ(row(done.id).status, TaskStatus::done);
   EXPECT_EQ(row(first_.id).status, TaskStatus::todo);
   EXPECT_EQ(undo_.count(), 0);
 
-  finish(model().moveOpenTask(+1));
+  finish(model().actions().moveOpenTask(+1));
   EXPECT_EQ(row(first_.id).status, TaskStatus::inProgress);
   EXPECT_DOUBLE_EQ(row(first_.id).sortOrder, 1.0);
   EXPECT_EQ(model().selectedCardID(), first_.id);
@@ -131,7 +131,7 @@ TEST_F(ActionsUndoTest, DeleteAndArchiveRegisterUnderTheCardKeyOrTheId) {
 }
 
 TEST_F(ActionsUndoTest, WithoutAStackTheActionsStillRun) {
-  model().setUndoManager(nullptr);
+  model().actions().setUndoManager(nullptr);
   finish(model().moveTask(first_.id, TaskStatus::done, 1.0));
   EXPECT_EQ(row(first_.id).status, TaskStatus::done);
   EXPECT_EQ(undo_.count(), 0);

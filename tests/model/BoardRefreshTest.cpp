@@ -63,7 +63,7 @@ TEST_F(ModelTest, ADeletedSelectionFallsBackToTheFirstProjectAsAFirstLoadReading
 
     QUndoStack undo;
     undo.push(new CountingCommand);
-    m.setUndoManager(&undo);
+    m.actions().setUndoManager(&undo);
     plainSQL("DELETE FROM projects WHERE id = '" + doomed + "'");
     refreshed();
     ASSERT_TRUE(m.loaded());
@@ -89,7 +89,7 @@ TEST_F(ModelTest, LosingTheLastProjectClearsTheBoardAndTheUndoActions) {
   ASSERT_TRUE(m.loaded());
   QUndoStack undo;
   undo.push(new CountingCommand);
-  m.setUndoManager(&undo);
+  m.actions().setUndoManager(&undo);
   const int64_t version = m.boardRefresh().lastDataVersion();
   plainSQL("DELETE FROM projects WHERE id = '" + only + "'");
   QSignalSpy loaded(&m, &AppModel::loadedChanged);
@@ -203,7 +203,7 @@ TEST_F(ModelTest, SwitchingProjectsClearsUndoAndLoadsTheOtherBoardOnce) {
   refreshed();
   QUndoStack undo;
   undo.push(new CountingCommand);
-  m.setUndoManager(&undo);
+  m.actions().setUndoManager(&undo);
 
   QSignalSpy loaded(&m, &AppModel::loadedChanged);
   m.switchProject(QString::fromStdString(a));  // already shown

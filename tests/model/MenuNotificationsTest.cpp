@@ -50,7 +50,7 @@ TEST_F(MenuNotificationsTest, ArchivedProjectsTaskKeepsItsNumberWithoutPrefixNam
   EXPECT_EQ(rows["OP-2"].projectName, "Open");
   ASSERT_EQ(model().menuProjects().size(), 1u);
   EXPECT_EQ(model().menuProjects()[0].id, open.id);
-  EXPECT_EQ(model().lastQuickAddProjectID(), open.id);
+  EXPECT_EQ(model().creation().lastQuickAddProjectID(), open.id);
 }
 
 TEST_F(MenuNotificationsTest, AgentCompletionsNotifyOnceInTwentiesAndNeverWhileActive) {

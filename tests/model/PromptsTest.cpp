@@ -1,4 +1,6 @@
 // Prompts on the pasteboard and their "copied" ticks.
+#include <QSignalSpy>
+
 #include "core/PromptBuilder.h"
 #include "loading/DetailLoader.h"
 #include "model/ActionsFixture.h"
@@ -52,6 +54,7 @@ TEST_F(PromptsTest, FromASelectedCardNoFlagMoves) {
 
 TEST_F(PromptsTest, TheSetupPromptTickRestartsOnEveryCopy) {
   EXPECT_EQ(PromptBuilder::setupPrompt().size(), 168u);
+  QSignalSpy changes(&model(), &AppModel::setupPromptCopiedChanged);
   model().copySetupPrompt();
   EXPECT_EQ(pasteboard_.plainText().toStdString(), PromptBuilder::setupPrompt());
   EXPECT_TRUE(model().setupPromptCopied());
@@ -61,6 +64,9 @@ TEST_F(PromptsTest, TheSetupPromptTickRestartsOnEveryCopy) {
   EXPECT_TRUE(model().setupPromptCopied());
   clock_.advance(milliseconds(1));
   EXPECT_FALSE(model().setupPromptCopied());
+  // The model tells QML once per change: on, then off (the second copy
+  // changed nothing).
+  EXPECT_EQ(changes.count(), 2);
 }
 
 }  // namespace

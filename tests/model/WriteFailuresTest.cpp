@@ -61,7 +61,7 @@ TEST_F(WriteFailuresTest, EachRefusedWriteShowsItsReasonInTheNotice) {
       {"priority", [&] { return model->setPriority(first, 0); }},
       {"archive", [&] { return model->archiveTask(first); }},
       {"delete", [&] { return model->deleteTask(first); }},
-      {"mark done", [&] { return model->markDone(first); }},
+      {"mark done", [&] { return model->actions().markDone(first); }},
       {"tick a criterion", [&] { return model->checkCriterion(checked, "It works"); }},
       {"rename project", [&] { return model->renameProject(alpha, "Alpha two"); }},
       {"create project", [&] { return QFuture<void>(model->createProject("Beta", std::nullopt)); }},

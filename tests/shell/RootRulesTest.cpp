@@ -1,6 +1,7 @@
 // The root view's, the windows' and the tray's rules as plain functions.
 #include <gtest/gtest.h>
 
+#include "model/TaskCreation.h"
 #include "shell/RootActions.h"
 #include "shell/RootRules.h"
 #include "shell/SceneRules.h"
@@ -148,8 +149,8 @@ TEST(TrayMenu, RowTextAndDotColour) {
   EXPECT_TRUE(TrayMenu::secondaryColor().isValid());
 }
 
-TEST(RootActions, SheetTaskTrimsTheTitleAndDropsEmptyCriteria) {
-  auto input = RootActions::sheetTask("  Fix  ", 1, TaskType::chore, "why", {"one", "", "two"}, TaskStatus::backlog);
+TEST(TaskCreation, SheetTaskTrimsTheTitleAndDropsEmptyCriteria) {
+  auto input = TaskCreation::sheetTask("  Fix  ", 1, TaskType::chore, "why", {"one", "", "two"}, TaskStatus::backlog);
   ASSERT_TRUE(input);
   EXPECT_EQ(input->title, "Fix");
   EXPECT_EQ(input->criteria, (std::vector<std::string>{"one", "two"}));
@@ -161,8 +162,8 @@ TEST(RootActions, SheetTaskTrimsTheTitleAndDropsEmptyCriteria) {
   EXPECT_FALSE(input->milestoneName);
   EXPECT_TRUE(input->tags.empty());
 
-  EXPECT_EQ(RootActions::sheetTask(" \n\t ", 2, TaskType::feature, "", {"one"}, TaskStatus::todo), std::nullopt);
-  auto spaced = RootActions::sheetTask("\nA b\n", 2, TaskType::feature, "", {" kept as typed "}, TaskStatus::todo);
+  EXPECT_EQ(TaskCreation::sheetTask(" \n\t ", 2, TaskType::feature, "", {"one"}, TaskStatus::todo), std::nullopt);
+  auto spaced = TaskCreation::sheetTask("\nA b\n", 2, TaskType::feature, "", {" kept as typed "}, TaskStatus::todo);
   ASSERT_TRUE(spaced);
   EXPECT_EQ(spaced->title, "A b");
   EXPECT_EQ(spaced->criteria, (std::vector<std::string>{" kept as typed "}));

@@ -94,7 +94,7 @@ TEST_F(RootViewTest, TheInspectorFollowsTheTabAndTheOpenTask) {
   EXPECT_TRUE(shows("sidebarColumn"));
   EXPECT_NE(find("boardSlot"), nullptr);
   EXPECT_TRUE(item("boardSlot")->property("active").toBool());
-  EXPECT_EQ(model.undoManager(), shell.undoStack());
+  EXPECT_EQ(model.actions().undoManager(), shell.undoStack());
   shoot("board");
 
   shell.actions()->selectTab("List");
@@ -194,12 +194,12 @@ TEST_F(RootViewTest, TheSheetCreatesATrimmedTaskAndStaysOpenOnFailure) {
   model.newTask();
   ASSERT_TRUE(QTest::qWaitFor([&] { return find("newTaskSheet")->property("opened").toBool(); }));
 
-  QFuture<void> blank = shell.actions()->createTaskFromSheet(" \n ", 2, TaskType::feature, "", {}, TaskStatus::todo);
+  QFuture<void> blank = shell.model()->creation().createTask(" \n ", 2, TaskType::feature, "", {}, TaskStatus::todo);
   ASSERT_TRUE(QTest::qWaitFor([&] { return blank.isFinished(); }));
   EXPECT_EQ(model.createSheet(), AppModel::CreateKind::task);
 
   QFuture<void> made =
-      shell.actions()->createTaskFromSheet("  Fix  ", 1, TaskType::feature, "", {"one", "", "two"}, TaskStatus::todo);
+      shell.model()->creation().createTask("  Fix  ", 1, TaskType::feature, "", {"one", "", "two"}, TaskStatus::todo);
   ASSERT_TRUE(QTest::qWaitFor([&] { return made.isFinished(); }));
   EXPECT_FALSE(model.createSheet());
   ASSERT_TRUE(QTest::qWaitFor([&] {
@@ -219,7 +219,7 @@ TEST_F(RootViewTest, TheSheetCreatesATrimmedTaskAndStaysOpenOnFailure) {
   // notice tells why.
   model.newBug();
   model.setSelectedProjectID(std::string("no-such-project"));
-  QFuture<void> failed = shell.actions()->createTaskFromSheet("Lost", 2, TaskType::feature, "", {}, TaskStatus::todo);
+  QFuture<void> failed = shell.model()->creation().createTask("Lost", 2, TaskType::feature, "", {}, TaskStatus::todo);
   ASSERT_TRUE(QTest::qWaitFor([&] { return failed.isFinished(); }));
   EXPECT_EQ(model.createSheet(), AppModel::CreateKind::bug);
   EXPECT_TRUE(model.notice().value_or("").starts_with("Couldn\u2019t save your change: ")) << model.notice().value_or("");

@@ -105,11 +105,6 @@ void TaskScreens::saveDescription(QObject* appModel, const QString& text) const 
   if (auto* model = qobject_cast<AppModel*>(appModel)) model->setOpenDescriptionText(text);
 }
 
-void TaskScreens::createBug(QObject* appModel, const QString& title, const QString& severity,
-                            const QString& details, int priority) const {
-  if (auto* model = qobject_cast<AppModel*>(appModel)) model->createBugText(title, severity, details, priority);
-}
-
 bool TaskScreens::openLink(const QString& url) const {
   if (!InlineMarkdown::isOpenableLink(url.toStdString())) return false;
   return QDesktopServices::openUrl(QUrl(url));

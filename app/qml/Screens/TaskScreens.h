@@ -1,6 +1,6 @@
 #pragma once
 // What the list, plans, detail and create screens ask of C++ while they lay
-// out: the new task sheet's create step and texts, the plan rows' subtitle,
+// out: the new task sheet's checks and texts, the plan rows' subtitle,
 // the bugs tab's hint, and the plans tab's first-showing step.
 #include <QObject>
 #include <QVariant>
@@ -53,10 +53,6 @@ class TaskScreens : public QObject {
   // model's actions by name with the open task's id.
   Q_INVOKABLE void checkCriterion(QObject* appModel, const QString& criterionText) const;
   Q_INVOKABLE void saveDescription(QObject* appModel, const QString& text) const;
-  // The bug sheet's receiver: the model's bug report with the chosen
-  // priority (the model closes the sheet and refreshes).
-  Q_INVOKABLE void createBug(QObject* appModel, const QString& title, const QString& severity, const QString& details,
-                             int priority) const;
 
  private:
   explicit TaskScreens(QObject* parent = nullptr);

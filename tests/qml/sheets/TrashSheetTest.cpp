@@ -100,7 +100,7 @@ TEST_F(TrashSheetTest, DeletedCardsCanBeRestoredOrPurgedAfterAConfirmation) {
   click(findItem(rowOf("NRV-2"), "trashRestore"));
   ASSERT_TRUE(waitFor([&] { return model.trashTasksModel()->count() == 0; }));
   EXPECT_FALSE(stored(second)->deletedAt.has_value());
-  ASSERT_TRUE(waitFor([&] { return model.currentStatus(second) == TaskStatus::todo; }));
+  ASSERT_TRUE(waitFor([&] { return model.actions().currentStatus(second) == TaskStatus::todo; }));
 
   click("trashDone");
   EXPECT_FALSE(model.trashOpen());

@@ -57,7 +57,7 @@ class BoardScreenTest : public TaskScreensTest {
   bool storedAt(const std::string& id, TaskStatus status, double sortOrder) {
     const bool ok = QTest::qWaitFor([&] {
       const std::optional<Task> task = stored(id);
-      return task && task->status == status && task->sortOrder == sortOrder && app->model()->currentStatus(id) == status;
+      return task && task->status == status && task->sortOrder == sortOrder && app->model()->actions().currentStatus(id) == status;
     });
     QTest::qWait(400);
     return ok;

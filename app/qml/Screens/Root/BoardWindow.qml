@@ -139,9 +139,9 @@ Item {
             objectName: "newTaskSheetContent"
             kind: boardWindow.model.createSheet === 1 ? "bug" : "task"
             onCreateTask: (title, priority, type, description, criteria, status) =>
-                          boardWindow.actions.createTask(title, priority, type, description, criteria, status)
+                          boardWindow.model.createTask(title, priority, type, description, criteria, status)
             onCreateBug: (title, severity, details, priority) =>
-                         TaskScreens.createBug(boardWindow.model, title, severity, details, priority)
+                         boardWindow.model.createBugText(title, severity, details, priority)
             onCancel: boardWindow.actions.cancelCreate()
         }
     }

@@ -1,16 +1,16 @@
-// The data pane's checklist import and the Markdown and JSON exports.
+#include "model/DataTransfer.h"
+
 #include <QtConcurrent/QtConcurrent>
 
 #include "core/Exporter.h"
 #include "core/TodoImport.h"
 #include "model/AppModel.h"
-#include "model/WriteFailure.h"
 #include "model/ProjectExport.h"
+#include "model/WriteFailure.h"
 
 namespace tarnwick {
 
 namespace {
-
 
 std::vector<Exporter::Row> exportRows(const std::vector<TaskCardVM>& cards) {
   std::vector<Exporter::Row> rows;
@@ -20,16 +20,16 @@ std::vector<Exporter::Row> exportRows(const std::vector<TaskCardVM>& cards) {
 
 }  // namespace
 
-QFuture<int> AppModel::importTodos(const std::string& text) {
-  if (!writer_) {
-    reportNoDatabase();
+QFuture<int> DataTransfer::importTodos(const std::string& text) {
+  if (!model_.writer()) {
+    model_.reportNoDatabase();
     return QtFuture::makeReadyFuture(0);
   }
-  if (!selectedProjectID_) return QtFuture::makeReadyFuture(0);
+  if (!model_.selectedProjectID()) return QtFuture::makeReadyFuture(0);
   std::vector<TodoImport::ImportedTask> items = TodoImport::parse(text);
   if (items.empty()) return QtFuture::makeReadyFuture(0);
   using Outcome = std::pair<int, std::optional<std::string>>;  // tasks made, first error
-  auto job = [writer = writer_, project = *selectedProjectID_, items = std::move(items)]() -> Outcome {
+  auto job = [writer = model_.writer(), project = *model_.selectedProjectID(), items = std::move(items)]() -> Outcome {
     std::vector<TaskInput> inputs;
     for (const TodoImport::ImportedTask& item : items) {
       inputs.emplace_back(item.title, std::string(), 2, TaskType::feature, TaskStatus::todo, std::nullopt,
@@ -37,7 +37,7 @@ QFuture<int> AppModel::importTodos(const std::string& text) {
     }
     std::vector<Task> created;
     // More than the write layer's 50 per call fails as a whole.
-    if (auto error = WriteFailure::attempt([&] { created = writer->addTasks(project, inputs, humanActorId); })) {
+    if (auto error = WriteFailure::attempt([&] { created = writer->addTasks(project, inputs, AppModel::humanActorId); })) {
       return {0, error};
     }
     std::optional<std::string> firstError;
@@ -45,35 +45,37 @@ QFuture<int> AppModel::importTodos(const std::string& text) {
     done.status = TaskStatus::done;
     for (size_t i = 0; i < created.size() && i < items.size(); ++i) {
       if (!items[i].done) continue;
-      auto error = WriteFailure::attempt([&] { writer->updateTask(created[i].id, done, humanActorId); });
+      auto error = WriteFailure::attempt([&] { writer->updateTask(created[i].id, done, AppModel::humanActorId); });
       if (error && !firstError) firstError = error;
     }
     return {static_cast<int>(created.size()), firstError};
   };
   return QtConcurrent::run(std::move(job))
-      .then(this,
+      .then(&model_,
             [this](Outcome outcome) {
-              if (outcome.second) reportWriteFailure(*outcome.second);
-              return refresh().then([count = outcome.first] { return count; });
+              if (outcome.second) model_.reportWriteFailure(*outcome.second);
+              return model_.refresh().then([count = outcome.first] { return count; });
             })
       .unwrap();
 }
 
-std::optional<std::string> AppModel::exportMarkdown() const {
-  if (!loaded()) return std::nullopt;
+std::optional<std::string> DataTransfer::exportMarkdown() const {
+  const auto& loaded = model_.loaded();
+  if (!loaded) return std::nullopt;
   std::vector<Exporter::Column> sections;
-  for (const ColumnVM& column : loaded()->board.columns) {
+  for (const ColumnVM& column : loaded->board.columns) {
     sections.emplace_back(std::string(displayName(column.status)), exportRows(column.cards));
   }
-  if (!loaded()->backlogCards.empty()) {
-    sections.emplace_back(std::string(displayName(TaskStatus::backlog)), exportRows(loaded()->backlogCards));
+  if (!loaded->backlogCards.empty()) {
+    sections.emplace_back(std::string(displayName(TaskStatus::backlog)), exportRows(loaded->backlogCards));
   }
-  return Exporter::markdown(loaded()->board.projectName, sections);
+  return Exporter::markdown(loaded->board.projectName, sections);
 }
 
-QFuture<std::optional<std::string>> AppModel::exportJSON() {
-  if (!database_ || !selectedProjectID_) return QtFuture::makeReadyFuture(std::optional<std::string>());
-  return QtConcurrent::run([database = database_, project = *selectedProjectID_]() -> std::optional<std::string> {
+QFuture<std::optional<std::string>> DataTransfer::exportJSON() {
+  if (!model_.database() || !model_.selectedProjectID()) return QtFuture::makeReadyFuture(std::optional<std::string>());
+  return QtConcurrent::run([database = model_.database(),
+                            project = *model_.selectedProjectID()]() -> std::optional<std::string> {
     try {
       return database->read([&](SQLite::Database& db) { return ProjectExport::json(db, project); });
     } catch (const std::exception&) {

@@ -1,0 +1,99 @@
+#include "model/PromptCopies.h"
+
+#include <QtConcurrent/QtConcurrent>
+
+#include "core/PromptBuilder.h"
+#include "loading/DetailLoader.h"
+#include "model/AppModel.h"
+
+namespace tarnwick {
+
+namespace {
+
+constexpr auto detailTick = std::chrono::milliseconds(2200);
+constexpr auto setupTick = std::chrono::milliseconds(2000);
+
+}  // namespace
+
+PromptCopies::PromptCopies(AppModel& model) : QObject(&model), model_(model) {}
+
+PromptCopies::~PromptCopies() = default;
+
+void PromptCopies::setDetailPromptVisible(bool visible) {
+  if (detailPromptVisible_ == visible) return;
+  detailPromptVisible_ = visible;
+  emit detailPromptVisibleChanged();
+}
+
+void PromptCopies::setDetailPromptCopied(bool copied) {
+  if (detailPromptCopied_ == copied) return;
+  detailPromptCopied_ = copied;
+  emit detailPromptCopiedChanged();
+}
+
+void PromptCopies::setSetupPromptCopied(bool copied) {
+  if (setupPromptCopied_ == copied) return;
+  setupPromptCopied_ = copied;
+  emit setupPromptCopiedChanged();
+}
+
+void PromptCopies::copySelectedPrompt() {
+  const bool fromOpenTask = model_.openTaskID().has_value();
+  const std::optional<std::string> id = fromOpenTask ? model_.openTaskID() : model_.selectedCardID();
+  if (!id) return;
+  copyPromptOf(*id, fromOpenTask);
+}
+
+QString PromptCopies::openPromptText() const {
+  const auto& detail = model_.openDetail();
+  return detail ? QString::fromStdString(detail->promptText) : QString();
+}
+
+void PromptCopies::copyPrompt(const std::string& taskId) { copyPromptOf(taskId, false); }
+
+void PromptCopies::copyPromptOf(const std::string& taskId, bool fromOpenTask) {
+  if (!model_.database()) return;
+  QtConcurrent::run([database = model_.database(), taskId, you = model_.you(),
+                     at = model_.now()]() -> std::optional<std::string> {
+    try {
+      std::optional<TaskDetailVM> detail = DetailLoader::load(*database, taskId, you, at);
+      if (!detail) return std::nullopt;
+      return detail->promptText;
+    } catch (const std::exception&) {
+      return std::nullopt;
+    }
+  }).then(&model_, [this, fromOpenTask](std::optional<std::string> prompt) {
+    if (!prompt) return;
+    if (const auto& pasteboard = model_.platform().pasteboard) {
+      pasteboard->setPlainText(QString::fromStdString(*prompt));
+    }
+    if (fromOpenTask) showDetailPromptTick();
+  });
+}
+
+void PromptCopies::showDetailPromptTick() {
+  setDetailPromptVisible(true);
+  setDetailPromptCopied(true);
+  // Each copy clears the tick when its own wait ends; only ever to false, so
+  // a reset in between (another task opened) stays in force.
+  const uint64_t key = nextPromptTick_++;
+  promptTicks_[key] = model_.platform().clock->wait(detailTick, Clock::WaitKind::suspending, this, [this, key] {
+    setDetailPromptCopied(false);
+    promptTicks_.erase(key);
+  });
+}
+
+void PromptCopies::copySetupPrompt() {
+  if (const auto& pasteboard = model_.platform().pasteboard) {
+    pasteboard->setPlainText(QString::fromStdString(PromptBuilder::setupPrompt()));
+  }
+  setSetupPromptCopied(true);
+  // Replacing the handle cancels the pending reset: a second copy restarts the
+  // period instead of clearing the tick early.
+  setupPromptTask_ = model_.platform().clock->wait(setupTick, Clock::WaitKind::suspending, this, [this] {
+    setSetupPromptCopied(false);
+    setupPromptTask_.reset();
+  });
+}
+
+}  // namespace tarnwick

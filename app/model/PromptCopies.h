@@ -1,0 +1,64 @@
+#pragma once
+// The prompts family of the model: a task's hand-off prompt and the fixed
+// setup prompt put on the pasteboard, with the short-lived "copied" ticks and
+// the open task's prompt preview. Owned by AppModel, which shows this state
+// to QML under its own names and forwards the signals.
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include <QObject>
+#include <QString>
+
+namespace tarnwick {
+
+class AppModel;
+class ClockWait;
+
+class PromptCopies : public QObject {
+  Q_OBJECT
+
+ public:
+  explicit PromptCopies(AppModel& model);
+  ~PromptCopies() override;
+
+  // The open task's prompt (then the preview and the tick show), else the
+  // selected card's; nothing without either.
+  void copySelectedPrompt();
+  // A task's prompt, no preview or tick.
+  void copyPrompt(const std::string& taskId);
+  // The setup prompt, with its tick for 2 s (a second copy restarts it).
+  void copySetupPrompt();
+  // The open task's hand-off prompt; empty without an open task.
+  QString openPromptText() const;
+
+  bool detailPromptVisible() const { return detailPromptVisible_; }
+  void setDetailPromptVisible(bool visible);
+  bool detailPromptCopied() const { return detailPromptCopied_; }
+  void setDetailPromptCopied(bool copied);
+  bool setupPromptCopied() const { return setupPromptCopied_; }
+  void setSetupPromptCopied(bool copied);
+
+ signals:
+  void detailPromptVisibleChanged();
+  void detailPromptCopiedChanged();
+  void setupPromptCopiedChanged();
+
+ private:
+  // Loads the task's prompt and puts it on the pasteboard; `fromOpenTask`
+  // also shows the preview and the tick.
+  void copyPromptOf(const std::string& taskId, bool fromOpenTask);
+  void showDetailPromptTick();
+
+  AppModel& model_;
+  bool detailPromptVisible_ = false;
+  bool detailPromptCopied_ = false;
+  bool setupPromptCopied_ = false;
+  std::map<uint64_t, std::unique_ptr<ClockWait>> promptTicks_;
+  uint64_t nextPromptTick_ = 0;
+  std::unique_ptr<ClockWait> setupPromptTask_;
+};
+
+}  // namespace tarnwick

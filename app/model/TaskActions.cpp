@@ -1,0 +1,233 @@
+#include "model/TaskActions.h"
+
+#include <algorithm>
+
+#include <QtConcurrent/QtConcurrent>
+
+#include "core/Text.h"
+#include "model/AppModel.h"
+#include "model/UndoEntry.h"
+#include "model/WriteFailure.h"
+
+namespace tarnwick {
+
+namespace {
+
+// A locked database shows as SQLite's "database is locked" or a busy error.
+bool mentionsBusy(const std::string& error) {
+  const std::string lower = Text::lowercased(error);
+  return lower.find("busy") != std::string::npos || lower.find("locked") != std::string::npos;
+}
+
+TaskUpdate statusUpdate(TaskStatus status) {
+  TaskUpdate update;
+  update.status = status;
+  return update;
+}
+
+}  // namespace
+
+void TaskActions::registerUndo(const std::string& undoName, UndoAction run, UndoAction opposite) {
+  UndoEntry::push(undoManager_.data(), &model_, QString::fromStdString(undoName), std::move(run),
+                  std::move(opposite));
+}
+
+std::optional<TaskStatus> TaskActions::currentStatus(const std::string& id) const {
+  if (model_.openTaskID() == id && model_.openDetail()) return model_.openDetail()->status;
+  const auto& loaded = model_.loaded();
+  if (!loaded) return std::nullopt;
+  for (const ColumnVM& column : loaded->board.columns) {
+    for (const TaskCardVM& card : column.cards) {
+      if (card.id == id) return column.status;
+    }
+  }
+  return std::nullopt;
+}
+
+std::optional<int64_t> TaskActions::cardPriority(const std::string& id) const {
+  const auto& loaded = model_.loaded();
+  if (!loaded) return std::nullopt;
+  const TaskCardVM* found = nullptr;
+  for (const ColumnVM& column : loaded->board.columns) {
+    for (const TaskCardVM& card : column.cards) {
+      if (!found && card.id == id) found = &card;
+    }
+  }
+  for (const TaskCardVM& card : loaded->backlogCards) {
+    if (!found && card.id == id) found = &card;
+  }
+  if (!found) return std::nullopt;
+  return found->priority;
+}
+
+// ---- Undoable actions ---------------------------------------------------------
+
+QFuture<void> TaskActions::moveTask(const std::string& id, TaskStatus status, double sortOrder) {
+  const std::optional<TaskStatus> previous = currentStatus(id);
+  const std::string key = model_.cardKey(id);
+  return performMove(id, status, sortOrder).then(&model_, [this, id, status, sortOrder, previous, key] {
+    if (!previous || *previous == status) return;
+    registerUndo(
+        "Move " + key, [this, id, status, sortOrder] { return performMove(id, status, sortOrder); },
+        [this, id, back = *previous] { return performMove(id, back, 1.0); });
+  });
+}
+
+QFuture<void> TaskActions::performMove(const std::string& id, TaskStatus status, double sortOrder) {
+  if (!model_.writer()) {
+    model_.reportNoDatabase();
+    return QtFuture::makeReadyFuture();
+  }
+  auto job = [writer = model_.writer(), id, status, sortOrder,
+              project = model_.selectedProjectID()]() -> std::optional<std::string> {
+    return WriteFailure::attempt([&] {
+      TaskUpdate update = statusUpdate(status);
+      update.sortOrder = sortOrder;
+      writer->updateTask(id, update, AppModel::humanActorId);
+      if (project) writer->renormalizeColumn(*project, status, AppModel::humanActorId);
+    });
+  };
+  return QtConcurrent::run(std::move(job))
+      .then(&model_,
+            [this](std::optional<std::string> error) {
+              const bool busy = error && mentionsBusy(*error);
+              model_.setDatabaseBusy(busy);
+              // Another process holding the file has a banner of its own.
+              if (error && !busy) model_.reportWriteFailure(*error);
+              return model_.refresh();
+            })
+      .unwrap();
+}
+
+QFuture<void> TaskActions::setPriority(const std::string& id, int64_t priority) {
+  const std::optional<int64_t> previous = cardPriority(id);
+  const std::string key = model_.cardKey(id);
+  return performSetPriority(id, priority).then(&model_, [this, id, priority, previous, key] {
+    if (!previous || *previous == priority) return;
+    registerUndo(
+        "Change priority of " + key, [this, id, priority] { return performSetPriority(id, priority); },
+        [this, id, back = *previous] { return performSetPriority(id, back); });
+  });
+}
+
+QFuture<void> TaskActions::performSetPriority(const std::string& id, int64_t priority) {
+  TaskUpdate update;
+  update.priority = priority;
+  return updateAndRefresh(id, std::move(update));
+}
+
+QFuture<void> TaskActions::archiveTask(const std::string& id) {
+  const std::string key = model_.cardKey(id);
+  return performArchive(id, true).then(&model_, [this, id, key] {
+    registerUndo(
+        "Archive " + key, [this, id] { return performArchive(id, true); },
+        [this, id] { return performArchive(id, false); });
+  });
+}
+
+QFuture<void> TaskActions::performArchive(const std::string& id, bool archive) {
+  TaskUpdate update;
+  update.archive = archive;
+  return updateAndRefresh(id, std::move(update));
+}
+
+QFuture<void> TaskActions::deleteTask(const std::string& id) {
+  const std::string key = model_.cardKey(id);
+  return performDelete(id).then(&model_, [this, id, key] {
+    registerUndo(
+        "Delete " + key, [this, id] { return performDelete(id); }, [this, id] { return performRestore(id); });
+  });
+}
+
+QFuture<void> TaskActions::performDelete(const std::string& id) {
+  return writeThenRefresh([id](const Writer& writer) { writer.softDeleteTask(id, AppModel::humanActorId); });
+}
+
+QFuture<void> TaskActions::performRestore(const std::string& id) {
+  return writeThenRefresh([id](const Writer& writer) { writer.restoreTask(id, AppModel::humanActorId); });
+}
+
+QFuture<void> TaskActions::updateAndRefresh(const std::string& id, TaskUpdate update) {
+  return writeThenRefresh([id, update = std::move(update)](const Writer& writer) {
+    writer.updateTask(id, update, AppModel::humanActorId);
+  });
+}
+
+QFuture<void> TaskActions::writeThenRefresh(std::function<void(const Writer&)> write) {
+  if (!model_.writer()) {
+    model_.reportNoDatabase();
+    return model_.refresh();
+  }
+  return QtConcurrent::run([writer = model_.writer(), write = std::move(write)] {
+           return WriteFailure::attempt([&] { write(*writer); });
+         })
+      .then(&model_,
+            [this](std::optional<std::string> error) {
+              if (error) model_.reportWriteFailure(*error);
+              return model_.refresh();
+            })
+      .unwrap();
+}
+
+// ---- Actions without undo -------------------------------------------------------
+
+QFuture<void> TaskActions::markDone(const std::string& id) {
+  if (!model_.writer()) return QtFuture::makeReadyFuture();
+  return updateAndRefresh(id, statusUpdate(TaskStatus::done));
+}
+
+void TaskActions::closeOpenTask() {
+  model_.setOpenTaskID(std::nullopt);
+  model_.setOpenDetail(std::nullopt);
+  model_.resetDetailPrompt();
+}
+
+QFuture<void> TaskActions::markOpenDone() {
+  if (const auto& open = model_.openTaskID()) return markDone(*open).then(&model_, [this] { closeOpenTask(); });
+  if (const auto& selected = model_.selectedCardID()) return markDone(*selected);
+  return QtFuture::makeReadyFuture();
+}
+
+QFuture<void> TaskActions::archiveOpenTask() {
+  const auto& open = model_.openTaskID();
+  if (!open) return QtFuture::makeReadyFuture();
+  return archiveTask(*open).then(&model_, [this] { closeOpenTask(); });
+}
+
+QFuture<void> TaskActions::deleteOpenTask() {
+  const auto& open = model_.openTaskID();
+  if (!open) return QtFuture::makeReadyFuture();
+  return deleteTask(*open).then(&model_, [this] { closeOpenTask(); });
+}
+
+QFuture<void> TaskActions::setOpenDescription(const std::string& text) {
+  const auto& open = model_.openTaskID();
+  if (!open || !model_.writer()) return QtFuture::makeReadyFuture();
+  TaskUpdate update;
+  update.description = text;
+  return updateAndRefresh(*open, std::move(update));
+}
+
+QFuture<void> TaskActions::checkCriterion(const std::string& taskId, const std::string& criterionText) {
+  if (!model_.writer()) return model_.refresh();
+  TaskUpdate update;
+  update.checkCriteria = std::vector<std::string>{criterionText};
+  return updateAndRefresh(taskId, std::move(update));
+}
+
+QFuture<void> TaskActions::moveOpenTask(int delta) {
+  const std::optional<std::string> id = model_.openTaskID() ? model_.openTaskID() : model_.selectedCardID();
+  if (!id) return QtFuture::makeReadyFuture();
+  const std::optional<TaskStatus> status = currentStatus(*id);
+  if (!status) return QtFuture::makeReadyFuture();
+  const std::vector<TaskStatus>& columns = boardColumns();
+  const auto at = std::find(columns.begin(), columns.end(), *status);
+  if (at == columns.end()) return QtFuture::makeReadyFuture();
+  const auto position = (at - columns.begin()) + delta;
+  if (position < 0 || position >= static_cast<std::ptrdiff_t>(columns.size())) return QtFuture::makeReadyFuture();
+  return moveTask(*id, columns[static_cast<size_t>(position)], 1.0).then(&model_, [this, id] {
+    if (!model_.openTaskID()) model_.setSelectedCardID(id);
+  });
+}
+
+}  // namespace tarnwick
