@@ -7,6 +7,8 @@
 #include <QSettings>
 
 #include "core/agentsetup/InstallLocation.h"
+#include "model/ProjectEdits.h"
+#include "model/Trash.h"
 #include "model/bridge/ListRows.h"
 
 namespace tarnwick {
@@ -34,8 +36,6 @@ AppModel::AppModel(std::shared_ptr<TarnwickDatabase> database, ActorRef you, boo
   connect(lists_, &BoardLists::activitySinceOnlyChanged, this, &AppModel::activitySinceOnlyChanged);
   connect(lists_, &BoardLists::activityRowsChanged, this, &AppModel::activityRowsChanged);
   paletteResultsModel_ = new KeyedListModel(ListRows::paletteRoles(), this);
-  trashTasksModel_ = new KeyedListModel(ListRows::trashTaskRoles(), this);
-  trashProjectsModel_ = new KeyedListModel(ListRows::trashProjectRoles(), this);
   git_ = new GitSchedule(*this);
   connect(git_, &GitSchedule::currentBranchChanged, this, &AppModel::currentBranchChanged);
   connect(git_, &GitSchedule::gitUnavailableChanged, this, &AppModel::gitUnavailableChanged);
@@ -62,6 +62,15 @@ AppModel::AppModel(std::shared_ptr<TarnwickDatabase> database, ActorRef you, boo
   connect(prompts_, &PromptCopies::detailPromptCopiedChanged, this, &AppModel::detailPromptCopiedChanged);
   connect(prompts_, &PromptCopies::setupPromptCopiedChanged, this, &AppModel::setupPromptCopiedChanged);
   lists_->publishBoard();
+  projects_ = new ProjectEdits(*this);
+  connect(projects_, &ProjectEdits::settingsOpenChanged, this, &AppModel::projectSettingsOpenChanged);
+  connect(projects_, &ProjectEdits::settingsResult, this, &AppModel::projectSettingsResult);
+  connect(projects_, &ProjectEdits::renameResult, this, &AppModel::projectRenameResult);
+  trash_ = new Trash(*this);
+  connect(trash_, &Trash::openChanged, this, &AppModel::trashOpenChanged);
+  connect(trash_, &Trash::tasksChanged, this, &AppModel::trashTasksChanged);
+  connect(trash_, &Trash::projectsChanged, this, &AppModel::trashProjectsChanged);
+  connect(trash_, &Trash::projectRestored, this, &AppModel::projectRestored);
 
   if (database_) writer_ = std::make_shared<Writer>(database_);
   const ApplicationState& application = *platform_.application;
@@ -138,22 +147,6 @@ void AppModel::setPaletteResults(std::vector<PaletteResultVM> results) {
   applyRows(*paletteResultsModel_, paletteResults_, ListRows::paletteRow);
 }
 
-void AppModel::setTrashOpen(bool open) { assign(trashOpen_, open, &AppModel::trashOpenChanged); }
-
-void AppModel::setTrashTasks(std::vector<TrashRowVM> rows) {
-  assignAlways(trashTasks_, std::move(rows), &AppModel::trashTasksChanged);
-  applyRows(*trashTasksModel_, trashTasks_, ListRows::trashTaskRow);
-}
-
-void AppModel::setTrashProjects(std::vector<TrashProjectRowVM> rows) {
-  assignAlways(trashProjects_, std::move(rows), &AppModel::trashProjectsChanged);
-  applyRows(*trashProjectsModel_, trashProjects_, ListRows::trashProjectRow);
-}
-
-void AppModel::setProjectSettingsOpen(bool open) {
-  assign(projectSettingsOpen_, open, &AppModel::projectSettingsOpenChanged);
-}
-
 // The QML maps are made once per change: every binding that reads the open
 // task shares one map, so a megabyte description is converted once, not once
 // per reader.
@@ -197,6 +190,85 @@ void AppModel::rescanUsage() { usage_->rescan(); }
 
 void AppModel::setSelectedCardID(std::optional<std::string> id) {
   assign(selectedCardID_, std::move(id), &AppModel::selectedCardIDChanged);
+}
+
+// ---- Projects (ProjectEdits) --------------------------------------------------
+
+void AppModel::newProject() { projects_->newProject(); }
+
+QFuture<AppModel::NewProjectOutcome> AppModel::createProject(const std::string& name,
+                                                             const std::optional<std::string>& repoPath) {
+  return projects_->create(name, repoPath);
+}
+
+QFuture<void> AppModel::renameProject(const std::string& projectId, const std::string& name) {
+  return projects_->rename(projectId, name);
+}
+
+QFuture<void> AppModel::removeProject(const std::string& projectId) { return projects_->remove(projectId); }
+
+void AppModel::startRenameProject(const QString& projectId, const QString& name) {
+  projects_->rename(projectId.toStdString(), name.toStdString());
+}
+
+void AppModel::startRemoveProject(const QString& projectId) { projects_->remove(projectId.toStdString()); }
+
+QFuture<std::optional<std::string>> AppModel::changeCurrentProjectPrefix(const std::string& prefix) {
+  return projects_->changeCurrentPrefix(prefix);
+}
+
+QFuture<std::optional<std::string>> AppModel::changeCurrentProjectRepoPath(const std::optional<std::string>& path) {
+  return projects_->changeCurrentRepoPath(path);
+}
+
+QFuture<void> AppModel::archiveCurrentProject() { return projects_->archiveCurrent(); }
+
+QFuture<void> AppModel::deleteCurrentProject() { return projects_->deleteCurrent(); }
+
+void AppModel::submitProjectPrefix(const QString& prefix) { projects_->submitPrefix(prefix); }
+
+void AppModel::submitProjectFolder(const QString& path) { projects_->submitFolder(path); }
+
+bool AppModel::projectSettingsOpen() const { return projects_->settingsOpen(); }
+
+void AppModel::setProjectSettingsOpen(bool open) { projects_->setSettingsOpen(open); }
+
+// ---- Trash (Trash) --------------------------------------------------------------
+
+void AppModel::openTrash() { trash_->open(); }
+
+QFuture<void> AppModel::loadTrash() { return trash_->load(); }
+
+QFuture<std::optional<std::string>> AppModel::restoreProject(const std::string& projectId) {
+  return trash_->restoreProject(projectId);
+}
+
+void AppModel::restoreTrashTask(const QString& taskId) { trash_->restoreTask(taskId.toStdString()); }
+
+void AppModel::purgeTrashTask(const QString& taskId) { trash_->purgeTask(taskId.toStdString()); }
+
+void AppModel::restoreTrashProject(const QString& projectId) {
+  trash_->restoreProjectAndTell(projectId.toStdString());
+}
+
+bool AppModel::trashOpen() const { return trash_->isOpen(); }
+
+void AppModel::setTrashOpen(bool open) { trash_->setOpen(open); }
+
+KeyedListModel* AppModel::trashTasksModel() const { return trash_->tasksModel(); }
+
+KeyedListModel* AppModel::trashProjectsModel() const { return trash_->projectsModel(); }
+
+// ---- Demo projects and capture hooks (DemoScenes) ------------------------------
+
+QFuture<void> AppModel::loadDemoProject() { return demo_.loadDemoProjects(); }
+
+QFuture<void> AppModel::removeDemoProject() { return demo_.removeDemoProjects(); }
+
+QFuture<void> AppModel::captureOpenTask(const std::string& taskId) { return demo_.stageOpenTask(taskId); }
+
+void AppModel::captureConnect(const std::map<AgentKind, ConnectState>& states, std::optional<AgentKind> highlight) {
+  demo_.stageConnect(states, highlight);
 }
 
 }  // namespace tarnwick

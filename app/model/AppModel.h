@@ -51,9 +51,11 @@
 #include "model/CaptureConfig.h"
 #include "model/DailyBackups.h"
 #include "model/DataTransfer.h"
+#include "model/DemoScenes.h"
 #include "model/GitSchedule.h"
 #include "model/MenuLists.h"
 #include "model/Notices.h"
+#include "model/NewProjectOutcome.h"
 #include "model/OverviewRange.h"
 #include "model/PaletteResultVM.h"
 #include "model/PromptCopies.h"
@@ -66,6 +68,9 @@
 #include "model/platform/Platform.h"
 
 namespace tarnwick {
+
+class ProjectEdits;
+class Trash;
 
 // The open plan or milestone.
 struct PlanSelection {
@@ -236,8 +241,8 @@ class AppModel : public QObject {
   const std::optional<std::string>& notice() const { return notices_->notice(); }
 
   // ==== Task actions, undo, creation, prompts, import/export, projects, trash
-  // (TaskActions, TaskCreation, PromptCopies, DataTransfer; their forwarders
-  // in AppModelActions.cpp; AppModelProjects.cpp, AppModelTrash.cpp) ======
+  // (TaskActions, TaskCreation, PromptCopies, DataTransfer, ProjectEdits,
+  // Trash; their forwarders in AppModelActions.cpp) =========================
   // Every action writes as the person ("human") off the GUI thread, then
   // refreshes; a write that fails, or is asked for without a database, shows
   // its reason in the notice (reportWriteFailure, reportNoDatabase).
@@ -280,38 +285,46 @@ class AppModel : public QObject {
   std::optional<std::string> exportMarkdown() const;
   QFuture<std::optional<std::string>> exportJSON();
 
-  // The result of creating a project.
-  struct NewProjectOutcome {
-    enum class Kind { created, alreadyLinked, failed };
-    Kind kind = Kind::failed;
-    std::string id;  // empty for failed
-
-    static NewProjectOutcome created(std::string id) { return {Kind::created, std::move(id)}; }
-    static NewProjectOutcome alreadyLinked(std::string id) { return {Kind::alreadyLinked, std::move(id)}; }
-    static NewProjectOutcome failed() { return {}; }
-    bool operator==(const NewProjectOutcome&) const = default;
-  };
+  // ---- Projects (ProjectEdits) ----------------------------------------------
+  ProjectEdits& projects() const { return *projects_; }
+  using NewProjectOutcome = ::tarnwick::NewProjectOutcome;
   // Asks for a folder (platform file chooser) and creates a project from it.
   Q_INVOKABLE void newProject();
   QFuture<NewProjectOutcome> createProject(const std::string& name, const std::optional<std::string>& repoPath);
   QFuture<void> renameProject(const std::string& projectId, const std::string& name);
   QFuture<void> removeProject(const std::string& projectId);
-  Q_INVOKABLE void copyCurrentProjectPath();
+  // The one rename and remove of every screen (the sidebar's rows, the
+  // project settings sheet); a rename ends with projectRenameResult.
+  Q_INVOKABLE void startRenameProject(const QString& projectId, const QString& name);
+  Q_INVOKABLE void startRemoveProject(const QString& projectId);
   // The project settings sheet: nothing on success, else the error's text.
   QFuture<std::optional<std::string>> changeCurrentProjectPrefix(const std::string& prefix);
   QFuture<std::optional<std::string>> changeCurrentProjectRepoPath(const std::optional<std::string>& path);
   QFuture<void> archiveCurrentProject();
   QFuture<void> deleteCurrentProject();
+  // The sheet's edits; each emits projectSettingsResult. An empty path
+  // unlinks the folder.
+  Q_INVOKABLE void submitProjectPrefix(const QString& prefix);
+  Q_INVOKABLE void submitProjectFolder(const QString& path);
+  Q_INVOKABLE void archiveSelectedProject() { archiveCurrentProject(); }
+  Q_INVOKABLE void deleteSelectedProject() { deleteCurrentProject(); }
+  bool projectSettingsOpen() const;
+  void setProjectSettingsOpen(bool open);
 
-  // The trash sheet.
+  // ---- Trash (Trash) ----------------------------------------------------------
+  Trash& trash() const { return *trash_; }
   Q_INVOKABLE void openTrash();
   QFuture<void> loadTrash();
-  // Purges tasks trashed more than 30 days ago (never under a test runner).
-  QFuture<void> purgeExpiredTrash();
   // A text for the person when the project came back without its folder.
   QFuture<std::optional<std::string>> restoreProject(const std::string& projectId);
-  QFuture<void> restoreTrashedTask(const std::string& taskId);
-  QFuture<void> purgeTrashedTask(const std::string& taskId);
+  Q_INVOKABLE void restoreTrashTask(const QString& taskId);
+  Q_INVOKABLE void purgeTrashTask(const QString& taskId);
+  // Emits projectRestored with the text for the person (empty for none).
+  Q_INVOKABLE void restoreTrashProject(const QString& projectId);
+  bool trashOpen() const;
+  void setTrashOpen(bool open);
+  KeyedListModel* trashTasksModel() const;
+  KeyedListModel* trashProjectsModel() const;
 
   // QML entry points of the actions above.
   Q_INVOKABLE void moveCard(const QString& id, const QString& statusRaw, double sortOrder);
@@ -324,16 +337,6 @@ class AppModel : public QObject {
   Q_INVOKABLE void setOpenDescriptionText(const QString& text);
   Q_INVOKABLE void checkCriterionText(const QString& taskId, const QString& criterionText);
   Q_INVOKABLE void copyPromptFor(const QString& taskId);
-  Q_INVOKABLE void restoreTrashTask(const QString& taskId);
-  Q_INVOKABLE void purgeTrashTask(const QString& taskId);
-  // Emits projectRestored with the text for the person (empty for none).
-  Q_INVOKABLE void restoreTrashProject(const QString& projectId);
-  // The project settings sheet's edits; each emits projectSettingsResult.
-  // An empty path unlinks the folder.
-  Q_INVOKABLE void submitProjectPrefix(const QString& prefix);
-  Q_INVOKABLE void submitProjectFolder(const QString& path);
-  Q_INVOKABLE void archiveSelectedProject() { archiveCurrentProject(); }
-  Q_INVOKABLE void deleteSelectedProject() { deleteCurrentProject(); }
 
   // ---- Observed state -----------------------------------------------------
   BoardTab currentTab() const { return currentTab_; }
@@ -366,14 +369,6 @@ class AppModel : public QObject {
   void setPaletteSelection(int selection);
   const std::vector<PaletteResultVM>& paletteResults() const { return paletteResults_; }
   void setPaletteResults(std::vector<PaletteResultVM> results);
-  bool trashOpen() const { return trashOpen_; }
-  void setTrashOpen(bool open);
-  const std::vector<TrashRowVM>& trashTasks() const { return trashTasks_; }
-  void setTrashTasks(std::vector<TrashRowVM> rows);
-  const std::vector<TrashProjectRowVM>& trashProjects() const { return trashProjects_; }
-  void setTrashProjects(std::vector<TrashProjectRowVM> rows);
-  bool projectSettingsOpen() const { return projectSettingsOpen_; }
-  void setProjectSettingsOpen(bool open);
   const std::optional<TaskDetailVM>& openDetail() const { return openDetail_; }
   void setOpenDetail(std::optional<TaskDetailVM> detail);
   const std::optional<PlanDetailVM>& openPlanDetail() const { return openPlanDetail_; }
@@ -473,22 +468,14 @@ class AppModel : public QObject {
   KeyedListModel* managedAgentsModel() const { return agentSetup_->managedAgentsModel(); }
   KeyedListModel* connectRowsModel() const { return agentSetup_->rowsModel(); }
 
-  // ---- Demo projects and capture hooks (AppModelDemo.cpp) -------------------
-  // Seeds the demo projects (at the clock's time, also in capture mode) off
-  // the GUI thread, selects the first one, refreshes, and reloads the
-  // overview when it is the current tab. Failures are dropped. Nothing
-  // without a database. The future ends when all of that is done.
+  // ---- Demo projects and capture hooks (DemoScenes) -------------------------
+  // The Help menu's demo projects and capture mode's staging, as DemoScenes
+  // describes them.
   QFuture<void> loadDemoProject();
   Q_INVOKABLE void startLoadDemoProject() { loadDemoProject(); }
-  // Deletes both demo projects off the GUI thread (a failure is dropped),
-  // clears the selection and refreshes. Nothing without a database.
   QFuture<void> removeDemoProject();
   Q_INVOKABLE void startRemoveDemoProject() { removeDemoProject(); }
-  // Opens the task's detail and finishes once it is loaded (none when the
-  // load fails). Finishes at once without a database.
   QFuture<void> captureOpenTask(const std::string& taskId);
-  // Shows the connect sheet with these states per agent kind (idle where the
-  // map has none), no notes or test message, and `highlight`'s row marked.
   void captureConnect(const std::map<AgentKind, ConnectState>& states, std::optional<AgentKind> highlight);
 
   // ---- QML accessors -------------------------------------------------------
@@ -518,8 +505,6 @@ class AppModel : public QObject {
   KeyedListModel* planRowsModel() const { return lists_->planRows(); }
   KeyedListModel* milestoneRowsModel() const { return lists_->milestoneRows(); }
   KeyedListModel* paletteResultsModel() const { return paletteResultsModel_; }
-  KeyedListModel* trashTasksModel() const { return trashTasksModel_; }
-  KeyedListModel* trashProjectsModel() const { return trashProjectsModel_; }
 
   // ---- Overview loads (AppModelNavigation.cpp) ------------------------------
   // Tests only: runs on the reading thread before every overview read, with
@@ -610,7 +595,6 @@ class AppModel : public QObject {
 
  private:
   void openPlanPage(const PlanSelection& selection);
-  QFuture<void> changeTrashedTask(std::function<void(const Writer&)> write, bool purged);
 
   // Observed (in declaration order of the model's state).
   BoardTab currentTab_ = BoardTab::board;
@@ -626,10 +610,6 @@ class AppModel : public QObject {
   QString paletteQuery_;
   int paletteSelection_ = 0;
   std::vector<PaletteResultVM> paletteResults_;
-  bool trashOpen_ = false;
-  std::vector<TrashRowVM> trashTasks_;
-  std::vector<TrashProjectRowVM> trashProjects_;
-  bool projectSettingsOpen_ = false;
   std::optional<TaskDetailVM> openDetail_;
   std::optional<std::string> openTaskID_;
   std::optional<PlanDetailVM> openPlanDetail_;
@@ -656,8 +636,6 @@ class AppModel : public QObject {
 
   // Bridges.
   KeyedListModel* paletteResultsModel_ = nullptr;
-  KeyedListModel* trashTasksModel_ = nullptr;
-  KeyedListModel* trashProjectsModel_ = nullptr;
 
   GitSchedule* git_ = nullptr;
   DailyBackups backups_{*this};
@@ -671,6 +649,9 @@ class AppModel : public QObject {
   TaskCreation* creation_ = nullptr;
   PromptCopies* prompts_ = nullptr;
   DataTransfer transfer_{*this};
+  ProjectEdits* projects_ = nullptr;
+  Trash* trash_ = nullptr;
+  DemoScenes demo_{*this};
 };
 
 }  // namespace tarnwick

@@ -3,6 +3,7 @@
 #include <QTimer>
 
 #include "model/AppModel.h"
+#include "model/ProjectEdits.h"
 #include "model/design/KeyHint.h"
 
 namespace tarnwick {
@@ -61,7 +62,7 @@ std::map<CommandID, Command> buildTable() {
       {CommandID::newProject, QStringLiteral("New project\u2026"), keys(ctrlAlt | Qt::Key_N),
        run([](AppModel& m) { m.newProject(); })},
       {CommandID::copyProjectPath, "Copy project path", keys(ctrlAlt | Qt::Key_C),
-       run([](AppModel& m) { m.copyCurrentProjectPath(); })},
+       run([](AppModel& m) { m.projects().copyCurrentPath(); })},
       {CommandID::copyPrompt, "Copy as prompt", keys(ctrlShift | Qt::Key_C),
        run([](AppModel& m) { m.copySelectedPrompt(); })},
       {CommandID::search, "Search", keys(ctrl | Qt::Key_K), run([](AppModel& m) { m.setPaletteOpen(true); })},

@@ -4,6 +4,7 @@
 #include <QGuiApplication>
 
 #include "model/AppModel.h"
+#include "model/Trash.h"
 #include "shell/SceneRules.h"
 
 namespace tarnwick {
@@ -76,7 +77,7 @@ void MainWindowLife::applicationStateChanged(Qt::ApplicationState state) {
   // Each only starts its work; none is awaited.
   model_->git().scan();
   model_->scanUsage();
-  model_->purgeExpiredTrash();
+  model_->trash().purgeExpired();
 }
 
 }  // namespace tarnwick

@@ -5,6 +5,7 @@
 
 #include "core/TaskKey.h"
 #include "model/AppearanceSetting.h"
+#include "model/Trash.h"
 
 namespace tarnwick::test {
 namespace {
@@ -79,8 +80,21 @@ TEST_F(ModelTest, ObservedPropertiesNotifyOnlyOnARealChangeExceptTheListsWithout
   EXPECT_EQ(query.count(), 1);
 
   QSignalSpy trash(&m, &AppModel::trashTasksChanged);
-  m.setTrashTasks({});
+  m.trash().setTasks({});
   EXPECT_EQ(trash.count(), 1);
+
+  // The sheets' flags are kept by their families; the model's signals still
+  // fire once per real change.
+  QSignalSpy trashOpen(&m, &AppModel::trashOpenChanged);
+  QSignalSpy settingsOpen(&m, &AppModel::projectSettingsOpenChanged);
+  m.setTrashOpen(true);
+  m.setTrashOpen(true);
+  m.setProjectSettingsOpen(true);
+  m.setProjectSettingsOpen(true);
+  EXPECT_EQ(trashOpen.count(), 1);
+  EXPECT_EQ(settingsOpen.count(), 1);
+  EXPECT_TRUE(m.trashOpen());
+  EXPECT_TRUE(m.projectSettingsOpen());
 
   QSignalSpy results(&m, &AppModel::paletteResultsChanged);
   m.setPaletteResults({});

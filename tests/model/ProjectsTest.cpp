@@ -3,6 +3,7 @@
 
 #include "data/Queries.h"
 #include "model/ActionsFixture.h"
+#include "model/ProjectEdits.h"
 #include "model/screens/ProjectSettingsActions.h"
 
 namespace tarnwick::test {
@@ -94,14 +95,25 @@ TEST_F(ProjectsTest, RenameTrimsAndIgnoresBlankNames) {
   EXPECT_EQ(model().loaded()->project.name, "Renamed");
 }
 
+TEST_F(ProjectsTest, TheScreensRenameEndsWithOneResult) {
+  const Project alpha = createProject("Alpha", "AL");
+  show(alpha.id);
+  QSignalSpy results(&model(), &AppModel::projectRenameResult);
+  model().startRenameProject(QString::fromStdString(alpha.id), " Renamed ");
+  ASSERT_TRUE(waitUntil([&] { return model().loaded()->project.name == "Renamed"; }));
+  ASSERT_EQ(results.count(), 1);
+  EXPECT_EQ(results.at(0).at(0).toString().toStdString(), alpha.id);
+  EXPECT_EQ(results.at(0).at(1).toString(), QString());
+}
+
 TEST_F(ProjectsTest, CopyProjectPathNeedsAFolder) {
   const Project bare = createProject("Bare", "BA");
   show(bare.id);
-  model().copyCurrentProjectPath();
+  model().projects().copyCurrentPath();
   EXPECT_EQ(pasteboard_.writes(), 0);
   const Project linked = createProject("Linked", "LI", "/srv/linked");
   show(linked.id);
-  model().copyCurrentProjectPath();
+  model().projects().copyCurrentPath();
   EXPECT_EQ(pasteboard_.plainText().toStdString(), "/srv/linked");
 }
 
@@ -156,6 +168,10 @@ TEST_F(ProjectsTest, DeletingTheCurrentProjectClosesTheSheetAndShowsTheNext) {
 
 TEST_F(ProjectsTest, TheSettingsSheetNamesOnlyTheProjectItWasFilledFrom) {
   namespace Sheet = ProjectSettingsActions;
+  // The sheet's Return: the model's one rename, when the sheet may write.
+  auto submitName = [&](const std::string& id, const std::string& typed) {
+    if (Sheet::mayRename(model(), id)) finish(model().renameProject(id, typed));
+  };
   const Project alpha = createProject("Alpha", "AL", "/srv/alpha");
   const Project beta = createProject("Beta", "BE");
   show(alpha.id);
@@ -165,8 +181,8 @@ TEST_F(ProjectsTest, TheSettingsSheetNamesOnlyTheProjectItWasFilledFrom) {
   // until the refresh lands, and no name is written meanwhile.
   model().setSelectedProjectID(beta.id);
   EXPECT_FALSE(Sheet::source(model())->matches);
-  finish(Sheet::rename(model(), alpha.id, "Typed for Alpha"));
-  finish(Sheet::rename(model(), beta.id, "Typed for Alpha"));
+  submitName(alpha.id, "Typed for Alpha");
+  submitName(beta.id, "Typed for Alpha");
   auto name = [&](const std::string& id) {
     return database_->read([&](SQLite::Database& db) { return Queries::project(db, id)->name; });
   };
@@ -175,10 +191,10 @@ TEST_F(ProjectsTest, TheSettingsSheetNamesOnlyTheProjectItWasFilledFrom) {
 
   finish(model().refresh());
   EXPECT_EQ(Sheet::source(model()), (Sheet::Source{true, beta.id, "Beta", "BE", std::nullopt}));
-  finish(Sheet::rename(model(), beta.id, "  Bravo  "));
+  submitName(beta.id, "  Bravo  ");
   EXPECT_EQ(name(beta.id), "Bravo");
   EXPECT_EQ(model().loaded()->board.projectName, "Bravo");
-  finish(Sheet::rename(model(), beta.id, " \n "));
+  submitName(beta.id, " \n ");
   EXPECT_EQ(name(beta.id), "Bravo");
 }
 

@@ -4,6 +4,7 @@
 #include "data/Queries.h"
 #include "data/Timestamp.h"
 #include "model/ActionsFixture.h"
+#include "model/Trash.h"
 
 namespace tarnwick::test {
 namespace {
@@ -41,31 +42,31 @@ TEST_F(TrashTest, ListsTheSelectedProjectsTasksNewestFirstAndEveryTrashedProject
   show(alpha.id);
   model().openTrash();
   EXPECT_TRUE(model().trashOpen());
-  ASSERT_TRUE(waitUntil([&] { return model().trashProjects().size() == 2; }));
-  ASSERT_EQ(model().trashTasks().size(), 2u);
-  EXPECT_EQ(model().trashTasks()[0].key, "TW-2");
-  EXPECT_EQ(model().trashTasks()[0].title, "Second");
-  EXPECT_EQ(model().trashTasks()[1].key, "TW-1");
-  EXPECT_FALSE(model().trashTasks()[1].deletedText.empty());
-  EXPECT_EQ(model().trashProjects()[0].name, "Gone");
-  EXPECT_EQ(model().trashProjects()[0].prefix, "GO");
-  EXPECT_EQ(model().trashProjects()[1].name, "Older");
+  ASSERT_TRUE(waitUntil([&] { return model().trash().projects().size() == 2; }));
+  ASSERT_EQ(model().trash().tasks().size(), 2u);
+  EXPECT_EQ(model().trash().tasks()[0].key, "TW-2");
+  EXPECT_EQ(model().trash().tasks()[0].title, "Second");
+  EXPECT_EQ(model().trash().tasks()[1].key, "TW-1");
+  EXPECT_FALSE(model().trash().tasks()[1].deletedText.empty());
+  EXPECT_EQ(model().trash().projects()[0].name, "Gone");
+  EXPECT_EQ(model().trash().projects()[0].prefix, "GO");
+  EXPECT_EQ(model().trash().projects()[1].name, "Older");
 
   // The sheet's own restore and purge.
-  finish(model().restoreTrashedTask(second.id));
+  finish(model().trash().restoreTask(second.id));
   EXPECT_FALSE(row(second.id).deletedAt);
-  ASSERT_EQ(model().trashTasks().size(), 1u);
-  finish(model().purgeTrashedTask(first.id));
+  ASSERT_EQ(model().trash().tasks().size(), 1u);
+  finish(model().trash().purgeTask(first.id));
   EXPECT_FALSE(exists(first.id));
-  EXPECT_TRUE(model().trashTasks().empty());
+  EXPECT_TRUE(model().trash().tasks().empty());
 }
 
 TEST_F(TrashTest, WithoutADatabaseTheTrashIsEmpty) {
   auto model = makeModelWithoutDatabase();
-  model->setTrashTasks({TrashRowVM{"x", "X-1", "x", ""}});
+  model->trash().setTasks({TrashRowVM{"x", "X-1", "x", ""}});
   model->openTrash();
-  EXPECT_TRUE(model->trashTasks().empty());
-  EXPECT_TRUE(model->trashProjects().empty());
+  EXPECT_TRUE(model->trash().tasks().empty());
+  EXPECT_TRUE(model->trash().projects().empty());
 }
 
 TEST_F(TrashTest, PurgeRemovesTasksTrashedMoreThanThirtyDaysAgo) {
@@ -77,11 +78,11 @@ TEST_F(TrashTest, PurgeRemovesTasksTrashedMoreThanThirtyDaysAgo) {
   trashTask(kept, now - days(29));
 
   application_.env()["XCTestConfigurationFilePath"] = "";
-  finish(model().purgeExpiredTrash());
+  finish(model().trash().purgeExpired());
   EXPECT_TRUE(exists(expired.id));
 
   application_.env().erase("XCTestConfigurationFilePath");
-  finish(model().purgeExpiredTrash());
+  finish(model().trash().purgeExpired());
   EXPECT_FALSE(exists(expired.id));
   EXPECT_TRUE(exists(kept.id));
 }

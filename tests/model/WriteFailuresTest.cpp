@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "model/ModelFixture.h"
+#include "model/Trash.h"
 #include "model/WriteFailure.h"
 
 namespace tarnwick::test {
@@ -66,8 +67,8 @@ TEST_F(WriteFailuresTest, EachRefusedWriteShowsItsReasonInTheNotice) {
       {"rename project", [&] { return model->renameProject(alpha, "Alpha two"); }},
       {"create project", [&] { return QFuture<void>(model->createProject("Beta", std::nullopt)); }},
       {"quick add", [&] { return QFuture<void>(model->quickCreate(alpha, AppModel::CreateKind::task, "Quick")); }},
-      {"restore a trashed task", [&] { return model->restoreTrashedTask(trashed); }},
-      {"purge a trashed task", [&] { return model->purgeTrashedTask(trashed); }},
+      {"restore a trashed task", [&] { return model->trash().restoreTask(trashed); }},
+      {"purge a trashed task", [&] { return model->trash().purgeTask(trashed); }},
       {"restore a project", [&] { return QFuture<void>(model->restoreProject(gone)); }},
       {"import checklist", [&] { return QFuture<void>(model->importTodos("- [ ] Imported\n")); }},
       {"usage tracking", [&] { return model->usage().setTracking(true); }},

@@ -11,12 +11,9 @@ std::optional<Source> source(const AppModel& model) {
                 loaded->board.projectKey, loaded->project.repoPath};
 }
 
-QFuture<void> rename(AppModel& model, const std::string& projectId, const std::string& name) {
+bool mayRename(const AppModel& model, const std::string& projectId) {
   const std::optional<LoadedBoard>& loaded = model.loaded();
-  if (model.selectedProjectID() != projectId || !loaded || loaded->project.id != projectId) {
-    return QtFuture::makeReadyFuture();
-  }
-  return model.renameProject(projectId, name);
+  return model.selectedProjectID() == projectId && loaded && loaded->project.id == projectId;
 }
 
 std::optional<std::filesystem::path> chooseFolder(const AppModel& model) {

@@ -1,12 +1,11 @@
 #pragma once
-// What the project settings sheet needs of the model beyond its project
-// actions: the values it fills its fields from, its name change and its
-// folder chooser.
+// What the project settings sheet asks of the model beyond its project
+// actions: the values it fills its fields from, whether its name may be
+// written, and its folder chooser. The name itself is written by the model's
+// one rename (AppModel::startRenameProject).
 #include <filesystem>
 #include <optional>
 #include <string>
-
-#include <QFuture>
 
 namespace tarnwick {
 class AppModel;
@@ -31,10 +30,10 @@ struct Source {
 // Nothing without a loaded board.
 std::optional<Source> source(const AppModel& model);
 
-// The model's renameProject (trimmed, a blank name ignored, then a
-// refresh), but nothing at all unless `projectId` is both the selected and the loaded project, so
-// a sheet filled from one project never renames another.
-QFuture<void> rename(AppModel& model, const std::string& projectId, const std::string& name);
+// Whether the sheet may write its name to `projectId`: only when it is both
+// the selected and the loaded project, so a sheet filled from one project
+// never renames another.
+bool mayRename(const AppModel& model, const std::string& projectId);
 
 // The folder chooser behind "Change…": directories only, no title of its
 // own. Nothing when cancelled or when the model has no chooser.

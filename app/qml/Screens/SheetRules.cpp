@@ -71,8 +71,9 @@ QVariantMap SheetRules::projectSettingsSource(QObject* appModel) const {
           {QStringLiteral("repoPath"), qs(source->repoPath.value_or(""))}};
 }
 
-void SheetRules::renameProject(QObject* appModel, const QString& projectId, const QString& name) const {
-  if (auto* model = qobject_cast<AppModel*>(appModel)) ProjectSettingsActions::rename(*model, s(projectId), s(name));
+bool SheetRules::mayRenameProject(QObject* appModel, const QString& projectId) const {
+  auto* model = qobject_cast<AppModel*>(appModel);
+  return model && ProjectSettingsActions::mayRename(*model, s(projectId));
 }
 
 QString SheetRules::chooseProjectFolder(QObject* appModel) const {

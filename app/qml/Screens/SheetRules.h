@@ -48,10 +48,11 @@ class SheetRules : public QObject {
 
   // The project settings sheet on `appModel` (see ProjectSettingsActions):
   // the source of its fields, {matches, projectId, name, prefix, repoPath
-  // ("" for none)}, empty without a board; the name's submit; the folder
+  // ("" for none)}, empty without a board; whether its name may be written to
+  // `projectId` (the model's startRenameProject writes it); the folder
   // chooser, "" when cancelled.
   Q_INVOKABLE QVariantMap projectSettingsSource(QObject* appModel) const;
-  Q_INVOKABLE void renameProject(QObject* appModel, const QString& projectId, const QString& name) const;
+  Q_INVOKABLE bool mayRenameProject(QObject* appModel, const QString& projectId) const;
   Q_INVOKABLE QString chooseProjectFolder(QObject* appModel) const;
 
  private:

@@ -187,12 +187,4 @@ QVariantMap BoardRules::filterMenu(QObject* model, const QStringList& tags, cons
           {"accessibleName", q(ToolbarTexts::filterName(filter.isActive()))}};
 }
 
-void BoardRules::renameProject(QObject* model, const QString& projectId, const QString& name) const {
-  if (auto* app = qobject_cast<AppModel*>(model)) app->renameProject(projectId.toStdString(), name.toStdString());
-}
-
-void BoardRules::removeProject(QObject* model, const QString& projectId) const {
-  if (auto* app = qobject_cast<AppModel*>(model)) app->removeProject(projectId.toStdString());
-}
-
 }  // namespace tarnwick

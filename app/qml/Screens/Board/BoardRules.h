@@ -70,11 +70,6 @@ class BoardRules : public QObject {
   // value, checked}]}), active, and accessibleName.
   Q_INVOKABLE QVariantMap filterMenu(QObject* model, const QStringList& tags, const QStringList& milestones) const;
 
-  // The rename prompt's "Rename" (the model trims; a blank name does nothing)
-  // and the remove confirmation's "Remove".
-  Q_INVOKABLE void renameProject(QObject* model, const QString& projectId, const QString& name) const;
-  Q_INVOKABLE void removeProject(QObject* model, const QString& projectId) const;
-
  private:
   explicit BoardRules(QObject* parent = nullptr);
 };

@@ -340,7 +340,7 @@ Rectangle {
             placeholderText: qsTr("Name")
             // Return renames, as the Rename button does; the dialog closes
             // once the name is taken.
-            onAccepted: BoardRules.renameProject(sidebar.model, sidebar.renamingId, renameField.text)
+            onAccepted: sidebar.model.startRenameProject(sidebar.renamingId, renameField.text)
         }
         footer: Item {
             implicitHeight: 60
@@ -356,7 +356,7 @@ Rectangle {
                 PrimaryButton {
                     objectName: "renameConfirm"
                     title: qsTr("Rename")
-                    onClicked: BoardRules.renameProject(sidebar.model, sidebar.renamingId, renameField.text)
+                    onClicked: sidebar.model.startRenameProject(sidebar.renamingId, renameField.text)
                 }
             }
         }
@@ -439,7 +439,7 @@ Rectangle {
                 }
             }
         }
-        onAccepted: BoardRules.removeProject(sidebar.model, sidebar.removingId)
+        onAccepted: sidebar.model.startRemoveProject(sidebar.removingId)
         onClosed: sidebar.removingId = ""
     }
 }

@@ -114,7 +114,10 @@ Item {
                 Layout.fillWidth: true
                 Accessible.name: "Name"
                 onTextEdited: sheet.typed = true
-                onAccepted: SheetRules.renameProject(sheet.model, sheet.projectId, text)
+                onAccepted: {
+                    if (SheetRules.mayRenameProject(sheet.model, sheet.projectId))
+                        sheet.model.startRenameProject(sheet.projectId, text);
+                }
             }
 
             FieldLabel {

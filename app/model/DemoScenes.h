@@ -1,0 +1,44 @@
+#pragma once
+// What the model shows that no one made on this board: the demo projects of
+// the Help menu (the seed data itself is DemoProject), and the two hooks
+// through which capture mode stages a scene — an open task's detail and the
+// connect sheet. Owned by AppModel; it selects, opens and refreshes through
+// its owner.
+#include <map>
+#include <optional>
+#include <string>
+
+#include <QFuture>
+
+#include "core/agentsetup/AgentKind.h"
+#include "model/ConnectState.h"
+
+namespace tarnwick {
+
+class AppModel;
+
+class DemoScenes {
+ public:
+  explicit DemoScenes(AppModel& model) : model_(model) {}
+
+  // Seeds the demo projects (at the clock's time, also in capture mode) off
+  // the GUI thread, selects the first one, refreshes, and reloads the
+  // overview when it is the current tab. A failed write shows in the notice.
+  // Nothing without a database. The future ends when all of that is done.
+  QFuture<void> loadDemoProjects();
+  // Deletes both demo projects off the GUI thread (a failed write shows in
+  // the notice), clears the selection and refreshes. Nothing without a
+  // database.
+  QFuture<void> removeDemoProjects();
+  // Opens the task's detail and finishes once it is loaded (none when the
+  // load fails). Finishes at once without a database.
+  QFuture<void> stageOpenTask(const std::string& taskId);
+  // Shows the connect sheet with these states per agent kind (idle where the
+  // map has none), no notes or test message, and `highlight`'s row marked.
+  void stageConnect(const std::map<AgentKind, ConnectState>& states, std::optional<AgentKind> highlight);
+
+ private:
+  AppModel& model_;
+};
+
+}  // namespace tarnwick
