@@ -6,7 +6,6 @@
 
 #include <QCoreApplication>
 #include <QDebug>
-#include <QSettings>
 
 #include <system_error>
 
@@ -17,6 +16,7 @@
 #include "data/DatabaseChangeNotifier.h"
 #include "model/bridge/BoardRows.h"
 #include "model/WriteFailure.h"
+#include "model/settings/Preferences.h"
 #include "model/bridge/ListRows.h"
 
 namespace tarnwick {
@@ -60,6 +60,7 @@ AppModel::AppModel(std::shared_ptr<TarnwickDatabase> database, ActorRef you, boo
       platform_(platform),
       liveUpdates_(liveUpdates) {
   Q_ASSERT(platform_.clock && platform_.application);
+  if (!platform_.preferences) platform_.preferences = new Preferences(this);
   columns_ = new KeyedListModel(BoardRows::columnRoles(), this);
   for (int i = 0; i < 4; ++i) columnCards_.push_back(new KeyedListModel(BoardRows::cardRoles(), this));
   backlogCards_ = new KeyedListModel(BoardRows::cardRoles(), this);
@@ -146,9 +147,7 @@ bool AppModel::underTestRunner() const {
   return platform_.application->environment().count("XCTestConfigurationFilePath") > 0;
 }
 
-bool AppModel::showTokensOnCardsDefault() {
-  return QSettings().value(QStringLiteral("showTokensOnCards"), false).toBool();
-}
+bool AppModel::showTokensOnCardsDefault() const { return platform_.preferences->showTokensOnCards(); }
 
 // ---- Notice -----------------------------------------------------------------
 

@@ -468,8 +468,8 @@ class AppModel : public QObject {
 
   // The model's now: the capture date in capture mode, else the clock's.
   Timestamp::Date now() const;
-  // The user default "showTokensOnCards" (false when unset).
-  static bool showTokensOnCardsDefault();
+  // The person's preference "showTokensOnCards" (false when unset).
+  bool showTokensOnCardsDefault() const;
 
   // The board columns after the toolbar's filter (what the screens draw).
   BoardVM filteredBoard() const;
@@ -495,8 +495,8 @@ class AppModel : public QObject {
   bool underTestRunner() const;
 
   // ---- Menu lists and agent notifications (AppModelMenu.cpp) -----------------
-  // The user default "notificationsEnabled" (false when unset).
-  static bool notificationsEnabledDefault();
+  // The person's preference "notificationsEnabled" (false when unset).
+  bool notificationsEnabledDefault() const;
 
   // ---- Git schedule (GitSchedule) -------------------------------------------
   GitSchedule& git() const { return *git_; }

@@ -3,7 +3,6 @@
 // and bug reports. Both run after every refresh, each on its own.
 #include "model/AppModel.h"
 
-#include <QSettings>
 #include <QtConcurrent/QtConcurrent>
 
 #include "data/Agent.h"
@@ -11,6 +10,7 @@
 #include "data/Queries.h"
 #include "data/QueriesBoard.h"
 #include "data/RecordFetch.h"
+#include "model/settings/Preferences.h"
 
 namespace tarnwick {
 
@@ -62,9 +62,7 @@ struct AgentEvents {
 
 }  // namespace
 
-bool AppModel::notificationsEnabledDefault() {
-  return QSettings().value(QStringLiteral("notificationsEnabled"), false).toBool();
-}
+bool AppModel::notificationsEnabledDefault() const { return platform_.preferences->notificationsEnabled(); }
 
 QFuture<void> AppModel::refreshMenuData() {
   if (!database_) return QtFuture::makeReadyFuture();
