@@ -17,7 +17,7 @@
 
 #include "core/agentsetup/AgentKind.h"
 #include "model/CaptureConfig.h"
-#include "model/ConnectState.h"
+#include "loading/ConnectState.h"
 
 class QWindow;
 
