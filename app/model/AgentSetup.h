@@ -18,9 +18,9 @@
 #include "core/agentsetup/AgentConnect.h"
 #include "core/agentsetup/RulesFile.h"
 #include "loading/ActorRef.h"
-#include "model/AgentAdminRowVM.h"
-#include "model/AgentConnectRowVM.h"
-#include "model/ConnectState.h"
+#include "loading/AgentAdminRowVM.h"
+#include "loading/AgentConnectRowVM.h"
+#include "loading/ConnectState.h"
 
 namespace tarnwick {
 

@@ -4,11 +4,11 @@
 #include "model/bridge/PlanDetailMap.h"
 #include "model/bridge/TaskDetailMap.h"
 
-#include <QSettings>
 
 #include "core/agentsetup/InstallLocation.h"
 #include "model/ProjectEdits.h"
 #include "model/Trash.h"
+#include "model/settings/Preferences.h"
 #include "model/bridge/ListRows.h"
 
 namespace tarnwick {
@@ -26,6 +26,7 @@ AppModel::AppModel(std::shared_ptr<TarnwickDatabase> database, ActorRef you, boo
       platform_(platform),
       liveUpdates_(liveUpdates) {
   Q_ASSERT(platform_.clock && platform_.application);
+  if (!platform_.preferences) platform_.preferences = new Preferences(this);
   refresh_ = new BoardRefresh(*this);
   connect(refresh_, &BoardRefresh::loadedChanged, this, &AppModel::loadedChanged);
   connect(refresh_, &BoardRefresh::boardMotionChanged, this, &AppModel::boardMotionChanged);
@@ -106,9 +107,7 @@ bool AppModel::underTestRunner() const {
   return platform_.application->environment().count("XCTestConfigurationFilePath") > 0;
 }
 
-bool AppModel::showTokensOnCardsDefault() {
-  return QSettings().value(QStringLiteral("showTokensOnCards"), false).toBool();
-}
+bool AppModel::showTokensOnCardsDefault() const { return platform_.preferences->showTokensOnCards(); }
 
 // ---- Setters of the observed state -------------------------------------------
 

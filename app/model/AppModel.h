@@ -57,12 +57,12 @@
 #include "model/Notices.h"
 #include "model/NewProjectOutcome.h"
 #include "model/OverviewRange.h"
-#include "model/PaletteResultVM.h"
+#include "loading/PaletteResultVM.h"
 #include "model/PromptCopies.h"
 #include "model/SettingsTab.h"
 #include "model/TaskActions.h"
 #include "model/TaskCreation.h"
-#include "model/TrashRows.h"
+#include "loading/TrashRows.h"
 #include "model/UsageTracking.h"
 #include "model/bridge/KeyedListModel.h"
 #include "model/platform/Platform.h"
@@ -411,8 +411,8 @@ class AppModel : public QObject {
 
   // The model's now: the capture date in capture mode, else the clock's.
   Timestamp::Date now() const;
-  // The user default "showTokensOnCards" (false when unset).
-  static bool showTokensOnCardsDefault();
+  // The person's preference "showTokensOnCards" (false when unset).
+  bool showTokensOnCardsDefault() const;
 
   // ==== Schedules and services: usage, menu lists and notifications, git,
   // backups, agent connection and the helper probe ==========================
@@ -435,8 +435,8 @@ class AppModel : public QObject {
   const std::vector<MenuProjectVM>& menuProjects() const { return menus_->projects(); }
   KeyedListModel* menuInProgressModel() const { return menus_->inProgressModel(); }
   KeyedListModel* menuProjectsModel() const { return menus_->projectsModel(); }
-  // The user default "notificationsEnabled" (false when unset).
-  static bool notificationsEnabledDefault();
+  // The person's preference "notificationsEnabled" (false when unset).
+  bool notificationsEnabledDefault() const;
 
   // ---- Git schedule (GitSchedule) -------------------------------------------
   GitSchedule& git() const { return *git_; }

@@ -1,12 +1,10 @@
 // The notifications switch, read where the menu lists' family asks for it.
 #include "model/AppModel.h"
 
-#include <QSettings>
+#include "model/settings/Preferences.h"
 
 namespace tarnwick {
 
-bool AppModel::notificationsEnabledDefault() {
-  return QSettings().value(QStringLiteral("notificationsEnabled"), false).toBool();
-}
+bool AppModel::notificationsEnabledDefault() const { return platform_.preferences->notificationsEnabled(); }
 
 }  // namespace tarnwick

@@ -89,7 +89,7 @@ QFuture<void> BoardRefresh::refresh() {
   const uint64_t generation = usageGeneration_;
   std::optional<LiveBoardLoader::UsageFigures> reuse;
   if (usageFigures_ && usageFiguresGeneration_ == generation) reuse = usageFigures_;
-  const bool showTokens = model_.captureConfig() ? false : AppModel::showTokensOnCardsDefault();
+  const bool showTokens = model_.captureConfig() ? false : model_.showTokensOnCardsDefault();
   const Timestamp::Date at = model_.now();
 
   auto job = [database = model_.database(), writer = model_.writer(), selected = model_.selectedProjectID(),

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "loading/AgentRowVM.h"
-#include "model/ConnectState.h"
+#include "loading/ConnectState.h"
 
 namespace tarnwick::ConnectedAgentNames {
 

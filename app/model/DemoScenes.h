@@ -11,7 +11,7 @@
 #include <QFuture>
 
 #include "core/agentsetup/AgentKind.h"
-#include "model/ConnectState.h"
+#include "loading/ConnectState.h"
 
 namespace tarnwick {
 

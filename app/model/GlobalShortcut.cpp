@@ -15,8 +15,4 @@ QKeySequence fromStored(const QString& name, const QVariant& stored) {
   return QKeySequence::fromString(text, QKeySequence::PortableText);
 }
 
-QKeySequence binding(const QSettings& settings, const QString& name) {
-  return fromStored(name, settings.value(name));
-}
-
 }  // namespace tarnwick::GlobalShortcut

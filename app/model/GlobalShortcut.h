@@ -1,10 +1,9 @@
 #pragma once
 // The two system-wide shortcuts of quick capture, their stored bindings and
-// their defaults. A binding is kept among the preferences under the
-// shortcut's name as QKeySequence portable text; a missing entry means the
+// their defaults. A binding is kept among the preferences (Preferences) under
+// the shortcut's name as QKeySequence portable text; a missing entry means the
 // default, an empty one means no shortcut at all.
 #include <QKeySequence>
-#include <QSettings>
 #include <QString>
 #include <QVariant>
 
@@ -21,7 +20,5 @@ QKeySequence defaultKeys(const QString& name);
 // The binding a stored preference value stands for (see above); text that
 // is no key sequence binds nothing.
 QKeySequence fromStored(const QString& name, const QVariant& stored);
-// The binding of `name` in `settings`.
-QKeySequence binding(const QSettings& settings, const QString& name);
 
 }  // namespace tarnwick::GlobalShortcut

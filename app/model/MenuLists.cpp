@@ -100,7 +100,7 @@ QFuture<void> MenuLists::refresh() {
 }
 
 QFuture<void> MenuLists::checkAgentNotifications() {
-  if (!model_.database() || !AppModel::notificationsEnabledDefault()) return QtFuture::makeReadyFuture();
+  if (!model_.database() || !model_.notificationsEnabledDefault()) return QtFuture::makeReadyFuture();
   if (!notificationsPrimed_) {
     // Events before the first check never notify.
     auto newest = [database = model_.database()]() -> int64_t {

@@ -10,8 +10,8 @@
 #include <QFuture>
 #include <QObject>
 
-#include "model/MenuProjectVM.h"
-#include "model/MenuTaskVM.h"
+#include "loading/MenuProjectVM.h"
+#include "loading/MenuTaskVM.h"
 
 namespace tarnwick {
 

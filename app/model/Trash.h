@@ -13,7 +13,7 @@
 #include <QObject>
 #include <QString>
 
-#include "model/TrashRows.h"
+#include "loading/TrashRows.h"
 
 namespace tarnwick {
 

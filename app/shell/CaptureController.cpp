@@ -5,11 +5,11 @@
 #include <QQmlEngine>
 #include <QQuickImageProvider>
 #include <QScreen>
-#include <QSettings>
 
 #include "model/GlobalShortcut.h"
 #include "model/platform/GlobalHotKeys.h"
 #include "model/platform/ScreenshotTool.h"
+#include "model/settings/Preferences.h"
 #include "shell/QuickAddForm.h"
 
 namespace tarnwick {
@@ -64,16 +64,16 @@ CaptureController::~CaptureController() {
 
 void CaptureController::reloadHotKeys() {
   if (!hotKeys_) return;
-  const QSettings settings;
+  const Preferences& preferences = *model_->platform().preferences;
   QPointer<CaptureController> self(this);
-  const QKeySequence quickAdd = GlobalShortcut::binding(settings, GlobalShortcut::quickAdd);
+  const QKeySequence quickAdd = preferences.hotKeySequence(GlobalShortcut::quickAdd);
   hotKeys_->unregisterHotKey(GlobalShortcut::quickAdd);
   if (!quickAdd.isEmpty()) {
     hotKeys_->registerHotKey(GlobalShortcut::quickAdd, quickAdd, [self] {
       if (self) self->showQuickAdd(AppModel::CreateKind::task);
     });
   }
-  const QKeySequence screenshotBug = GlobalShortcut::binding(settings, GlobalShortcut::screenshotBug);
+  const QKeySequence screenshotBug = preferences.hotKeySequence(GlobalShortcut::screenshotBug);
   hotKeys_->unregisterHotKey(GlobalShortcut::screenshotBug);
   if (!screenshotBug.isEmpty()) {
     hotKeys_->registerHotKey(GlobalShortcut::screenshotBug, screenshotBug, [self] {

@@ -1,5 +1,6 @@
 #pragma once
-// Quick capture: the two global hot keys and the floating quick-add panel.
+// Quick capture (not capture mode's picture runs: that is CaptureCoordinator):
+// the two global hot keys and the floating quick-add panel.
 // The quickAdd keys (and the tray's "Quick add…") open the panel for a task;
 // the screenshotBug keys first take a region screenshot and open it for a bug
 // with the picture attached. One panel at a time: opening one closes the

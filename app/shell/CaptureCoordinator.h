@@ -1,4 +1,5 @@
 #pragma once
+// Capture mode, the picture runs (not quick capture: that is CaptureController).
 // Drives the application through one capture run with nobody at the
 // keyboard: seeds the demo projects, stages the requested scene through the
 // model's public operations, waits until the window shows it, places the
@@ -16,7 +17,7 @@
 
 #include "core/agentsetup/AgentKind.h"
 #include "model/CaptureConfig.h"
-#include "model/ConnectState.h"
+#include "loading/ConnectState.h"
 
 class QWindow;
 

@@ -9,7 +9,7 @@
 #include "model/AppearanceSetting.h"
 #include "model/CommandRegistry.h"
 #include "model/platform/Updater.h"
-#include "shell/Preferences.h"
+#include "model/settings/Preferences.h"
 
 namespace tarnwick {
 

@@ -9,7 +9,7 @@
 #include "shell/CaptureController.h"
 #include "shell/MainWindowLife.h"
 #include "shell/OverviewSeries.h"
-#include "shell/Preferences.h"
+#include "model/settings/Preferences.h"
 #include "shell/RootActions.h"
 #include "shell/RootBindings.h"
 #include "shell/SceneRules.h"
@@ -22,6 +22,9 @@ namespace tarnwick {
 TarnwickApp::TarnwickApp(StartUpResult startUp, Services services, QObject* parent)
     : QObject(parent), startUp_(std::move(startUp)), services_(services) {
   preferences_ = new Preferences(this);
+  // The model reads the person's preferences through the same object the
+  // settings window writes.
+  services_.platform.preferences = preferences_;
   const bool normalMode = !startUp_.capture.has_value();
   model_ = std::make_unique<AppModel>(startUp_.database, AppModel::defaultYou(), normalMode, startUp_.capture,
                                       services_.platform);

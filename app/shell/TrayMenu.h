@@ -11,7 +11,7 @@
 #include <QObject>
 #include <QString>
 
-#include "model/MenuTaskVM.h"
+#include "loading/MenuTaskVM.h"
 
 namespace tarnwick {
 

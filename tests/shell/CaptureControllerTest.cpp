@@ -15,7 +15,7 @@
 #include "model/GlobalShortcut.h"
 #include "platform/XcbGlobalHotKeys.h"
 #include "shell/CaptureController.h"
-#include "shell/Preferences.h"
+#include "model/settings/Preferences.h"
 #include "shell/QuickAddForm.h"
 #include "shell/ShellFixture.h"
 #include "shell/TrayMenu.h"

@@ -5,7 +5,7 @@
 #include <QSignalSpy>
 
 #include "data/Queries.h"
-#include "shell/Preferences.h"
+#include "model/settings/Preferences.h"
 #include "shell/RootActions.h"
 #include "shell/RootBindings.h"
 #include "TaskMenuActions.h"

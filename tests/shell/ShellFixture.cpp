@@ -5,7 +5,7 @@
 #include <QSettings>
 
 #include "data/Queries.h"
-#include "shell/Preferences.h"
+#include "model/settings/Preferences.h"
 
 namespace tarnwick::test {
 

@@ -10,7 +10,7 @@
 #include "data/Queries.h"
 #include "model/CommandRegistry.h"
 #include "shell/MainWindowLife.h"
-#include "shell/Preferences.h"
+#include "model/settings/Preferences.h"
 #include "shell/ShellFixture.h"
 #include "shell/TrayMenu.h"
 
@@ -35,26 +35,6 @@ QStringList actionTexts(QMenu* menu) {
   QStringList out;
   for (QAction* action : menu->actions()) out << (action->isSeparator() ? QStringLiteral("—") : action->text());
   return out;
-}
-
-TEST_F(WindowsTest, PreferencesReadTheirDefaultsAndNotifyOnRealChanges) {
-  Preferences preferences;
-  EXPECT_EQ(preferences.appearance(), "system");
-  EXPECT_TRUE(preferences.menuBarEnabled());
-  QSignalSpy appearance(&preferences, &Preferences::appearanceChanged);
-  QSignalSpy menuBar(&preferences, &Preferences::menuBarEnabledChanged);
-  preferences.setAppearance("system");
-  preferences.setMenuBarEnabled(true);
-  EXPECT_EQ(appearance.count(), 0);
-  EXPECT_EQ(menuBar.count(), 0);
-  preferences.setAppearance("dark");
-  preferences.setMenuBarEnabled(false);
-  EXPECT_EQ(appearance.count(), 1);
-  EXPECT_EQ(menuBar.count(), 1);
-  EXPECT_EQ(QSettings().value("appearance").toString(), "dark");
-  EXPECT_FALSE(Preferences().menuBarEnabled());
-  preferences.setAppearance("Sepia");
-  EXPECT_EQ(preferences.appearance(), "system");
 }
 
 TEST_F(WindowsTest, WithoutATrayClosingTheWindowQuits) {

@@ -12,12 +12,12 @@
 #include <QByteArray>
 #include <QList>
 
-#include "model/AgentAdminRowVM.h"
-#include "model/AgentConnectRowVM.h"
-#include "model/MenuProjectVM.h"
-#include "model/MenuTaskVM.h"
-#include "model/PaletteResultVM.h"
-#include "model/TrashRows.h"
+#include "loading/AgentAdminRowVM.h"
+#include "loading/AgentConnectRowVM.h"
+#include "loading/MenuProjectVM.h"
+#include "loading/MenuTaskVM.h"
+#include "loading/PaletteResultVM.h"
+#include "loading/TrashRows.h"
 #include "model/bridge/KeyedListModel.h"
 
 namespace tarnwick::ListRows {

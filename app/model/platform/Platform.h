@@ -3,7 +3,8 @@
 // the shell (or a test) keeps the realisations alive longer than the model.
 // A null facility means "not available here"; the model then does without
 // (no clipboard copy, no notification, ...). Clock and application state are
-// required.
+// required. Without preferences the model reads the application's default
+// store through a Preferences of its own.
 #include "model/platform/ApplicationState.h"
 #include "model/platform/Clock.h"
 #include "model/platform/FileChooser.h"
@@ -18,6 +19,8 @@
 
 namespace tarnwick {
 
+class Preferences;
+
 struct Platform {
   Clock* clock = nullptr;
   ApplicationState* application = nullptr;
@@ -30,6 +33,7 @@ struct Platform {
   ScreenshotTool* screenshots = nullptr;
   FileManagerReveal* reveal = nullptr;
   FileChooser* fileChooser = nullptr;
+  Preferences* preferences = nullptr;
 };
 
 }  // namespace tarnwick

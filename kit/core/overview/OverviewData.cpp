@@ -16,7 +16,7 @@
 #include "core/usage/Saturating.h"
 #include "core/usage/UsagePhase.h"
 #include "data/Enums.h"
-#include "data/RecordFetch.h"
+#include "data/QueriesOverview.h"
 #include "data/Task.h"
 #include "data/TokenUsage.h"
 
@@ -89,43 +89,16 @@ bool closedInWindow(const TimedTask& task, const Window& window) {
   return task.task->status == TaskStatus::done && task.completed && window.contains(*task.completed);
 }
 
-// The project id is always bound, so an id holding a quote matches exactly and
-// can never change what the statement does.
-SQLite::Statement prepare(SQLite::Database& db, const std::optional<std::string>& projectId, const char* withProject,
-                          const char* everyProject) {
-  SQLite::Statement statement(db, projectId ? withProject : everyProject);
-  if (projectId) statement.bind(1, *projectId);
-  return statement;
-}
-
-template <class R>
-std::vector<R> readAll(SQLite::Statement statement) {
-  RecordFetch::ColumnIndexCache columns(statement);
-  std::vector<R> rows;
-  while (statement.executeStep()) rows.push_back(R::fromRow(statement));
-  return rows;
-}
-
-std::vector<Task> readTasks(SQLite::Database& db, const std::optional<std::string>& projectId) {
-  return readAll<Task>(prepare(db, projectId,
-                               "SELECT * FROM tasks WHERE project_id = ? AND deleted_at IS NULL AND archived = 0",
-                               "SELECT * FROM tasks WHERE deleted_at IS NULL AND archived = 0"));
-}
-
 // Reads the usage rows, each decoded as a record (so a broken row fails the
 // load as it fails every other reader of the table) and kept in compact form.
 // A row whose `at` does not parse is in no usage figure and is dropped here.
 UsageRows readUsage(SQLite::Database& db, const std::optional<std::string>& projectId,
                     const std::unordered_map<std::string_view, int32_t>& listed, const PricingTable& pricing) {
-  SQLite::Statement statement =
-      prepare(db, projectId, "SELECT * FROM token_usage WHERE project_id = ?", "SELECT * FROM token_usage");
-  RecordFetch::ColumnIndexCache columns(statement);
   UsageRows usage;
   std::unordered_map<std::string, uint32_t> modelIndex;
-  while (statement.executeStep()) {
-    const TokenUsage record = TokenUsage::fromRow(statement);
+  Queries::forEachUsage(db, projectId, [&](const TokenUsage& record) {
     const auto at = Timestamp::date(record.at);
-    if (!at) continue;
+    if (!at) return;
 
     UsageRow row;
     row.at = *at;
@@ -149,7 +122,7 @@ UsageRows readUsage(SQLite::Database& db, const std::optional<std::string>& proj
     row.phase = fromText<UsagePhase>(record.phase);
     std::copy_n(record.at.begin(), row.day.size(), row.day.begin());  // a parsed `at` has at least 20 characters
     usage.rows.push_back(row);
-  }
+  });
   return usage;
 }
 
@@ -417,14 +390,11 @@ std::vector<MilestoneProgress> milestones(SQLite::Database& db, const std::optio
     if (task.task->status == TaskStatus::done) ++counts.done;
   }
 
-  SQLite::Statement statement =
-      prepare(db, projectId, "SELECT id, name FROM milestones WHERE project_id = ?", "SELECT id, name FROM milestones");
   std::vector<MilestoneProgress> result;
-  while (statement.executeStep()) {
-    std::string id = RecordFetch::text(statement, "id");
-    auto found = byMilestone.find(id);
+  for (Queries::MilestoneName& milestone : Queries::milestoneNamesOf(db, projectId)) {
+    auto found = byMilestone.find(milestone.id);
     if (found == byMilestone.end()) continue;  // no listed task: archived and trashed ones do not count
-    result.push_back(MilestoneProgress{RecordFetch::text(statement, "name"), found->second.done, found->second.total});
+    result.push_back(MilestoneProgress{std::move(milestone.name), found->second.done, found->second.total});
   }
   return result;
 }
@@ -465,7 +435,7 @@ std::string humanDuration(double seconds) {
 
 Snapshot load(SQLite::Database& db, const std::optional<std::string>& projectId, const Range& range, Date now,
               const PricingTable& pricing) {
-  const std::vector<Task> taskRows = readTasks(db, projectId);
+  const std::vector<Task> taskRows = Queries::listedTasks(db, projectId);
   std::vector<TimedTask> tasks;
   tasks.reserve(taskRows.size());
   std::unordered_map<std::string_view, int32_t> listed;

@@ -1,7 +1,6 @@
 #include "core/usage/UsageQueries.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -9,16 +8,14 @@
 #include <unordered_map>
 #include <vector>
 
-#include <sqlite3.h>
-
 #include "core/usage/Pricer.h"
 #include "core/usage/Saturating.h"
-#include "data/RecordFetch.h"
+#include "data/UsageRows.h"
 
 // A project can hold hundreds of thousands of usage rows and the board reads
 // them on every change signal, so these reads never build a TokenUsage per
-// row. They select only the nine columns the totals use, read them by index
-// as views into the statement's current row, and fold each row into running
+// row. They read the nine columns the totals use as views into the
+// statement's current row (data/UsageRows.h) and fold each row into running
 // totals at once. The fold must give exactly what UsageTotals::from gives for
 // the same rows in the same order (costs are floating-point sums, so the order
 // within a group is kept): the tests compare the two.
@@ -27,113 +24,7 @@ namespace tarnwick::UsageQueries {
 
 namespace {
 
-// Column order of every statement below.
-enum ColumnIndex : int { taskIdColumn, sessionIdColumn, modelColumn, inputColumn, outputColumn, cacheWriteColumn,
-                    cacheReadColumn, atColumn, phaseColumn };
-
-// One row as views into the statement; valid until the next step.
-struct Row {
-  bool hasTask = false;
-  std::string_view taskId;
-  std::string_view sessionId;
-  std::string_view model;
-  int64_t input = 0;
-  int64_t output = 0;
-  int64_t cacheWrite = 0;
-  int64_t cacheRead = 0;
-  std::string_view at;
-  std::string_view phase;
-};
-
-// The same strictness as the record mapping: a NULL in a required column or a
-// value of the wrong type fails the read rather than counting as 0 or "".
-[[noreturn]] void throwNull(const char* name) {
-  throw RecordDecodingError(std::string("NULL in required column ") + name);
-}
-
-[[noreturn]] void throwType(const char* name, const char* wanted) {
-  throw RecordDecodingError(std::string("column ") + name + " does not hold " + wanted);
-}
-
-// A prepared statement on the connection's raw handle. The hot loop reads nine
-// columns of every row; going through sqlite3_column_* directly avoids a
-// reference-counted column object per value.
-class Rows {
- public:
-  Rows(SQLite::Database& db, const char* sql, std::initializer_list<std::string> arguments) : db_(db.getHandle()) {
-    sqlite3_stmt* prepared = nullptr;
-    const int result = sqlite3_prepare_v2(db_, sql, -1, &prepared, nullptr);
-    owned_.reset(prepared);
-    check(result);
-    statement_ = prepared;
-    int index = 1;
-    for (const auto& argument : arguments) {
-      check(sqlite3_bind_text(statement_, index++, argument.data(), static_cast<int>(argument.size()),
-                              SQLITE_TRANSIENT));
-    }
-  }
-
-  // Moves to the next row; false after the last. Throws the database's error.
-  bool step() {
-    const int result = sqlite3_step(statement_);
-    if (result == SQLITE_ROW) return true;
-    if (result == SQLITE_DONE) return false;
-    throw SQLite::Exception(db_, result);
-  }
-
-  Row row() const {
-    Row row;
-    if (sqlite3_column_type(statement_, taskIdColumn) != SQLITE_NULL) {
-      row.hasTask = true;
-      row.taskId = text(taskIdColumn, "task_id");
-    }
-    row.sessionId = text(sessionIdColumn, "session_id");
-    row.model = text(modelColumn, "model");
-    row.input = integer(inputColumn, "input");
-    row.output = integer(outputColumn, "output");
-    row.cacheWrite = integer(cacheWriteColumn, "cache_write");
-    row.cacheRead = integer(cacheReadColumn, "cache_read");
-    row.at = text(atColumn, "at");
-    row.phase = text(phaseColumn, "phase");
-    return row;
-  }
-
- private:
-  void check(int result) const {
-    if (result != SQLITE_OK) throw SQLite::Exception(db_, result);
-  }
-
-  std::string_view text(int index, const char* name) const {
-    const int type = sqlite3_column_type(statement_, index);
-    if (type == SQLITE_NULL) throwNull(name);
-    if (type != SQLITE_TEXT) throwType(name, "text");
-    const auto* bytes = static_cast<const char*>(sqlite3_column_blob(statement_, index));
-    return {bytes, static_cast<size_t>(sqlite3_column_bytes(statement_, index))};
-  }
-
-  int64_t integer(int index, const char* name) const {
-    const int type = sqlite3_column_type(statement_, index);
-    if (type == SQLITE_INTEGER) return sqlite3_column_int64(statement_, index);
-    if (type == SQLITE_NULL) throwNull(name);
-    if (type == SQLITE_FLOAT) {
-      // Only whole numbers that survive the round trip count as integers.
-      const double number = sqlite3_column_double(statement_, index);
-      if (std::isfinite(number) && number == std::trunc(number) && number >= -9223372036854775808.0 &&
-          number < 9223372036854775808.0) {
-        return static_cast<int64_t>(number);
-      }
-    }
-    throwType(name, "an integer");
-  }
-
-  struct Finalize {
-    void operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
-  };
-
-  sqlite3* db_;
-  std::unique_ptr<sqlite3_stmt, Finalize> owned_;
-  sqlite3_stmt* statement_ = nullptr;
-};
+using Row = UsageFigureRow;
 
 struct TextHash {
   using is_transparent = void;
@@ -240,9 +131,7 @@ class Group {
 };
 
 // Every row of the statement totalled as one set.
-UsageTotals total(SQLite::Database& db, const char* sql, std::initializer_list<std::string> arguments,
-                  const PricingTable& table) {
-  Rows rows(db, sql, arguments);
+UsageTotals total(UsageFigureRows rows, const PricingTable& table) {
   Names names(table);
   Group group;
   while (rows.step()) group.add(rows.row(), names);
@@ -252,18 +141,12 @@ UsageTotals total(SQLite::Database& db, const char* sql, std::initializer_list<s
 }  // namespace
 
 UsageTotals taskTotals(SQLite::Database& db, const std::string& taskId, const PricingTable& table) {
-  return total(db,
-               "SELECT task_id, session_id, model, input, output, cache_write, cache_read, at, phase "
-               "FROM token_usage WHERE task_id = ?",
-               {taskId}, table);
+  return total(UsageFigureRows::ofTask(db, taskId), table);
 }
 
 std::map<std::string, UsageTotals> totalsByTask(SQLite::Database& db, const std::string& projectId,
                                                 const PricingTable& table) {
-  Rows rows(db,
-            "SELECT task_id, session_id, model, input, output, cache_write, cache_read, at, phase "
-            "FROM token_usage WHERE project_id = ?",
-            {projectId});
+  UsageFigureRows rows = UsageFigureRows::ofProject(db, projectId);
   Names names(table);
   TextMap<Group> groups;
   std::pair<const std::string, Group>* last = nullptr;  // stays put: the map is node-based
@@ -284,26 +167,16 @@ std::map<std::string, UsageTotals> totalsByTask(SQLite::Database& db, const std:
 
 UsageTotals projectSince(SQLite::Database& db, const std::string& projectId, const std::string& sinceISO,
                          const PricingTable& table) {
-  return total(db,
-               "SELECT task_id, session_id, model, input, output, cache_write, cache_read, at, phase "
-               "FROM token_usage WHERE project_id = ? AND at >= ?",
-               {projectId, sinceISO}, table);
+  return total(UsageFigureRows::ofProjectSince(db, projectId, sinceISO), table);
 }
 
-// The join walks the plan's tasks and finds each one's rows through the
-// token_usage_task index; no status filter, so trashed and archived tasks count.
+// No status filter: trashed and archived tasks count.
 UsageTotals planTotals(SQLite::Database& db, const std::string& planId, const PricingTable& table) {
-  return total(db,
-               "SELECT tu.task_id, tu.session_id, tu.model, tu.input, tu.output, tu.cache_write, tu.cache_read, "
-               "tu.at, tu.phase FROM token_usage tu JOIN tasks t ON t.id = tu.task_id WHERE t.plan_id = ?",
-               {planId}, table);
+  return total(UsageFigureRows::ofPlan(db, planId), table);
 }
 
 UsageTotals milestoneTotals(SQLite::Database& db, const std::string& milestoneId, const PricingTable& table) {
-  return total(db,
-               "SELECT tu.task_id, tu.session_id, tu.model, tu.input, tu.output, tu.cache_write, tu.cache_read, "
-               "tu.at, tu.phase FROM token_usage tu JOIN tasks t ON t.id = tu.task_id WHERE t.milestone_id = ?",
-               {milestoneId}, table);
+  return total(UsageFigureRows::ofMilestone(db, milestoneId), table);
 }
 
 }  // namespace tarnwick::UsageQueries

@@ -28,6 +28,7 @@
 #include "data/PooledConnection.h"
 #include "data/Queries.h"
 #include "data/Timestamp.h"
+#include "data/UsageRows.h"
 #include "data/UsageScanState.h"
 
 namespace tarnwick {
@@ -182,18 +183,11 @@ class OwnerCache {
   Stamp stamp_{-1, -1};
 };
 
-// The prepared statements of one file's transaction, reused for every usage.
+// One file's transaction: its usage rows stored through the prepared
+// statements of data/UsageRows.h, each under the owner its task key names.
 class UsageWriter {
  public:
-  UsageWriter(SQLite::Database& db, OwnerCache& owners)
-      : db_(db),
-        owners_(owners),
-        insert_(db,
-                "INSERT OR IGNORE INTO token_usage (message_key, project_id, task_id, agent_id, session_id, model, "
-                "input, output, cache_write, cache_read, at, phase) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-        // Rows already stored only get their phase refreshed; leaving equal
-        // phases alone keeps a re-read of a long session from rewriting pages.
-        updatePhase_(db, "UPDATE token_usage SET phase = ? WHERE message_key = ? AND phase IS NOT ?") {}
+  UsageWriter(SQLite::Database& db, OwnerCache& owners) : db_(db), owners_(owners), statements_(db) {}
 
   // Writes the transcript's usage under project P; returns the rows inserted.
   // The texts are bound without copies: each outlives the statement's step.
@@ -201,43 +195,28 @@ class UsageWriter {
   // changes.
   int64_t write(const ParsedTranscript& transcript, const Project& project, const std::string& agentId) {
     int64_t inserted = 0;
-    insert_->bindNoCopy(4, agentId);
+    statements_.bindAgent(agentId);
     const OwnerCache::Owner* bound = nullptr;
     bool first = true;
     for (const auto& usage : transcript.usages) {
       const OwnerCache::Owner* owner = usage.taskKey ? &owners_.owner(db_, *usage.taskKey) : nullptr;
       if (owner && !owner->resolved) owner = nullptr;
       if (first || owner != bound) {
-        insert_->bindNoCopy(2, owner ? owner->projectId : project.id);
-        if (owner && owner->taskId) {
-          insert_->bindNoCopy(3, *owner->taskId);
-        } else {
-          insert_->bind(3);
-        }
+        statements_.bindOwner(owner ? owner->projectId : project.id,
+                              owner && owner->taskId ? &*owner->taskId : nullptr);
         bound = owner;
         first = false;
       }
-      const std::string& phase = phaseText(usage.phase);
-      insert_->bindNoCopy(1, usage.messageKey);
-      insert_->bindNoCopy(5, usage.sessionId);
-      insert_->bindNoCopy(6, usage.model);
-      insert_->bind(7, usage.input);
-      insert_->bind(8, usage.output);
-      insert_->bind(9, usage.cacheWrite);
-      insert_->bind(10, usage.cacheRead);
-      insert_->bindNoCopy(11, usage.at);
-      insert_->bindNoCopy(12, phase);
-      const int changed = insert_->exec();
-      insert_->reset();
-      if (changed > 0) {
-        ++inserted;
-        continue;
-      }
-      updatePhase_->bindNoCopy(1, phase);
-      updatePhase_->bindNoCopy(2, usage.messageKey);
-      updatePhase_->bindNoCopy(3, phase);
-      updatePhase_->exec();
-      updatePhase_->reset();
+      const ScannedUsageRow row{.messageKey = usage.messageKey,
+                                .sessionId = usage.sessionId,
+                                .model = usage.model,
+                                .input = usage.input,
+                                .output = usage.output,
+                                .cacheWrite = usage.cacheWrite,
+                                .cacheRead = usage.cacheRead,
+                                .at = usage.at,
+                                .phase = phaseText(usage.phase)};
+      if (statements_.store(row)) ++inserted;
     }
     return inserted;
   }
@@ -256,8 +235,7 @@ class UsageWriter {
 
   SQLite::Database& db_;
   OwnerCache& owners_;
-  PooledConnection::Statement insert_;
-  PooledConnection::Statement updatePhase_;
+  UsageRowStatements statements_;
 };
 
 std::optional<Project> projectFor(const std::vector<Project>& projects, const std::string& cwd) {

@@ -12,7 +12,7 @@
 
 #include "data/Queries.h"
 #include "data/Timestamp.h"
-#include "shell/Preferences.h"
+#include "model/settings/Preferences.h"
 #include "shell/ShellFixture.h"
 #include "support/app/QuickItems.h"
 

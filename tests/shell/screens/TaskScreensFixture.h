@@ -4,7 +4,7 @@
 #include <QQuickItem>
 #include <QTest>
 
-#include "shell/Preferences.h"
+#include "model/settings/Preferences.h"
 #include "shell/ShellFixture.h"
 #include "support/app/QuickItems.h"
 

@@ -1,15 +1,16 @@
-#include "shell/Preferences.h"
+#include "model/settings/Preferences.h"
 
 #include "model/AppearanceSetting.h"
+#include "model/GlobalShortcut.h"
 #include "model/settings/HotKeyRecording.h"
 
 namespace tarnwick {
 
 namespace {
-constexpr const char* appearanceKey = "appearance";
-constexpr const char* menuBarKey = "menuBarEnabled";
-constexpr const char* showTokensKey = "showTokensOnCards";
-constexpr const char* notificationsKey = "notificationsEnabled";
+constexpr const char* appearanceKey = PreferenceKeys::appearance;
+constexpr const char* menuBarKey = PreferenceKeys::menuBarEnabled;
+constexpr const char* showTokensKey = PreferenceKeys::showTokensOnCards;
+constexpr const char* notificationsKey = PreferenceKeys::notificationsEnabled;
 }  // namespace
 
 Preferences::Preferences(QObject* parent) : QObject(parent) {}
@@ -63,6 +64,10 @@ void Preferences::setHotKey(const QString& name, const QString& binding) {
   settings_.setValue(name, binding);
   settings_.sync();
   emit hotKeyChanged(name);
+}
+
+QKeySequence Preferences::hotKeySequence(const QString& name) const {
+  return GlobalShortcut::fromStored(name, settings_.value(name));
 }
 
 }  // namespace tarnwick

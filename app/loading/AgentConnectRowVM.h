@@ -3,7 +3,7 @@
 #include <string>
 
 #include "loading/ActorRef.h"
-#include "model/ConnectState.h"
+#include "loading/ConnectState.h"
 
 namespace tarnwick {
 

@@ -1,13 +1,25 @@
 #pragma once
 // The person's application preferences (the user defaults), read and written
 // through QSettings. Every window, menu and settings pane goes through the one
-// instance the shell makes, so a write anywhere is seen everywhere at once:
-// each property notifies on a real change.
+// instance the shell makes and hands the model, so a write anywhere is seen
+// everywhere at once: each property notifies on a real change.
+#include <QKeySequence>
 #include <QObject>
 #include <QSettings>
 #include <QString>
 
 namespace tarnwick {
+
+// The keys the preferences are stored under: the on-disk names, kept as they
+// are so an upgrade reads what an earlier version wrote. The global hot keys
+// are stored under their shortcut's own name (GlobalShortcut::quickAdd,
+// GlobalShortcut::screenshotBug).
+namespace PreferenceKeys {
+inline constexpr const char* appearance = "appearance";
+inline constexpr const char* menuBarEnabled = "menuBarEnabled";
+inline constexpr const char* showTokensOnCards = "showTokensOnCards";
+inline constexpr const char* notificationsEnabled = "notificationsEnabled";
+}  // namespace PreferenceKeys
 
 class Preferences : public QObject {
   Q_OBJECT
@@ -43,6 +55,9 @@ class Preferences : public QObject {
   // Stores the binding and announces it with hotKeyChanged, so the hot-key
   // layer grabs the new keys.
   Q_INVOKABLE void setHotKey(const QString& name, const QString& binding);
+  // The keys the hot key `name` is bound to (GlobalShortcut::fromStored):
+  // empty when the person cleared it or stored text that is no key sequence.
+  QKeySequence hotKeySequence(const QString& name) const;
 
  signals:
   void appearanceChanged();
