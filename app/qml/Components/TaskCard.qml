@@ -3,6 +3,7 @@ import QtQuick
 // Named too for the palette: the QML compiler reads a bare `Palette` as
 // QtQuick's, so bindings that name it that way run uncompiled.
 import Tarnwick as Design
+import Tarnwick
 
 // One task on the board: key, chips, title, actor and counts on a rounded
 // card. `card` is the card map of ComponentVariants::card. A pure view: taps,

@@ -5,6 +5,7 @@ import QtQuick
 // QtQuick's, so bindings that name it that way run uncompiled.
 import Tarnwick as Design
 import QtQuick.Shapes
+import Tarnwick
 
 // The pieces only some task cards show, which TaskCard makes on demand. Their
 // components live here once for every card: declared in the card, each would

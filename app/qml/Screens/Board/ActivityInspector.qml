@@ -2,6 +2,7 @@ import Tarnwick
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
+import Tarnwick
 
 // The inspector beside the board: the project's recent activity (all of it,
 // or only what is new since the last look) and the tasks closed this week.

@@ -1,6 +1,7 @@
 import Tarnwick
 import QtQuick
 import QtQuick.Controls
+import Tarnwick
 
 // The project's parked tasks: a header, then the cards (or "Nothing in the
 // backlog"). A tap opens a card's task; a card dragged onto a board lane is

@@ -1,6 +1,7 @@
 import Tarnwick
 import QtQuick
 import QtQuick.Controls
+import Tarnwick
 
 // The live board: one lane per column of the filtered board, side by side,
 // with the first-run guide above them while the project has no tasks. It

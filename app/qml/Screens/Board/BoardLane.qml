@@ -1,5 +1,6 @@
 import Tarnwick
 import QtQuick
+import Tarnwick
 
 // One lane of the board: its header, its cards top to bottom, and a drop
 // target behind the cards that puts a dropped card after the last one.

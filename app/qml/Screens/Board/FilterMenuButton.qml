@@ -1,6 +1,7 @@
 import Tarnwick
 import QtQuick
 import QtQuick.Controls
+import Tarnwick
 
 // The board filter's menu: the kind, priority and creator pickers, "Blocked
 // only", the tag and milestone lists while there are any, and "Clear

@@ -1,6 +1,7 @@
 import Tarnwick
 import QtQuick
 import QtQuick.Controls
+import Tarnwick
 
 // One submenu of the filter menu (an entry of BoardRules.filterMenu): a
 // picker's exclusive, checked choices, or a list of plain commands.

@@ -1,6 +1,7 @@
 import Tarnwick
 import QtQuick
 import QtQuick.Layouts
+import Tarnwick
 
 // The card over an empty board: connect an agent, copy the setup prompt,
 // watch the board fill. Its texts come from BoardRules.guide.

@@ -1,6 +1,7 @@
 import Tarnwick
 import QtQuick
 import QtQuick.Controls
+import Tarnwick
 
 // One card in a lane: the task card with its ring pulse, a click to open it,
 // the context menu, dragging through the board's proxy, a drop target that

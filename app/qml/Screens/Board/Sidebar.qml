@@ -2,6 +2,7 @@ import Tarnwick
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
+import Tarnwick
 
 // The first column of the board window: the search launcher, the projects
 // with the new-project row, the agents, and the links at the bottom. It also

@@ -1,6 +1,7 @@
 import Tarnwick
 import QtQuick
 import QtCharts
+import Tarnwick
 
 // Tasks created and completed up to each day, the open work shaded between
 // them, the last totals at the line ends, and a read-out of the hovered day.

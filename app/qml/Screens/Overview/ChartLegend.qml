@@ -1,5 +1,6 @@
 import Tarnwick
 import QtQuick
+import Tarnwick
 
 // The legend under a chart: a colour dot and the series name per entry.
 Row {

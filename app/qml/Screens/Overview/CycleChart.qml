@@ -1,6 +1,7 @@
 import Tarnwick
 import QtQuick
 import QtCharts
+import Tarnwick
 
 // Tasks completed in the window by how long they took, one bar per bucket,
 // and a read-out of the hovered bucket.

@@ -1,5 +1,6 @@
 import Tarnwick
 import QtQuick
+import Tarnwick
 
 // Every milestone with its done count and a progress bar.
 Column {

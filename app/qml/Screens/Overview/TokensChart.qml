@@ -1,6 +1,7 @@
 import Tarnwick
 import QtQuick
 import QtCharts
+import Tarnwick
 
 // Tokens per day, stacked: spent on a task at the base, unattributed on top;
 // our own day and amount labels, and a read-out of the hovered day.

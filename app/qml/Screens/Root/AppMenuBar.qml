@@ -1,6 +1,7 @@
 import Tarnwick
 import QtQuick
 import QtQuick.Controls
+import Tarnwick
 
 // The window's menu bar. The File and View groups come from the command
 // table; the other entries are the application's own.

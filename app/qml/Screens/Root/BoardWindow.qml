@@ -2,6 +2,7 @@ import Tarnwick
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
+import Tarnwick
 
 // The window while a project board is loaded. Layers, back to front: the
 // toolbar over the split view (sidebar, detail column, inspector), which

@@ -1,6 +1,7 @@
 import Tarnwick
 import QtQuick
 import QtQuick.Controls
+import Tarnwick
 
 // The detail column: the open task, or the screen of the current tab (the
 // overview shows a spinner until its figures are loaded). A 1-point rule

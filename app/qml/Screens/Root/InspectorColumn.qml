@@ -1,5 +1,6 @@
 import Tarnwick
 import QtQuick
+import Tarnwick
 
 // The inspector column: the open task's properties, or the project's
 // activity (all of it, or only what is newer than the last look).

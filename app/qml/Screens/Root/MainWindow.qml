@@ -1,6 +1,7 @@
 import Tarnwick
 import QtQuick
 import QtQuick.Controls
+import Tarnwick
 
 // The main window: the menu bar and the root view. It shows no title text
 // (the toolbar carries the project's title); its colours follow the palette,

@@ -2,6 +2,7 @@ import Tarnwick
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
+import Tarnwick
 
 // The window toolbar. On a board: the project title, the tab control and the
 // board actions with the inspector toggle. With a task open: the breadcrumb

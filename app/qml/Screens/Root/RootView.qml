@@ -1,6 +1,7 @@
 import Tarnwick
 import QtQuick
 import QtQuick.Controls
+import Tarnwick
 
 // The main window's content: the welcome screen while no project board is
 // loaded (also without a database), otherwise the board window. Switching

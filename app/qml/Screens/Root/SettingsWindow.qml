@@ -1,6 +1,7 @@
 import Tarnwick
 import QtQuick
 import QtQuick.Controls
+import Tarnwick
 
 // The settings window: shown while the application's settingsOpen is true,
 // in the same appearance as the main window. Its content is the settings

@@ -1,6 +1,7 @@
 import Tarnwick
 import QtQuick
 import QtQuick.Controls
+import Tarnwick
 
 // The first-run question about token usage, shown while the model asks it.
 // Dismissing it any other way only puts the question away.

@@ -1,5 +1,6 @@
 import Tarnwick
 import QtQuick
+import Tarnwick
 
 // General: appearance, login item, menu-bar extra and software updates.
 SettingsForm {

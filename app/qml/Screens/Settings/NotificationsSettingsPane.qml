@@ -1,5 +1,6 @@
 import Tarnwick
 import QtQuick
+import Tarnwick
 
 // Notifications: the opt-in for notices about agent activity.
 SettingsForm {
