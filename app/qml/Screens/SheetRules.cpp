@@ -59,8 +59,7 @@ QString SheetRules::deleteProjectTitle(const QString& name) const {
   return qs(SheetTexts::deleteProjectTitle(s(name)));
 }
 
-QVariantMap SheetRules::projectSettingsSource(QObject* appModel) const {
-  auto* model = qobject_cast<AppModel*>(appModel);
+QVariantMap SheetRules::projectSettingsSource(AppModel* model) const {
   if (!model) return {};
   const std::optional<ProjectSettingsActions::Source> source = ProjectSettingsActions::source(*model);
   if (!source) return {};
@@ -71,12 +70,11 @@ QVariantMap SheetRules::projectSettingsSource(QObject* appModel) const {
           {QStringLiteral("repoPath"), qs(source->repoPath.value_or(""))}};
 }
 
-void SheetRules::renameProject(QObject* appModel, const QString& projectId, const QString& name) const {
-  if (auto* model = qobject_cast<AppModel*>(appModel)) ProjectSettingsActions::rename(*model, s(projectId), s(name));
+void SheetRules::renameProject(AppModel* model, const QString& projectId, const QString& name) const {
+  if (model) ProjectSettingsActions::rename(*model, s(projectId), s(name));
 }
 
-QString SheetRules::chooseProjectFolder(QObject* appModel) const {
-  auto* model = qobject_cast<AppModel*>(appModel);
+QString SheetRules::chooseProjectFolder(AppModel* model) const {
   if (!model) return {};
   const std::optional<std::filesystem::path> folder = ProjectSettingsActions::chooseFolder(*model);
   return folder ? qs(folder->string()) : QString();

@@ -13,7 +13,12 @@
 class QQmlEngine;
 class QJSEngine;
 
+// The adapters take the model by its own type; the meta-object code needs it whole.
+Q_MOC_INCLUDE("model/AppModel.h")
+
 namespace tarnwick {
+
+class AppModel;
 
 class SheetRules : public QObject {
   Q_OBJECT
@@ -50,9 +55,9 @@ class SheetRules : public QObject {
   // the source of its fields, {matches, projectId, name, prefix, repoPath
   // ("" for none)}, empty without a board; the name's submit; the folder
   // chooser, "" when cancelled.
-  Q_INVOKABLE QVariantMap projectSettingsSource(QObject* appModel) const;
-  Q_INVOKABLE void renameProject(QObject* appModel, const QString& projectId, const QString& name) const;
-  Q_INVOKABLE QString chooseProjectFolder(QObject* appModel) const;
+  Q_INVOKABLE QVariantMap projectSettingsSource(AppModel* appModel) const;
+  Q_INVOKABLE void renameProject(AppModel* appModel, const QString& projectId, const QString& name) const;
+  Q_INVOKABLE QString chooseProjectFolder(AppModel* appModel) const;
 
  private:
   explicit SheetRules(QObject* parent = nullptr);

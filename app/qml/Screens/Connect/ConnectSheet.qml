@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import Tarnwick
 import QtQuick
 import QtQuick.Controls
@@ -193,15 +194,15 @@ Item {
                     id: addRulesButton
                     objectName: "addRulesButton"
                     Layout.leftMargin: 2
-                    implicitWidth: addRulesLabel.implicitWidth
-                    implicitHeight: addRulesLabel.implicitHeight
+                    implicitWidth: addRulesButton.contentItem ? addRulesButton.contentItem.implicitWidth : 0
+                    implicitHeight: addRulesButton.contentItem ? addRulesButton.contentItem.implicitHeight : 0
                     focusPolicy: Qt.TabFocus
+                    text: "Add rules"
                     Accessible.role: Accessible.ButtonMenu
-                    Accessible.name: addRulesLabel.text
+                    Accessible.name: addRulesButton.text
                     onClicked: rulesMenu.popup(addRulesButton, 0, addRulesButton.height + 4)
                     contentItem: Text {
-                        id: addRulesLabel
-                        text: "Add rules"
+                        text: addRulesButton.text
                         textFormat: Text.PlainText
                         font: Type.uiMedium
                         color: Palette.inkPrimary

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import Tarnwick
 import QtQuick
 import QtQuick.Controls
@@ -14,9 +15,7 @@ Item {
     readonly property var openPlan: screen.model.openPlanDetail
     readonly property string openID: screen.openPlan ? screen.openPlan.id : ""
 
-    // After the tab switch that made this screen has finished (it clears the
-    // open plan).
-    Component.onCompleted: Qt.callLater(() => TaskScreens.plansShown(screen.model))
+    Component.onCompleted: TaskScreens.plansShown(screen.model)
 
     Rectangle {
         id: listPane

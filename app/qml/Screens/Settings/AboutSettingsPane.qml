@@ -6,7 +6,7 @@ import Tarnwick
 Item {
     id: pane
 
-    required property QtObject panes
+    required property SettingsController panes
 
     objectName: "aboutPane"
     implicitWidth: 540

@@ -10,7 +10,7 @@ import Tarnwick
 Item {
     id: row
 
-    required property QtObject panes
+    required property SettingsController panes
     required property string agentId
     required property var actor
     required property string displayName

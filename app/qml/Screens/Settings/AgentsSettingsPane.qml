@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import Tarnwick
 import QtQuick
 import QtQuick.Controls
@@ -9,7 +10,7 @@ Item {
     id: pane
 
     required property QtObject model
-    required property QtObject panes
+    required property SettingsController panes
     // True while the pane is on screen; each showing re-reads the agents.
     property bool shown: false
 

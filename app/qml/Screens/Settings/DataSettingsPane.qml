@@ -8,7 +8,7 @@ import Tarnwick
 SettingsForm {
     id: pane
 
-    required property QtObject panes
+    required property SettingsController panes
 
     objectName: "dataPane"
 
@@ -86,12 +86,12 @@ SettingsForm {
             Button {
                 objectName: "importConfirmButton"
                 text: "Import"
-                DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole
+                DialogButtonBox.buttonRole: Dialog.AcceptRole
             }
             Button {
                 objectName: "importCancelButton"
                 text: "Cancel"
-                DialogButtonBox.buttonRole: DialogButtonBox.RejectRole
+                DialogButtonBox.buttonRole: Dialog.RejectRole
             }
         }
         // The import goes on only from here, after the person said yes.

@@ -6,7 +6,7 @@ import Tarnwick
 SettingsForm {
     id: pane
 
-    required property QtObject panes
+    required property SettingsController panes
     required property QtObject preferences
     required property var appearanceChoices
     // True while the pane is on screen; each showing re-reads the updater.

@@ -6,7 +6,7 @@ import Tarnwick
 SettingsForm {
     id: pane
 
-    required property QtObject panes
+    required property SettingsController panes
     required property QtObject preferences
 
     objectName: "shortcutsPane"

@@ -7,7 +7,7 @@ SettingsForm {
     id: pane
 
     required property QtObject model
-    required property QtObject panes
+    required property SettingsController panes
     required property QtObject preferences
 
     objectName: "usagePane"
