@@ -1,5 +1,5 @@
-import Tarnwick
 import QtQuick
+import Tarnwick
 
 // The activity feed: one ActivityRow per row, threaded on a vertical line
 // behind the dots. `rows` is either a list of maps (ComponentVariants::activities)

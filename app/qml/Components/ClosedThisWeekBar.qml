@@ -1,5 +1,5 @@
-import Tarnwick
 import QtQuick
+import Tarnwick
 
 // Who closed how many tasks this week: one coloured segment per actor in a
 // thin bar, and a legend of names and counts below it. `closed` is the map of

@@ -1,6 +1,6 @@
-import Tarnwick
 import QtQuick
 import QtQuick.Templates as T
+import Tarnwick
 
 // An outlined button whose action cannot be taken back (deleting for good,
 // moving a project to the trash): SecondaryButton's frame, the title in the

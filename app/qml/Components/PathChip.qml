@@ -1,5 +1,5 @@
-import Tarnwick
 import QtQuick
+import Tarnwick
 
 // A file path, shortened to its last two pieces.
 Chip {

@@ -1,6 +1,6 @@
-import Tarnwick
 import QtQuick
 import QtQuick.Templates as T
+import Tarnwick
 
 // The dark, filled call to action. `shortcut` is a key binding ("Ctrl+N" or a
 // StandardKey); its hint is rendered through Ui.keyHint so it always matches.

@@ -1,6 +1,6 @@
-import Tarnwick
 import QtQuick
 import QtQuick.Templates as T
+import Tarnwick
 
 // The outlined button, with an optional count after its title.
 T.AbstractButton {

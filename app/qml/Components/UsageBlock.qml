@@ -1,5 +1,5 @@
-import Tarnwick
 import QtQuick
+import Tarnwick
 
 // The tokens agents spent on a task: the total and its API-equivalent cost,
 // one row per kind of token with its share of the cost, and notes on

@@ -1,6 +1,6 @@
-import Tarnwick
 import QtQuick
 import QtQuick.Controls
+import Tarnwick
 
 // The current git branch as a small chip: at most 220 wide, the name
 // shortened in its middle; the whole name in its hover help.

@@ -1,6 +1,6 @@
-import Tarnwick
 import QtQuick
 import QtQuick.Controls
+import Tarnwick
 
 // Shows or hides the inspector column; the symbol is drawn in the stronger
 // ink while the inspector shows.

@@ -1,5 +1,5 @@
-import Tarnwick
 import QtQuick
+import Tarnwick
 
 // The toolbar's leading item on a board: the project's name and key, and the
 // current branch when there is one. It keeps its natural size while it fits

@@ -1,7 +1,7 @@
-import Tarnwick
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
+import Tarnwick
 
 // The sheet that connects coding agents to the board: one row per agent,
 // the configuration for any other client, the rules block for the current

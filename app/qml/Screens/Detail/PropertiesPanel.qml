@@ -1,6 +1,6 @@
-import Tarnwick
 import QtQuick
 import QtQuick.Controls
+import Tarnwick
 
 // The inspector while a task is open: its properties, its token total and
 // its history, newest first. Nothing here can be clicked or edited.

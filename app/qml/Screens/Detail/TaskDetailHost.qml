@@ -1,5 +1,5 @@
-import Tarnwick
 import QtQuick
+import Tarnwick
 
 // Holds the task detail page of the open task. A refresh of the same task
 // keeps the page (and an open editor with its draft); another task gets a

@@ -1,5 +1,5 @@
-import Tarnwick
 import QtQuick
+import Tarnwick
 
 // A small ladybug drawn from plain shapes: a round body split down the
 // middle, a head, and spots.

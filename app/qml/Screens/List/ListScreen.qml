@@ -1,5 +1,5 @@
-import Tarnwick
 import QtQuick
+import Tarnwick
 
 // The list tab, or with `bugsOnly` the bugs tab: the lane cards after the
 // board filter as grouped rows; the bugs tab shows its empty state while no

@@ -1,5 +1,5 @@
-import Tarnwick
 import QtQuick
+import Tarnwick
 
 // The legend under a chart: a colour dot and the series name per entry.
 Row {

@@ -1,5 +1,5 @@
-import Tarnwick
 import QtQuick
+import Tarnwick
 
 // The tasks that used the most tokens: key, title, a small bar with the
 // follow-up share at its end, tokens and, when any task has one, cost.

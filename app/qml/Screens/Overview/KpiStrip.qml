@@ -1,5 +1,5 @@
-import Tarnwick
 import QtQuick
+import Tarnwick
 
 // The five key figures side by side, split by hairlines inside one rounded
 // outline. Every cell keeps three lines so the cells stay equally tall.

@@ -1,5 +1,5 @@
-import Tarnwick
 import QtQuick
+import Tarnwick
 
 // Every milestone with its done count and a progress bar.
 Column {

@@ -1,5 +1,5 @@
-import Tarnwick
 import QtQuick
+import Tarnwick
 
 // Who completed the window's tasks: avatar, name, a bar of the share, count.
 Column {

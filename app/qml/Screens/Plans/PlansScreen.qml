@@ -1,6 +1,6 @@
-import Tarnwick
 import QtQuick
 import QtQuick.Controls
+import Tarnwick
 
 // The plans tab: the project's active plans and its milestones on the left,
 // the page of the one shown on the right. The highlight follows the loaded

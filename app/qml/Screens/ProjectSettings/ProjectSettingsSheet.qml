@@ -1,7 +1,7 @@
-import Tarnwick
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
+import Tarnwick
 
 // The selected project's name, key prefix and repository folder, with archive
 // and delete. The fields are copied from the loaded board once, when it is

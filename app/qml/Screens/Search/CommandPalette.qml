@@ -1,7 +1,7 @@
-import Tarnwick
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Shapes
+import Tarnwick
 
 // The search palette: a field that edits the model's query, and the results
 // below it. The query, the results and the highlighted row all live in the

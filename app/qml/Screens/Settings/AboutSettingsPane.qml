@@ -1,5 +1,5 @@
-import Tarnwick
 import QtQuick
+import Tarnwick
 
 // About: name, version, tagline and the web site's link, centred in 500 × 260.
 Item {

@@ -1,6 +1,6 @@
-import Tarnwick
 import QtQuick
 import QtQuick.Controls
+import Tarnwick
 
 // One agent the database knows: avatar, its name (editable; Return renames),
 // "Hidden" when hidden, Show/Hide, and Delete with its confirmation. The

@@ -1,6 +1,6 @@
-import Tarnwick
 import QtQuick
 import QtQuick.Controls
+import Tarnwick
 
 // Agents: connect the supported agents, test the helper, add the rules
 // block, and manage the agents the database knows. 500 × 620.

@@ -1,6 +1,6 @@
-import Tarnwick
 import QtQuick
 import QtQuick.Controls
+import Tarnwick
 
 // Data: import a checklist, export the project and the board, and show the
 // database and its backups in the file manager.

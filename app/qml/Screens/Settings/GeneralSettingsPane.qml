@@ -1,5 +1,5 @@
-import Tarnwick
 import QtQuick
+import Tarnwick
 
 // General: appearance, login item, menu-bar extra and software updates.
 SettingsForm {

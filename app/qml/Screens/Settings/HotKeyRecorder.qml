@@ -1,6 +1,6 @@
-import Tarnwick
 import QtQuick
 import QtQuick.Templates as T
+import Tarnwick
 
 // Shows one global hot key and records a new one: a click listens for the
 // next press held with Ctrl, Alt or Meta; Escape stops listening, Backspace

@@ -1,5 +1,5 @@
-import Tarnwick
 import QtQuick
+import Tarnwick
 
 // Notifications: the opt-in for notices about agent activity.
 SettingsForm {

@@ -1,7 +1,7 @@
-import Tarnwick
 import QtQuick
 import QtQuick.Layouts
 import QtQuick.Templates as T
+import Tarnwick
 
 // The settings window's content: a row of tabs (each a symbol over its
 // title) over the selected pane. The

@@ -1,5 +1,5 @@
-import Tarnwick
 import QtQuick
+import Tarnwick
 
 // Shortcuts: the two global hot keys of quick capture.
 SettingsForm {

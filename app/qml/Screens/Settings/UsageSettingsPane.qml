@@ -1,5 +1,5 @@
-import Tarnwick
 import QtQuick
+import Tarnwick
 
 // Usage: token tracking, token figures on cards, what is read, and a rescan.
 SettingsForm {

@@ -1,5 +1,5 @@
-import Tarnwick
 import QtQuick
+import Tarnwick
 
 // One trashed project: its prefix, name and deletion time, and "Restore".
 // A project has no permanent delete here.

@@ -1,5 +1,5 @@
-import Tarnwick
 import QtQuick
+import Tarnwick
 
 // One trashed task or bug: restore it, or delete it for good once the person
 // confirms. The confirmation belongs to the row and goes with it.

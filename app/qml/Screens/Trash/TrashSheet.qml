@@ -1,7 +1,7 @@
-import Tarnwick
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
+import Tarnwick
 
 // What was deleted: every trashed project, and the trashed tasks and bugs of
 // the selected project, newest first. Rows restore through the model, tasks
