@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Tarnwick
 
@@ -12,6 +13,7 @@ Row {
         model: parent.entries
 
         Row {
+            id: entry
             required property var modelData
             spacing: 5
 
@@ -20,13 +22,13 @@ Row {
                 width: 8
                 height: 8
                 radius: 4
-                color: modelData.color
+                color: entry.modelData.color
             }
             StyledText {
                 objectName: "legendEntry"
                 textStyle: "small"
                 color: Palette.inkSecondary
-                text: modelData.name
+                text: entry.modelData.name
             }
         }
     }
