@@ -14,7 +14,7 @@ T.AbstractButton {
     text: title
     padding: 0
     implicitHeight: 30
-    implicitWidth: label.implicitWidth + 24
+    implicitWidth: (contentItem ? contentItem.implicitWidth : 0) + 24
     focusPolicy: Qt.TabFocus
     Accessible.role: Accessible.Button
     Accessible.name: title
@@ -27,8 +27,8 @@ T.AbstractButton {
     }
 
     contentItem: Item {
+        implicitWidth: children.length > 0 ? children[0].implicitWidth : 0
         StyledText {
-            id: label
             objectName: "title"
             anchors.centerIn: parent
             textStyle: "ui"

@@ -19,7 +19,7 @@ T.AbstractButton {
     text: title
     padding: 0
     implicitHeight: 30
-    implicitWidth: Math.max(minWidth, label.implicitWidth) + 24
+    implicitWidth: Math.max(minWidth, (contentItem ? contentItem.implicitWidth : 0)) + 24
     focusPolicy: Qt.TabFocus
     Accessible.role: Accessible.Button
     Accessible.name: title
@@ -30,8 +30,8 @@ T.AbstractButton {
     }
 
     contentItem: Item {
+        implicitWidth: children.length > 0 ? children[0].implicitWidth : 0
         Row {
-            id: label
             anchors.centerIn: parent
             spacing: 8
 

@@ -1,9 +1,6 @@
 pragma Singleton
 import Tarnwick
 import QtQuick
-// Named too for the palette: the QML compiler reads a bare `Palette` as
-// QtQuick's, so bindings that name it that way run uncompiled.
-import Tarnwick as Design
 import QtQuick.Shapes
 import Tarnwick
 
@@ -37,7 +34,7 @@ QtObject {
             text: taskCard.card.usageText
             textFormat: Text.PlainText
             font: pieces.smallFont
-            color: Design.Palette.inkTertiary
+            color: Palette.inkTertiary
         }
     }
 
@@ -50,7 +47,7 @@ QtObject {
             radius: 10
             color: "transparent"
             borderWidth: 2
-            borderColor: Design.Palette.buttonPrimary
+            borderColor: Palette.buttonPrimary
         }
     }
 
@@ -71,7 +68,7 @@ QtObject {
             implicitWidth: severityText.implicitWidth + 12
             implicitHeight: severityText.implicitHeight + 4
             radius: 5
-            color: Design.Palette.bugFill
+            color: Palette.bugFill
 
             Text {
                 id: severityText
@@ -82,7 +79,7 @@ QtObject {
                 font: pieces.chipFont
                 lineHeightMode: Text.FixedHeight
                 lineHeight: pieces.chipLineHeight
-                color: Design.Palette.bugText
+                color: Palette.bugText
             }
         }
     }
@@ -106,7 +103,7 @@ QtObject {
                     y: Math.round(modelData.y + lineMetrics.ascent - lineMetrics.strikeOutPosition)
                     width: modelData.width
                     height: 1
-                    color: Design.Palette.lineStrong
+                    color: Palette.lineStrong
                 }
             }
         }

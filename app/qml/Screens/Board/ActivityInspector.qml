@@ -9,7 +9,7 @@ import Tarnwick
 Rectangle {
     id: inspector
 
-    required property QtObject model
+    required property AppModel model
     required property QtObject actions
 
     property var content: BoardRules.inspector(model)

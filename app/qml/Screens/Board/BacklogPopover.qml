@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import Tarnwick
 import QtQuick
 import QtQuick.Controls
@@ -10,7 +11,7 @@ Rectangle {
     id: popover
 
     // The backlog's keyed card model (roles of BoardRows' cards).
-    required property QtObject cards
+    required property KeyedListModel cards
 
     signal openTask(string id)
 

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import Tarnwick
 import QtQuick
 import QtQuick.Controls
@@ -11,7 +12,7 @@ FocusScope {
     id: columnsView
 
     // The application model: columns, selectedCardID, boardMotion, loaded columnsView.
-    required property QtObject model
+    required property AppModel model
     property TaskMenuActions menuActions: null
     // The guide to show above the lanes (none when the project has tasks).
     property Component guide: null

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import Tarnwick
 import QtQuick
 import Tarnwick
@@ -10,7 +11,7 @@ Rectangle {
     required property string status
     required property string title
     required property int count
-    required property QtObject cards
+    required property KeyedListModel cards
     required property Item board
     required property real laneWidth
     required property real laneHeight

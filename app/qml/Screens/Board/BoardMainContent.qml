@@ -8,7 +8,7 @@ import Tarnwick
 Rectangle {
     id: content
 
-    required property QtObject model
+    required property AppModel model
     required property QtObject actions
     property TaskMenuActions menuActions: null
 

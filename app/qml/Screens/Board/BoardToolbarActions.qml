@@ -9,7 +9,7 @@ import Tarnwick
 Row {
     id: group
 
-    required property QtObject model
+    required property AppModel model
     required property QtObject actions
     required property QtObject bindings
 

@@ -9,6 +9,8 @@ Rectangle {
     id: chip
 
     required property string branch
+    // The toolbar's texts (a map from BoardRules).
+    readonly property var texts: BoardRules.toolbar("", chip.branch, false)
 
     objectName: "branchChip"
     implicitWidth: Math.min(220, row.implicitWidth + 16)
@@ -19,7 +21,7 @@ Rectangle {
     color: Palette.fillChip
 
     Accessible.role: Accessible.StaticText
-    Accessible.name: BoardRules.toolbar("", chip.branch, false).branchName
+    Accessible.name: chip.texts.branchName
     Accessible.ignored: false
 
     HoverHandler {

@@ -11,7 +11,7 @@ import Tarnwick
 AbstractButton {
     id: button
 
-    required property QtObject model
+    required property AppModel model
     required property var availableTags
     required property var availableMilestones
 

@@ -9,7 +9,7 @@ BoardMenu {
     id: submenu
 
     required property var modelData
-    required property QtObject filterModel
+    required property AppModel filterModel
 
     objectName: "filterSubmenu_" + modelData.field
     title: modelData.title

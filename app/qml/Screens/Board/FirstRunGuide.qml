@@ -8,7 +8,7 @@ import Tarnwick
 Rectangle {
     id: guide
 
-    required property QtObject model
+    required property AppModel model
     property var texts: BoardRules.guide(model)
     readonly property bool copied: model.setupPromptCopied
 

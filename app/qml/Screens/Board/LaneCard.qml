@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import Tarnwick
 import QtQuick
 import QtQuick.Controls
@@ -14,7 +15,7 @@ Item {
     required property int index
     // The board this card lies on (BoardColumns) and its lane's model.
     required property Item board
-    required property QtObject laneCards
+    required property KeyedListModel laneCards
     required property string laneStatus
 
     readonly property string taskId: card.id

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import Tarnwick
 import QtQuick
 import QtQuick.Controls
@@ -10,7 +11,7 @@ import Tarnwick
 Rectangle {
     id: sidebar
 
-    required property QtObject model
+    required property AppModel model
     required property QtObject actions
 
     readonly property var hints: BoardRules.sidebarHints()

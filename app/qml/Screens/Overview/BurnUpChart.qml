@@ -8,7 +8,7 @@ import Tarnwick
 Item {
     id: root
 
-    required property QtObject model
+    required property AppModel model
     // The burn-up part of the overview figures (see OverviewMap).
     property var figures: ({})
     property string hoverDay

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import Tarnwick
 import QtQuick
 import Tarnwick
@@ -13,6 +14,7 @@ Row {
         model: parent.entries
 
         Row {
+            id: entry
             required property var modelData
             spacing: 5
 
@@ -21,13 +23,13 @@ Row {
                 width: 8
                 height: 8
                 radius: 4
-                color: modelData.color
+                color: entry.modelData.color
             }
             StyledText {
                 objectName: "legendEntry"
                 textStyle: "small"
                 color: Palette.inkSecondary
-                text: modelData.name
+                text: entry.modelData.name
             }
         }
     }

@@ -9,7 +9,7 @@ import Tarnwick
 Flickable {
     id: view
 
-    required property QtObject model
+    required property AppModel model
     required property QtObject actions
 
     readonly property var metrics: model.overviewMetrics || ({})

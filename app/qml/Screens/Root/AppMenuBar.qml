@@ -9,7 +9,7 @@ MenuBar {
     id: bar
 
     required property QtObject app
-    required property QtObject model
+    required property AppModel model
     required property QtObject shellMenus
     required property QtObject preferences
     required property QtObject undoStack

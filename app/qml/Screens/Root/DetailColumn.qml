@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import Tarnwick
 import QtQuick
 import QtQuick.Controls
@@ -9,7 +10,7 @@ import Tarnwick
 Item {
     id: column
 
-    required property QtObject model
+    required property AppModel model
     required property QtObject actions
     required property QtObject bindings
     // Handed to the board, list and bugs screens for their task menus.

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import Tarnwick
 import QtQuick
 import Tarnwick
@@ -7,7 +8,7 @@ import Tarnwick
 Rectangle {
     id: inspector
 
-    required property QtObject model
+    required property AppModel model
     required property QtObject actions
     required property QtObject bindings
 

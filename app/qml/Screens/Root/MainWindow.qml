@@ -10,7 +10,7 @@ ApplicationWindow {
     id: window
 
     required property QtObject app
-    required property QtObject model
+    required property AppModel model
     required property QtObject actions
     required property QtObject bindings
     required property QtObject menus

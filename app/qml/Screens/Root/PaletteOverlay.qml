@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import Tarnwick
 import QtQuick
 import Tarnwick
@@ -8,7 +9,7 @@ import Tarnwick
 Item {
     id: overlay
 
-    required property QtObject model
+    required property AppModel model
     required property QtObject actions
 
     objectName: "paletteOverlay"

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import Tarnwick
 import QtQuick
 import QtQuick.Controls
@@ -10,7 +11,7 @@ import Tarnwick
 Item {
     id: root
 
-    required property QtObject model
+    required property AppModel model
     required property QtObject actions
     required property QtObject bindings
     required property QtObject taskMenuActions

@@ -8,7 +8,7 @@ import Tarnwick
 Popup {
     id: alert
 
-    required property QtObject model
+    required property AppModel model
     required property QtObject actions
 
     objectName: "usageAlert"
