@@ -13,7 +13,7 @@ Item {
     id: sheet
 
     // The model's connectRows (roles id, actor, name, note, state).
-    required property var rows
+    required property KeyedListModel rows
     // The id of the row drawn highlighted; "" for none.
     property string highlightedID: ""
     // The footer's feedback line; "" for none.

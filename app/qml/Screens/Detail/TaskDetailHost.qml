@@ -9,7 +9,7 @@ import Tarnwick
 Item {
     id: host
 
-    required property QtObject model
+    required property AppModel model
 
     readonly property var detail: host.model.openDetail
     readonly property string taskKey: host.detail ? host.detail.key : ""

@@ -9,7 +9,7 @@ import Tarnwick
 Item {
     id: screen
 
-    required property QtObject model
+    required property AppModel model
     required property QtObject actions
     // The root's task menu (open, move, priority, copies, archive, delete).
     property TaskMenuActions menuActions: null

@@ -10,7 +10,7 @@ import Tarnwick
 Item {
     id: screen
 
-    required property QtObject model
+    required property AppModel model
 
     readonly property var openPlan: screen.model.openPlanDetail
     readonly property string openID: screen.openPlan ? screen.openPlan.id : ""

@@ -11,8 +11,8 @@ import Tarnwick
 Item {
     id: commandPalette
 
-    required property QtObject model
-    readonly property var results: commandPalette.model.paletteResults
+    required property AppModel model
+    readonly property KeyedListModel results: commandPalette.model.paletteResults
     readonly property bool hasResults: commandPalette.results.count > 0
 
     objectName: "commandPalette"

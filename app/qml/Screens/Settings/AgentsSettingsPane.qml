@@ -9,7 +9,7 @@ import Tarnwick
 Item {
     id: pane
 
-    required property QtObject model
+    required property AppModel model
     required property SettingsController panes
     // True while the pane is on screen; each showing re-reads the agents.
     property bool shown: false

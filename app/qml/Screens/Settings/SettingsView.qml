@@ -12,7 +12,7 @@ import Tarnwick
 Item {
     id: view
 
-    required property QtObject model
+    required property AppModel model
     required property QtObject preferences
     required property var appearanceChoices
     // True while the settings window is on screen.

@@ -6,7 +6,7 @@ import Tarnwick
 SettingsForm {
     id: pane
 
-    required property QtObject model
+    required property AppModel model
     required property SettingsController panes
     required property QtObject preferences
 

@@ -7,7 +7,7 @@ import Tarnwick
 TrashRowFrame {
     id: projectRow
 
-    required property QtObject appModel
+    required property AppModel appModel
     // The row's roles: id, name, prefix, deletedText.
     required property var row
 

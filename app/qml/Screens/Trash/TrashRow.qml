@@ -7,7 +7,7 @@ import Tarnwick
 TrashRowFrame {
     id: trashRow
 
-    required property QtObject appModel
+    required property AppModel appModel
     // The row's roles: id, key, title, deletedText.
     required property var row
 

@@ -12,7 +12,7 @@ import Tarnwick
 Item {
     id: sheet
 
-    required property QtObject model
+    required property AppModel model
     readonly property bool hasProjects: sheet.model.trashProjects.count > 0
     readonly property bool hasTasks: sheet.model.trashTasks.count > 0
 
