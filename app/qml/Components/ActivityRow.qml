@@ -1,5 +1,6 @@
 import Tarnwick
 import QtQuick
+import Tarnwick
 
 // One line of the activity feed: the actor's dot on the spine, the sentence
 // (the actor's name, then what happened) and the time at the trailing end.

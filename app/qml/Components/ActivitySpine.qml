@@ -1,5 +1,7 @@
+pragma ComponentBehavior: Bound
 import Tarnwick
 import QtQuick
+import Tarnwick
 
 // The activity feed: one ActivityRow per row, threaded on a vertical line
 // behind the dots. `rows` is either a list of maps (ComponentVariants::activities)

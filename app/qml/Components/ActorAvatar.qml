@@ -1,5 +1,6 @@
 import Tarnwick
 import QtQuick
+import Tarnwick
 
 // A person or agent: its hue as a circle (below 28) or a rounded tile (28 and
 // up), with its initials, or the branch symbol for the git actor.

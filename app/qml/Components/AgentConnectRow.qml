@@ -2,6 +2,7 @@ import Tarnwick
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Shapes
+import Tarnwick
 
 // One coding agent that can be connected: avatar, name, a note below it, and
 // at the end a button that connects (or retries, or repairs), a spinner while

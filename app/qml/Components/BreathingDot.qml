@@ -1,5 +1,6 @@
 import Tarnwick
 import QtQuick
+import Tarnwick
 
 // A small dot that slowly fades to 30 % and back while the window is visible
 // and motion is allowed; otherwise it rests at full opacity. A RoundedBox:

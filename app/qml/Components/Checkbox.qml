@@ -2,6 +2,7 @@ import Tarnwick
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Shapes
+import Tarnwick
 
 // The 15-pt box of a criteria row. It draws `checked` and reports clicks;
 // the row owns the value and flips it (a click never writes `checked` here,

@@ -1,5 +1,6 @@
 import Tarnwick
 import QtQuick
+import Tarnwick
 
 // A single text, padded, on a filled rounded rectangle: the shape shared by
 // the severity, priority and path chips.

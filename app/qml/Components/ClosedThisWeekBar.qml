@@ -1,5 +1,7 @@
+pragma ComponentBehavior: Bound
 import Tarnwick
 import QtQuick
+import Tarnwick
 
 // Who closed how many tasks this week: one coloured segment per actor in a
 // thin bar, and a legend of names and counts below it. `closed` is the map of

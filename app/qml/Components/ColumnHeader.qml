@@ -1,5 +1,6 @@
 import Tarnwick
 import QtQuick
+import Tarnwick
 
 // The title of a board column or list section with its card count beside it.
 Item {

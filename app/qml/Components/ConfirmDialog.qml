@@ -1,6 +1,7 @@
 import Tarnwick
 import QtQuick
 import QtQuick.Controls
+import Tarnwick
 
 // A small modal question or notice over the window: a title that is always
 // shown, an optional message, and its buttons at the trailing end: "Cancel"

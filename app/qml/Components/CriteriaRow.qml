@@ -1,5 +1,6 @@
 import Tarnwick
 import QtQuick
+import Tarnwick
 
 // One acceptance criterion: a checkbox the person can click, the text, and
 // the avatar of the agent that ticked it. `criterion` is the map of

@@ -1,6 +1,7 @@
 import Tarnwick
 import QtQuick
 import QtQuick.Templates as T
+import Tarnwick
 
 // An outlined button whose action cannot be taken back (deleting for good,
 // moving a project to the trash): SecondaryButton's frame, the title in the
@@ -13,7 +14,7 @@ T.AbstractButton {
     text: title
     padding: 0
     implicitHeight: 30
-    implicitWidth: label.implicitWidth + 24
+    implicitWidth: (contentItem ? contentItem.implicitWidth : 0) + 24
     focusPolicy: Qt.TabFocus
     Accessible.role: Accessible.Button
     Accessible.name: title
@@ -26,8 +27,8 @@ T.AbstractButton {
     }
 
     contentItem: Item {
+        implicitWidth: children.length > 0 ? children[0].implicitWidth : 0
         StyledText {
-            id: label
             objectName: "title"
             anchors.centerIn: parent
             textStyle: "ui"

@@ -1,5 +1,7 @@
+pragma ComponentBehavior: Bound
 import Tarnwick
 import QtQuick
+import Tarnwick
 
 // A stored text that may be very long (a description, a plan body), laid
 // out in pieces that arrive a few per frame; past the first 64 KB a

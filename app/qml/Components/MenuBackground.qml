@@ -1,5 +1,6 @@
 import Tarnwick
 import QtQuick
+import Tarnwick
 
 // The panel under an open menu: the card surface with a hairline border and
 // the sheet's shadow.

@@ -1,6 +1,7 @@
 import Tarnwick
 import QtQuick
 import QtQuick.Controls
+import Tarnwick
 
 // A divider between groups of menu entries, as faint in dark as in light.
 MenuSeparator {

@@ -1,6 +1,7 @@
 import Tarnwick
 import QtQuick
 import QtQuick.Shapes
+import Tarnwick
 
 // A plus on a dashed, outlined tile: the place of a project yet to be made.
 Item {

@@ -1,5 +1,6 @@
 import Tarnwick
 import QtQuick
+import Tarnwick
 
 // A file path, shortened to its last two pieces.
 Chip {

@@ -1,6 +1,7 @@
 import Tarnwick
 import QtQuick
 import QtQuick.Controls
+import Tarnwick
 
 // Hover help that shows its text as written, in the design's card surface
 // and ink in either scheme. The texts it carries (branch and project names,

@@ -1,6 +1,7 @@
 import Tarnwick
 import QtQuick
 import QtQuick.Templates as T
+import Tarnwick
 
 // The dark, filled call to action. `shortcut` is a key binding ("Ctrl+N" or a
 // StandardKey); its hint is rendered through Ui.keyHint so it always matches.
@@ -18,7 +19,7 @@ T.AbstractButton {
     text: title
     padding: 0
     implicitHeight: 30
-    implicitWidth: Math.max(minWidth, label.implicitWidth) + 24
+    implicitWidth: Math.max(minWidth, (contentItem ? contentItem.implicitWidth : 0)) + 24
     focusPolicy: Qt.TabFocus
     Accessible.role: Accessible.Button
     Accessible.name: title
@@ -29,8 +30,8 @@ T.AbstractButton {
     }
 
     contentItem: Item {
+        implicitWidth: children.length > 0 ? children[0].implicitWidth : 0
         Row {
-            id: label
             anchors.centerIn: parent
             spacing: 8
 

@@ -1,5 +1,6 @@
 import Tarnwick
 import QtQuick
+import Tarnwick
 
 // A task's priority label (P0 to P3), verbatim.
 Chip {

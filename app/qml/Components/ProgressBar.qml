@@ -1,5 +1,6 @@
 import Tarnwick
 import QtQuick
+import Tarnwick
 
 // A thin track with a filled part; the fraction is clamped to 0…1.
 Item {

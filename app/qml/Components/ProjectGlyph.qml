@@ -1,5 +1,6 @@
 import Tarnwick
 import QtQuick
+import Tarnwick
 
 // A project's letter on a small tile: filled when selected, outlined when not.
 Rectangle {

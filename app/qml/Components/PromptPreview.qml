@@ -1,5 +1,6 @@
 import Tarnwick
 import QtQuick
+import Tarnwick
 
 // The hand-off prompt just put on the clipboard, shown whole so the person
 // sees what an agent will get. The text can be selected and copied.

@@ -1,6 +1,7 @@
 import Tarnwick
 import QtQuick
 import QtQuick.Controls
+import Tarnwick
 
 // The open task's properties as label and value rows. `rows` is the list of
 // ComponentVariants::properties (absent values already left out); labels sit

@@ -1,5 +1,6 @@
 import Tarnwick
 import QtQuick
+import Tarnwick
 
 // An outline that flashes around its parent each time `trigger` changes
 // (never on first show): it starts on the outline at 38 % and grows to 108 %

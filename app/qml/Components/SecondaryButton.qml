@@ -1,6 +1,7 @@
 import Tarnwick
 import QtQuick
 import QtQuick.Templates as T
+import Tarnwick
 
 // The outlined button, with an optional count after its title.
 T.AbstractButton {
@@ -14,7 +15,7 @@ T.AbstractButton {
     text: title
     padding: 0
     implicitHeight: 30
-    implicitWidth: label.implicitWidth + 24
+    implicitWidth: (contentItem ? contentItem.implicitWidth : 0) + 24
     focusPolicy: Qt.TabFocus
     Accessible.role: Accessible.Button
     Accessible.name: hasCount ? title + " " + count : title
@@ -27,8 +28,8 @@ T.AbstractButton {
     }
 
     contentItem: Item {
+        implicitWidth: children.length > 0 ? children[0].implicitWidth : 0
         Row {
-            id: label
             anchors.centerIn: parent
             spacing: 8
 

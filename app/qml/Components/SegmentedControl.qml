@@ -1,6 +1,8 @@
+pragma ComponentBehavior: Bound
 import Tarnwick
 import QtQuick
 import QtQuick.Templates as T
+import Tarnwick
 
 // A row of mutually exclusive choices with one pill that slides to the
 // selected segment. It does not store the choice: a click emits `activated`

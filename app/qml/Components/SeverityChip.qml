@@ -1,5 +1,6 @@
 import Tarnwick
 import QtQuick
+import Tarnwick
 
 // A bug's severity; every severity wears the same bug colours.
 Chip {

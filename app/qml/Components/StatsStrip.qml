@@ -1,5 +1,6 @@
 import Tarnwick
 import QtQuick
+import Tarnwick
 
 // The band of counts above the board: open, in progress and open bugs, and at
 // the trailing end the token figure and the summary sentence.

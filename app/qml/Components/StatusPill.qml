@@ -1,5 +1,6 @@
 import Tarnwick
 import QtQuick
+import Tarnwick
 
 // A status text in an outlined capsule; with a hue, a breathing dot before
 // the text and the outline in that hue.

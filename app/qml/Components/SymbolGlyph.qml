@@ -1,6 +1,8 @@
+pragma ComponentBehavior: Bound
 import Tarnwick
 import QtQuick
 import QtQuick.Shapes
+import Tarnwick
 
 // The few symbols the interface draws, as strokes in a `size` × `size` box:
 // "plus" and "arrow.triangle.branch" (a branch); for the window toolbar

@@ -1,8 +1,6 @@
 import Tarnwick
 import QtQuick
-// Named too for the palette: the QML compiler reads a bare `Palette` as
-// QtQuick's, so bindings that name it that way run uncompiled.
-import Tarnwick as Design
+import Tarnwick
 
 // One task on the board: key, chips, title, actor and counts on a rounded
 // card. `card` is the card map of ComponentVariants::card. A pure view: taps,
@@ -23,7 +21,7 @@ Item {
     property bool isSelected: false
 
     // Read by the working card's pieces only, so idle cards skip the parse.
-    readonly property color hue: root.isWorking ? Design.Palette.hex(root.card.actor.hueHex) : "black"
+    readonly property color hue: root.isWorking ? Palette.hex(root.card.actor.hueHex) : "black"
     readonly property bool isDone: root.card.isDone
     readonly property bool isWorking: root.card.isWorking
     readonly property bool isGit: root.card.actor.id === "git"
@@ -100,9 +98,9 @@ Item {
         objectName: "cardSurface"
         anchors.fill: parent
         radius: 10
-        color: Design.Palette.bgCard
+        color: Palette.bgCard
         borderWidth: 1
-        borderColor: root.isWorking ? root.hue : Design.Palette.lineStrong
+        borderColor: root.isWorking ? root.hue : Palette.lineStrong
     }
 
     // The selection ring and the working trail are made after the content
@@ -135,7 +133,7 @@ Item {
                 text: root.card.key
                 textFormat: Text.PlainText
                 font: TaskCardPieces.keyFont
-                color: Design.Palette.inkTertiary
+                color: Palette.inkTertiary
             }
             // The severity chip, when shown, is made between the two.
             // PriorityChip's look.
@@ -147,7 +145,7 @@ Item {
                 implicitWidth: priorityText.implicitWidth + 12
                 implicitHeight: priorityText.implicitHeight + 4
                 radius: 5
-                color: Design.Palette.fillChip
+                color: Palette.fillChip
 
                 Text {
                     id: priorityText
@@ -158,7 +156,7 @@ Item {
                     font: TaskCardPieces.chipFont
                     lineHeightMode: Text.FixedHeight
                     lineHeight: TaskCardPieces.chipLineHeight
-                    color: Design.Palette.inkSecondary
+                    color: Palette.inkSecondary
                 }
             }
         }
@@ -172,7 +170,7 @@ Item {
             font: TaskCardPieces.titleFont
             lineHeightMode: Text.FixedHeight
             lineHeight: TaskCardPieces.titleLineHeight
-            color: root.isDone ? Design.Palette.inkSecondary : Design.Palette.inkPrimary
+            color: root.isDone ? Palette.inkSecondary : Palette.inkPrimary
             wrapMode: Text.Wrap
             maximumLineCount: 3
             elide: Text.ElideRight
@@ -202,7 +200,7 @@ Item {
                 width: 18
                 height: 18
                 radius: 9
-                color: Design.Palette.hex(root.card.actor.hueHex)
+                color: Palette.hex(root.card.actor.hueHex)
 
                 Text {
                     anchors.centerIn: parent
@@ -226,7 +224,7 @@ Item {
                 textFormat: Text.PlainText
                 elide: Text.ElideRight
                 font: TaskCardPieces.metaFont
-                color: Design.Palette.inkSecondary
+                color: Palette.inkSecondary
             }
             Row {
                 id: counts
@@ -239,7 +237,7 @@ Item {
                     text: root.card.filesText
                     textFormat: Text.PlainText
                     font: TaskCardPieces.smallFont
-                    color: Design.Palette.inkTertiary
+                    color: Palette.inkTertiary
                 }
                 // The usage text, when there is one, is made after it.
             }

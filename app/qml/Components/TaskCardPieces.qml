@@ -1,10 +1,8 @@
 pragma Singleton
 import Tarnwick
 import QtQuick
-// Named too for the palette: the QML compiler reads a bare `Palette` as
-// QtQuick's, so bindings that name it that way run uncompiled.
-import Tarnwick as Design
 import QtQuick.Shapes
+import Tarnwick
 
 // The pieces only some task cards show, which TaskCard makes on demand. Their
 // components live here once for every card: declared in the card, each would
@@ -36,7 +34,7 @@ QtObject {
             text: taskCard.card.usageText
             textFormat: Text.PlainText
             font: pieces.smallFont
-            color: Design.Palette.inkTertiary
+            color: Palette.inkTertiary
         }
     }
 
@@ -49,7 +47,7 @@ QtObject {
             radius: 10
             color: "transparent"
             borderWidth: 2
-            borderColor: Design.Palette.buttonPrimary
+            borderColor: Palette.buttonPrimary
         }
     }
 
@@ -70,7 +68,7 @@ QtObject {
             implicitWidth: severityText.implicitWidth + 12
             implicitHeight: severityText.implicitHeight + 4
             radius: 5
-            color: Design.Palette.bugFill
+            color: Palette.bugFill
 
             Text {
                 id: severityText
@@ -81,7 +79,7 @@ QtObject {
                 font: pieces.chipFont
                 lineHeightMode: Text.FixedHeight
                 lineHeight: pieces.chipLineHeight
-                color: Design.Palette.bugText
+                color: Palette.bugText
             }
         }
     }
@@ -105,7 +103,7 @@ QtObject {
                     y: Math.round(modelData.y + lineMetrics.ascent - lineMetrics.strikeOutPosition)
                     width: modelData.width
                     height: 1
-                    color: Design.Palette.lineStrong
+                    color: Palette.lineStrong
                 }
             }
         }

@@ -1,6 +1,7 @@
 import Tarnwick
 import QtQuick
 import QtQuick.Controls
+import Tarnwick
 
 // A task's right-click menu: Open, Move to, Priority, Copy key, Copy as
 // prompt, Archive, Delete. Every entry is offered for every task (the current

@@ -1,5 +1,6 @@
 import Tarnwick
 import QtQuick
+import Tarnwick
 
 // Gives the item it fills a task's context menu: a right click opens
 // TaskContextMenu at the pointer. Without `actions` there is no menu and a

@@ -1,5 +1,7 @@
+pragma ComponentBehavior: Bound
 import Tarnwick
 import QtQuick
+import Tarnwick
 
 // The tokens agents spent on a task: the total and its API-equivalent cost,
 // one row per kind of token with its share of the cost, and notes on

@@ -1,5 +1,6 @@
 import Tarnwick
 import QtQuick
+import Tarnwick
 
 // "<actor> is working on this" after a breathing dot in the actor's hue.
 Row {

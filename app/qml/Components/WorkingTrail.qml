@@ -1,5 +1,6 @@
 import Tarnwick
 import QtQuick
+import Tarnwick
 
 // A soft band of colour sweeping along the bottom edge of its parent while an
 // agent works: every 2.2 s from before the leading edge to past the trailing

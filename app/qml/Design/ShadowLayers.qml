@@ -1,5 +1,7 @@
+pragma ComponentBehavior: Bound
 import Tarnwick
 import QtQuick
+import Tarnwick
 
 // A drop shadow drawn as translucent rounded rectangles. Place it just before
 // the shape it belongs to, with the same geometry (anchors.fill: shape).

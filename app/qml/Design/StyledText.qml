@@ -1,5 +1,6 @@
 import Tarnwick
 import QtQuick
+import Tarnwick
 
 // Text in one of the named type styles. Plain text by default: texts that
 // come from data (names, titles, paths) must never be read as markup.

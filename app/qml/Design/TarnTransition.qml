@@ -1,5 +1,6 @@
 import Tarnwick
 import QtQuick
+import Tarnwick
 
 // How a card enters (and, with `leaving`, leaves) a list: from transparent,
 // 95 % size and 6 px higher to its place. The timing is the caller's: the

@@ -59,8 +59,7 @@ QString SheetRules::deleteProjectTitle(const QString& name) const {
   return qs(SheetTexts::deleteProjectTitle(s(name)));
 }
 
-QVariantMap SheetRules::projectSettingsSource(QObject* appModel) const {
-  auto* model = qobject_cast<AppModel*>(appModel);
+QVariantMap SheetRules::projectSettingsSource(AppModel* model) const {
   if (!model) return {};
   const std::optional<ProjectSettingsActions::Source> source = ProjectSettingsActions::source(*model);
   if (!source) return {};
@@ -71,13 +70,11 @@ QVariantMap SheetRules::projectSettingsSource(QObject* appModel) const {
           {QStringLiteral("repoPath"), qs(source->repoPath.value_or(""))}};
 }
 
-bool SheetRules::mayRenameProject(QObject* appModel, const QString& projectId) const {
-  auto* model = qobject_cast<AppModel*>(appModel);
+bool SheetRules::mayRenameProject(AppModel* model, const QString& projectId) const {
   return model && ProjectSettingsActions::mayRename(*model, s(projectId));
 }
 
-QString SheetRules::chooseProjectFolder(QObject* appModel) const {
-  auto* model = qobject_cast<AppModel*>(appModel);
+QString SheetRules::chooseProjectFolder(AppModel* model) const {
   if (!model) return {};
   const std::optional<std::filesystem::path> folder = ProjectSettingsActions::chooseFolder(*model);
   return folder ? qs(folder->string()) : QString();

@@ -13,7 +13,12 @@
 class QQmlEngine;
 class QJSEngine;
 
+// The adapters take the model by its own type; the meta-object code needs it whole.
+Q_MOC_INCLUDE("model/AppModel.h")
+
 namespace tarnwick {
+
+class AppModel;
 
 class SheetRules : public QObject {
   Q_OBJECT
@@ -51,9 +56,9 @@ class SheetRules : public QObject {
   // ("" for none)}, empty without a board; whether its name may be written to
   // `projectId` (the model's startRenameProject writes it); the folder
   // chooser, "" when cancelled.
-  Q_INVOKABLE QVariantMap projectSettingsSource(QObject* appModel) const;
-  Q_INVOKABLE bool mayRenameProject(QObject* appModel, const QString& projectId) const;
-  Q_INVOKABLE QString chooseProjectFolder(QObject* appModel) const;
+  Q_INVOKABLE QVariantMap projectSettingsSource(AppModel* appModel) const;
+  Q_INVOKABLE bool mayRenameProject(AppModel* appModel, const QString& projectId) const;
+  Q_INVOKABLE QString chooseProjectFolder(AppModel* appModel) const;
 
  private:
   explicit SheetRules(QObject* parent = nullptr);

@@ -89,20 +89,26 @@ QString TaskScreens::planSubtitle(int doneCount, int totalCount) const {
   return QStringLiteral("%1 of %2 done").arg(doneCount).arg(totalCount);
 }
 
-void TaskScreens::plansShown(QObject* appModel) const {
-  auto* model = qobject_cast<AppModel*>(appModel);
-  if (!model || model->openPlanDetail() || !model->loaded() || model->loaded()->planRows.empty()) return;
-  model->openPlan(qs(model->loaded()->planRows.front().id));
+void TaskScreens::plansShown(AppModel* model) const {
+  if (!model) return;
+  // The tab switch that made the screen clears the open plan after the screen
+  // is complete, so the look comes one turn of the event loop later.
+  QMetaObject::invokeMethod(
+      model,
+      [model] {
+        if (model->openPlanDetail() || !model->loaded() || model->loaded()->planRows.empty()) return;
+        model->openPlan(qs(model->loaded()->planRows.front().id));
+      },
+      Qt::QueuedConnection);
 }
 
-void TaskScreens::checkCriterion(QObject* appModel, const QString& criterionText) const {
-  auto* model = qobject_cast<AppModel*>(appModel);
+void TaskScreens::checkCriterion(AppModel* model, const QString& criterionText) const {
   if (!model || !model->openTaskID()) return;
   model->checkCriterionText(qs(*model->openTaskID()), criterionText);
 }
 
-void TaskScreens::saveDescription(QObject* appModel, const QString& text) const {
-  if (auto* model = qobject_cast<AppModel*>(appModel)) model->setOpenDescriptionText(text);
+void TaskScreens::saveDescription(AppModel* model, const QString& text) const {
+  if (model) model->setOpenDescriptionText(text);
 }
 
 bool TaskScreens::openLink(const QString& url) const {

@@ -2,13 +2,14 @@ import Tarnwick
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
+import Tarnwick
 
 // The inspector beside the board: the project's recent activity (all of it,
 // or only what is new since the last look) and the tasks closed this week.
 Rectangle {
     id: inspector
 
-    required property QtObject model
+    required property AppModel model
     required property QtObject actions
 
     property var content: BoardRules.inspector(model)

@@ -1,6 +1,8 @@
+pragma ComponentBehavior: Bound
 import Tarnwick
 import QtQuick
 import QtQuick.Controls
+import Tarnwick
 
 // The project's parked tasks: a header, then the cards (or "Nothing in the
 // backlog"). A tap opens a card's task; a card dragged onto a board lane is
@@ -9,7 +11,7 @@ Rectangle {
     id: popover
 
     // The backlog's keyed card model (roles of BoardRows' cards).
-    required property QtObject cards
+    required property KeyedListModel cards
 
     signal openTask(string id)
 

@@ -1,6 +1,8 @@
+pragma ComponentBehavior: Bound
 import Tarnwick
 import QtQuick
 import QtQuick.Controls
+import Tarnwick
 
 // The live board: one lane per column of the filtered board, side by side,
 // with the first-run guide above them while the project has no tasks. It
@@ -10,7 +12,7 @@ FocusScope {
     id: columnsView
 
     // The application model: columns, selectedCardID, boardMotion, loaded columnsView.
-    required property QtObject model
+    required property AppModel model
     property TaskMenuActions menuActions: null
     // The guide to show above the lanes (none when the project has tasks).
     property Component guide: null

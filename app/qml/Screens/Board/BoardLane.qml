@@ -1,5 +1,7 @@
+pragma ComponentBehavior: Bound
 import Tarnwick
 import QtQuick
+import Tarnwick
 
 // One lane of the board: its header, its cards top to bottom, and a drop
 // target behind the cards that puts a dropped card after the last one.
@@ -9,7 +11,7 @@ Rectangle {
     required property string status
     required property string title
     required property int count
-    required property QtObject cards
+    required property KeyedListModel cards
     required property Item board
     required property real laneWidth
     required property real laneHeight

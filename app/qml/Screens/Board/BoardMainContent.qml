@@ -1,5 +1,6 @@
 import Tarnwick
 import QtQuick
+import Tarnwick
 
 // The Board tab: the statistics strip over the lanes, with the first-run
 // guide above the lanes while the project has no tasks. Wires the lanes'
@@ -7,7 +8,7 @@ import QtQuick
 Rectangle {
     id: content
 
-    required property QtObject model
+    required property AppModel model
     required property QtObject actions
     property TaskMenuActions menuActions: null
 

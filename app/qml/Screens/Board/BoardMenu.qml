@@ -1,6 +1,7 @@
 import Tarnwick
 import QtQuick
 import QtQuick.Controls
+import Tarnwick
 
 // The board screens' menus (filter, project, task actions): desktop-sized
 // entries in the design's ink and surfaces, in either scheme, as the task

@@ -1,6 +1,7 @@
 import Tarnwick
 import QtQuick
 import QtQuick.Controls
+import Tarnwick
 
 // One entry of a BoardMenu (the Basic style's entries are 40 high), in the
 // design's ink whichever scheme is on.

@@ -1,6 +1,7 @@
 import Tarnwick
 import QtQuick
 import QtQuick.Controls
+import Tarnwick
 
 // The board's toolbar actions: the backlog button with its popover, the
 // filter menu and "New task". The popover's visibility is the model's
@@ -8,7 +9,7 @@ import QtQuick.Controls
 Row {
     id: group
 
-    required property QtObject model
+    required property AppModel model
     required property QtObject actions
     required property QtObject bindings
 

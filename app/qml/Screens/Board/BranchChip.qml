@@ -1,6 +1,7 @@
 import Tarnwick
 import QtQuick
 import QtQuick.Controls
+import Tarnwick
 
 // The current git branch as a small chip: at most 220 wide, the name
 // shortened in its middle; the whole name in its hover help.
@@ -8,6 +9,8 @@ Rectangle {
     id: chip
 
     required property string branch
+    // The toolbar's texts (a map from BoardRules).
+    readonly property var texts: BoardRules.toolbar("", chip.branch, false)
 
     objectName: "branchChip"
     implicitWidth: Math.min(220, row.implicitWidth + 16)
@@ -18,7 +21,7 @@ Rectangle {
     color: Palette.fillChip
 
     Accessible.role: Accessible.StaticText
-    Accessible.name: BoardRules.toolbar("", chip.branch, false).branchName
+    Accessible.name: chip.texts.branchName
     Accessible.ignored: false
 
     HoverHandler {

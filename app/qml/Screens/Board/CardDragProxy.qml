@@ -1,5 +1,7 @@
+pragma ComponentBehavior: Bound
 import Tarnwick
 import QtQuick
+import Tarnwick
 
 // What follows the pointer while a card is dragged: a copy of the card that
 // carries the task id to the board's drop targets. Only an internal drag of

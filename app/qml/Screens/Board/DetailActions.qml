@@ -1,6 +1,7 @@
 import Tarnwick
 import QtQuick
 import QtQuick.Controls
+import Tarnwick
 
 // The open task's toolbar actions: more actions (archive, delete), mark done
 // or reopen, and copy as prompt. Each only reports the choice.

@@ -1,6 +1,7 @@
 import Tarnwick
 import QtQuick
 import QtQuick.Controls
+import Tarnwick
 
 // The toolbar's leading item while a task is open: the way back to the board
 // ("Norvel", or "Back" without a project name), then "/" and the task key.

@@ -1,6 +1,7 @@
 import Tarnwick
 import QtQuick
 import QtQuick.Controls
+import Tarnwick
 
 // The board filter's menu: the kind, priority and creator pickers, "Blocked
 // only", the tag and milestone lists while there are any, and "Clear
@@ -10,7 +11,7 @@ import QtQuick.Controls
 AbstractButton {
     id: button
 
-    required property QtObject model
+    required property AppModel model
     required property var availableTags
     required property var availableMilestones
 

@@ -1,6 +1,7 @@
 import Tarnwick
 import QtQuick
 import QtQuick.Controls
+import Tarnwick
 
 // One submenu of the filter menu (an entry of BoardRules.filterMenu): a
 // picker's exclusive, checked choices, or a list of plain commands.
@@ -8,7 +9,7 @@ BoardMenu {
     id: submenu
 
     required property var modelData
-    required property QtObject filterModel
+    required property AppModel filterModel
 
     objectName: "filterSubmenu_" + modelData.field
     title: modelData.title

@@ -1,13 +1,14 @@
 import Tarnwick
 import QtQuick
 import QtQuick.Layouts
+import Tarnwick
 
 // The card over an empty board: connect an agent, copy the setup prompt,
 // watch the board fill. Its texts come from BoardRules.guide.
 Rectangle {
     id: guide
 
-    required property QtObject model
+    required property AppModel model
     property var texts: BoardRules.guide(model)
     readonly property bool copied: model.setupPromptCopied
 

@@ -1,6 +1,7 @@
 import Tarnwick
 import QtQuick
 import QtQuick.Layouts
+import Tarnwick
 
 // One numbered step of the first-run guide: a round marker (a tick once
 // done) beside the step's title and its content.

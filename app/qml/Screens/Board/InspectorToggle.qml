@@ -1,6 +1,7 @@
 import Tarnwick
 import QtQuick
 import QtQuick.Controls
+import Tarnwick
 
 // Shows or hides the inspector column; the symbol is drawn in the stronger
 // ink while the inspector shows.
@@ -8,7 +9,9 @@ AbstractButton {
     id: toggle
 
     required property bool isOn
-    readonly property string helpText: BoardRules.toolbar("", "", isOn).inspectorHelp
+    // The toolbar's texts (a map from BoardRules).
+    readonly property var texts: BoardRules.toolbar("", "", isOn)
+    readonly property string helpText: texts.inspectorHelp
 
     signal flipped()
 

@@ -1,6 +1,7 @@
 import Tarnwick
 import QtQuick
 import QtQuick.Controls
+import Tarnwick
 
 // One card in a lane: the task card with its ring pulse, a click to open it,
 // the context menu, dragging through the board's proxy, a drop target that
@@ -13,7 +14,7 @@ Item {
     required property int index
     // The board this card lies on (BoardColumns) and its lane's model.
     required property Item board
-    required property QtObject laneCards
+    required property KeyedListModel laneCards
     required property string laneStatus
 
     readonly property string taskId: card.id

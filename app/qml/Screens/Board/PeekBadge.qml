@@ -1,5 +1,6 @@
 import Tarnwick
 import QtQuick
+import Tarnwick
 
 // A small capsule of text inside a card's peek.
 Rectangle {

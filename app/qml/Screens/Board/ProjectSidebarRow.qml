@@ -2,6 +2,7 @@ import Tarnwick
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
+import Tarnwick
 
 // One project in the sidebar: glyph, name, open count and, while an agent was
 // just at work here, a breathing dot in its hue. The ellipsis (kept in place,

@@ -1,5 +1,7 @@
+pragma ComponentBehavior: Bound
 import Tarnwick
 import QtQuick
+import Tarnwick
 
 // The toolbar's leading item on a board: the project's name and key, and the
 // current branch when there is one. It keeps its natural size while it fits

@@ -1,7 +1,9 @@
+pragma ComponentBehavior: Bound
 import Tarnwick
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
+import Tarnwick
 
 // The first column of the board window: the search launcher, the projects
 // with the new-project row, the agents, and the links at the bottom. It also
@@ -9,7 +11,7 @@ import QtQuick.Layouts
 Rectangle {
     id: sidebar
 
-    required property QtObject model
+    required property AppModel model
     required property QtObject actions
 
     readonly property var hints: BoardRules.sidebarHints()

@@ -1,6 +1,7 @@
 import Tarnwick
 import QtQuick
 import QtQuick.Layouts
+import Tarnwick
 
 // The quick look of a board card: key and chips, the full title, status and
 // actor, and milestone, tags and files when there are any. `peek` is the map

@@ -1,7 +1,9 @@
+pragma ComponentBehavior: Bound
 import Tarnwick
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
+import Tarnwick
 
 // The sheet that connects coding agents to the board: one row per agent,
 // the configuration for any other client, the rules block for the current
@@ -11,7 +13,7 @@ Item {
     id: sheet
 
     // The model's connectRows (roles id, actor, name, note, state).
-    required property var rows
+    required property KeyedListModel rows
     // The id of the row drawn highlighted; "" for none.
     property string highlightedID: ""
     // The footer's feedback line; "" for none.
@@ -192,15 +194,15 @@ Item {
                     id: addRulesButton
                     objectName: "addRulesButton"
                     Layout.leftMargin: 2
-                    implicitWidth: addRulesLabel.implicitWidth
-                    implicitHeight: addRulesLabel.implicitHeight
+                    implicitWidth: addRulesButton.contentItem ? addRulesButton.contentItem.implicitWidth : 0
+                    implicitHeight: addRulesButton.contentItem ? addRulesButton.contentItem.implicitHeight : 0
                     focusPolicy: Qt.TabFocus
+                    text: "Add rules"
                     Accessible.role: Accessible.ButtonMenu
-                    Accessible.name: addRulesLabel.text
+                    Accessible.name: addRulesButton.text
                     onClicked: rulesMenu.popup(addRulesButton, 0, addRulesButton.height + 4)
                     contentItem: Text {
-                        id: addRulesLabel
-                        text: "Add rules"
+                        text: addRulesButton.text
                         textFormat: Text.PlainText
                         font: Type.uiMedium
                         color: Palette.inkPrimary

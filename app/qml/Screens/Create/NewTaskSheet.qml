@@ -1,5 +1,7 @@
+pragma ComponentBehavior: Bound
 import Tarnwick
 import QtQuick
+import Tarnwick
 
 // The sheet that adds a task, or reports a bug, in the selected project.
 // It checks the title, shapes the criteria (TaskScreens.createRequest) and

@@ -1,6 +1,7 @@
 import Tarnwick
 import QtQuick
 import QtQuick.Controls
+import Tarnwick
 
 // A multi-line text field of the new task sheet: body text on the board
 // colour in a rounded, outlined box, growing with its text between

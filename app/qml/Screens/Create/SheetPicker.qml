@@ -1,6 +1,8 @@
+pragma ComponentBehavior: Bound
 import Tarnwick
 import QtQuick
 import QtQuick.Controls
+import Tarnwick
 
 // A pop-up picker over [{value, label}] options, bound by value. Its own
 // label is only for accessibility: the column above shows the word.

@@ -1,5 +1,6 @@
 import Tarnwick
 import QtQuick
+import Tarnwick
 
 // The files a task touched, one path chip each, wrapping onto new lines.
 FlowLayout {

@@ -1,5 +1,6 @@
 import Tarnwick
 import QtQuick
+import Tarnwick
 
 // One note of the open task: the author's avatar, name and time over the
 // body, on a rounded board-coloured fill.

@@ -1,6 +1,8 @@
+pragma ComponentBehavior: Bound
 import Tarnwick
 import QtQuick
 import QtQuick.Controls
+import Tarnwick
 
 // The inspector while a task is open: its properties, its token total and
 // its history, newest first. Nothing here can be clicked or edited.
@@ -79,6 +81,7 @@ Rectangle {
                 Repeater {
                     model: panel.detail.history
                     delegate: Column {
+                        id: historyRow
                         required property var modelData
                         objectName: "historyRow"
                         width: content.width
@@ -88,14 +91,14 @@ Rectangle {
                             // Semibold name, then the agent-written text:
                             // both escaped before they meet the markup.
                             textFormat: Text.StyledText
-                            text: "<b><font color=\"" + Palette.inkPrimary + "\">" + TaskScreens.escaped(modelData.actor.displayName)
-                                  + "</font></b> " + TaskScreens.escaped(modelData.text)
+                            text: "<b><font color=\"" + Palette.inkPrimary + "\">" + TaskScreens.escaped(historyRow.modelData.actor.displayName)
+                                  + "</font></b> " + TaskScreens.escaped(historyRow.modelData.text)
                             wrapMode: Text.Wrap
                             font: Type.ui
                             color: Palette.inkSecondary
                         }
                         Text {
-                            text: modelData.timeText
+                            text: historyRow.modelData.timeText
                             textFormat: Text.PlainText
                             font: Type.small
                             color: Palette.inkTertiary

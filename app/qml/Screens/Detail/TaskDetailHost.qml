@@ -1,5 +1,7 @@
+pragma ComponentBehavior: Bound
 import Tarnwick
 import QtQuick
+import Tarnwick
 
 // Holds the task detail page of the open task. A refresh of the same task
 // keeps the page (and an open editor with its draft); another task gets a
@@ -7,7 +9,7 @@ import QtQuick
 Item {
     id: host
 
-    required property QtObject model
+    required property AppModel model
 
     readonly property var detail: host.model.openDetail
     readonly property string taskKey: host.detail ? host.detail.key : ""

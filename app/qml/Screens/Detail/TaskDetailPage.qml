@@ -1,6 +1,8 @@
+pragma ComponentBehavior: Bound
 import Tarnwick
 import QtQuick
 import QtQuick.Controls as Controls
+import Tarnwick
 
 // The open task: title and status, the hand-off prompt once revealed, the
 // description with its editor, the acceptance criteria, tokens, files and

@@ -1,5 +1,6 @@
 import Tarnwick
 import QtQuick
+import Tarnwick
 
 // The bugs tab without a single bug: a ladybug, the message, and the button
 // that opens the new-bug sheet.

@@ -1,5 +1,7 @@
+pragma ComponentBehavior: Bound
 import Tarnwick
 import QtQuick
+import Tarnwick
 
 // A small ladybug drawn from plain shapes: a round body split down the
 // middle, a head, and spots.

@@ -1,5 +1,7 @@
+pragma ComponentBehavior: Bound
 import Tarnwick
 import QtQuick
+import Tarnwick
 
 // The list tab, or with `bugsOnly` the bugs tab: the lane cards after the
 // board filter as grouped rows; the bugs tab shows its empty state while no
@@ -7,7 +9,7 @@ import QtQuick
 Item {
     id: screen
 
-    required property QtObject model
+    required property AppModel model
     required property QtObject actions
     // The root's task menu (open, move, priority, copies, archive, delete).
     property TaskMenuActions menuActions: null

@@ -7,10 +7,9 @@ namespace tarnwick {
 
 TaskListModel::TaskListModel(QObject* parent) : QObject(parent), rows_(ListGroups::rowRoles()) {}
 
-QObject* TaskListModel::source() const { return model_.data(); }
+AppModel* TaskListModel::source() const { return model_.data(); }
 
-void TaskListModel::setSource(QObject* source) {
-  auto* model = qobject_cast<AppModel*>(source);
+void TaskListModel::setSource(AppModel* model) {
   if (model == model_) return;
   if (model_) disconnect(model_, nullptr, this, nullptr);
   model_ = model;

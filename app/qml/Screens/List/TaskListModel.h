@@ -11,6 +11,9 @@
 #include "model/bridge/CardRowCache.h"
 #include "model/bridge/KeyedListModel.h"
 
+// The source is the model by its own type; the meta-object code needs it whole.
+Q_MOC_INCLUDE("model/AppModel.h")
+
 namespace tarnwick {
 
 class AppModel;
@@ -18,10 +21,10 @@ class AppModel;
 class TaskListModel : public QObject {
   Q_OBJECT
   QML_ELEMENT
-  Q_PROPERTY(QObject* source READ source WRITE setSource NOTIFY sourceChanged)
+  Q_PROPERTY(tarnwick::AppModel* source READ source WRITE setSource NOTIFY sourceChanged)
   Q_PROPERTY(bool bugsOnly READ bugsOnly WRITE setBugsOnly NOTIFY bugsOnlyChanged)
   // Roles: ListGroups::rowRoles().
-  Q_PROPERTY(QObject* rows READ rows CONSTANT)
+  Q_PROPERTY(tarnwick::KeyedListModel* rows READ rows CONSTANT)
   // Rows per group title ("Todo": 3), and the first group's title.
   Q_PROPERTY(QVariantMap groupCounts READ groupCounts NOTIFY groupsChanged)
   Q_PROPERTY(QString firstGroup READ firstGroup NOTIFY groupsChanged)
@@ -29,11 +32,11 @@ class TaskListModel : public QObject {
  public:
   explicit TaskListModel(QObject* parent = nullptr);
 
-  QObject* source() const;
-  void setSource(QObject* source);
+  AppModel* source() const;
+  void setSource(AppModel* source);
   bool bugsOnly() const { return bugsOnly_; }
   void setBugsOnly(bool on);
-  QObject* rows() { return &rows_; }
+  KeyedListModel* rows() { return &rows_; }
   QVariantMap groupCounts() const { return groupCounts_; }
   QString firstGroup() const { return firstGroup_; }
 

@@ -1,5 +1,6 @@
 import Tarnwick
 import QtQuick
+import Tarnwick
 
 // One card as a 44-pt row: key, severity (bugs tab), title, actor,
 // priority and status. A done title is dimmed and struck through.

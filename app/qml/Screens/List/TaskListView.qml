@@ -1,6 +1,8 @@
+pragma ComponentBehavior: Bound
 import Tarnwick
 import QtQuick
 import QtQuick.Controls
+import Tarnwick
 
 // The cards as rows grouped by status (todo, in progress, in review, done,
 // backlog), each group under its column header with its count. `rows` is a

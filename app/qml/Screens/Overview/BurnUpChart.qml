@@ -1,13 +1,14 @@
 import Tarnwick
 import QtQuick
 import QtCharts
+import Tarnwick
 
 // Tasks created and completed up to each day, the open work shaded between
 // them, the last totals at the line ends, and a read-out of the hovered day.
 Item {
     id: root
 
-    required property QtObject model
+    required property AppModel model
     // The burn-up part of the overview figures (see OverviewMap).
     property var figures: ({})
     property string hoverDay

@@ -1,5 +1,7 @@
+pragma ComponentBehavior: Bound
 import Tarnwick
 import QtQuick
+import Tarnwick
 
 // The legend under a chart: a colour dot and the series name per entry.
 Row {
@@ -12,6 +14,7 @@ Row {
         model: parent.entries
 
         Row {
+            id: entry
             required property var modelData
             spacing: 5
 
@@ -20,13 +23,13 @@ Row {
                 width: 8
                 height: 8
                 radius: 4
-                color: modelData.color
+                color: entry.modelData.color
             }
             StyledText {
                 objectName: "legendEntry"
                 textStyle: "small"
                 color: Palette.inkSecondary
-                text: modelData.name
+                text: entry.modelData.name
             }
         }
     }

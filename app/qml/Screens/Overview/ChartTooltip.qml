@@ -1,5 +1,7 @@
+pragma ComponentBehavior: Bound
 import Tarnwick
 import QtQuick
+import Tarnwick
 
 // The hover read-out of a chart: its lines at their natural size on the card
 // fill, with a soft shadow drawn as translucent rounded rectangles.

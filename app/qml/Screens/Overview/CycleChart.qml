@@ -1,13 +1,14 @@
 import Tarnwick
 import QtQuick
 import QtCharts
+import Tarnwick
 
 // Tasks completed in the window by how long they took, one bar per bucket,
 // and a read-out of the hovered bucket.
 Item {
     id: root
 
-    required property QtObject model
+    required property AppModel model
     // The cycle part of the overview figures (see OverviewMap).
     property var figures: ({})
     property string hoverBucket

@@ -1,5 +1,6 @@
 import Tarnwick
 import QtQuick
+import Tarnwick
 
 // What a card shows when it has nothing to draw.
 Item {

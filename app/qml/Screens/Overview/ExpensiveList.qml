@@ -1,5 +1,7 @@
+pragma ComponentBehavior: Bound
 import Tarnwick
 import QtQuick
+import Tarnwick
 
 // The tasks that used the most tokens: key, title, a small bar with the
 // follow-up share at its end, tokens and, when any task has one, cost.

@@ -1,6 +1,7 @@
 import Tarnwick
 import QtQuick
 import QtCharts
+import Tarnwick
 
 // The hovered day or bucket of a chart: a rule over the plot's whole height
 // and the tooltip just above it, moved sideways to stay inside the chart.

@@ -1,5 +1,7 @@
+pragma ComponentBehavior: Bound
 import Tarnwick
 import QtQuick
+import Tarnwick
 
 // The five key figures side by side, split by hairlines inside one rounded
 // outline. Every cell keeps three lines so the cells stay equally tall.

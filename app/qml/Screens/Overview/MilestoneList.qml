@@ -1,5 +1,7 @@
+pragma ComponentBehavior: Bound
 import Tarnwick
 import QtQuick
+import Tarnwick
 
 // Every milestone with its done count and a progress bar.
 Column {

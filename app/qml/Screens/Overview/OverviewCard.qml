@@ -1,5 +1,6 @@
 import Tarnwick
 import QtQuick
+import Tarnwick
 
 // One card of the overview: its title, an optional subtitle and its content,
 // on the card fill with a hairline border. The row stretches it to the

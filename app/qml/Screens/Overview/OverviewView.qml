@@ -1,6 +1,7 @@
 import Tarnwick
 import QtQuick
 import QtQuick.Controls
+import Tarnwick
 
 // The project overview: the title with the range control, the key figures,
 // and three rows of cards. It shows the model's overview figures as they are
@@ -8,7 +9,7 @@ import QtQuick.Controls
 Flickable {
     id: view
 
-    required property QtObject model
+    required property AppModel model
     required property QtObject actions
 
     readonly property var metrics: model.overviewMetrics || ({})

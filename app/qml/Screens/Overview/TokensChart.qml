@@ -1,13 +1,14 @@
 import Tarnwick
 import QtQuick
 import QtCharts
+import Tarnwick
 
 // Tokens per day, stacked: spent on a task at the base, unattributed on top;
 // our own day and amount labels, and a read-out of the hovered day.
 Item {
     id: root
 
-    required property QtObject model
+    required property AppModel model
     // The tokens part of the overview figures (see OverviewMap).
     property var figures: ({})
     property string hoverDay

@@ -1,5 +1,6 @@
 import Tarnwick
 import QtQuick
+import Tarnwick
 
 // What share of the tracked tokens went into task windows, the split as a
 // bar, the parts, the models, and the untracked usage with its remedy.

@@ -1,5 +1,7 @@
+pragma ComponentBehavior: Bound
 import Tarnwick
 import QtQuick
+import Tarnwick
 
 // Who completed the window's tasks: avatar, name, a bar of the share, count.
 Column {

@@ -1,6 +1,8 @@
+pragma ComponentBehavior: Bound
 import Tarnwick
 import QtQuick
 import QtQuick.Controls as Controls
+import Tarnwick
 
 // One plan or milestone: its progress, its body, every task in it and the
 // tasks that cost the most tokens. Read-only. `detail` is the map of

@@ -1,5 +1,6 @@
 import Tarnwick
 import QtQuick
+import Tarnwick
 
 // One plan or milestone in the plans tab's list: its title over "3 of 8
 // done" and the token summary; the whole row is clickable, and the row of

@@ -1,6 +1,8 @@
+pragma ComponentBehavior: Bound
 import Tarnwick
 import QtQuick
 import QtQuick.Controls
+import Tarnwick
 
 // The plans tab: the project's active plans and its milestones on the left,
 // the page of the one shown on the right. The highlight follows the loaded
@@ -8,14 +10,12 @@ import QtQuick.Controls
 Item {
     id: screen
 
-    required property QtObject model
+    required property AppModel model
 
     readonly property var openPlan: screen.model.openPlanDetail
     readonly property string openID: screen.openPlan ? screen.openPlan.id : ""
 
-    // After the tab switch that made this screen has finished (it clears the
-    // open plan).
-    Component.onCompleted: Qt.callLater(() => TaskScreens.plansShown(screen.model))
+    Component.onCompleted: TaskScreens.plansShown(screen.model)
 
     Rectangle {
         id: listPane

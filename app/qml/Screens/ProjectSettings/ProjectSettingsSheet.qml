@@ -2,6 +2,7 @@ import Tarnwick
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
+import Tarnwick
 
 // The selected project's name, key prefix and repository folder, with archive
 // and delete. The fields are copied from the loaded board once, when it is
@@ -11,9 +12,11 @@ import QtQuick.Layouts
 Item {
     id: sheet
 
-    required property QtObject model
+    required property AppModel model
     // The loaded board's project, read again whenever a board arrives.
     property var source: SheetRules.projectSettingsSource(sheet.model)
+    // The board header map: a JavaScript object, read by key.
+    readonly property var header: sheet.model.boardHeader
 
     // The project the fields were filled from ("" until then): the only one
     // the name may be written to.
@@ -222,7 +225,7 @@ Item {
     ConfirmDialog {
         id: confirmDelete
         objectName: "deleteProjectDialog"
-        title: SheetRules.deleteProjectTitle(sheet.model.boardHeader.projectName || "")
+        title: SheetRules.deleteProjectTitle(sheet.header.projectName || "")
         message: "It moves to the Trash with its tasks, where you can restore it. The folder and its files on disk are not touched."
         actionText: "Delete project"
         destructive: true

@@ -1,8 +1,10 @@
+pragma ComponentBehavior: Bound
 import Tarnwick
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import QtQuick.Shapes
+import Tarnwick
 
 // The content of the floating quick-add panel: kind and project, a one-line
 // title, the screenshot when there is one, and "Add". Every decision and

@@ -1,6 +1,7 @@
 import Tarnwick
 import QtQuick
 import QtQuick.Controls
+import Tarnwick
 
 // The window's menu bar. The File and View groups come from the command
 // table; the other entries are the application's own.
@@ -8,7 +9,7 @@ MenuBar {
     id: bar
 
     required property QtObject app
-    required property QtObject model
+    required property AppModel model
     required property QtObject shellMenus
     required property QtObject preferences
     required property QtObject undoStack

@@ -1,5 +1,6 @@
 import Tarnwick
 import QtQuick
+import Tarnwick
 
 // One banner: a short text in a capsule filled with fillChip and outlined in
 // lineStrong, 12 points below the top. The install-location banner adds a

@@ -1,5 +1,6 @@
 import Tarnwick
 import QtQuick
+import Tarnwick
 
 // At most one banner at the top centre of the board window: database busy,
 // else the notice, else the install-location warning (which alone can be

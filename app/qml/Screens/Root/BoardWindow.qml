@@ -1,7 +1,9 @@
+pragma ComponentBehavior: Bound
 import Tarnwick
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
+import Tarnwick
 
 // The window while a project board is loaded. Layers, back to front: the
 // toolbar over the split view (sidebar, detail column, inspector), which
@@ -9,7 +11,7 @@ import QtQuick.Layouts
 Item {
     id: boardWindow
 
-    required property QtObject model
+    required property AppModel model
     required property QtObject actions
     required property QtObject bindings
     // The task menu of every card and row (TaskContextMenu.actions).

@@ -1,6 +1,8 @@
+pragma ComponentBehavior: Bound
 import Tarnwick
 import QtQuick
 import QtQuick.Controls
+import Tarnwick
 
 // The detail column: the open task, or the screen of the current tab (the
 // overview shows a spinner until its figures are loaded). A 1-point rule
@@ -8,7 +10,7 @@ import QtQuick.Controls
 Item {
     id: column
 
-    required property QtObject model
+    required property AppModel model
     required property QtObject actions
     required property QtObject bindings
     // Handed to the board, list and bugs screens for their task menus.

@@ -1,12 +1,14 @@
+pragma ComponentBehavior: Bound
 import Tarnwick
 import QtQuick
+import Tarnwick
 
 // The inspector column: the open task's properties, or the project's
 // activity (all of it, or only what is newer than the last look).
 Rectangle {
     id: inspector
 
-    required property QtObject model
+    required property AppModel model
     required property QtObject actions
     required property QtObject bindings
 

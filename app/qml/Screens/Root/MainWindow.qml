@@ -1,6 +1,7 @@
 import Tarnwick
 import QtQuick
 import QtQuick.Controls
+import Tarnwick
 
 // The main window: the menu bar and the root view. It shows no title text
 // (the toolbar carries the project's title); its colours follow the palette,
@@ -9,7 +10,7 @@ ApplicationWindow {
     id: window
 
     required property QtObject app
-    required property QtObject model
+    required property AppModel model
     required property QtObject actions
     required property QtObject bindings
     required property QtObject menus

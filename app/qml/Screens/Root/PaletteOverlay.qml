@@ -1,5 +1,6 @@
 import Tarnwick
 import QtQuick
+import Tarnwick
 
 // The command palette over the whole board window: a light scrim that closes
 // it on a click, and the palette 120 points below the top. Both fade in and
@@ -7,7 +8,7 @@ import QtQuick
 Item {
     id: overlay
 
-    required property QtObject model
+    required property AppModel model
     required property QtObject actions
 
     objectName: "paletteOverlay"

@@ -1,7 +1,9 @@
+pragma ComponentBehavior: Bound
 import Tarnwick
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
+import Tarnwick
 
 // The window toolbar. On a board: the project title, the tab control and the
 // board actions with the inspector toggle. With a task open: the breadcrumb
@@ -9,7 +11,7 @@ import QtQuick.Layouts
 ToolBar {
     id: bar
 
-    required property QtObject model
+    required property AppModel model
     required property QtObject actions
     required property QtObject bindings
 

@@ -1,6 +1,8 @@
+pragma ComponentBehavior: Bound
 import Tarnwick
 import QtQuick
 import QtQuick.Controls
+import Tarnwick
 
 // The main window's content: the welcome screen while no project board is
 // loaded (also without a database), otherwise the board window. Switching
@@ -9,7 +11,7 @@ import QtQuick.Controls
 Item {
     id: root
 
-    required property QtObject model
+    required property AppModel model
     required property QtObject actions
     required property QtObject bindings
     required property QtObject taskMenuActions

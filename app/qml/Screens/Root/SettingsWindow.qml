@@ -1,6 +1,8 @@
+pragma ComponentBehavior: Bound
 import Tarnwick
 import QtQuick
 import QtQuick.Controls
+import Tarnwick
 
 // The settings window: shown while the application's settingsOpen is true,
 // in the same appearance as the main window. Its content is the settings
@@ -9,7 +11,7 @@ ApplicationWindow {
     id: window
 
     required property QtObject app
-    required property QtObject model
+    required property AppModel model
     required property QtObject actions
     required property QtObject bindings
     required property QtObject menus

@@ -1,6 +1,7 @@
 import Tarnwick
 import QtQuick
 import QtQuick.Controls
+import Tarnwick
 
 // A modal sheet over the window, open while `open` is true. Closing it any
 // way (Escape, a click outside) reports `dismissed` so the owner writes the

@@ -2,6 +2,7 @@ import Tarnwick
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Templates as T
+import Tarnwick
 
 // A menu entry that shows its key hint on the right, rendered from the
 // entry's own binding (so the hint always matches the key).

@@ -1,13 +1,14 @@
 import Tarnwick
 import QtQuick
 import QtQuick.Controls
+import Tarnwick
 
 // The first-run question about token usage, shown while the model asks it.
 // Dismissing it any other way only puts the question away.
 Popup {
     id: alert
 
-    required property QtObject model
+    required property AppModel model
     required property QtObject actions
 
     objectName: "usageAlert"

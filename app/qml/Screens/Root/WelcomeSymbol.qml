@@ -1,5 +1,7 @@
+pragma ComponentBehavior: Bound
 import Tarnwick
 import QtQuick
+import Tarnwick
 
 // Three stacked cards, outlined, the front one nearest: the welcome
 // screen's emblem, drawn at `size` points high.

@@ -1,5 +1,6 @@
 import Tarnwick
 import QtQuick
+import Tarnwick
 
 // The first-run screen, shown while there is no project to display: create
 // the first project from a repository folder, or connect an agent.

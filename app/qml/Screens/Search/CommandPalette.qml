@@ -1,7 +1,9 @@
+pragma ComponentBehavior: Bound
 import Tarnwick
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Shapes
+import Tarnwick
 
 // The search palette: a field that edits the model's query, and the results
 // below it. The query, the results and the highlighted row all live in the
@@ -9,8 +11,8 @@ import QtQuick.Shapes
 Item {
     id: commandPalette
 
-    required property QtObject model
-    readonly property var results: commandPalette.model.paletteResults
+    required property AppModel model
+    readonly property KeyedListModel results: commandPalette.model.paletteResults
     readonly property bool hasResults: commandPalette.results.count > 0
 
     objectName: "commandPalette"

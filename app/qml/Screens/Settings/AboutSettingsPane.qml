@@ -1,11 +1,12 @@
 import Tarnwick
 import QtQuick
+import Tarnwick
 
 // About: name, version, tagline and the web site's link, centred in 500 × 260.
 Item {
     id: pane
 
-    required property QtObject panes
+    required property SettingsController panes
 
     objectName: "aboutPane"
     implicitWidth: 540

@@ -1,6 +1,7 @@
 import Tarnwick
 import QtQuick
 import QtQuick.Controls
+import Tarnwick
 
 // One agent the database knows: avatar, its name (editable; Return renames),
 // "Hidden" when hidden, Show/Hide, and Delete with its confirmation. The
@@ -9,7 +10,7 @@ import QtQuick.Controls
 Item {
     id: row
 
-    required property QtObject panes
+    required property SettingsController panes
     required property string agentId
     required property var actor
     required property string displayName

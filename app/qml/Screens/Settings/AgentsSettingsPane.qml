@@ -1,14 +1,16 @@
+pragma ComponentBehavior: Bound
 import Tarnwick
 import QtQuick
 import QtQuick.Controls
+import Tarnwick
 
 // Agents: connect the supported agents, test the helper, add the rules
 // block, and manage the agents the database knows. 500 × 620.
 Item {
     id: pane
 
-    required property QtObject model
-    required property QtObject panes
+    required property AppModel model
+    required property SettingsController panes
     // True while the pane is on screen; each showing re-reads the agents.
     property bool shown: false
 

@@ -1,13 +1,14 @@
 import Tarnwick
 import QtQuick
 import QtQuick.Controls
+import Tarnwick
 
 // Data: import a checklist, export the project and the board, and show the
 // database and its backups in the file manager.
 SettingsForm {
     id: pane
 
-    required property QtObject panes
+    required property SettingsController panes
 
     objectName: "dataPane"
 
@@ -85,12 +86,12 @@ SettingsForm {
             Button {
                 objectName: "importConfirmButton"
                 text: "Import"
-                DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole
+                DialogButtonBox.buttonRole: Dialog.AcceptRole
             }
             Button {
                 objectName: "importCancelButton"
                 text: "Cancel"
-                DialogButtonBox.buttonRole: DialogButtonBox.RejectRole
+                DialogButtonBox.buttonRole: Dialog.RejectRole
             }
         }
         // The import goes on only from here, after the person said yes.

@@ -1,11 +1,12 @@
 import Tarnwick
 import QtQuick
+import Tarnwick
 
 // General: appearance, login item, menu-bar extra and software updates.
 SettingsForm {
     id: pane
 
-    required property QtObject panes
+    required property SettingsController panes
     required property QtObject preferences
     required property var appearanceChoices
     // True while the pane is on screen; each showing re-reads the updater.

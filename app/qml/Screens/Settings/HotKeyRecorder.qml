@@ -1,6 +1,7 @@
 import Tarnwick
 import QtQuick
 import QtQuick.Templates as T
+import Tarnwick
 
 // Shows one global hot key and records a new one: a click listens for the
 // next press held with Ctrl, Alt or Meta; Escape stops listening, Backspace
@@ -8,18 +9,20 @@ import QtQuick.Templates as T
 T.AbstractButton {
     id: recorder
 
-    required property QtObject panes
+    required property SettingsController panes
     required property QtObject preferences
     required property string name
     property string binding: preferences.hotKey(name)
     property bool recording: false
     readonly property string shownText: panes.bindingText(binding)
+    // What the field shows and what it is called.
+    readonly property string label: recording ? "Type shortcut…" : (shownText !== "" ? shownText : "Record shortcut")
 
     implicitWidth: 170
     implicitHeight: 26
     focusPolicy: Qt.StrongFocus
     Accessible.role: Accessible.Button
-    Accessible.name: label.text
+    Accessible.name: recorder.label
 
     Connections {
         target: recorder.preferences
@@ -56,13 +59,12 @@ T.AbstractButton {
     }
 
     contentItem: StyledText {
-        id: label
         objectName: "hotKeyText"
         textStyle: "ui"
         horizontalAlignment: Text.AlignHCenter
         verticalAlignment: Text.AlignVCenter
         elide: Text.ElideRight
-        text: recorder.recording ? "Type shortcut…" : (recorder.shownText !== "" ? recorder.shownText : "Record shortcut")
+        text: recorder.label
         color: recorder.recording || recorder.shownText === "" ? Palette.inkTertiary : Palette.inkPrimary
     }
 }

@@ -1,11 +1,12 @@
 import Tarnwick
 import QtQuick
+import Tarnwick
 
 // Notifications: the opt-in for notices about agent activity.
 SettingsForm {
     id: pane
 
-    required property QtObject panes
+    required property SettingsController panes
     required property QtObject preferences
 
     objectName: "notificationsPane"

@@ -7,7 +7,16 @@
 
 namespace tarnwick {
 
-class SettingsController : public SettingsPanes {
+// The panes' actions live in the model library, which stays free of QML; they
+// are described here so the linter knows what SettingsController inherits
+// (the base is named in full for the same reason).
+struct SettingsPanesQmlType {
+  Q_GADGET
+  QML_FOREIGN(tarnwick::SettingsPanes)
+  QML_ANONYMOUS
+};
+
+class SettingsController : public tarnwick::SettingsPanes {
   Q_OBJECT
   QML_ELEMENT
 

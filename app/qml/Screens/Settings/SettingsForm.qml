@@ -1,5 +1,6 @@
 import Tarnwick
 import QtQuick
+import Tarnwick
 
 // A settings pane in the grouped form style: 500 wide, groups stacked with
 // room between them, as tall as its content.

@@ -1,5 +1,6 @@
 import Tarnwick
 import QtQuick
+import Tarnwick
 
 // One group of a settings form: an optional header above a rounded box whose
 // rows are separated by hairlines, and an optional footer below it.

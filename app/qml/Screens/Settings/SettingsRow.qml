@@ -1,5 +1,6 @@
 import Tarnwick
 import QtQuick
+import Tarnwick
 
 // One row of a settings group: the label on the left, the control on the
 // right, and a hairline above it unless it is the group's first row.

@@ -1,6 +1,7 @@
 import Tarnwick
 import QtQuick
 import QtQuick.Templates as T
+import Tarnwick
 
 // The settings' on/off switch, tinted with the switch colour when on. Its
 // owner reacts to `toggledByPerson` or to checkedChanged once built.

@@ -1,6 +1,8 @@
+pragma ComponentBehavior: Bound
 import Tarnwick
 import QtQuick
 import QtQuick.Shapes
+import Tarnwick
 
 // The symbol over a settings tab's title, drawn as strokes in a `size` ×
 // `size` box: "gearshape", "keyboard", "cpu", "number", "bell",

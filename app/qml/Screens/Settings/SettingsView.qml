@@ -1,7 +1,9 @@
+pragma ComponentBehavior: Bound
 import Tarnwick
 import QtQuick
 import QtQuick.Layouts
 import QtQuick.Templates as T
+import Tarnwick
 
 // The settings window's content: a row of tabs (each a symbol over its
 // title) over the selected pane. The
@@ -10,7 +12,7 @@ import QtQuick.Templates as T
 Item {
     id: view
 
-    required property QtObject model
+    required property AppModel model
     required property QtObject preferences
     required property var appearanceChoices
     // True while the settings window is on screen.
@@ -29,6 +31,33 @@ Item {
 
     onShownChanged: if (shown) preselect()
     Component.onCompleted: if (shown) preselect()
+
+    // A tab's face: its symbol over its title, as wide as the wider of the two.
+    component TabFace: Item {
+        id: face
+        property string symbolName
+        property string title
+        property bool selected
+        implicitWidth: Math.max(faceTitle.implicitWidth, faceSymbol.width)
+        SettingsTabSymbol {
+            id: faceSymbol
+            objectName: "settingsTabSymbol"
+            anchors.horizontalCenter: parent.horizontalCenter
+            y: 5
+            size: 18
+            name: face.symbolName
+            color: face.selected ? Palette.inkPrimary : Palette.inkSecondary
+        }
+        StyledText {
+            id: faceTitle
+            anchors.horizontalCenter: parent.horizontalCenter
+            anchors.bottom: parent.bottom
+            anchors.bottomMargin: 4
+            textStyle: face.selected ? "uiMedium" : "ui"
+            text: face.title
+            color: face.selected ? Palette.inkPrimary : Palette.inkSecondary
+        }
+    }
 
     SettingsController {
         id: controller
@@ -66,7 +95,7 @@ Item {
                     readonly property bool selected: tabs.currentIndex === index
                     objectName: "settingsTab_" + modelData.tab
                     text: modelData.title
-                    implicitWidth: Math.max(label.implicitWidth, symbol.width) + 16
+                    implicitWidth: (contentItem ? contentItem.implicitWidth : 0) + 16
                     implicitHeight: 46
                     focusPolicy: Qt.TabFocus
                     Accessible.role: Accessible.PageTab
@@ -79,25 +108,10 @@ Item {
                         opacity: tab.selected ? 1 : 0.6
                     }
                     // The tab's symbol over its title.
-                    contentItem: Item {
-                        SettingsTabSymbol {
-                            id: symbol
-                            objectName: "settingsTabSymbol"
-                            anchors.horizontalCenter: parent.horizontalCenter
-                            y: 5
-                            size: 18
-                            name: tab.modelData.symbol
-                            color: tab.selected ? Palette.inkPrimary : Palette.inkSecondary
-                        }
-                        StyledText {
-                            id: label
-                            anchors.horizontalCenter: parent.horizontalCenter
-                            anchors.bottom: parent.bottom
-                            anchors.bottomMargin: 4
-                            textStyle: tab.selected ? "uiMedium" : "ui"
-                            text: tab.text
-                            color: tab.selected ? Palette.inkPrimary : Palette.inkSecondary
-                        }
+                    contentItem: TabFace {
+                        symbolName: tab.modelData.symbol
+                        title: tab.text
+                        selected: tab.selected
                     }
                 }
             }

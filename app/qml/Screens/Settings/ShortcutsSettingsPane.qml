@@ -1,11 +1,12 @@
 import Tarnwick
 import QtQuick
+import Tarnwick
 
 // Shortcuts: the two global hot keys of quick capture.
 SettingsForm {
     id: pane
 
-    required property QtObject panes
+    required property SettingsController panes
     required property QtObject preferences
 
     objectName: "shortcutsPane"

@@ -1,12 +1,13 @@
 import Tarnwick
 import QtQuick
+import Tarnwick
 
 // Usage: token tracking, token figures on cards, what is read, and a rescan.
 SettingsForm {
     id: pane
 
-    required property QtObject model
-    required property QtObject panes
+    required property AppModel model
+    required property SettingsController panes
     required property QtObject preferences
 
     objectName: "usagePane"

@@ -1,12 +1,13 @@
 import Tarnwick
 import QtQuick
+import Tarnwick
 
 // One trashed project: its prefix, name and deletion time, and "Restore".
 // A project has no permanent delete here.
 TrashRowFrame {
     id: projectRow
 
-    required property QtObject appModel
+    required property AppModel appModel
     // The row's roles: id, name, prefix, deletedText.
     required property var row
 

@@ -1,12 +1,13 @@
 import Tarnwick
 import QtQuick
+import Tarnwick
 
 // One trashed task or bug: restore it, or delete it for good once the person
 // confirms. The confirmation belongs to the row and goes with it.
 TrashRowFrame {
     id: trashRow
 
-    required property QtObject appModel
+    required property AppModel appModel
     // The row's roles: id, key, title, deletedText.
     required property var row
 

@@ -1,6 +1,7 @@
 import Tarnwick
 import QtQuick
 import QtQuick.Layouts
+import Tarnwick
 
 // The layout both trash rows share: the key (or prefix) in mono, the name
 // over "Deleted <when>", then the row's buttons, with a hairline along the

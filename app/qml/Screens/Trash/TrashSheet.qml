@@ -1,7 +1,9 @@
+pragma ComponentBehavior: Bound
 import Tarnwick
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
+import Tarnwick
 
 // What was deleted: every trashed project, and the trashed tasks and bugs of
 // the selected project, newest first. Rows restore through the model, tasks
@@ -10,7 +12,7 @@ import QtQuick.Layouts
 Item {
     id: sheet
 
-    required property QtObject model
+    required property AppModel model
     readonly property bool hasProjects: sheet.model.trashProjects.count > 0
     readonly property bool hasTasks: sheet.model.trashTasks.count > 0
 
