@@ -1,9 +1,6 @@
 // Construction, the observed state's setters and the transient notice.
 #include "model/AppModel.h"
 
-#include "model/bridge/PlanDetailMap.h"
-#include "model/bridge/TaskDetailMap.h"
-
 #include <QCoreApplication>
 #include <QDebug>
 #include <QSettings>
@@ -15,6 +12,9 @@
 #include "data/AppPaths.h"
 #include "data/ChangeSignalFolder.h"
 #include "data/DatabaseChangeNotifier.h"
+#include "model/Navigation.h"
+#include "model/OverviewFigures.h"
+#include "model/PaletteSearch.h"
 #include "model/bridge/BoardRows.h"
 #include "model/WriteFailure.h"
 #include "model/bridge/ListRows.h"
@@ -68,7 +68,6 @@ AppModel::AppModel(std::shared_ptr<TarnwickDatabase> database, ActorRef you, boo
   projectRows_ = new KeyedListModel(BoardRows::projectRoles(), this);
   planRows_ = new KeyedListModel(BoardRows::planRoles(), this);
   milestoneRows_ = new KeyedListModel(BoardRows::milestoneRoles(), this);
-  paletteResultsModel_ = new KeyedListModel(ListRows::paletteRoles(), this);
   trashTasksModel_ = new KeyedListModel(ListRows::trashTaskRoles(), this);
   trashProjectsModel_ = new KeyedListModel(ListRows::trashProjectRoles(), this);
   menuInProgressModel_ = new KeyedListModel(ListRows::menuTaskRoles(), this);
@@ -78,6 +77,27 @@ AppModel::AppModel(std::shared_ptr<TarnwickDatabase> database, ActorRef you, boo
   git_ = new GitSchedule(*this);
   connect(git_, &GitSchedule::currentBranchChanged, this, &AppModel::currentBranchChanged);
   connect(git_, &GitSchedule::gitUnavailableChanged, this, &AppModel::gitUnavailableChanged);
+  navigation_ = new Navigation(*this);
+  connect(navigation_, &Navigation::currentTabChanged, this, &AppModel::currentTabChanged);
+  connect(navigation_, &Navigation::inspectorVisibleChanged, this, &AppModel::inspectorVisibleChanged);
+  connect(navigation_, &Navigation::backlogOpenChanged, this, &AppModel::backlogOpenChanged);
+  connect(navigation_, &Navigation::createSheetChanged, this, &AppModel::createSheetChanged);
+  connect(navigation_, &Navigation::openDetailChanged, this, &AppModel::openDetailChanged);
+  connect(navigation_, &Navigation::openPlanDetailChanged, this, &AppModel::openPlanDetailChanged);
+  connect(navigation_, &Navigation::windowVisibleChanged, this, &AppModel::windowVisibleChanged);
+  connect(navigation_, &Navigation::selectedCardIDChanged, this, &AppModel::selectedCardIDChanged);
+  connect(navigation_, &Navigation::detailPromptVisibleChanged, this, &AppModel::detailPromptVisibleChanged);
+  connect(navigation_, &Navigation::detailPromptCopiedChanged, this, &AppModel::detailPromptCopiedChanged);
+  overview_ = new OverviewFigures(*this);
+  connect(overview_, &OverviewFigures::rangeChanged, this, &AppModel::overviewRangeChanged);
+  connect(overview_, &OverviewFigures::metricsChanged, this, &AppModel::overviewMetricsChanged);
+  palette_ = new PaletteSearch(*this);
+  connect(palette_, &PaletteSearch::searchTextChanged, this, &AppModel::searchTextChanged);
+  connect(palette_, &PaletteSearch::searchFocusTokenChanged, this, &AppModel::searchFocusTokenChanged);
+  connect(palette_, &PaletteSearch::openChanged, this, &AppModel::paletteOpenChanged);
+  connect(palette_, &PaletteSearch::queryChanged, this, &AppModel::paletteQueryChanged);
+  connect(palette_, &PaletteSearch::selectionChanged, this, &AppModel::paletteSelectionChanged);
+  connect(palette_, &PaletteSearch::resultsChanged, this, &AppModel::paletteResultsChanged);
   usage_ = new UsageTracking(*this);
   connect(usage_, &UsageTracking::enabledChanged, this, &AppModel::usageTrackingEnabledChanged);
   connect(usage_, &UsageTracking::lastScanChanged, this, &AppModel::usageLastScanChanged);
@@ -89,7 +109,6 @@ AppModel::AppModel(std::shared_ptr<TarnwickDatabase> database, ActorRef you, boo
   const ApplicationState& application = *platform_.application;
   runningOutsideApplications_ =
       detectOutsideApplications(captureConfig_, application.bundlePath(), application.homeDirectory());
-  if (captureConfig_) windowVisible_ = false;
 
   const AppPaths paths = AppPaths::resolved(application.environment());
   if (auto command = HelperLocator::commandPath(paths, application.bundlePath())) {
@@ -166,39 +185,8 @@ void AppModel::reportNoDatabase() { showNotice(WriteFailure::noDatabase(database
 
 // ---- Setters of the observed state -------------------------------------------
 
-void AppModel::setCurrentTab(BoardTab tab) { assign(currentTab_, tab, &AppModel::currentTabChanged); }
-
-void AppModel::setInspectorVisible(bool on) { assign(inspectorVisible_, on, &AppModel::inspectorVisibleChanged); }
-
-void AppModel::setBacklogOpen(bool on) { assign(backlogOpen_, on, &AppModel::backlogOpenChanged); }
-
 void AppModel::setFilter(const BoardFilter& filter) {
   if (assign(filter_, filter, &AppModel::filterChanged)) publishBoard();
-}
-
-void AppModel::setCreateSheet(std::optional<CreateKind> kind) {
-  assign(createSheet_, kind, &AppModel::createSheetChanged);
-}
-
-void AppModel::setSearchText(const QString& text) { assign(searchText_, text, &AppModel::searchTextChanged); }
-
-void AppModel::setSearchFocusToken(int token) {
-  assign(searchFocusToken_, token, &AppModel::searchFocusTokenChanged);
-}
-
-void AppModel::setPaletteOpen(bool open) { assign(paletteOpen_, open, &AppModel::paletteOpenChanged); }
-
-void AppModel::setPaletteQuery(const QString& query) {
-  assign(paletteQuery_, query, &AppModel::paletteQueryChanged);
-}
-
-void AppModel::setPaletteSelection(int selection) {
-  assign(paletteSelection_, selection, &AppModel::paletteSelectionChanged);
-}
-
-void AppModel::setPaletteResults(std::vector<PaletteResultVM> results) {
-  if (!assign(paletteResults_, std::move(results), &AppModel::paletteResultsChanged)) return;
-  applyRows(*paletteResultsModel_, paletteResults_, ListRows::paletteRow);
 }
 
 void AppModel::setActivitySinceOnly(bool on) {
@@ -249,25 +237,6 @@ void AppModel::setConnectHighlightID(std::optional<std::string> id) {
   assign(connectHighlightID_, std::move(id), &AppModel::connectHighlightIDChanged);
 }
 
-// The QML maps are made once per change: every binding that reads the open
-// task shares one map, so a megabyte description is converted once, not once
-// per reader.
-void AppModel::setOpenDetail(std::optional<TaskDetailVM> detail) {
-  if (openDetail_ == detail) return;
-  openDetail_ = std::move(detail);
-  openDetailMap_ = TaskDetailMap::from(openDetail_);
-  emit openDetailChanged();
-}
-
-void AppModel::setOpenPlanDetail(std::optional<PlanDetailVM> detail) {
-  if (openPlanDetail_ == detail) return;
-  openPlanDetail_ = std::move(detail);
-  openPlanDetailMap_ = PlanDetailMap::from(openPlanDetail_);
-  emit openPlanDetailChanged();
-}
-
-void AppModel::setWindowVisible(bool visible) { assign(windowVisible_, visible, &AppModel::windowVisibleChanged); }
-
 bool AppModel::gitUnavailable() const { return git_->gitUnavailable(); }
 
 void AppModel::setDatabaseBusy(bool busy) { assign(databaseBusy_, busy, &AppModel::databaseBusyChanged); }
@@ -302,18 +271,6 @@ void AppModel::setMenuProjects(std::vector<MenuProjectVM> rows) {
 
 void AppModel::setLastQuickAddProjectID(std::optional<std::string> id) {
   assign(lastQuickAddProjectID_, std::move(id), &AppModel::lastQuickAddProjectIDChanged);
-}
-
-void AppModel::setSelectedCardID(std::optional<std::string> id) {
-  assign(selectedCardID_, std::move(id), &AppModel::selectedCardIDChanged);
-}
-
-void AppModel::setDetailPromptVisible(bool visible) {
-  assign(detailPromptVisible_, visible, &AppModel::detailPromptVisibleChanged);
-}
-
-void AppModel::setDetailPromptCopied(bool copied) {
-  assign(detailPromptCopied_, copied, &AppModel::detailPromptCopiedChanged);
 }
 
 void AppModel::setSetupPromptCopied(bool copied) {

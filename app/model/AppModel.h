@@ -68,6 +68,10 @@
 
 namespace tarnwick {
 
+class Navigation;
+class OverviewFigures;
+class PaletteSearch;
+
 // The open plan or milestone.
 struct PlanSelection {
   std::string id;
@@ -186,7 +190,8 @@ class AppModel : public QObject {
   QFuture<void> refreshMenuData();
   QFuture<void> checkAgentNotifications();
 
-  // ---- Navigation (AppModelNavigation.cpp) ---------------------------------
+  // ---- Navigation (Navigation) ----------------------------------------------
+  Navigation& navigation() const { return *navigation_; }
   void select(BoardTab tab);
   Q_INVOKABLE void selectTab(const QString& tabRaw);
   Q_INVOKABLE void switchProject(const QString& id);
@@ -200,25 +205,58 @@ class AppModel : public QObject {
   Q_INVOKABLE void moveSelectionDown() { moveSelection(SelectionMove::down); }
   Q_INVOKABLE void moveSelectionLeft() { moveSelection(SelectionMove::left); }
   Q_INVOKABLE void moveSelectionRight() { moveSelection(SelectionMove::right); }
-  QFuture<void> setOverviewRange(OverviewRange range);
-  Q_INVOKABLE void setOverviewRangeText(const QString& rangeRaw);
-  // Recomputes the overview figures for the selected project and range.
-  QFuture<void> loadOverview();
   Q_INVOKABLE void newTask();
   Q_INVOKABLE void newBug();
   Q_INVOKABLE void toggleInspector();
   Q_INVOKABLE void toggleBacklog();
   Q_INVOKABLE void resetDetailPrompt();
-  // The key of the first card with this id on the loaded board (columns,
-  // then backlog); the id itself when there is none.
-  std::string cardKey(const std::string& id) const;
+  BoardTab currentTab() const;
+  QString currentTabText() const;
+  void setCurrentTabText(const QString& tabRaw);
+  bool inspectorVisible() const;
+  void setInspectorVisible(bool on);
+  bool backlogOpen() const;
+  void setBacklogOpen(bool on);
+  const std::optional<CreateKind>& createSheet() const;
+  int createSheetValue() const;
+  void setCreateSheetValue(int kind);
+  const std::optional<TaskDetailVM>& openDetail() const;
+  QVariant openDetailMap() const;
+  const std::optional<PlanDetailVM>& openPlanDetail() const;
+  QVariant openPlanDetailMap() const;
+  bool windowVisible() const;
+  void setWindowVisible(bool visible);
+  const std::optional<std::string>& selectedCardID() const;
+  QString selectedCardIDText() const;
+  bool detailPromptVisible() const;
+  void setDetailPromptVisible(bool visible);
+  bool detailPromptCopied() const;
+  void setDetailPromptCopied(bool copied);
+  // Plain: setting the project shows nothing until the next refresh.
+  const std::optional<std::string>& selectedProjectID() const;
+  void setSelectedProjectID(std::optional<std::string> id);
+  const std::optional<std::string>& openTaskID() const;
+  const std::optional<PlanSelection>& openPlanSelection() const;
 
-  // ---- Search palette (AppModelPalette.cpp) --------------------------------
+  // ---- Search palette (PaletteSearch) -----------------------------------------
+  PaletteSearch& palette() const { return *palette_; }
   Q_INVOKABLE void closePalette();
   Q_INVOKABLE void movePaletteSelection(int step);
   QFuture<void> runPaletteSearch();
   Q_INVOKABLE void startPaletteSearch() { runPaletteSearch(); }
   Q_INVOKABLE void openPaletteSelection();
+  QString searchText() const;
+  void setSearchText(const QString& text);
+  int searchFocusToken() const;
+  void setSearchFocusToken(int token);
+  bool paletteOpen() const;
+  void setPaletteOpen(bool open);
+  QString paletteQuery() const;
+  void setPaletteQuery(const QString& query);
+  int paletteSelection() const;
+  void setPaletteSelection(int selection);
+  const std::vector<PaletteResultVM>& paletteResults() const;
+  KeyedListModel* paletteResultsModel() const;
 
   // ---- Activity marker (AppModelActivity.cpp) ------------------------------
   // Advances the selected project's marker to the newest loaded activity row.
@@ -353,14 +391,6 @@ class AppModel : public QObject {
   const std::map<std::string, int>& ringTrigger() const { return ringTrigger_; }
   const std::optional<BoardDiff>& lastDiff() const { return lastDiff_; }
   Motion boardMotion() const { return boardMotion_; }
-  BoardTab currentTab() const { return currentTab_; }
-  void setCurrentTab(BoardTab tab);
-  OverviewRange overviewRange() const { return overviewRange_; }
-  const std::optional<OverviewData::Snapshot>& overviewMetrics() const { return overviewMetrics_; }
-  bool inspectorVisible() const { return inspectorVisible_; }
-  void setInspectorVisible(bool on);
-  bool backlogOpen() const { return backlogOpen_; }
-  void setBacklogOpen(bool on);
   const BoardFilter& filter() const { return filter_; }
   void setFilter(const BoardFilter& filter);
   // Sets one field of the filter by its name in boardFilter; unknown names
@@ -369,20 +399,6 @@ class AppModel : public QObject {
   Q_INVOKABLE void clearFilter() { setFilter(BoardFilter{}); }
   QVariantMap filterMap() const;
   bool filterActive() const { return filter_.isActive(); }
-  const std::optional<CreateKind>& createSheet() const { return createSheet_; }
-  void setCreateSheet(std::optional<CreateKind> kind);
-  QString searchText() const { return searchText_; }
-  void setSearchText(const QString& text);
-  int searchFocusToken() const { return searchFocusToken_; }
-  void setSearchFocusToken(int token);
-  bool paletteOpen() const { return paletteOpen_; }
-  void setPaletteOpen(bool open);
-  QString paletteQuery() const { return paletteQuery_; }
-  void setPaletteQuery(const QString& query);
-  int paletteSelection() const { return paletteSelection_; }
-  void setPaletteSelection(int selection);
-  const std::vector<PaletteResultVM>& paletteResults() const { return paletteResults_; }
-  void setPaletteResults(std::vector<PaletteResultVM> results);
   bool activitySinceOnly() const { return activitySinceOnly_; }
   void setActivitySinceOnly(bool on);
   bool connectOpen() const { return connectOpen_; }
@@ -407,12 +423,6 @@ class AppModel : public QObject {
   void setProjectSettingsOpen(bool open);
   const std::optional<std::string>& connectHighlightID() const { return connectHighlightID_; }
   void setConnectHighlightID(std::optional<std::string> id);
-  const std::optional<TaskDetailVM>& openDetail() const { return openDetail_; }
-  void setOpenDetail(std::optional<TaskDetailVM> detail);
-  const std::optional<PlanDetailVM>& openPlanDetail() const { return openPlanDetail_; }
-  void setOpenPlanDetail(std::optional<PlanDetailVM> detail);
-  bool windowVisible() const { return windowVisible_; }
-  void setWindowVisible(bool visible);
   bool gitUnavailable() const;
   bool databaseBusy() const { return databaseBusy_; }
   void setDatabaseBusy(bool busy);
@@ -427,27 +437,15 @@ class AppModel : public QObject {
   void setMenuProjects(std::vector<MenuProjectVM> rows);
   const std::optional<std::string>& lastQuickAddProjectID() const { return lastQuickAddProjectID_; }
   void setLastQuickAddProjectID(std::optional<std::string> id);
-  const std::optional<std::string>& selectedCardID() const { return selectedCardID_; }
-  void setSelectedCardID(std::optional<std::string> id);
-  bool detailPromptVisible() const { return detailPromptVisible_; }
-  void setDetailPromptVisible(bool visible);
-  bool detailPromptCopied() const { return detailPromptCopied_; }
-  void setDetailPromptCopied(bool copied);
   bool setupPromptCopied() const { return setupPromptCopied_; }
   void setSetupPromptCopied(bool copied);
   const std::optional<std::string>& notice() const { return notice_; }
 
   // ---- Plain state ---------------------------------------------------------
-  const std::optional<std::string>& selectedProjectID() const { return selectedProjectID_; }
-  void setSelectedProjectID(std::optional<std::string> id) { selectedProjectID_ = std::move(id); }
   int64_t lastDataVersion() const { return lastDataVersion_; }
   const std::optional<std::string>& lastSeenLoadedForProject() const { return lastSeenLoadedForProject_; }
   int64_t lastSeenActivityID() const { return lastSeenActivityID_; }
   const std::set<int64_t>& previousActivityIDs() const { return previousActivityIDs_; }
-  const std::optional<std::string>& openTaskID() const { return openTaskID_; }
-  void setOpenTaskID(std::optional<std::string> id) { openTaskID_ = std::move(id); }
-  const std::optional<PlanSelection>& openPlanSelection() const { return openPlanSelection_; }
-  void setOpenPlanSelection(std::optional<PlanSelection> selection) { openPlanSelection_ = std::move(selection); }
   const ActorRef& you() const { return you_; }
   const std::shared_ptr<TarnwickDatabase>& database() const { return database_; }
   bool hasDatabase() const { return database_ != nullptr; }
@@ -560,20 +558,11 @@ class AppModel : public QObject {
   QVariantMap boardHeader() const;
   QString boardMotionText() const;
   QVariantMap ringTriggerMap() const;
-  QString currentTabText() const;
-  void setCurrentTabText(const QString& tabRaw);
-  QString overviewRangeText() const;
-  QVariant overviewMetricsMap() const;
-  int createSheetValue() const;
-  void setCreateSheetValue(int kind);
   QString connectTestMessageText() const;
   QString connectHighlightIDText() const;
-  QVariant openDetailMap() const;
   QString openPromptText() const;
-  QVariant openPlanDetailMap() const;
   QString currentBranchText() const;
   QString lastQuickAddProjectIDText() const;
-  QString selectedCardIDText() const;
   QString noticeText() const;
   KeyedListModel* columnsModel() const { return columns_; }
   // The cards of one column (0 todo ... 3 done) after the filter.
@@ -584,7 +573,6 @@ class AppModel : public QObject {
   KeyedListModel* projectRowsModel() const { return projectRows_; }
   KeyedListModel* planRowsModel() const { return planRows_; }
   KeyedListModel* milestoneRowsModel() const { return milestoneRows_; }
-  KeyedListModel* paletteResultsModel() const { return paletteResultsModel_; }
   KeyedListModel* trashTasksModel() const { return trashTasksModel_; }
   KeyedListModel* trashProjectsModel() const { return trashProjectsModel_; }
   KeyedListModel* menuInProgressModel() const { return menuInProgressModel_; }
@@ -592,15 +580,21 @@ class AppModel : public QObject {
   KeyedListModel* managedAgentsModel() const { return managedAgentsModel_; }
   KeyedListModel* connectRowsModel() const { return connectRowsModel_; }
 
-  // ---- Overview loads (AppModelNavigation.cpp) ------------------------------
-  // Tests only: runs on the reading thread before every overview read, with
-  // the range that read is for (a test may hold one load back).
-  void setOverviewLoadHook(std::function<void(OverviewRange)> hook) { overviewLoadHook_ = std::move(hook); }
+  // ---- Overview (OverviewFigures) ---------------------------------------------
+  OverviewFigures& overview() const { return *overview_; }
+  QFuture<void> setOverviewRange(OverviewRange range);
+  Q_INVOKABLE void setOverviewRangeText(const QString& rangeRaw);
+  // Recomputes the overview figures for the selected project and range.
+  QFuture<void> loadOverview();
+  OverviewRange overviewRange() const;
+  QString overviewRangeText() const;
+  const std::optional<OverviewData::Snapshot>& overviewMetrics() const;
+  QVariant overviewMetricsMap() const;
 
  private:
-  std::function<void(OverviewRange)> overviewLoadHook_;
-  uint64_t overviewLoadCounter_ = 0;    // numbers handed to overview loads
-  uint64_t installedOverviewLoad_ = 0;  // number of the last load that was applied
+  Navigation* navigation_ = nullptr;
+  OverviewFigures* overview_ = nullptr;
+  PaletteSearch* palette_ = nullptr;
 
  signals:
   void loadedChanged();
@@ -690,7 +684,6 @@ class AppModel : public QObject {
   void schedulePoll(int generation);
   void pollTick(int generation);
   void scheduleRing(const std::string& cardId, std::chrono::milliseconds delay);
-  void openPlanPage(const PlanSelection& selection);
   // Task actions and prompts (see the public block above).
   QFuture<void> performMove(const std::string& id, TaskStatus status, double sortOrder);
   QFuture<void> performSetPriority(const std::string& id, int64_t priority);
@@ -715,19 +708,7 @@ class AppModel : public QObject {
   std::map<std::string, int> ringTrigger_;
   std::optional<BoardDiff> lastDiff_;
   Motion boardMotion_ = Motion::land;
-  BoardTab currentTab_ = BoardTab::board;
-  OverviewRange overviewRange_ = OverviewRange::week;
-  std::optional<OverviewData::Snapshot> overviewMetrics_;
-  bool inspectorVisible_ = true;
-  bool backlogOpen_ = false;
   BoardFilter filter_;
-  std::optional<CreateKind> createSheet_;
-  QString searchText_;
-  int searchFocusToken_ = 0;
-  bool paletteOpen_ = false;
-  QString paletteQuery_;
-  int paletteSelection_ = 0;
-  std::vector<PaletteResultVM> paletteResults_;
   bool activitySinceOnly_ = false;
   int64_t lastSeenActivityID_ = 0;
   std::optional<std::string> lastSeenLoadedForProject_;
@@ -741,14 +722,6 @@ class AppModel : public QObject {
   std::vector<TrashProjectRowVM> trashProjects_;
   bool projectSettingsOpen_ = false;
   std::optional<std::string> connectHighlightID_;
-  std::optional<TaskDetailVM> openDetail_;
-  std::optional<std::string> openTaskID_;
-  std::optional<PlanDetailVM> openPlanDetail_;
-  // openDetail_ and openPlanDetail_ as QML reads them, made by their setters.
-  QVariant openDetailMap_;
-  QVariant openPlanDetailMap_;
-  std::optional<PlanSelection> openPlanSelection_;
-  bool windowVisible_ = true;
   bool databaseBusy_ = false;
   bool runningOutsideApplications_ = false;
   bool installBannerDismissed_ = false;
@@ -764,14 +737,10 @@ class AppModel : public QObject {
   std::unique_ptr<DatabaseChangeObserver> observer_;
   std::unique_ptr<ClockWait> pollWait_;
   int64_t lastDataVersion_ = -1;
-  std::optional<std::string> selectedProjectID_;
   std::set<int64_t> previousActivityIDs_;
   int64_t lastNotifiedActivityID_ = 0;
   bool notificationsPrimed_ = false;
   int ringCounter_ = 0;
-  std::optional<std::string> selectedCardID_;
-  bool detailPromptVisible_ = false;
-  bool detailPromptCopied_ = false;
   QPointer<QUndoStack> undoManager_;
   bool setupPromptCopied_ = false;
   std::unique_ptr<ClockWait> setupPromptTask_;
@@ -784,7 +753,6 @@ class AppModel : public QObject {
   bool liveUpdates_ = false;
   int refreshCounter_ = 0;  // numbers handed to refreshes
   int installedRefresh_ = 0;  // number of the last refresh that installed or cleared a board
-  int paletteCounter_ = 0;
   uint64_t usageGeneration_ = 0;
   // The usage figures of the last board read and the generation they belong to.
   std::optional<LiveBoardLoader::UsageFigures> usageFigures_;
@@ -808,7 +776,6 @@ class AppModel : public QObject {
   KeyedListModel* projectRows_ = nullptr;
   KeyedListModel* planRows_ = nullptr;
   KeyedListModel* milestoneRows_ = nullptr;
-  KeyedListModel* paletteResultsModel_ = nullptr;
   KeyedListModel* trashTasksModel_ = nullptr;
   KeyedListModel* trashProjectsModel_ = nullptr;
   KeyedListModel* menuInProgressModel_ = nullptr;

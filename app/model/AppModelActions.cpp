@@ -6,6 +6,8 @@
 
 #include "core/Text.h"
 #include "model/AppModel.h"
+
+#include "model/Navigation.h"
 #include "model/WriteFailure.h"
 
 namespace tarnwick {
@@ -28,7 +30,7 @@ TaskUpdate statusUpdate(TaskStatus status) {
 }  // namespace
 
 std::optional<TaskStatus> AppModel::currentStatus(const std::string& id) const {
-  if (openTaskID_ == id && openDetail_) return openDetail_->status;
+  if (openTaskID() == id && openDetail()) return openDetail()->status;
   if (!loaded_) return std::nullopt;
   for (const ColumnVM& column : loaded_->board.columns) {
     for (const TaskCardVM& card : column.cards) {
@@ -57,7 +59,7 @@ std::optional<int64_t> AppModel::cardPriority(const std::string& id) const {
 
 QFuture<void> AppModel::moveTask(const std::string& id, TaskStatus status, double sortOrder) {
   const std::optional<TaskStatus> previous = currentStatus(id);
-  const std::string key = cardKey(id);
+  const std::string key = navigation_->cardKey(id);
   return performMove(id, status, sortOrder).then(this, [this, id, status, sortOrder, previous, key] {
     if (!previous || *previous == status) return;
     registerUndo(
@@ -71,7 +73,7 @@ QFuture<void> AppModel::performMove(const std::string& id, TaskStatus status, do
     reportNoDatabase();
     return QtFuture::makeReadyFuture();
   }
-  auto job = [writer = writer_, id, status, sortOrder, project = selectedProjectID_]() -> std::optional<std::string> {
+  auto job = [writer = writer_, id, status, sortOrder, project = selectedProjectID()]() -> std::optional<std::string> {
     return WriteFailure::attempt([&] {
       TaskUpdate update = statusUpdate(status);
       update.sortOrder = sortOrder;
@@ -93,7 +95,7 @@ QFuture<void> AppModel::performMove(const std::string& id, TaskStatus status, do
 
 QFuture<void> AppModel::setPriority(const std::string& id, int64_t priority) {
   const std::optional<int64_t> previous = cardPriority(id);
-  const std::string key = cardKey(id);
+  const std::string key = navigation_->cardKey(id);
   return performSetPriority(id, priority).then(this, [this, id, priority, previous, key] {
     if (!previous || *previous == priority) return;
     registerUndo(
@@ -109,7 +111,7 @@ QFuture<void> AppModel::performSetPriority(const std::string& id, int64_t priori
 }
 
 QFuture<void> AppModel::archiveTask(const std::string& id) {
-  const std::string key = cardKey(id);
+  const std::string key = navigation_->cardKey(id);
   return performArchive(id, true).then(this, [this, id, key] {
     registerUndo(
         "Archive " + key, [this, id] { return performArchive(id, true); },
@@ -124,7 +126,7 @@ QFuture<void> AppModel::performArchive(const std::string& id, bool archive) {
 }
 
 QFuture<void> AppModel::deleteTask(const std::string& id) {
-  const std::string key = cardKey(id);
+  const std::string key = navigation_->cardKey(id);
   return performDelete(id).then(this, [this, id, key] {
     registerUndo(
         "Delete " + key, [this, id] { return performDelete(id); }, [this, id] { return performRestore(id); });
@@ -168,32 +170,32 @@ QFuture<void> AppModel::markDone(const std::string& id) {
 }
 
 void AppModel::closeOpenTask() {
-  openTaskID_.reset();
-  setOpenDetail(std::nullopt);
+  navigation_->setOpenTaskID(std::nullopt);
+  navigation_->setOpenDetail(std::nullopt);
   resetDetailPrompt();
 }
 
 QFuture<void> AppModel::markOpenDone() {
-  if (openTaskID_) return markDone(*openTaskID_).then(this, [this] { closeOpenTask(); });
-  if (selectedCardID_) return markDone(*selectedCardID_);
+  if (openTaskID()) return markDone(*openTaskID()).then(this, [this] { closeOpenTask(); });
+  if (selectedCardID()) return markDone(*selectedCardID());
   return QtFuture::makeReadyFuture();
 }
 
 QFuture<void> AppModel::archiveOpenTask() {
-  if (!openTaskID_) return QtFuture::makeReadyFuture();
-  return archiveTask(*openTaskID_).then(this, [this] { closeOpenTask(); });
+  if (!openTaskID()) return QtFuture::makeReadyFuture();
+  return archiveTask(*openTaskID()).then(this, [this] { closeOpenTask(); });
 }
 
 QFuture<void> AppModel::deleteOpenTask() {
-  if (!openTaskID_) return QtFuture::makeReadyFuture();
-  return deleteTask(*openTaskID_).then(this, [this] { closeOpenTask(); });
+  if (!openTaskID()) return QtFuture::makeReadyFuture();
+  return deleteTask(*openTaskID()).then(this, [this] { closeOpenTask(); });
 }
 
 QFuture<void> AppModel::setOpenDescription(const std::string& text) {
-  if (!openTaskID_ || !writer_) return QtFuture::makeReadyFuture();
+  if (!openTaskID() || !writer_) return QtFuture::makeReadyFuture();
   TaskUpdate update;
   update.description = text;
-  return updateAndRefresh(*openTaskID_, std::move(update));
+  return updateAndRefresh(*openTaskID(), std::move(update));
 }
 
 QFuture<void> AppModel::checkCriterion(const std::string& taskId, const std::string& criterionText) {
@@ -204,7 +206,7 @@ QFuture<void> AppModel::checkCriterion(const std::string& taskId, const std::str
 }
 
 QFuture<void> AppModel::moveOpenTask(int delta) {
-  const std::optional<std::string> id = openTaskID_ ? openTaskID_ : selectedCardID_;
+  const std::optional<std::string> id = openTaskID() ? openTaskID() : selectedCardID();
   if (!id) return QtFuture::makeReadyFuture();
   const std::optional<TaskStatus> status = currentStatus(*id);
   if (!status) return QtFuture::makeReadyFuture();
@@ -214,7 +216,7 @@ QFuture<void> AppModel::moveOpenTask(int delta) {
   const auto position = (at - columns.begin()) + delta;
   if (position < 0 || position >= static_cast<std::ptrdiff_t>(columns.size())) return QtFuture::makeReadyFuture();
   return moveTask(*id, columns[static_cast<size_t>(position)], 1.0).then(this, [this, id] {
-    if (!openTaskID_) setSelectedCardID(id);
+    if (!openTaskID()) navigation_->setSelectedCardID(id);
   });
 }
 

@@ -7,6 +7,8 @@
 #include "core/Text.h"
 #include "data/AppPaths.h"
 #include "model/AppModel.h"
+
+#include "model/Navigation.h"
 #include "model/AttachmentStore.h"
 #include "model/WriteFailure.h"
 
@@ -82,11 +84,11 @@ QFuture<void> AppModel::createBug(const std::string& title, BugSeverity severity
     reportNoDatabase();
     return QtFuture::makeReadyFuture();
   }
-  if (!selectedProjectID_ || trimmed.empty()) return QtFuture::makeReadyFuture();
+  if (!selectedProjectID() || trimmed.empty()) return QtFuture::makeReadyFuture();
   BugInput bug(trimmed, severity);
   bug.priority = std::clamp<int64_t>(priority, 0, 3);
   if (!details.empty()) bug.actual = details;
-  return QtConcurrent::run([writer = writer_, project = *selectedProjectID_, bug] {
+  return QtConcurrent::run([writer = writer_, project = *selectedProjectID(), bug] {
            return WriteFailure::attempt([&] { writer->reportBug(project, bug, humanActorId); });
          })
       .then(this,
@@ -95,7 +97,7 @@ QFuture<void> AppModel::createBug(const std::string& title, BugSeverity severity
               if (error) {
                 reportWriteFailure(*error);
               } else {
-                setCreateSheet(std::nullopt);
+                navigation_->setCreateSheet(std::nullopt);
               }
               return refresh();
             })

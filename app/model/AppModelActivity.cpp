@@ -8,7 +8,7 @@
 namespace tarnwick {
 
 void AppModel::markActivitySeen() {
-  if (!selectedProjectID_ || !loaded_ || loaded_->activity.empty()) return;
+  if (!selectedProjectID() || !loaded_ || loaded_->activity.empty()) return;
   int64_t newest = loaded_->activity.front().id;
   for (const ActivityRowVM& row : loaded_->activity) newest = std::max(newest, row.id);
   // The marker never moves back, and an unchanged one is not written again.
@@ -16,7 +16,7 @@ void AppModel::markActivitySeen() {
   lastSeenActivityID_ = newest;
   publishActivity();
   if (!writer_) return;
-  (void)QtConcurrent::run([writer = writer_, key = ActivityMarker::key(*selectedProjectID_), value = std::to_string(newest)] {
+  (void)QtConcurrent::run([writer = writer_, key = ActivityMarker::key(*selectedProjectID()), value = std::to_string(newest)] {
     try {
       writer->setSetting(key, value);
     } catch (const std::exception&) {

@@ -4,9 +4,6 @@
 
 #include "model/bridge/BoardHeaderMap.h"
 #include "model/bridge/BoardRows.h"
-#include "model/bridge/OverviewMap.h"
-#include "model/bridge/PlanDetailMap.h"
-#include "model/bridge/TaskDetailMap.h"
 #include "model/bridge/VariantValues.h"
 
 namespace tarnwick {
@@ -135,48 +132,13 @@ QVariantMap AppModel::ringTriggerMap() const {
   return map;
 }
 
-QString AppModel::currentTabText() const { return text(std::string(BoardTabs::rawValue(currentTab_))); }
-
-void AppModel::setCurrentTabText(const QString& tabRaw) {
-  if (auto tab = BoardTabs::fromRaw(tabRaw.toStdString())) setCurrentTab(*tab);
-}
-
-QString AppModel::overviewRangeText() const {
-  return text(std::string(OverviewRanges::rawValue(overviewRange_)));
-}
-
-QVariant AppModel::overviewMetricsMap() const {
-  OverviewMap::Context context;
-  if (loaded_) {
-    context.keyPrefix = loaded_->board.projectKey;
-    context.directory = &loaded_->actorDirectory;
-  }
-  return OverviewMap::from(overviewMetrics_, context);
-}
-
-int AppModel::createSheetValue() const { return createSheet_ ? static_cast<int>(*createSheet_) : -1; }
-
-void AppModel::setCreateSheetValue(int kind) {
-  if (kind == 0 || kind == 1) {
-    setCreateSheet(static_cast<CreateKind>(kind));
-  } else {
-    setCreateSheet(std::nullopt);
-  }
-}
-
 QString AppModel::connectTestMessageText() const { return text(connectTestMessage_); }
 
 QString AppModel::connectHighlightIDText() const { return text(connectHighlightID_); }
 
-QVariant AppModel::openDetailMap() const { return openDetailMap_; }
-
-QVariant AppModel::openPlanDetailMap() const { return openPlanDetailMap_; }
-
 QString AppModel::currentBranchText() const { return text(git_->currentBranch()); }
 
 QString AppModel::lastQuickAddProjectIDText() const { return text(lastQuickAddProjectID_); }
-
-QString AppModel::selectedCardIDText() const { return text(selectedCardID_); }
 
 QString AppModel::noticeText() const { return text(notice_); }
 

@@ -4,6 +4,8 @@
 
 #include "loading/DetailLoader.h"
 #include "model/AppModel.h"
+
+#include "model/Navigation.h"
 #include "model/DemoProject.h"
 #include "model/WriteFailure.h"
 
@@ -32,12 +34,12 @@ QFuture<void> AppModel::loadDemoProject() {
               auto [id, error] = std::move(outcome);
               if (error) reportWriteFailure(*error);
               bumpUsageGeneration();
-              if (id) selectedProjectID_ = *id;
+              if (id) setSelectedProjectID(*id);
               return refresh();
             })
       .unwrap()
       .then(this, [this] {
-        if (currentTab_ == BoardTab::overview) return loadOverview();
+        if (currentTab() == BoardTab::overview) return loadOverview();
         return QtFuture::makeReadyFuture();
       })
       .unwrap();
@@ -56,7 +58,7 @@ QFuture<void> AppModel::removeDemoProject() {
             [this](std::optional<std::string> error) {
               if (error) reportWriteFailure(*error);
               bumpUsageGeneration();
-              selectedProjectID_.reset();
+              setSelectedProjectID(std::nullopt);
               return refresh();
             })
       .unwrap();
@@ -65,7 +67,7 @@ QFuture<void> AppModel::removeDemoProject() {
 QFuture<void> AppModel::captureOpenTask(const std::string& taskId) {
   if (!database_) return QtFuture::makeReadyFuture();
   resetDetailPrompt();
-  openTaskID_ = taskId;
+  navigation_->setOpenTaskID(taskId);
   return QtConcurrent::run([database = database_, taskId, you = you_, at = now()]() -> std::optional<TaskDetailVM> {
            try {
              return DetailLoader::load(*database, taskId, you, at);
@@ -73,7 +75,7 @@ QFuture<void> AppModel::captureOpenTask(const std::string& taskId) {
              return std::nullopt;
            }
          })
-      .then(this, [this](std::optional<TaskDetailVM> detail) { setOpenDetail(std::move(detail)); });
+      .then(this, [this](std::optional<TaskDetailVM> detail) { navigation_->setOpenDetail(std::move(detail)); });
 }
 
 void AppModel::captureConnect(const std::map<AgentKind, ConnectState>& states, std::optional<AgentKind> highlight) {

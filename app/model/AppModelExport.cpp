@@ -25,11 +25,11 @@ QFuture<int> AppModel::importTodos(const std::string& text) {
     reportNoDatabase();
     return QtFuture::makeReadyFuture(0);
   }
-  if (!selectedProjectID_) return QtFuture::makeReadyFuture(0);
+  if (!selectedProjectID()) return QtFuture::makeReadyFuture(0);
   std::vector<TodoImport::ImportedTask> items = TodoImport::parse(text);
   if (items.empty()) return QtFuture::makeReadyFuture(0);
   using Outcome = std::pair<int, std::optional<std::string>>;  // tasks made, first error
-  auto job = [writer = writer_, project = *selectedProjectID_, items = std::move(items)]() -> Outcome {
+  auto job = [writer = writer_, project = *selectedProjectID(), items = std::move(items)]() -> Outcome {
     std::vector<TaskInput> inputs;
     for (const TodoImport::ImportedTask& item : items) {
       inputs.emplace_back(item.title, std::string(), 2, TaskType::feature, TaskStatus::todo, std::nullopt,
@@ -72,8 +72,8 @@ std::optional<std::string> AppModel::exportMarkdown() const {
 }
 
 QFuture<std::optional<std::string>> AppModel::exportJSON() {
-  if (!database_ || !selectedProjectID_) return QtFuture::makeReadyFuture(std::optional<std::string>());
-  return QtConcurrent::run([database = database_, project = *selectedProjectID_]() -> std::optional<std::string> {
+  if (!database_ || !selectedProjectID()) return QtFuture::makeReadyFuture(std::optional<std::string>());
+  return QtConcurrent::run([database = database_, project = *selectedProjectID()]() -> std::optional<std::string> {
     try {
       return database->read([&](SQLite::Database& db) { return ProjectExport::json(db, project); });
     } catch (const std::exception&) {

@@ -91,8 +91,8 @@ QFuture<void> AppModel::refreshMenuData() {
     // shown project, else the first open one.
     if (lists->storedQuickAddProject) {
       setLastQuickAddProjectID(lists->storedQuickAddProject);
-    } else if (selectedProjectID_) {
-      setLastQuickAddProjectID(selectedProjectID_);
+    } else if (selectedProjectID()) {
+      setLastQuickAddProjectID(selectedProjectID());
     } else if (!menuProjects_.empty()) {
       setLastQuickAddProjectID(menuProjects_.front().id);
     }

@@ -56,11 +56,11 @@ QFuture<AppModel::NewProjectOutcome> AppModel::createProject(const std::string& 
               if (error) reportWriteFailure(*error);
               if (!result) return QtFuture::makeReadyFuture(NewProjectOutcome::failed());
               if (undoManager_) undoManager_->clear();
-              selectedProjectID_ = result->project.id;
+              setSelectedProjectID(result->project.id);
               return refresh()
                   .then(this,
                         [this] {
-                          if (currentTab_ == BoardTab::overview) return loadOverview();
+                          if (currentTab() == BoardTab::overview) return loadOverview();
                           return QtFuture::makeReadyFuture();
                         })
                   .unwrap()
@@ -122,9 +122,9 @@ QFuture<void> AppModel::removeProject(const std::string& projectId) {
                 reportWriteFailure(*error);
                 return refresh().then([] { return false; });
               }
-              if (selectedProjectID_ == projectId) {
+              if (selectedProjectID() == projectId) {
                 if (undoManager_) undoManager_->clear();
-                selectedProjectID_.reset();
+                setSelectedProjectID(std::nullopt);
               }
               return refresh().then([] { return true; });
             })

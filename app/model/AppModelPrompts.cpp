@@ -16,14 +16,14 @@ constexpr auto setupTick = std::chrono::milliseconds(2000);
 }  // namespace
 
 void AppModel::copySelectedPrompt() {
-  const bool fromOpenTask = openTaskID_.has_value();
-  const std::optional<std::string> id = fromOpenTask ? openTaskID_ : selectedCardID_;
+  const bool fromOpenTask = openTaskID().has_value();
+  const std::optional<std::string> id = fromOpenTask ? openTaskID() : selectedCardID();
   if (!id) return;
   copyPromptOf(*id, fromOpenTask);
 }
 
 QString AppModel::openPromptText() const {
-  return openDetail_ ? QString::fromStdString(openDetail_->promptText) : QString();
+  return openDetail() ? QString::fromStdString(openDetail()->promptText) : QString();
 }
 
 void AppModel::copyPrompt(const std::string& taskId) { copyPromptOf(taskId, false); }

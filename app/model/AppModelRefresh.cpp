@@ -3,6 +3,8 @@
 // triggers (change signal, poll loop).
 #include "model/AppModel.h"
 
+#include "model/Navigation.h"
+
 #include <QtConcurrent/QtConcurrent>
 
 #include "core/ActivityMarker.h"
@@ -42,9 +44,9 @@ QFuture<void> AppModel::refresh() {
   const bool showTokens = captureConfig_ ? false : showTokensOnCardsDefault();
   const Timestamp::Date at = now();
 
-  auto job = [database = database_, writer = writer_, selected = selectedProjectID_, you = you_, at, showTokens,
-              reuse = std::move(reuse), markerFor = lastSeenLoadedForProject_, taskID = openTaskID_,
-              plan = openPlanSelection_, hook = boardLoadHook_, number]() {
+  auto job = [database = database_, writer = writer_, selected = selectedProjectID(), you = you_, at, showTokens,
+              reuse = std::move(reuse), markerFor = lastSeenLoadedForProject_, taskID = openTaskID(),
+              plan = openPlanSelection(), hook = boardLoadHook_, number]() {
     auto result = std::make_shared<RefreshResult>();
     std::function<void()> afterSnapshot;
     if (hook) afterSnapshot = [&hook, number] { hook(number); };
@@ -109,7 +111,7 @@ void AppModel::finishRefresh(RefreshResult result, int number) {
   // A refresh that started before the one that last installed (or cleared) a
   // board would put an older board back: drop all of it.
   if (number < installedRefresh_) return;
-  if (result.retried) selectedProjectID_.reset();
+  if (result.retried) setSelectedProjectID(std::nullopt);
   if (result.failed) return;
 
   if (!result.live.board) {
@@ -126,8 +128,8 @@ void AppModel::finishRefresh(RefreshResult result, int number) {
 
   LoadedBoard board = std::move(*result.live.board);
   const std::string project = board.project.id;
-  if (selectedProjectID_ && *selectedProjectID_ != project && undoManager_) undoManager_->clear();
-  selectedProjectID_ = project;
+  if (selectedProjectID() && *selectedProjectID() != project && undoManager_) undoManager_->clear();
+  setSelectedProjectID(project);
   installedRefresh_ = number;
 
   if (lastSeenLoadedForProject_ == project) {
@@ -151,13 +153,13 @@ void AppModel::finishRefresh(RefreshResult result, int number) {
 
   refreshMenuData();
   checkAgentNotifications();
-  if (currentTab_ == BoardTab::overview) loadOverview();
+  if (currentTab() == BoardTab::overview) loadOverview();
 
   // A detail opened or closed while the refresh ran is newer than what it
   // read: the open call's own load fills it.
-  if (result.taskID && openTaskID_ == result.taskID) setOpenDetail(std::move(result.detail));
-  if (result.planSelection && openPlanSelection_ == result.planSelection) {
-    setOpenPlanDetail(std::move(result.planDetail));
+  if (result.taskID && openTaskID() == result.taskID) navigation_->setOpenDetail(std::move(result.detail));
+  if (result.planSelection && openPlanSelection() == result.planSelection) {
+    navigation_->setOpenPlanDetail(std::move(result.planDetail));
   }
   if (result.live.dataVersion) lastDataVersion_ = *result.live.dataVersion;
 }
@@ -219,14 +221,14 @@ void AppModel::startPoll() {
 
 void AppModel::schedulePoll(int generation) {
   if (generation != pollGeneration_) return;
-  const bool fast = windowVisible_ && platform_.application->isActive();
+  const bool fast = windowVisible() && platform_.application->isActive();
   pollWait_ = platform_.clock->wait(fast ? fastPoll : slowPoll, Clock::WaitKind::suspending, this,
                                     [this, generation] { pollTick(generation); });
 }
 
 void AppModel::pollTick(int generation) {
   if (generation != pollGeneration_) return;
-  if (windowVisible_ && database_) {
+  if (windowVisible() && database_) {
     std::optional<int64_t> version;
     bool replaced = false;
     try {

@@ -50,7 +50,7 @@ QFuture<void> AppModel::loadTrash() {
     return QtFuture::makeReadyFuture();
   }
   const RelativeTime time{now(), UserCalendar::current()};
-  return QtConcurrent::run([database = database_, selected = selectedProjectID_, time]() -> std::optional<TrashRows> {
+  return QtConcurrent::run([database = database_, selected = selectedProjectID(), time]() -> std::optional<TrashRows> {
            try {
              return database->read([&](SQLite::Database& db) { return readTrash(db, selected, time); });
            } catch (const std::exception&) {

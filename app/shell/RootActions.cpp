@@ -6,6 +6,7 @@
 #include "data/Enums.h"
 #include "model/AppModel.h"
 #include "model/WriteFailure.h"
+#include "model/Navigation.h"
 
 namespace tarnwick {
 
@@ -69,7 +70,7 @@ QFuture<void> RootActions::createTaskFromSheet(const std::string& title, int pri
         if (error) {
           model->reportWriteFailure(*error);
         } else {
-          model->setCreateSheet(std::nullopt);
+          model->navigation().setCreateSheet(std::nullopt);
         }
         model->refresh();
       });
@@ -83,7 +84,7 @@ void RootActions::createTask(const QString& title, int priority, const QString& 
 }
 
 void RootActions::cancelCreate() {
-  if (model_) model_->setCreateSheet(std::nullopt);
+  if (model_) model_->navigation().setCreateSheet(std::nullopt);
 }
 
 void RootActions::openConnect() {

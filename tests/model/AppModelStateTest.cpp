@@ -5,6 +5,7 @@
 
 #include "core/TaskKey.h"
 #include "model/AppearanceSetting.h"
+#include "model/PaletteSearch.h"
 
 namespace tarnwick::test {
 namespace {
@@ -83,7 +84,7 @@ TEST_F(ModelTest, ObservedPropertiesNotifyOnlyOnARealChangeExceptTheListsWithout
   EXPECT_EQ(trash.count(), 1);
 
   QSignalSpy results(&m, &AppModel::paletteResultsChanged);
-  m.setPaletteResults({});
+  m.palette().setResults({});
   EXPECT_EQ(results.count(), 0);
 
   QSignalSpy inspector(&m, &AppModel::inspectorVisibleChanged);
