@@ -13,7 +13,7 @@
 #include "data/ChangeSignalFolder.h"
 #include "data/DatabaseChangeNotifier.h"
 #include "model/Navigation.h"
-#include "model/OverviewFigures.h"
+#include "model/OverviewMetrics.h"
 #include "model/PaletteSearch.h"
 #include "model/bridge/BoardRows.h"
 #include "model/WriteFailure.h"
@@ -88,9 +88,9 @@ AppModel::AppModel(std::shared_ptr<TarnwickDatabase> database, ActorRef you, boo
   connect(navigation_, &Navigation::selectedCardIDChanged, this, &AppModel::selectedCardIDChanged);
   connect(navigation_, &Navigation::detailPromptVisibleChanged, this, &AppModel::detailPromptVisibleChanged);
   connect(navigation_, &Navigation::detailPromptCopiedChanged, this, &AppModel::detailPromptCopiedChanged);
-  overview_ = new OverviewFigures(*this);
-  connect(overview_, &OverviewFigures::rangeChanged, this, &AppModel::overviewRangeChanged);
-  connect(overview_, &OverviewFigures::metricsChanged, this, &AppModel::overviewMetricsChanged);
+  overview_ = new OverviewMetrics(*this);
+  connect(overview_, &OverviewMetrics::rangeChanged, this, &AppModel::overviewRangeChanged);
+  connect(overview_, &OverviewMetrics::metricsChanged, this, &AppModel::overviewMetricsChanged);
   palette_ = new PaletteSearch(*this);
   connect(palette_, &PaletteSearch::searchTextChanged, this, &AppModel::searchTextChanged);
   connect(palette_, &PaletteSearch::searchFocusTokenChanged, this, &AppModel::searchFocusTokenChanged);

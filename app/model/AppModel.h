@@ -69,7 +69,7 @@
 namespace tarnwick {
 
 class Navigation;
-class OverviewFigures;
+class OverviewMetrics;
 class PaletteSearch;
 
 // The open plan or milestone.
@@ -580,8 +580,8 @@ class AppModel : public QObject {
   KeyedListModel* managedAgentsModel() const { return managedAgentsModel_; }
   KeyedListModel* connectRowsModel() const { return connectRowsModel_; }
 
-  // ---- Overview (OverviewFigures) ---------------------------------------------
-  OverviewFigures& overview() const { return *overview_; }
+  // ---- Overview (OverviewMetrics) ---------------------------------------------
+  OverviewMetrics& overview() const { return *overview_; }
   QFuture<void> setOverviewRange(OverviewRange range);
   Q_INVOKABLE void setOverviewRangeText(const QString& rangeRaw);
   // Recomputes the overview figures for the selected project and range.
@@ -593,7 +593,7 @@ class AppModel : public QObject {
 
  private:
   Navigation* navigation_ = nullptr;
-  OverviewFigures* overview_ = nullptr;
+  OverviewMetrics* overview_ = nullptr;
   PaletteSearch* palette_ = nullptr;
 
  signals:

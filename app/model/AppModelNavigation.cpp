@@ -1,9 +1,9 @@
 // The model's QML-facing names for navigation and the overview, forwarded to
-// the families that own them (Navigation, OverviewFigures).
+// the families that own them (Navigation, OverviewMetrics).
 #include "model/AppModel.h"
 
 #include "model/Navigation.h"
-#include "model/OverviewFigures.h"
+#include "model/OverviewMetrics.h"
 #include "model/bridge/VariantValues.h"
 
 namespace tarnwick {

@@ -7,7 +7,7 @@
 
 #include "loading/DetailLoader.h"
 #include "loading/PlanDetailLoader.h"
-#include "model/OverviewFigures.h"
+#include "model/OverviewMetrics.h"
 #include "model/bridge/PlanDetailMap.h"
 #include "model/bridge/TaskDetailMap.h"
 

@@ -1,7 +1,7 @@
 // Keyboard selection over the columns, tabs and opening details.
 #include "ModelFixture.h"
 #include "model/Navigation.h"
-#include "model/OverviewFigures.h"
+#include "model/OverviewMetrics.h"
 #include "model/PaletteSearch.h"
 
 namespace tarnwick::test {

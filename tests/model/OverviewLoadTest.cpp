@@ -1,7 +1,7 @@
 #include <future>
 
 #include "ModelFixture.h"
-#include "model/OverviewFigures.h"
+#include "model/OverviewMetrics.h"
 
 namespace tarnwick::test {
 namespace {

@@ -18,12 +18,12 @@ namespace tarnwick {
 
 class AppModel;
 
-class OverviewFigures : public QObject {
+class OverviewMetrics : public QObject {
   Q_OBJECT
 
  public:
-  explicit OverviewFigures(AppModel& model);
-  ~OverviewFigures() override;
+  explicit OverviewMetrics(AppModel& model);
+  ~OverviewMetrics() override;
 
   OverviewRange range() const { return range_; }
   // Stores the range (notifying on a change) and reloads the figures.

@@ -1,4 +1,4 @@
-#include "model/OverviewFigures.h"
+#include "model/OverviewMetrics.h"
 
 #include <QtConcurrent/QtConcurrent>
 
@@ -8,11 +8,11 @@
 
 namespace tarnwick {
 
-OverviewFigures::OverviewFigures(AppModel& model) : QObject(&model), model_(model) {}
+OverviewMetrics::OverviewMetrics(AppModel& model) : QObject(&model), model_(model) {}
 
-OverviewFigures::~OverviewFigures() = default;
+OverviewMetrics::~OverviewMetrics() = default;
 
-QFuture<void> OverviewFigures::setRange(OverviewRange range) {
+QFuture<void> OverviewMetrics::setRange(OverviewRange range) {
   if (range_ != range) {
     range_ = range;
     emit rangeChanged();
@@ -20,13 +20,13 @@ QFuture<void> OverviewFigures::setRange(OverviewRange range) {
   return load();
 }
 
-void OverviewFigures::setMetrics(std::optional<OverviewData::Snapshot> metrics) {
+void OverviewMetrics::setMetrics(std::optional<OverviewData::Snapshot> metrics) {
   if (metrics_ == metrics) return;
   metrics_ = std::move(metrics);
   emit metricsChanged();
 }
 
-QVariant OverviewFigures::metricsMap() const {
+QVariant OverviewMetrics::metricsMap() const {
   OverviewMap::Context context;
   const auto& loaded = model_.loaded();
   if (loaded) {
@@ -36,7 +36,7 @@ QVariant OverviewFigures::metricsMap() const {
   return OverviewMap::from(metrics_, context);
 }
 
-QFuture<void> OverviewFigures::load() {
+QFuture<void> OverviewMetrics::load() {
   const uint64_t number = ++loadCounter_;
   const auto& database = model_.database();
   if (!database) {
