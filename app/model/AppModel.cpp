@@ -1,14 +1,14 @@
 // Construction and the observed state's setters.
 #include "model/AppModel.h"
 
-#include "model/bridge/PlanDetailMap.h"
-#include "model/bridge/TaskDetailMap.h"
-
 
 #include "core/agentsetup/InstallLocation.h"
 #include "model/ProjectEdits.h"
 #include "model/Trash.h"
 #include "model/settings/Preferences.h"
+#include "model/Navigation.h"
+#include "model/OverviewMetrics.h"
+#include "model/PaletteSearch.h"
 #include "model/bridge/ListRows.h"
 
 namespace tarnwick {
@@ -36,10 +36,28 @@ AppModel::AppModel(std::shared_ptr<TarnwickDatabase> database, ActorRef you, boo
   lists_ = new BoardLists(*this);
   connect(lists_, &BoardLists::activitySinceOnlyChanged, this, &AppModel::activitySinceOnlyChanged);
   connect(lists_, &BoardLists::activityRowsChanged, this, &AppModel::activityRowsChanged);
-  paletteResultsModel_ = new KeyedListModel(ListRows::paletteRoles(), this);
   git_ = new GitSchedule(*this);
   connect(git_, &GitSchedule::currentBranchChanged, this, &AppModel::currentBranchChanged);
   connect(git_, &GitSchedule::gitUnavailableChanged, this, &AppModel::gitUnavailableChanged);
+  navigation_ = new Navigation(*this);
+  connect(navigation_, &Navigation::currentTabChanged, this, &AppModel::currentTabChanged);
+  connect(navigation_, &Navigation::inspectorVisibleChanged, this, &AppModel::inspectorVisibleChanged);
+  connect(navigation_, &Navigation::backlogOpenChanged, this, &AppModel::backlogOpenChanged);
+  connect(navigation_, &Navigation::createSheetChanged, this, &AppModel::createSheetChanged);
+  connect(navigation_, &Navigation::openDetailChanged, this, &AppModel::openDetailChanged);
+  connect(navigation_, &Navigation::openPlanDetailChanged, this, &AppModel::openPlanDetailChanged);
+  connect(navigation_, &Navigation::windowVisibleChanged, this, &AppModel::windowVisibleChanged);
+  connect(navigation_, &Navigation::selectedCardIDChanged, this, &AppModel::selectedCardIDChanged);
+  overview_ = new OverviewMetrics(*this);
+  connect(overview_, &OverviewMetrics::rangeChanged, this, &AppModel::overviewRangeChanged);
+  connect(overview_, &OverviewMetrics::metricsChanged, this, &AppModel::overviewMetricsChanged);
+  palette_ = new PaletteSearch(*this);
+  connect(palette_, &PaletteSearch::searchTextChanged, this, &AppModel::searchTextChanged);
+  connect(palette_, &PaletteSearch::searchFocusTokenChanged, this, &AppModel::searchFocusTokenChanged);
+  connect(palette_, &PaletteSearch::openChanged, this, &AppModel::paletteOpenChanged);
+  connect(palette_, &PaletteSearch::queryChanged, this, &AppModel::paletteQueryChanged);
+  connect(palette_, &PaletteSearch::selectionChanged, this, &AppModel::paletteSelectionChanged);
+  connect(palette_, &PaletteSearch::resultsChanged, this, &AppModel::paletteResultsChanged);
   usage_ = new UsageTracking(*this);
   connect(usage_, &UsageTracking::enabledChanged, this, &AppModel::usageTrackingEnabledChanged);
   connect(usage_, &UsageTracking::lastScanChanged, this, &AppModel::usageLastScanChanged);
@@ -77,7 +95,6 @@ AppModel::AppModel(std::shared_ptr<TarnwickDatabase> database, ActorRef you, boo
   const ApplicationState& application = *platform_.application;
   runningOutsideApplications_ =
       detectOutsideApplications(captureConfig_, application.bundlePath(), application.homeDirectory());
-  if (captureConfig_) windowVisible_ = false;
 
   agentSetup_->locateHelper();
 
@@ -111,59 +128,9 @@ bool AppModel::showTokensOnCardsDefault() const { return platform_.preferences->
 
 // ---- Setters of the observed state -------------------------------------------
 
-void AppModel::setCurrentTab(BoardTab tab) { assign(currentTab_, tab, &AppModel::currentTabChanged); }
-
-void AppModel::setInspectorVisible(bool on) { assign(inspectorVisible_, on, &AppModel::inspectorVisibleChanged); }
-
-void AppModel::setBacklogOpen(bool on) { assign(backlogOpen_, on, &AppModel::backlogOpenChanged); }
-
 void AppModel::setFilter(const BoardFilter& filter) {
   if (assign(filter_, filter, &AppModel::filterChanged)) lists_->publishBoard();
 }
-
-void AppModel::setCreateSheet(std::optional<CreateKind> kind) {
-  assign(createSheet_, kind, &AppModel::createSheetChanged);
-}
-
-void AppModel::setSearchText(const QString& text) { assign(searchText_, text, &AppModel::searchTextChanged); }
-
-void AppModel::setSearchFocusToken(int token) {
-  assign(searchFocusToken_, token, &AppModel::searchFocusTokenChanged);
-}
-
-void AppModel::setPaletteOpen(bool open) { assign(paletteOpen_, open, &AppModel::paletteOpenChanged); }
-
-void AppModel::setPaletteQuery(const QString& query) {
-  assign(paletteQuery_, query, &AppModel::paletteQueryChanged);
-}
-
-void AppModel::setPaletteSelection(int selection) {
-  assign(paletteSelection_, selection, &AppModel::paletteSelectionChanged);
-}
-
-void AppModel::setPaletteResults(std::vector<PaletteResultVM> results) {
-  if (!assign(paletteResults_, std::move(results), &AppModel::paletteResultsChanged)) return;
-  applyRows(*paletteResultsModel_, paletteResults_, ListRows::paletteRow);
-}
-
-// The QML maps are made once per change: every binding that reads the open
-// task shares one map, so a megabyte description is converted once, not once
-// per reader.
-void AppModel::setOpenDetail(std::optional<TaskDetailVM> detail) {
-  if (openDetail_ == detail) return;
-  openDetail_ = std::move(detail);
-  openDetailMap_ = TaskDetailMap::from(openDetail_);
-  emit openDetailChanged();
-}
-
-void AppModel::setOpenPlanDetail(std::optional<PlanDetailVM> detail) {
-  if (openPlanDetail_ == detail) return;
-  openPlanDetail_ = std::move(detail);
-  openPlanDetailMap_ = PlanDetailMap::from(openPlanDetail_);
-  emit openPlanDetailChanged();
-}
-
-void AppModel::setWindowVisible(bool visible) { assign(windowVisible_, visible, &AppModel::windowVisibleChanged); }
 
 bool AppModel::gitUnavailable() const { return git_->gitUnavailable(); }
 
@@ -186,10 +153,6 @@ void AppModel::switchUsageTracking(bool on) { usage_->setTracking(on); }
 void AppModel::scanUsage() { usage_->scan(); }
 
 void AppModel::rescanUsage() { usage_->rescan(); }
-
-void AppModel::setSelectedCardID(std::optional<std::string> id) {
-  assign(selectedCardID_, std::move(id), &AppModel::selectedCardIDChanged);
-}
 
 // ---- Projects (ProjectEdits) --------------------------------------------------
 

@@ -72,6 +72,9 @@ namespace tarnwick {
 class ProjectEdits;
 class Trash;
 
+class Navigation;
+class OverviewMetrics;
+class PaletteSearch;
 // The open plan or milestone.
 struct PlanSelection {
   std::string id;
@@ -186,7 +189,8 @@ class AppModel : public QObject {
   bool hasBoard() const { return refresh_->loaded().has_value(); }
   const std::map<std::string, int>& ringTrigger() const { return refresh_->ringTrigger(); }
 
-  // ---- Navigation (AppModelNavigation.cpp) ---------------------------------
+  // ---- Navigation (Navigation) ----------------------------------------------
+  Navigation& navigation() const { return *navigation_; }
   void select(BoardTab tab);
   Q_INVOKABLE void selectTab(const QString& tabRaw);
   Q_INVOKABLE void switchProject(const QString& id);
@@ -200,25 +204,54 @@ class AppModel : public QObject {
   Q_INVOKABLE void moveSelectionDown() { moveSelection(SelectionMove::down); }
   Q_INVOKABLE void moveSelectionLeft() { moveSelection(SelectionMove::left); }
   Q_INVOKABLE void moveSelectionRight() { moveSelection(SelectionMove::right); }
-  QFuture<void> setOverviewRange(OverviewRange range);
-  Q_INVOKABLE void setOverviewRangeText(const QString& rangeRaw);
-  // Recomputes the overview figures for the selected project and range.
-  QFuture<void> loadOverview();
   Q_INVOKABLE void newTask();
   Q_INVOKABLE void newBug();
   Q_INVOKABLE void toggleInspector();
   Q_INVOKABLE void toggleBacklog();
   Q_INVOKABLE void resetDetailPrompt();
-  // The key of the first card with this id on the loaded board (columns,
-  // then backlog); the id itself when there is none.
-  std::string cardKey(const std::string& id) const;
+  BoardTab currentTab() const;
+  QString currentTabText() const;
+  void setCurrentTabText(const QString& tabRaw);
+  bool inspectorVisible() const;
+  void setInspectorVisible(bool on);
+  bool backlogOpen() const;
+  void setBacklogOpen(bool on);
+  const std::optional<CreateKind>& createSheet() const;
+  int createSheetValue() const;
+  void setCreateSheetValue(int kind);
+  const std::optional<TaskDetailVM>& openDetail() const;
+  QVariant openDetailMap() const;
+  const std::optional<PlanDetailVM>& openPlanDetail() const;
+  QVariant openPlanDetailMap() const;
+  bool windowVisible() const;
+  void setWindowVisible(bool visible);
+  const std::optional<std::string>& selectedCardID() const;
+  QString selectedCardIDText() const;
+  // Plain: setting the project shows nothing until the next refresh.
+  const std::optional<std::string>& selectedProjectID() const;
+  void setSelectedProjectID(std::optional<std::string> id);
+  const std::optional<std::string>& openTaskID() const;
+  const std::optional<PlanSelection>& openPlanSelection() const;
 
-  // ---- Search palette (AppModelPalette.cpp) --------------------------------
+  // ---- Search palette (PaletteSearch) -----------------------------------------
+  PaletteSearch& palette() const { return *palette_; }
   Q_INVOKABLE void closePalette();
   Q_INVOKABLE void movePaletteSelection(int step);
   QFuture<void> runPaletteSearch();
   Q_INVOKABLE void startPaletteSearch() { runPaletteSearch(); }
   Q_INVOKABLE void openPaletteSelection();
+  QString searchText() const;
+  void setSearchText(const QString& text);
+  int searchFocusToken() const;
+  void setSearchFocusToken(int token);
+  bool paletteOpen() const;
+  void setPaletteOpen(bool open);
+  QString paletteQuery() const;
+  void setPaletteQuery(const QString& query);
+  int paletteSelection() const;
+  void setPaletteSelection(int selection);
+  const std::vector<PaletteResultVM>& paletteResults() const;
+  KeyedListModel* paletteResultsModel() const;
 
   // ---- Board lists and activity marker (BoardLists) ------------------------
   // The keyed list models of the board, the filtered board, the inspector's
@@ -339,14 +372,6 @@ class AppModel : public QObject {
   Q_INVOKABLE void copyPromptFor(const QString& taskId);
 
   // ---- Observed state -----------------------------------------------------
-  BoardTab currentTab() const { return currentTab_; }
-  void setCurrentTab(BoardTab tab);
-  OverviewRange overviewRange() const { return overviewRange_; }
-  const std::optional<OverviewData::Snapshot>& overviewMetrics() const { return overviewMetrics_; }
-  bool inspectorVisible() const { return inspectorVisible_; }
-  void setInspectorVisible(bool on);
-  bool backlogOpen() const { return backlogOpen_; }
-  void setBacklogOpen(bool on);
   const BoardFilter& filter() const { return filter_; }
   void setFilter(const BoardFilter& filter);
   // Sets one field of the filter by its name in boardFilter; unknown names
@@ -355,26 +380,6 @@ class AppModel : public QObject {
   Q_INVOKABLE void clearFilter() { setFilter(BoardFilter{}); }
   QVariantMap filterMap() const;
   bool filterActive() const { return filter_.isActive(); }
-  const std::optional<CreateKind>& createSheet() const { return createSheet_; }
-  void setCreateSheet(std::optional<CreateKind> kind);
-  QString searchText() const { return searchText_; }
-  void setSearchText(const QString& text);
-  int searchFocusToken() const { return searchFocusToken_; }
-  void setSearchFocusToken(int token);
-  bool paletteOpen() const { return paletteOpen_; }
-  void setPaletteOpen(bool open);
-  QString paletteQuery() const { return paletteQuery_; }
-  void setPaletteQuery(const QString& query);
-  int paletteSelection() const { return paletteSelection_; }
-  void setPaletteSelection(int selection);
-  const std::vector<PaletteResultVM>& paletteResults() const { return paletteResults_; }
-  void setPaletteResults(std::vector<PaletteResultVM> results);
-  const std::optional<TaskDetailVM>& openDetail() const { return openDetail_; }
-  void setOpenDetail(std::optional<TaskDetailVM> detail);
-  const std::optional<PlanDetailVM>& openPlanDetail() const { return openPlanDetail_; }
-  void setOpenPlanDetail(std::optional<PlanDetailVM> detail);
-  bool windowVisible() const { return windowVisible_; }
-  void setWindowVisible(bool visible);
   bool gitUnavailable() const;
   bool databaseBusy() const { return databaseBusy_; }
   void setDatabaseBusy(bool busy);
@@ -383,8 +388,6 @@ class AppModel : public QObject {
   bool usageTrackingEnabled() const;
   bool showUsagePrompt() const;
   void setShowUsagePrompt(bool show);
-  const std::optional<std::string>& selectedCardID() const { return selectedCardID_; }
-  void setSelectedCardID(std::optional<std::string> id);
   bool detailPromptVisible() const;
   void setDetailPromptVisible(bool visible);
   bool detailPromptCopied() const;
@@ -393,12 +396,6 @@ class AppModel : public QObject {
   void setSetupPromptCopied(bool copied);
 
   // ---- Plain state ---------------------------------------------------------
-  const std::optional<std::string>& selectedProjectID() const { return selectedProjectID_; }
-  void setSelectedProjectID(std::optional<std::string> id) { selectedProjectID_ = std::move(id); }
-  const std::optional<std::string>& openTaskID() const { return openTaskID_; }
-  void setOpenTaskID(std::optional<std::string> id) { openTaskID_ = std::move(id); }
-  const std::optional<PlanSelection>& openPlanSelection() const { return openPlanSelection_; }
-  void setOpenPlanSelection(std::optional<PlanSelection> selection) { openPlanSelection_ = std::move(selection); }
   const ActorRef& you() const { return you_; }
   const std::shared_ptr<TarnwickDatabase>& database() const { return database_; }
   bool hasDatabase() const { return database_ != nullptr; }
@@ -482,20 +479,11 @@ class AppModel : public QObject {
   QVariantMap boardHeader() const { return lists_->boardHeader(); }
   QString boardMotionText() const { return refresh_->boardMotionText(); }
   QVariantMap ringTriggerMap() const { return refresh_->ringTriggerMap(); }
-  QString currentTabText() const;
-  void setCurrentTabText(const QString& tabRaw);
-  QString overviewRangeText() const;
-  QVariant overviewMetricsMap() const;
-  int createSheetValue() const;
-  void setCreateSheetValue(int kind);
   QString connectTestMessageText() const;
   QString connectHighlightIDText() const;
-  QVariant openDetailMap() const;
   QString openPromptText() const;
-  QVariant openPlanDetailMap() const;
   QString currentBranchText() const;
   QString lastQuickAddProjectIDText() const;
-  QString selectedCardIDText() const;
   QString noticeText() const;
   KeyedListModel* columnsModel() const { return lists_->columns(); }
   KeyedListModel* backlogCardsModel() const { return lists_->backlogCards(); }
@@ -504,17 +492,22 @@ class AppModel : public QObject {
   KeyedListModel* projectRowsModel() const { return lists_->projectRows(); }
   KeyedListModel* planRowsModel() const { return lists_->planRows(); }
   KeyedListModel* milestoneRowsModel() const { return lists_->milestoneRows(); }
-  KeyedListModel* paletteResultsModel() const { return paletteResultsModel_; }
 
-  // ---- Overview loads (AppModelNavigation.cpp) ------------------------------
-  // Tests only: runs on the reading thread before every overview read, with
-  // the range that read is for (a test may hold one load back).
-  void setOverviewLoadHook(std::function<void(OverviewRange)> hook) { overviewLoadHook_ = std::move(hook); }
+  // ---- Overview (OverviewMetrics) ---------------------------------------------
+  OverviewMetrics& overview() const { return *overview_; }
+  QFuture<void> setOverviewRange(OverviewRange range);
+  Q_INVOKABLE void setOverviewRangeText(const QString& rangeRaw);
+  // Recomputes the overview figures for the selected project and range.
+  QFuture<void> loadOverview();
+  OverviewRange overviewRange() const;
+  QString overviewRangeText() const;
+  const std::optional<OverviewData::Snapshot>& overviewMetrics() const;
+  QVariant overviewMetricsMap() const;
 
  private:
-  std::function<void(OverviewRange)> overviewLoadHook_;
-  uint64_t overviewLoadCounter_ = 0;    // numbers handed to overview loads
-  uint64_t installedOverviewLoad_ = 0;  // number of the last load that was applied
+  Navigation* navigation_ = nullptr;
+  OverviewMetrics* overview_ = nullptr;
+  PaletteSearch* palette_ = nullptr;
 
  signals:
   void loadedChanged();
@@ -594,30 +587,9 @@ class AppModel : public QObject {
   }
 
  private:
-  void openPlanPage(const PlanSelection& selection);
 
   // Observed (in declaration order of the model's state).
-  BoardTab currentTab_ = BoardTab::board;
-  OverviewRange overviewRange_ = OverviewRange::week;
-  std::optional<OverviewData::Snapshot> overviewMetrics_;
-  bool inspectorVisible_ = true;
-  bool backlogOpen_ = false;
   BoardFilter filter_;
-  std::optional<CreateKind> createSheet_;
-  QString searchText_;
-  int searchFocusToken_ = 0;
-  bool paletteOpen_ = false;
-  QString paletteQuery_;
-  int paletteSelection_ = 0;
-  std::vector<PaletteResultVM> paletteResults_;
-  std::optional<TaskDetailVM> openDetail_;
-  std::optional<std::string> openTaskID_;
-  std::optional<PlanDetailVM> openPlanDetail_;
-  // openDetail_ and openPlanDetail_ as QML reads them, made by their setters.
-  QVariant openDetailMap_;
-  QVariant openPlanDetailMap_;
-  std::optional<PlanSelection> openPlanSelection_;
-  bool windowVisible_ = true;
   bool databaseBusy_ = false;
   bool runningOutsideApplications_ = false;
   bool installBannerDismissed_ = false;
@@ -626,16 +598,12 @@ class AppModel : public QObject {
   std::shared_ptr<Writer> writer_;
   std::optional<CaptureConfig> captureConfig_;
   std::optional<SettingsTab> captureSettingsTab_;
-  std::optional<std::string> selectedProjectID_;
-  std::optional<std::string> selectedCardID_;
 
   // Platform and machinery.
   Platform platform_;
   bool liveUpdates_ = false;
-  int paletteCounter_ = 0;
 
   // Bridges.
-  KeyedListModel* paletteResultsModel_ = nullptr;
 
   GitSchedule* git_ = nullptr;
   DailyBackups backups_{*this};

@@ -2,9 +2,6 @@
 // values.
 #include "model/AppModel.h"
 
-#include "model/bridge/OverviewMap.h"
-#include "model/bridge/PlanDetailMap.h"
-#include "model/bridge/TaskDetailMap.h"
 #include "model/bridge/VariantValues.h"
 
 namespace tarnwick {
@@ -51,48 +48,13 @@ void AppModel::setFilterField(const QString& field, const QVariant& value) {
   setFilter(next);
 }
 
-QString AppModel::currentTabText() const { return text(std::string(BoardTabs::rawValue(currentTab_))); }
-
-void AppModel::setCurrentTabText(const QString& tabRaw) {
-  if (auto tab = BoardTabs::fromRaw(tabRaw.toStdString())) setCurrentTab(*tab);
-}
-
-QString AppModel::overviewRangeText() const {
-  return text(std::string(OverviewRanges::rawValue(overviewRange_)));
-}
-
-QVariant AppModel::overviewMetricsMap() const {
-  OverviewMap::Context context;
-  if (const std::optional<LoadedBoard>& board = loaded()) {
-    context.keyPrefix = board->board.projectKey;
-    context.directory = &board->actorDirectory;
-  }
-  return OverviewMap::from(overviewMetrics_, context);
-}
-
-int AppModel::createSheetValue() const { return createSheet_ ? static_cast<int>(*createSheet_) : -1; }
-
-void AppModel::setCreateSheetValue(int kind) {
-  if (kind == 0 || kind == 1) {
-    setCreateSheet(static_cast<CreateKind>(kind));
-  } else {
-    setCreateSheet(std::nullopt);
-  }
-}
-
 QString AppModel::connectTestMessageText() const { return text(agentSetup_->testMessage()); }
 
 QString AppModel::connectHighlightIDText() const { return text(agentSetup_->highlightID()); }
 
-QVariant AppModel::openDetailMap() const { return openDetailMap_; }
-
-QVariant AppModel::openPlanDetailMap() const { return openPlanDetailMap_; }
-
 QString AppModel::currentBranchText() const { return text(git_->currentBranch()); }
 
 QString AppModel::lastQuickAddProjectIDText() const { return text(creation_->lastQuickAddProjectID()); }
-
-QString AppModel::selectedCardIDText() const { return text(selectedCardID_); }
 
 QString AppModel::noticeText() const { return text(notices_->notice()); }
 

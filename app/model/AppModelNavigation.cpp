@@ -1,220 +1,118 @@
-// Moving around the main window: tabs, projects, opening a task, plan or
-// milestone, the keyboard selection on the board and the overview's range.
+// The model's QML-facing names for navigation and the overview, forwarded to
+// the families that own them (Navigation, OverviewMetrics).
 #include "model/AppModel.h"
 
-#include <QtConcurrent/QtConcurrent>
-
-#include "core/usage/Pricing.h"
-#include "loading/DetailLoader.h"
-#include "loading/PlanDetailLoader.h"
+#include "model/Navigation.h"
+#include "model/OverviewMetrics.h"
+#include "model/bridge/VariantValues.h"
 
 namespace tarnwick {
 
-void AppModel::select(BoardTab tab) {
-  setCurrentTab(tab);
-  openTaskID_.reset();
-  setOpenDetail(std::nullopt);
-  openPlanSelection_.reset();
-  setOpenPlanDetail(std::nullopt);
-  resetDetailPrompt();
-  if (tab == BoardTab::overview) loadOverview();
-}
+// ---- Navigation -------------------------------------------------------------
+
+void AppModel::select(BoardTab tab) { navigation_->select(tab); }
 
 void AppModel::selectTab(const QString& tabRaw) {
-  if (auto tab = BoardTabs::fromRaw(tabRaw.toStdString())) select(*tab);
+  if (auto tab = BoardTabs::fromRaw(tabRaw.toStdString())) navigation_->select(*tab);
 }
 
-void AppModel::switchProject(const QString& qid) {
-  const std::string id = qid.toStdString();
-  if (selectedProjectID_ == id) return;
-  actions_.clearUndo();
-  selectedProjectID_ = id;
-  refresh().then(this, [this] {
-    if (currentTab_ == BoardTab::overview) loadOverview();
-  });
+void AppModel::switchProject(const QString& id) { navigation_->switchProject(id.toStdString()); }
+
+void AppModel::openTask(const QString& id) { navigation_->openTask(id.toStdString()); }
+
+void AppModel::openPlan(const QString& id) { navigation_->openPlan(PlanSelection{id.toStdString(), false}); }
+
+void AppModel::openMilestone(const QString& id) { navigation_->openPlan(PlanSelection{id.toStdString(), true}); }
+
+void AppModel::closeTaskDetail() { navigation_->closeTaskDetail(); }
+
+void AppModel::moveSelection(SelectionMove move) { navigation_->moveSelection(move); }
+
+void AppModel::newTask() { navigation_->setCreateSheet(CreateKind::task); }
+
+void AppModel::newBug() { navigation_->setCreateSheet(CreateKind::bug); }
+
+void AppModel::toggleInspector() { navigation_->toggleInspector(); }
+
+void AppModel::toggleBacklog() { navigation_->toggleBacklog(); }
+
+void AppModel::resetDetailPrompt() { navigation_->resetDetailPrompt(); }
+
+BoardTab AppModel::currentTab() const { return navigation_->currentTab(); }
+
+QString AppModel::currentTabText() const {
+  return VariantValues::text(std::string(BoardTabs::rawValue(navigation_->currentTab())));
 }
 
-void AppModel::openTask(const QString& qid) {
-  if (!database_) return;
-  const std::string id = qid.toStdString();
-  resetDetailPrompt();
-  openTaskID_ = id;
-  QtConcurrent::run([database = database_, id, you = you_, at = now()]() -> std::optional<TaskDetailVM> {
-    try {
-      return DetailLoader::load(*database, id, you, at);
-    } catch (const std::exception&) {
-      return std::nullopt;
-    }
-  }).then(this, [this, id](QFuture<std::optional<TaskDetailVM>> loaded) {
-    // A newer open (or a close) wins over this load.
-    if (openTaskID_ != id) return;
-    // Taken, not copied: a long description is not copied again on the GUI thread.
-    setOpenDetail(loaded.takeResult());
-  });
+void AppModel::setCurrentTabText(const QString& tabRaw) {
+  if (auto tab = BoardTabs::fromRaw(tabRaw.toStdString())) navigation_->setCurrentTab(*tab);
 }
 
-namespace {
+bool AppModel::inspectorVisible() const { return navigation_->inspectorVisible(); }
 
-std::optional<PlanDetailVM> loadPlanPage(TarnwickDatabase& database, const PlanSelection& selection,
-                                         const ActorRef& you, Timestamp::Date at) {
-  try {
-    return selection.isMilestone ? PlanDetailLoader::loadMilestone(database, selection.id, you, at)
-                                 : PlanDetailLoader::loadPlan(database, selection.id, you, at);
-  } catch (const std::exception&) {
-    return std::nullopt;
+void AppModel::setInspectorVisible(bool on) { navigation_->setInspectorVisible(on); }
+
+bool AppModel::backlogOpen() const { return navigation_->backlogOpen(); }
+
+void AppModel::setBacklogOpen(bool on) { navigation_->setBacklogOpen(on); }
+
+const std::optional<AppModel::CreateKind>& AppModel::createSheet() const { return navigation_->createSheet(); }
+
+int AppModel::createSheetValue() const {
+  const auto& sheet = navigation_->createSheet();
+  return sheet ? static_cast<int>(*sheet) : -1;
+}
+
+void AppModel::setCreateSheetValue(int kind) {
+  if (kind == 0 || kind == 1) {
+    navigation_->setCreateSheet(static_cast<CreateKind>(kind));
+  } else {
+    navigation_->setCreateSheet(std::nullopt);
   }
 }
 
-}  // namespace
+const std::optional<TaskDetailVM>& AppModel::openDetail() const { return navigation_->openDetail(); }
 
-void AppModel::openPlan(const QString& id) { openPlanPage(PlanSelection{id.toStdString(), false}); }
+QVariant AppModel::openDetailMap() const { return navigation_->openDetailMap(); }
 
-void AppModel::openMilestone(const QString& id) { openPlanPage(PlanSelection{id.toStdString(), true}); }
+const std::optional<PlanDetailVM>& AppModel::openPlanDetail() const { return navigation_->openPlanDetail(); }
 
-void AppModel::openPlanPage(const PlanSelection& selection) {
-  if (!database_) return;
-  openPlanSelection_ = selection;
-  QtConcurrent::run([database = database_, selection, you = you_, at = now()] {
-    return loadPlanPage(*database, selection, you, at);
-  }).then(this, [this, selection](std::optional<PlanDetailVM> detail) {
-    // A newer open (or a tab change) wins over this load.
-    if (openPlanSelection_ != selection) return;
-    setOpenPlanDetail(std::move(detail));
-  });
-}
+QVariant AppModel::openPlanDetailMap() const { return navigation_->openPlanDetailMap(); }
 
-void AppModel::closeTaskDetail() {
-  openTaskID_.reset();
-  setOpenDetail(std::nullopt);
-  resetDetailPrompt();
-}
+bool AppModel::windowVisible() const { return navigation_->windowVisible(); }
 
-void AppModel::moveSelection(SelectionMove move) {
-  if (!loaded()) return;
-  const std::vector<ColumnVM>& columns = loaded()->board.columns;
-  const int columnCount = static_cast<int>(columns.size());
-  auto size = [&](int c) { return static_cast<int>(columns[static_cast<size_t>(c)].cards.size()); };
-  auto cardAt = [&](int c, int r) { return columns[static_cast<size_t>(c)].cards[static_cast<size_t>(r)].id; };
+void AppModel::setWindowVisible(bool visible) { navigation_->setWindowVisible(visible); }
 
-  int firstNonEmpty = -1;
-  for (int c = 0; c < columnCount; ++c) {
-    if (size(c) > 0) {
-      firstNonEmpty = c;
-      break;
-    }
-  }
-  if (firstNonEmpty < 0) return;
+const std::optional<std::string>& AppModel::selectedCardID() const { return navigation_->selectedCardID(); }
 
-  int column = -1;
-  int row = -1;
-  if (selectedCardID_) {
-    for (int c = 0; c < columnCount && column < 0; ++c) {
-      for (int r = 0; r < size(c); ++r) {
-        if (cardAt(c, r) == *selectedCardID_) {
-          column = c;
-          row = r;
-          break;
-        }
-      }
-    }
-  }
-  if (column < 0) {
-    setSelectedCardID(cardAt(firstNonEmpty, 0));
-    return;
-  }
+QString AppModel::selectedCardIDText() const { return VariantValues::text(navigation_->selectedCardID()); }
 
-  auto sideways = [&](int step) {
-    for (int c = column + step; c >= 0 && c < columnCount; c += step) {
-      if (size(c) > 0) {
-        setSelectedCardID(cardAt(c, std::min(row, size(c) - 1)));
-        return;
-      }
-    }
-  };
-  switch (move) {
-    case SelectionMove::up:
-      if (row > 0) setSelectedCardID(cardAt(column, row - 1));
-      break;
-    case SelectionMove::down:
-      if (row + 1 < size(column)) setSelectedCardID(cardAt(column, row + 1));
-      break;
-    case SelectionMove::left:
-      sideways(-1);
-      break;
-    case SelectionMove::right:
-      sideways(+1);
-      break;
-  }
-}
+const std::optional<std::string>& AppModel::selectedProjectID() const { return navigation_->selectedProjectID(); }
 
-QFuture<void> AppModel::setOverviewRange(OverviewRange range) {
-  assign(overviewRange_, range, &AppModel::overviewRangeChanged);
-  return loadOverview();
-}
+void AppModel::setSelectedProjectID(std::optional<std::string> id) { navigation_->setSelectedProjectID(std::move(id)); }
+
+const std::optional<std::string>& AppModel::openTaskID() const { return navigation_->openTaskID(); }
+
+const std::optional<PlanSelection>& AppModel::openPlanSelection() const { return navigation_->openPlanSelection(); }
+
+// ---- Overview ---------------------------------------------------------------
+
+QFuture<void> AppModel::setOverviewRange(OverviewRange range) { return overview_->setRange(range); }
 
 void AppModel::setOverviewRangeText(const QString& rangeRaw) {
-  if (auto range = OverviewRanges::fromRaw(rangeRaw.toStdString())) setOverviewRange(*range);
+  if (auto range = OverviewRanges::fromRaw(rangeRaw.toStdString())) overview_->setRange(*range);
 }
 
-QFuture<void> AppModel::loadOverview() {
-  const uint64_t number = ++overviewLoadCounter_;
-  if (!database_) {
-    installedOverviewLoad_ = number;
-    assign(overviewMetrics_, std::optional<OverviewData::Snapshot>(), &AppModel::overviewMetricsChanged);
-    return QtFuture::makeReadyFuture();
-  }
-  const std::optional<std::string> project = selectedProjectID_;
-  const OverviewRange range = overviewRange_;
-  return QtConcurrent::run([database = database_, project, range, at = now(),
-                            hook = overviewLoadHook_]() -> std::optional<OverviewData::Snapshot> {
-           if (hook) hook(range);
-           try {
-             return database->read([&](SQLite::Database& db) {
-               return OverviewData::load(db, project, OverviewRanges::window(range), at, Pricing::shared());
-             });
-           } catch (const std::exception&) {
-             return std::nullopt;
-           }
-         })
-      .then(this, [this, number, project, range](std::optional<OverviewData::Snapshot> snapshot) {
-        // Loads may finish in any order: only figures of the project and range
-        // still selected, and newer than those shown, are put on screen.
-        if (number < installedOverviewLoad_ || project != selectedProjectID_ || range != overviewRange_) return;
-        installedOverviewLoad_ = number;
-        assign(overviewMetrics_, std::move(snapshot), &AppModel::overviewMetricsChanged);
-      });
+QFuture<void> AppModel::loadOverview() { return overview_->load(); }
+
+OverviewRange AppModel::overviewRange() const { return overview_->range(); }
+
+QString AppModel::overviewRangeText() const {
+  return VariantValues::text(std::string(OverviewRanges::rawValue(overview_->range())));
 }
 
-void AppModel::newTask() { setCreateSheet(CreateKind::task); }
+const std::optional<OverviewData::Snapshot>& AppModel::overviewMetrics() const { return overview_->metrics(); }
 
-void AppModel::newBug() { setCreateSheet(CreateKind::bug); }
-
-void AppModel::toggleInspector() {
-  inspectorVisible_ = !inspectorVisible_;
-  emit inspectorVisibleChanged();
-}
-
-void AppModel::toggleBacklog() {
-  backlogOpen_ = !backlogOpen_;
-  emit backlogOpenChanged();
-}
-
-void AppModel::resetDetailPrompt() {
-  setDetailPromptVisible(false);
-  setDetailPromptCopied(false);
-}
-
-std::string AppModel::cardKey(const std::string& id) const {
-  if (!loaded()) return id;
-  for (const ColumnVM& column : loaded()->board.columns) {
-    for (const TaskCardVM& card : column.cards) {
-      if (card.id == id) return card.key;
-    }
-  }
-  for (const TaskCardVM& card : loaded()->backlogCards) {
-    if (card.id == id) return card.key;
-  }
-  return id;
-}
+QVariant AppModel::overviewMetricsMap() const { return overview_->metricsMap(); }
 
 }  // namespace tarnwick

@@ -15,6 +15,7 @@
 #include "loading/PlanDetailLoader.h"
 #include "loading/UserCalendar.h"
 #include "model/AppModel.h"
+#include "model/Navigation.h"
 #include "model/bridge/VariantValues.h"
 
 namespace tarnwick {
@@ -195,9 +196,9 @@ void BoardRefresh::finish(Result result, int number) {
 
   // A detail opened or closed while the refresh ran is newer than what it
   // read: the open call's own load fills it.
-  if (result.taskID && model_.openTaskID() == result.taskID) model_.setOpenDetail(std::move(result.detail));
+  if (result.taskID && model_.openTaskID() == result.taskID) model_.navigation().setOpenDetail(std::move(result.detail));
   if (result.planSelection && model_.openPlanSelection() == result.planSelection) {
-    model_.setOpenPlanDetail(std::move(result.planDetail));
+    model_.navigation().setOpenPlanDetail(std::move(result.planDetail));
   }
   if (result.live.dataVersion) lastDataVersion_ = *result.live.dataVersion;
 }

@@ -4,6 +4,7 @@
 
 #include "loading/DetailLoader.h"
 #include "model/AppModel.h"
+#include "model/Navigation.h"
 #include "model/DemoProject.h"
 #include "model/WriteFailure.h"
 
@@ -68,7 +69,7 @@ QFuture<void> DemoScenes::stageOpenTask(const std::string& taskId) {
   const std::shared_ptr<TarnwickDatabase>& database = model_.database();
   if (!database) return QtFuture::makeReadyFuture();
   model_.resetDetailPrompt();
-  model_.setOpenTaskID(taskId);
+  model_.navigation().setOpenTaskID(taskId);
   return QtConcurrent::run(
              [database, taskId, you = model_.you(), at = model_.now()]() -> std::optional<TaskDetailVM> {
                try {
@@ -77,7 +78,7 @@ QFuture<void> DemoScenes::stageOpenTask(const std::string& taskId) {
                  return std::nullopt;
                }
              })
-      .then(&model_, [this](std::optional<TaskDetailVM> detail) { model_.setOpenDetail(std::move(detail)); });
+      .then(&model_, [this](std::optional<TaskDetailVM> detail) { model_.navigation().setOpenDetail(std::move(detail)); });
 }
 
 void DemoScenes::stageConnect(const std::map<AgentKind, ConnectState>& states, std::optional<AgentKind> highlight) {

@@ -6,6 +6,7 @@
 
 #include "core/Text.h"
 #include "model/AppModel.h"
+#include "model/Navigation.h"
 #include "model/UndoEntry.h"
 #include "model/WriteFailure.h"
 
@@ -64,7 +65,7 @@ std::optional<int64_t> TaskActions::cardPriority(const std::string& id) const {
 
 QFuture<void> TaskActions::moveTask(const std::string& id, TaskStatus status, double sortOrder) {
   const std::optional<TaskStatus> previous = currentStatus(id);
-  const std::string key = model_.cardKey(id);
+  const std::string key = model_.navigation().cardKey(id);
   return performMove(id, status, sortOrder).then(&model_, [this, id, status, sortOrder, previous, key] {
     if (!previous || *previous == status) return;
     registerUndo(
@@ -101,7 +102,7 @@ QFuture<void> TaskActions::performMove(const std::string& id, TaskStatus status,
 
 QFuture<void> TaskActions::setPriority(const std::string& id, int64_t priority) {
   const std::optional<int64_t> previous = cardPriority(id);
-  const std::string key = model_.cardKey(id);
+  const std::string key = model_.navigation().cardKey(id);
   return performSetPriority(id, priority).then(&model_, [this, id, priority, previous, key] {
     if (!previous || *previous == priority) return;
     registerUndo(
@@ -117,7 +118,7 @@ QFuture<void> TaskActions::performSetPriority(const std::string& id, int64_t pri
 }
 
 QFuture<void> TaskActions::archiveTask(const std::string& id) {
-  const std::string key = model_.cardKey(id);
+  const std::string key = model_.navigation().cardKey(id);
   return performArchive(id, true).then(&model_, [this, id, key] {
     registerUndo(
         "Archive " + key, [this, id] { return performArchive(id, true); },
@@ -132,7 +133,7 @@ QFuture<void> TaskActions::performArchive(const std::string& id, bool archive) {
 }
 
 QFuture<void> TaskActions::deleteTask(const std::string& id) {
-  const std::string key = model_.cardKey(id);
+  const std::string key = model_.navigation().cardKey(id);
   return performDelete(id).then(&model_, [this, id, key] {
     registerUndo(
         "Delete " + key, [this, id] { return performDelete(id); }, [this, id] { return performRestore(id); });
@@ -177,8 +178,8 @@ QFuture<void> TaskActions::markDone(const std::string& id) {
 }
 
 void TaskActions::closeOpenTask() {
-  model_.setOpenTaskID(std::nullopt);
-  model_.setOpenDetail(std::nullopt);
+  model_.navigation().setOpenTaskID(std::nullopt);
+  model_.navigation().setOpenDetail(std::nullopt);
   model_.resetDetailPrompt();
 }
 
@@ -226,7 +227,7 @@ QFuture<void> TaskActions::moveOpenTask(int delta) {
   const auto position = (at - columns.begin()) + delta;
   if (position < 0 || position >= static_cast<std::ptrdiff_t>(columns.size())) return QtFuture::makeReadyFuture();
   return moveTask(*id, columns[static_cast<size_t>(position)], 1.0).then(&model_, [this, id] {
-    if (!model_.openTaskID()) model_.setSelectedCardID(id);
+    if (!model_.openTaskID()) model_.navigation().setSelectedCardID(id);
   });
 }
 

@@ -7,6 +7,7 @@
 #include "core/Text.h"
 #include "data/AppPaths.h"
 #include "model/AppModel.h"
+#include "model/Navigation.h"
 #include "model/AttachmentStore.h"
 #include "model/TaskActions.h"
 #include "model/WriteFailure.h"
@@ -117,7 +118,7 @@ QFuture<void> TaskCreation::createTask(const std::string& title, int priority, T
         if (error) {
           model_.reportWriteFailure(*error);
         } else {
-          model_.setCreateSheet(std::nullopt);
+          model_.navigation().setCreateSheet(std::nullopt);
         }
         model_.refresh();
       });
@@ -143,7 +144,7 @@ QFuture<void> TaskCreation::createBug(const std::string& title, BugSeverity seve
               if (error) {
                 model_.reportWriteFailure(*error);
               } else {
-                model_.setCreateSheet(std::nullopt);
+                model_.navigation().setCreateSheet(std::nullopt);
               }
               return model_.refresh();
             })

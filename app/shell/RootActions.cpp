@@ -2,6 +2,7 @@
 
 #include "data/Enums.h"
 #include "model/AppModel.h"
+#include "model/Navigation.h"
 
 namespace tarnwick {
 
@@ -19,7 +20,7 @@ void RootActions::boardAppeared() {
 }
 
 void RootActions::cancelCreate() {
-  if (model_) model_->setCreateSheet(std::nullopt);
+  if (model_) model_->navigation().setCreateSheet(std::nullopt);
 }
 
 void RootActions::openConnect() {

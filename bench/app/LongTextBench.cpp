@@ -24,6 +24,7 @@
 #include "platform/SystemClock.h"
 #include "shell/StartUp.h"
 #include "shell/TarnwickApp.h"
+#include "model/Navigation.h"
 
 Q_IMPORT_QML_PLUGIN(TarnwickPlugin)
 
@@ -155,7 +156,7 @@ void openShowAllAndScroll(benchmark::State& state, bool plan) {
     state.PauseTiming();
     model.select(BoardTab::board);
     bench::waitFor([&] { return !model.openDetail() && itemNamed(window->contentItem(), name) == nullptr; }, 5000);
-    if (plan) model.setOpenPlanDetail(std::nullopt);
+    if (plan) model.navigation().setOpenPlanDetail(std::nullopt);
     bench::waitFor([] { return false; }, 300);
     StallWatch watch;
     watch.start();

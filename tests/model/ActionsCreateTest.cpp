@@ -4,6 +4,7 @@
 
 #include "data/Queries.h"
 #include "model/ActionsFixture.h"
+#include "model/Navigation.h"
 
 namespace tarnwick::test {
 namespace {
@@ -85,7 +86,7 @@ TEST_F(ActionsCreateTest, AnIdThatIsNotAPlainNameWritesNothing) {
 
 TEST_F(ActionsCreateTest, CreateBugStoresDetailsAsTheActualResultAndClosesTheSheet) {
   show(project_.id);
-  model().setCreateSheet(Kind::bug);
+  model().navigation().setCreateSheet(Kind::bug);
   finish(model().createBug("  Blank details ", BugSeverity::high, ""));
   finish(model().createBug("Details", BugSeverity::low, "  It fails  "));
   EXPECT_FALSE(model().createSheet());
@@ -105,7 +106,7 @@ TEST_F(ActionsCreateTest, CreateBugStoresDetailsAsTheActualResultAndClosesTheShe
 
 TEST_F(ActionsCreateTest, TheBugSheetEntryStoresSeverityAndPriority) {
   show(project_.id);
-  model().setCreateSheet(Kind::bug);
+  model().navigation().setCreateSheet(Kind::bug);
   model().createBugText("Crash", "critical", "", 1);
   waitUntil([&] { return !model().createSheet(); });
   waitUntil([&] {

@@ -5,6 +5,7 @@
 
 #include "data/Queries.h"
 #include "model/ActionsFixture.h"
+#include "model/Navigation.h"
 
 namespace tarnwick::test {
 namespace {
@@ -74,9 +75,9 @@ TEST_F(ActionsUndoTest, KeyboardMovesStopAtTheOuterColumns) {
   const Task done = addTask(project_.id, "Shipped", TaskStatus::done);
   finish(model().refresh());
 
-  model().setSelectedCardID(done.id);
+  model().navigation().setSelectedCardID(done.id);
   finish(model().actions().moveOpenTask(+1));
-  model().setSelectedCardID(first_.id);
+  model().navigation().setSelectedCardID(first_.id);
   finish(model().actions().moveOpenTask(-1));
   EXPECT_EQ(row(done.id).status, TaskStatus::done);
   EXPECT_EQ(row(first_.id).status, TaskStatus::todo);
@@ -148,7 +149,7 @@ TEST_F(ActionsUndoTest, StepsJoinAnOpenMacro) {
 }
 
 TEST_F(ActionsUndoTest, MarkOpenDoneClosesTheDetailAndKeepsASelectedCard) {
-  model().setSelectedCardID(first_.id);
+  model().navigation().setSelectedCardID(first_.id);
   finish(model().markOpenDone());
   EXPECT_EQ(row(first_.id).status, TaskStatus::done);
   EXPECT_EQ(model().selectedCardID(), first_.id);

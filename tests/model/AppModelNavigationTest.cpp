@@ -1,8 +1,57 @@
 // Keyboard selection over the columns, tabs and opening details.
 #include "ModelFixture.h"
+#include "model/Navigation.h"
+#include "model/OverviewMetrics.h"
+#include "model/PaletteSearch.h"
+#include "model/PromptCopies.h"
 
 namespace tarnwick::test {
 namespace {
+
+// QML listens on the model while the state lives in its families: a change
+// made through a family reaches the model's signal once, a repeat not at all.
+TEST_F(ModelTest, AChangeMadeInAFamilyNotifiesTheModelOnce) {
+  AppModel& m = makeModel(/*liveUpdates=*/false, /*withDatabase=*/false);
+  Navigation& nav = m.navigation();
+  PaletteSearch& palette = m.palette();
+  struct Case {
+    const char* name;
+    void (AppModel::*signal)();
+    std::function<void()> change;
+  };
+  const std::vector<Case> cases{
+      {"tab", &AppModel::currentTabChanged, [&] { nav.setCurrentTab(BoardTab::plans); }},
+      {"inspector", &AppModel::inspectorVisibleChanged, [&] { nav.setInspectorVisible(false); }},
+      {"backlog", &AppModel::backlogOpenChanged, [&] { nav.setBacklogOpen(true); }},
+      {"sheet", &AppModel::createSheetChanged, [&] { nav.setCreateSheet(AppModel::CreateKind::bug); }},
+      {"window", &AppModel::windowVisibleChanged, [&] { nav.setWindowVisible(false); }},
+      {"card", &AppModel::selectedCardIDChanged, [&] { nav.setSelectedCardID("t-1"); }},
+      {"prompt", &AppModel::detailPromptVisibleChanged, [&] { m.prompts().setDetailPromptVisible(true); }},
+      {"copied", &AppModel::detailPromptCopiedChanged, [&] { m.prompts().setDetailPromptCopied(true); }},
+      {"detail", &AppModel::openDetailChanged, [&] { nav.setOpenDetail(TaskDetailVM{}); }},
+      {"plan", &AppModel::openPlanDetailChanged, [&] { nav.setOpenPlanDetail(PlanDetailVM{}); }},
+      {"range", &AppModel::overviewRangeChanged, [&] { m.overview().setRange(OverviewRange::month); }},
+      {"search", &AppModel::searchTextChanged, [&] { palette.setSearchText("x"); }},
+      {"focus", &AppModel::searchFocusTokenChanged, [&] { palette.setSearchFocusToken(3); }},
+      {"open", &AppModel::paletteOpenChanged, [&] { palette.setOpen(true); }},
+      {"query", &AppModel::paletteQueryChanged, [&] { palette.setQuery("q"); }},
+      {"selection", &AppModel::paletteSelectionChanged, [&] { palette.setSelection(2); }},
+      {"results", &AppModel::paletteResultsChanged, [&] { palette.setResults({PaletteResultVM{"t-1", "task"}}); }},
+  };
+  for (const Case& c : cases) {
+    QSignalSpy spy(&m, c.signal);
+    c.change();
+    c.change();
+    EXPECT_EQ(spy.count(), 1) << c.name;
+  }
+  EXPECT_EQ(m.currentTabText(), "Plans");
+  EXPECT_EQ(m.createSheetValue(), 1);
+  EXPECT_EQ(m.selectedCardIDText(), "t-1");
+  EXPECT_EQ(m.overviewRange(), OverviewRange::month);
+  EXPECT_EQ(m.paletteResultsModel()->count(), 1);
+  EXPECT_TRUE(m.openDetailMap().isValid());
+}
+
 
 TEST_F(ModelTest, ArrowKeysWalkTheUnfilteredColumnsSkippingEmptyOnes) {
   const std::string p = project("Tarn", "TW");
@@ -37,7 +86,7 @@ TEST_F(ModelTest, ASelectedCardThatLeftTheColumnsRestartsAtTheFirstCard) {
   const std::string b = task(p, "B", TaskStatus::inReview);
   AppModel& m = makeModel();
   refreshed();
-  m.setSelectedCardID(b);
+  m.navigation().setSelectedCardID(b);
   TaskUpdate toBacklog;
   toBacklog.status = TaskStatus::backlog;
   writer->updateTask(b, toBacklog, "human");

@@ -6,6 +6,7 @@
 #include "core/TaskKey.h"
 #include "model/AppearanceSetting.h"
 #include "model/Trash.h"
+#include "model/PaletteSearch.h"
 
 namespace tarnwick::test {
 namespace {
@@ -97,7 +98,7 @@ TEST_F(ModelTest, ObservedPropertiesNotifyOnlyOnARealChangeExceptTheListsWithout
   EXPECT_TRUE(m.projectSettingsOpen());
 
   QSignalSpy results(&m, &AppModel::paletteResultsChanged);
-  m.setPaletteResults({});
+  m.palette().setResults({});
   EXPECT_EQ(results.count(), 0);
 
   QSignalSpy inspector(&m, &AppModel::inspectorVisibleChanged);

@@ -3,6 +3,7 @@
 
 #include "model/CommandRegistry.h"
 #include "model/ActionsFixture.h"
+#include "model/Navigation.h"
 
 namespace tarnwick::test {
 namespace {
@@ -71,7 +72,7 @@ TEST_F(CommandsTest, BackClosesOnlyTheTaskDetail) {
   show(demo.id);
   AppModel& m = model();
   m.select(BoardTab::plans);
-  m.setOpenPlanSelection(PlanSelection{"plan-1", false});
+  m.navigation().setOpenPlanSelection(PlanSelection{"plan-1", false});
   m.openTask(QString::fromStdString(task.id));
   m.setDetailPromptVisible(true);
   CommandRegistry::perform(CommandID::back, m);
@@ -86,7 +87,7 @@ TEST_F(CommandsTest, AsynchronousCommandsReturnBeforeTheirWork) {
   const Project demo = createProject("Demo", "TW");
   const Task task = addTask(demo.id, "First");
   show(demo.id);
-  model().setSelectedCardID(task.id);
+  model().navigation().setSelectedCardID(task.id);
   CommandRegistry::perform(CommandID::markDone, model());
   EXPECT_EQ(row(task.id).status, TaskStatus::todo);
   EXPECT_TRUE(waitUntil([&] { return row(task.id).status == TaskStatus::done; }));

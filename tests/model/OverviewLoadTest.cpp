@@ -1,6 +1,7 @@
 #include <future>
 
 #include "ModelFixture.h"
+#include "model/OverviewMetrics.h"
 
 namespace tarnwick::test {
 namespace {
@@ -20,7 +21,7 @@ TEST_F(ModelTest, ALateLoadOfAnotherRangeNeverReplacesTheSelectedRangesFigures) 
 
   std::promise<void> release;
   std::shared_future<void> released = release.get_future().share();
-  m.setOverviewLoadHook([released](OverviewRange range) {
+  m.overview().setLoadHook([released](OverviewRange range) {
     if (range == OverviewRange::week) released.wait_for(std::chrono::seconds(10));
   });
   QFuture<void> week = m.loadOverview();

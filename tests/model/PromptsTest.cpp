@@ -4,6 +4,7 @@
 #include "core/PromptBuilder.h"
 #include "loading/DetailLoader.h"
 #include "model/ActionsFixture.h"
+#include "model/Navigation.h"
 
 namespace tarnwick::test {
 namespace {
@@ -39,7 +40,7 @@ TEST_F(PromptsTest, FromAnOpenTaskThePreviewShowsAndTheTickLastsTwoPointTwoSecon
 
 TEST_F(PromptsTest, FromASelectedCardNoFlagMoves) {
   model().copySelectedPrompt();  // nothing open, nothing selected
-  model().setSelectedCardID(task_.id);
+  model().navigation().setSelectedCardID(task_.id);
   model().copySelectedPrompt();
   ASSERT_TRUE(waitUntil([&] { return pasteboard_.writes() == 1; }));
   EXPECT_EQ(pasteboard_.plainText().toStdString(), promptOf(task_.id));

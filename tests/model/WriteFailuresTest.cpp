@@ -6,6 +6,7 @@
 #include "model/ModelFixture.h"
 #include "model/Trash.h"
 #include "model/WriteFailure.h"
+#include "model/Navigation.h"
 
 namespace tarnwick::test {
 namespace {
@@ -98,7 +99,7 @@ TEST_F(WriteFailuresTest, RefusedWritesKeepSheetsOpenAndClaimNoSuccess) {
   refuseWrites();
 
   // The bug sheet stays up with what was typed.
-  model->setCreateSheet(AppModel::CreateKind::bug);
+  model->navigation().setCreateSheet(AppModel::CreateKind::bug);
   ASSERT_TRUE(done(model->createBug("Crash on save", BugSeverity::high, "It fell over", 1)));
   EXPECT_EQ(model->createSheet(), AppModel::CreateKind::bug);
   EXPECT_EQ(noticeText(), refusedNotice);

@@ -10,6 +10,7 @@
 #include "shell/RootBindings.h"
 #include "TaskMenuActions.h"
 #include "shell/ShellFixture.h"
+#include "model/Navigation.h"
 
 namespace tarnwick::test {
 namespace {
@@ -122,7 +123,7 @@ TEST_F(RootViewTest, TheInspectorFollowsTheTabAndTheOpenTask) {
   EXPECT_TRUE(shows("tabControl"));
 
   // The overview waits for its figures behind a spinner.
-  model.setCurrentTab(BoardTab::overview);
+  model.navigation().setCurrentTab(BoardTab::overview);
   QTest::qWait(0);
   EXPECT_TRUE(shows("overviewSpinner"));
   QFuture<void> overview = model.loadOverview();

@@ -13,6 +13,7 @@
 #include "model/settings/Preferences.h"
 #include "shell/ShellFixture.h"
 #include "shell/TrayMenu.h"
+#include "model/Navigation.h"
 
 namespace tarnwick::test {
 namespace {
@@ -226,7 +227,7 @@ TEST_F(WindowsTest, TheFileAndViewMenusOfferEveryCommandOnceWithItsKey) {
   EXPECT_EQ(shell.model()->currentTab(), BoardTab::list);
   QTest::keyClick(window(), Qt::Key_N, Qt::ControlModifier | Qt::ShiftModifier);
   EXPECT_EQ(shell.model()->createSheet(), AppModel::CreateKind::bug);
-  shell.model()->setCreateSheet(std::nullopt);
+  shell.model()->navigation().setCreateSheet(std::nullopt);
   // Choosing the entry does what its key does.
   QObject* search = find("command:search")->property("action").value<QObject*>();
   ASSERT_NE(search, nullptr);

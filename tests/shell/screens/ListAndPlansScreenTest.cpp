@@ -3,6 +3,7 @@
 #include <QPointer>
 
 #include "shell/screens/TaskScreensFixture.h"
+#include "model/Navigation.h"
 
 namespace tarnwick::test {
 namespace {
@@ -89,7 +90,7 @@ TEST_F(ListAndPlansScreenTest, TheBugsTabShowsItsEmptyStateOrTheBugs) {
   shootBoth("bugs-empty");
   click("newBugButton");
   EXPECT_EQ(model.createSheet(), AppModel::CreateKind::bug);
-  model.setCreateSheet(std::nullopt);
+  model.navigation().setCreateSheet(std::nullopt);
 
   writer->reportBug(alpha, BugInput("Crash on start", BugSeverity::high), "human");
   refreshed();

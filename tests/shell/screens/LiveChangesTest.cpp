@@ -16,6 +16,7 @@
 #include "shell/screens/TaskScreensFixture.h"
 #include "support/app/SeedLibrary.h"
 #include "support/app/SettledGrab.h"
+#include "model/Navigation.h"
 
 namespace tarnwick::test {
 namespace {
@@ -355,7 +356,7 @@ TEST_F(LiveChangesTest, TabMovesBetweenTheSheetsFields) {
     QTest::keyClick(window(), Qt::Key_Backtab, Qt::ShiftModifier);
     EXPECT_TRUE(QTest::qWaitFor([&] { return title->hasActiveFocus(); }));
     EXPECT_EQ(title->property("text").toString(), "Fix it");
-    m.setCreateSheet(std::nullopt);
+    m.navigation().setCreateSheet(std::nullopt);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !shows("newTaskSheetContent"); }));
   }
 }

@@ -1,0 +1,216 @@
+#include "model/Navigation.h"
+
+#include <algorithm>
+
+#include <QUndoStack>
+#include <QtConcurrent/QtConcurrent>
+
+#include "loading/DetailLoader.h"
+#include "loading/PlanDetailLoader.h"
+#include "model/OverviewMetrics.h"
+#include "model/bridge/PlanDetailMap.h"
+#include "model/bridge/TaskDetailMap.h"
+
+namespace tarnwick {
+
+namespace {
+
+std::optional<PlanDetailVM> loadPlanPage(TarnwickDatabase& database, const PlanSelection& selection,
+                                         const ActorRef& you, Timestamp::Date at) {
+  try {
+    return selection.isMilestone ? PlanDetailLoader::loadMilestone(database, selection.id, you, at)
+                                 : PlanDetailLoader::loadPlan(database, selection.id, you, at);
+  } catch (const std::exception&) {
+    return std::nullopt;
+  }
+}
+
+}  // namespace
+
+Navigation::Navigation(AppModel& model) : QObject(&model), model_(model) {
+  if (model_.captureConfig()) windowVisible_ = false;
+}
+
+Navigation::~Navigation() = default;
+
+void Navigation::select(BoardTab tab) {
+  setCurrentTab(tab);
+  openTaskID_.reset();
+  setOpenDetail(std::nullopt);
+  openPlanSelection_.reset();
+  setOpenPlanDetail(std::nullopt);
+  resetDetailPrompt();
+  if (tab == BoardTab::overview) model_.overview().load();
+}
+
+void Navigation::switchProject(const std::string& id) {
+  if (selectedProjectID_ == id) return;
+  model_.actions().clearUndo();
+  selectedProjectID_ = id;
+  model_.refresh().then(this, [this] {
+    if (currentTab_ == BoardTab::overview) model_.overview().load();
+  });
+}
+
+void Navigation::openTask(const std::string& id) {
+  const auto& database = model_.database();
+  if (!database) return;
+  resetDetailPrompt();
+  openTaskID_ = id;
+  QtConcurrent::run([database, id, you = model_.you(), at = model_.now()]() -> std::optional<TaskDetailVM> {
+    try {
+      return DetailLoader::load(*database, id, you, at);
+    } catch (const std::exception&) {
+      return std::nullopt;
+    }
+  }).then(this, [this, id](QFuture<std::optional<TaskDetailVM>> loaded) {
+    // A newer open (or a close) wins over this load.
+    if (openTaskID_ != id) return;
+    // Taken, not copied: a long description is not copied again on the GUI thread.
+    setOpenDetail(loaded.takeResult());
+  });
+}
+
+void Navigation::openPlan(const PlanSelection& selection) {
+  const auto& database = model_.database();
+  if (!database) return;
+  openPlanSelection_ = selection;
+  QtConcurrent::run([database, selection, you = model_.you(), at = model_.now()] {
+    return loadPlanPage(*database, selection, you, at);
+  }).then(this, [this, selection](std::optional<PlanDetailVM> detail) {
+    // A newer open (or a tab change) wins over this load.
+    if (openPlanSelection_ != selection) return;
+    setOpenPlanDetail(std::move(detail));
+  });
+}
+
+void Navigation::closeTaskDetail() {
+  openTaskID_.reset();
+  setOpenDetail(std::nullopt);
+  resetDetailPrompt();
+}
+
+void Navigation::moveSelection(AppModel::SelectionMove move) {
+  const auto& loaded = model_.loaded();
+  if (!loaded) return;
+  const std::vector<ColumnVM>& columns = loaded->board.columns;
+  const int columnCount = static_cast<int>(columns.size());
+  auto size = [&](int c) { return static_cast<int>(columns[static_cast<size_t>(c)].cards.size()); };
+  auto cardAt = [&](int c, int r) { return columns[static_cast<size_t>(c)].cards[static_cast<size_t>(r)].id; };
+
+  int firstNonEmpty = -1;
+  for (int c = 0; c < columnCount; ++c) {
+    if (size(c) > 0) {
+      firstNonEmpty = c;
+      break;
+    }
+  }
+  if (firstNonEmpty < 0) return;
+
+  int column = -1;
+  int row = -1;
+  if (selectedCardID_) {
+    for (int c = 0; c < columnCount && column < 0; ++c) {
+      for (int r = 0; r < size(c); ++r) {
+        if (cardAt(c, r) == *selectedCardID_) {
+          column = c;
+          row = r;
+          break;
+        }
+      }
+    }
+  }
+  if (column < 0) {
+    setSelectedCardID(cardAt(firstNonEmpty, 0));
+    return;
+  }
+
+  auto sideways = [&](int step) {
+    for (int c = column + step; c >= 0 && c < columnCount; c += step) {
+      if (size(c) > 0) {
+        setSelectedCardID(cardAt(c, std::min(row, size(c) - 1)));
+        return;
+      }
+    }
+  };
+  switch (move) {
+    case AppModel::SelectionMove::up:
+      if (row > 0) setSelectedCardID(cardAt(column, row - 1));
+      break;
+    case AppModel::SelectionMove::down:
+      if (row + 1 < size(column)) setSelectedCardID(cardAt(column, row + 1));
+      break;
+    case AppModel::SelectionMove::left:
+      sideways(-1);
+      break;
+    case AppModel::SelectionMove::right:
+      sideways(+1);
+      break;
+  }
+}
+
+void Navigation::toggleInspector() {
+  inspectorVisible_ = !inspectorVisible_;
+  emit inspectorVisibleChanged();
+}
+
+void Navigation::toggleBacklog() {
+  backlogOpen_ = !backlogOpen_;
+  emit backlogOpenChanged();
+}
+
+void Navigation::resetDetailPrompt() {
+  model_.prompts().setDetailPromptVisible(false);
+  model_.prompts().setDetailPromptCopied(false);
+}
+
+std::string Navigation::cardKey(const std::string& id) const {
+  const auto& loaded = model_.loaded();
+  if (!loaded) return id;
+  for (const ColumnVM& column : loaded->board.columns) {
+    for (const TaskCardVM& card : column.cards) {
+      if (card.id == id) return card.key;
+    }
+  }
+  for (const TaskCardVM& card : loaded->backlogCards) {
+    if (card.id == id) return card.key;
+  }
+  return id;
+}
+
+// ---- Setters of the observed state -------------------------------------------
+
+void Navigation::setCurrentTab(BoardTab tab) { assign(currentTab_, tab, &Navigation::currentTabChanged); }
+
+void Navigation::setInspectorVisible(bool on) { assign(inspectorVisible_, on, &Navigation::inspectorVisibleChanged); }
+
+void Navigation::setBacklogOpen(bool on) { assign(backlogOpen_, on, &Navigation::backlogOpenChanged); }
+
+void Navigation::setCreateSheet(std::optional<AppModel::CreateKind> kind) {
+  assign(createSheet_, kind, &Navigation::createSheetChanged);
+}
+
+// The QML maps are made once per change: every binding that reads the open
+// task shares one map, so a megabyte description is converted once, not once
+// per reader.
+void Navigation::setOpenDetail(std::optional<TaskDetailVM> detail) {
+  if (openDetail_ == detail) return;
+  openDetail_ = std::move(detail);
+  openDetailMap_ = TaskDetailMap::from(openDetail_);
+  emit openDetailChanged();
+}
+
+void Navigation::setOpenPlanDetail(std::optional<PlanDetailVM> detail) {
+  if (openPlanDetail_ == detail) return;
+  openPlanDetail_ = std::move(detail);
+  openPlanDetailMap_ = PlanDetailMap::from(openPlanDetail_);
+  emit openPlanDetailChanged();
+}
+
+void Navigation::setWindowVisible(bool visible) { assign(windowVisible_, visible, &Navigation::windowVisibleChanged); }
+
+void Navigation::setSelectedCardID(std::optional<std::string> id) {
+  assign(selectedCardID_, std::move(id), &Navigation::selectedCardIDChanged);
+}
+
+}  // namespace tarnwick
