@@ -1,3 +1,4 @@
+import Tarnwick
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Shapes

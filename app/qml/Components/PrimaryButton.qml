@@ -1,3 +1,4 @@
+import Tarnwick
 import QtQuick
 import QtQuick.Templates as T
 import Tarnwick

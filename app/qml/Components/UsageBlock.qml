@@ -1,4 +1,5 @@
 pragma ComponentBehavior: Bound
+import Tarnwick
 import QtQuick
 import Tarnwick
 
