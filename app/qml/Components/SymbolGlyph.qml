@@ -1,4 +1,3 @@
-pragma ComponentBehavior: Bound
 import Tarnwick
 import QtQuick
 import QtQuick.Shapes

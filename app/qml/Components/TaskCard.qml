@@ -1,5 +1,8 @@
 import Tarnwick
 import QtQuick
+// Named too for the palette: the QML compiler reads a bare `Palette` as
+// QtQuick's, so bindings that name it that way run uncompiled.
+import Tarnwick as Design
 import Tarnwick
 
 // One task on the board: key, chips, title, actor and counts on a rounded
@@ -21,7 +24,7 @@ Item {
     property bool isSelected: false
 
     // Read by the working card's pieces only, so idle cards skip the parse.
-    readonly property color hue: root.isWorking ? Palette.hex(root.card.actor.hueHex) : "black"
+    readonly property color hue: root.isWorking ? Design.Palette.hex(root.card.actor.hueHex) : "black"
     readonly property bool isDone: root.card.isDone
     readonly property bool isWorking: root.card.isWorking
     readonly property bool isGit: root.card.actor.id === "git"
@@ -98,9 +101,9 @@ Item {
         objectName: "cardSurface"
         anchors.fill: parent
         radius: 10
-        color: Palette.bgCard
+        color: Design.Palette.bgCard
         borderWidth: 1
-        borderColor: root.isWorking ? root.hue : Palette.lineStrong
+        borderColor: root.isWorking ? root.hue : Design.Palette.lineStrong
     }
 
     // The selection ring and the working trail are made after the content
@@ -133,7 +136,7 @@ Item {
                 text: root.card.key
                 textFormat: Text.PlainText
                 font: TaskCardPieces.keyFont
-                color: Palette.inkTertiary
+                color: Design.Palette.inkTertiary
             }
             // The severity chip, when shown, is made between the two.
             // PriorityChip's look.
@@ -145,7 +148,7 @@ Item {
                 implicitWidth: priorityText.implicitWidth + 12
                 implicitHeight: priorityText.implicitHeight + 4
                 radius: 5
-                color: Palette.fillChip
+                color: Design.Palette.fillChip
 
                 Text {
                     id: priorityText
@@ -156,7 +159,7 @@ Item {
                     font: TaskCardPieces.chipFont
                     lineHeightMode: Text.FixedHeight
                     lineHeight: TaskCardPieces.chipLineHeight
-                    color: Palette.inkSecondary
+                    color: Design.Palette.inkSecondary
                 }
             }
         }
@@ -170,7 +173,7 @@ Item {
             font: TaskCardPieces.titleFont
             lineHeightMode: Text.FixedHeight
             lineHeight: TaskCardPieces.titleLineHeight
-            color: root.isDone ? Palette.inkSecondary : Palette.inkPrimary
+            color: root.isDone ? Design.Palette.inkSecondary : Design.Palette.inkPrimary
             wrapMode: Text.Wrap
             maximumLineCount: 3
             elide: Text.ElideRight
@@ -200,7 +203,7 @@ Item {
                 width: 18
                 height: 18
                 radius: 9
-                color: Palette.hex(root.card.actor.hueHex)
+                color: Design.Palette.hex(root.card.actor.hueHex)
 
                 Text {
                     anchors.centerIn: parent
@@ -224,7 +227,7 @@ Item {
                 textFormat: Text.PlainText
                 elide: Text.ElideRight
                 font: TaskCardPieces.metaFont
-                color: Palette.inkSecondary
+                color: Design.Palette.inkSecondary
             }
             Row {
                 id: counts
@@ -237,7 +240,7 @@ Item {
                     text: root.card.filesText
                     textFormat: Text.PlainText
                     font: TaskCardPieces.smallFont
-                    color: Palette.inkTertiary
+                    color: Design.Palette.inkTertiary
                 }
                 // The usage text, when there is one, is made after it.
             }

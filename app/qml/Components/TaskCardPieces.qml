@@ -1,6 +1,9 @@
 pragma Singleton
 import Tarnwick
 import QtQuick
+// Named too for the palette: the QML compiler reads a bare `Palette` as
+// QtQuick's, so bindings that name it that way run uncompiled.
+import Tarnwick as Design
 import QtQuick.Shapes
 import Tarnwick
 
@@ -34,7 +37,7 @@ QtObject {
             text: taskCard.card.usageText
             textFormat: Text.PlainText
             font: pieces.smallFont
-            color: Palette.inkTertiary
+            color: Design.Palette.inkTertiary
         }
     }
 
@@ -47,7 +50,7 @@ QtObject {
             radius: 10
             color: "transparent"
             borderWidth: 2
-            borderColor: Palette.buttonPrimary
+            borderColor: Design.Palette.buttonPrimary
         }
     }
 
@@ -68,7 +71,7 @@ QtObject {
             implicitWidth: severityText.implicitWidth + 12
             implicitHeight: severityText.implicitHeight + 4
             radius: 5
-            color: Palette.bugFill
+            color: Design.Palette.bugFill
 
             Text {
                 id: severityText
@@ -79,7 +82,7 @@ QtObject {
                 font: pieces.chipFont
                 lineHeightMode: Text.FixedHeight
                 lineHeight: pieces.chipLineHeight
-                color: Palette.bugText
+                color: Design.Palette.bugText
             }
         }
     }
@@ -103,7 +106,7 @@ QtObject {
                     y: Math.round(modelData.y + lineMetrics.ascent - lineMetrics.strikeOutPosition)
                     width: modelData.width
                     height: 1
-                    color: Palette.lineStrong
+                    color: Design.Palette.lineStrong
                 }
             }
         }
