@@ -66,7 +66,10 @@ TEST_F(WindowsTest, WithATrayClosingHidesAndOpenBringsTheWindowBack) {
 
   // The marker moves before the window counts as hidden.
   std::optional<int64_t> markerWhenHidden;
-  QObject::connect(&model, &AppModel::windowVisibleChanged, [&] {
+  // Ends the connection with this test body: the window hides once more
+  // when the shell is torn down.
+  QObject scope;
+  QObject::connect(&model, &AppModel::windowVisibleChanged, &scope, [&] {
     if (!model.windowVisible()) markerWhenHidden = model.lastSeenActivityID();
   });
   QSignalSpy quit(&shell, &TarnwickApp::quitRequested);

@@ -16,9 +16,10 @@ AbstractButton {
     required property var availableMilestones
 
     readonly property var entries: {
-        // Read here so the entries follow every change of the filter.
-        model.boardFilter;
-        return BoardRules.filterMenu(model, availableTags, availableMilestones);
+        // The filter is read and used here so the entries follow every
+        // change of it: a bare read is dropped by the QML compiler.
+        const filter = model.boardFilter;
+        return filter ? BoardRules.filterMenu(model, availableTags, availableMilestones) : ({});
     }
     readonly property bool active: entries.active
     // The submenus are made again only when what they show changes, not on
