@@ -14,6 +14,9 @@
 #include "model/HelperProbe.h"
 #include "model/bridge/KeyedListModel.h"
 #include "model/bridge/ListRows.h"
+#include "data/TarnwickDatabase.h"
+#include "model/platform/Platform.h"
+#include "loading/LoadedBoard.h"
 
 namespace tarnwick {
 

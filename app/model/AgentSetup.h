@@ -27,17 +27,20 @@ namespace tarnwick {
 class AppModel;
 class KeyedListModel;
 
+// One agent the connect sheet offers.
+struct ConnectAgent {
+  std::string id;
+  AgentKind kind;
+  ActorRef actor;
+  std::string name;
+  std::string baseNote;
+};
+
 class AgentSetup : public QObject {
   Q_OBJECT
 
  public:
-  struct ConnectAgent {
-    std::string id;
-    AgentKind kind;
-    ActorRef actor;
-    std::string name;
-    std::string baseNote;
-  };
+  using ConnectAgent = ::tarnwick::ConnectAgent;
   // Claude Code, Cursor, Codex, Claude Desktop.
   static const std::vector<ConnectAgent>& connectAgents();
   static constexpr double probeTimeoutSeconds = 8.0;

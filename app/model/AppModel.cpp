@@ -1,21 +1,33 @@
-// Construction and the observed state's setters.
+// Construction, the families' wiring, and the forwarders of the notice,
+// usage, projects, trash and demo families.
 #include "model/AppModel.h"
 
-
+#include "core/Writer.h"
 #include "core/agentsetup/InstallLocation.h"
-#include "model/ProjectEdits.h"
-#include "model/Trash.h"
-#include "model/settings/Preferences.h"
+#include "data/TarnwickDatabase.h"
+#include "model/AgentSetup.h"
+#include "model/BoardLists.h"
+#include "model/BoardRefresh.h"
+#include "model/DailyBackups.h"
+#include "model/DataTransfer.h"
+#include "model/DemoScenes.h"
+#include "model/GitSchedule.h"
+#include "model/MenuLists.h"
 #include "model/Navigation.h"
+#include "model/NewProjectOutcome.h"
+#include "model/Notices.h"
 #include "model/OverviewMetrics.h"
 #include "model/PaletteSearch.h"
-#include "model/bridge/ListRows.h"
+#include "model/ProjectEdits.h"
+#include "model/PromptCopies.h"
+#include "model/TaskActions.h"
+#include "model/TaskCreation.h"
+#include "model/Trash.h"
+#include "model/UsageTracking.h"
+#include "model/platform/Platform.h"
+#include "model/settings/Preferences.h"
 
 namespace tarnwick {
-
-namespace {
-
-}  // namespace
 
 AppModel::AppModel(std::shared_ptr<TarnwickDatabase> database, ActorRef you, bool liveUpdates,
                    std::optional<CaptureConfig> captureConfig, Platform platform, QObject* parent)
@@ -23,10 +35,13 @@ AppModel::AppModel(std::shared_ptr<TarnwickDatabase> database, ActorRef you, boo
       you_(std::move(you)),
       database_(std::move(database)),
       captureConfig_(std::move(captureConfig)),
-      platform_(platform),
-      liveUpdates_(liveUpdates) {
-  Q_ASSERT(platform_.clock && platform_.application);
-  if (!platform_.preferences) platform_.preferences = new Preferences(this);
+      platform_(std::make_unique<Platform>(platform)) {
+  Q_ASSERT(platform_->clock && platform_->application);
+  if (!platform_->preferences) platform_->preferences = new Preferences(this);
+  backups_ = std::make_unique<DailyBackups>(*this);
+  actions_ = std::make_unique<TaskActions>(*this);
+  transfer_ = std::make_unique<DataTransfer>(*this);
+  demo_ = std::make_unique<DemoScenes>(*this);
   refresh_ = new BoardRefresh(*this);
   connect(refresh_, &BoardRefresh::loadedChanged, this, &AppModel::loadedChanged);
   connect(refresh_, &BoardRefresh::boardMotionChanged, this, &AppModel::boardMotionChanged);
@@ -34,6 +49,7 @@ AppModel::AppModel(std::shared_ptr<TarnwickDatabase> database, ActorRef you, boo
   connect(refresh_, &BoardRefresh::cardRang, this, &AppModel::cardRang);
   connect(refresh_, &BoardRefresh::lastDiffChanged, this, &AppModel::lastDiffChanged);
   lists_ = new BoardLists(*this);
+  connect(lists_, &BoardLists::filterChanged, this, &AppModel::filterChanged);
   connect(lists_, &BoardLists::activitySinceOnlyChanged, this, &AppModel::activitySinceOnlyChanged);
   connect(lists_, &BoardLists::activityRowsChanged, this, &AppModel::activityRowsChanged);
   git_ = new GitSchedule(*this);
@@ -74,6 +90,8 @@ AppModel::AppModel(std::shared_ptr<TarnwickDatabase> database, ActorRef you, boo
   connect(menus_, &MenuLists::projectsChanged, this, &AppModel::menuProjectsChanged);
   notices_ = new Notices(*this);
   connect(notices_, &Notices::noticeChanged, this, &AppModel::noticeChanged);
+  connect(notices_, &Notices::databaseBusyChanged, this, &AppModel::databaseBusyChanged);
+  connect(notices_, &Notices::installBannerDismissedChanged, this, &AppModel::installBannerDismissedChanged);
   creation_ = new TaskCreation(*this);
   connect(creation_, &TaskCreation::lastQuickAddProjectIDChanged, this, &AppModel::lastQuickAddProjectIDChanged);
   prompts_ = new PromptCopies(*this);
@@ -92,13 +110,13 @@ AppModel::AppModel(std::shared_ptr<TarnwickDatabase> database, ActorRef you, boo
   connect(trash_, &Trash::projectRestored, this, &AppModel::projectRestored);
 
   if (database_) writer_ = std::make_shared<Writer>(database_);
-  const ApplicationState& application = *platform_.application;
+  const ApplicationState& application = *platform_->application;
   runningOutsideApplications_ =
       detectOutsideApplications(captureConfig_, application.bundlePath(), application.homeDirectory());
 
   agentSetup_->locateHelper();
 
-  if (database_ && liveUpdates_) refresh_->startLiveUpdates();
+  if (database_ && liveUpdates) refresh_->startLiveUpdates();
 }
 
 AppModel::~AppModel() {
@@ -117,28 +135,24 @@ bool AppModel::detectOutsideApplications(const std::optional<CaptureConfig>& cap
 
 Timestamp::Date AppModel::now() const {
   if (captureConfig_) return CaptureConfig::fixedNow();
-  return platform_.clock->now();
+  return platform_->clock->now();
 }
 
-bool AppModel::underTestRunner() const {
-  return platform_.application->environment().count("XCTestConfigurationFilePath") > 0;
-}
+// ---- Notice and banner (Notices) -------------------------------------------------
 
-bool AppModel::showTokensOnCardsDefault() const { return platform_.preferences->showTokensOnCards(); }
+void AppModel::showNotice(const std::string& text) { notices_->show(text); }
 
-// ---- Setters of the observed state -------------------------------------------
+const std::optional<std::string>& AppModel::notice() const { return notices_->notice(); }
 
-void AppModel::setFilter(const BoardFilter& filter) {
-  if (assign(filter_, filter, &AppModel::filterChanged)) lists_->publishBoard();
-}
+bool AppModel::databaseBusy() const { return notices_->databaseBusy(); }
 
-bool AppModel::gitUnavailable() const { return git_->gitUnavailable(); }
+void AppModel::setDatabaseBusy(bool busy) { notices_->setDatabaseBusy(busy); }
 
-void AppModel::setDatabaseBusy(bool busy) { assign(databaseBusy_, busy, &AppModel::databaseBusyChanged); }
+bool AppModel::installBannerDismissed() const { return notices_->installBannerDismissed(); }
 
-void AppModel::setInstallBannerDismissed(bool dismissed) {
-  assign(installBannerDismissed_, dismissed, &AppModel::installBannerDismissedChanged);
-}
+void AppModel::setInstallBannerDismissed(bool dismissed) { notices_->setInstallBannerDismissed(dismissed); }
+
+// ---- Usage (UsageTracking) ---------------------------------------------------------
 
 bool AppModel::usageTrackingEnabled() const { return usage_->enabled(); }
 
@@ -191,6 +205,10 @@ void AppModel::submitProjectPrefix(const QString& prefix) { projects_->submitPre
 
 void AppModel::submitProjectFolder(const QString& path) { projects_->submitFolder(path); }
 
+void AppModel::archiveSelectedProject() { archiveCurrentProject(); }
+
+void AppModel::deleteSelectedProject() { deleteCurrentProject(); }
+
 bool AppModel::projectSettingsOpen() const { return projects_->settingsOpen(); }
 
 void AppModel::setProjectSettingsOpen(bool open) { projects_->setSettingsOpen(open); }
@@ -223,14 +241,22 @@ KeyedListModel* AppModel::trashProjectsModel() const { return trash_->projectsMo
 
 // ---- Demo projects and capture hooks (DemoScenes) ------------------------------
 
-QFuture<void> AppModel::loadDemoProject() { return demo_.loadDemoProjects(); }
+QFuture<void> AppModel::loadDemoProject() { return demo_->loadDemoProjects(); }
 
-QFuture<void> AppModel::removeDemoProject() { return demo_.removeDemoProjects(); }
+void AppModel::startLoadDemoProject() { loadDemoProject(); }
 
-QFuture<void> AppModel::captureOpenTask(const std::string& taskId) { return demo_.stageOpenTask(taskId); }
+QFuture<void> AppModel::removeDemoProject() { return demo_->removeDemoProjects(); }
+
+void AppModel::startRemoveDemoProject() { removeDemoProject(); }
+
+QFuture<void> AppModel::captureOpenTask(const std::string& taskId) { return demo_->stageOpenTask(taskId); }
 
 void AppModel::captureConnect(const std::map<AgentKind, ConnectState>& states, std::optional<AgentKind> highlight) {
-  demo_.stageConnect(states, highlight);
+  demo_->stageConnect(states, highlight);
 }
+
+const std::optional<SettingsTab>& AppModel::captureSettingsTab() const { return demo_->settingsTab(); }
+
+void AppModel::setCaptureSettingsTab(std::optional<SettingsTab> tab) { demo_->setSettingsTab(tab); }
 
 }  // namespace tarnwick

@@ -1,30 +1,18 @@
 #pragma once
-// The one model object of the application: everything the windows show and
-// every action they offer. It lives on the GUI thread; database reads, writes
-// and other slow work run on the thread pool and come back to the GUI thread,
-// where a result older than what is already shown is dropped.
-//
-// State is held as plain C++ values (getters below). Observed members notify
-// through their `...Changed` signal only when an assignment changes the value;
-// `loaded`, `managedAgents`, `trashTasks`, `trashProjects` and in-place
-// changes (toggles, one map entry) notify every time. QML reads the same
-// state through Q_PROPERTYs (texts and numbers), the keyed list models and the
-// QVariantMap conversions declared further down.
-//
-// Behaviour is split by family over AppModel*.cpp files.
-#include <chrono>
+// The one model object of the application, a facade over one object per
+// family (README, "The model's families"). C++ callers reach a family through
+// its accessor; QML sees the names below. Every member forwards; each
+// contract is stated once, in its family's header. Signals fire once per
+// change except `loaded`, `managedAgents`, the trash lists and in-place
+// changes, which fire every time. GUI thread only.
 #include <cstdint>
-#include <functional>
-#include <limits>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <optional>
-#include <set>
 #include <string>
-#include <utility>
 #include <vector>
 
-#include <QByteArray>
 #include <QFuture>
 #include <QObject>
 #include <QString>
@@ -32,61 +20,63 @@
 #include <QVariant>
 #include <QVariantMap>
 
-#include "core/Writer.h"
-#include "core/overview/OverviewData.h"
-#include "data/DatabaseChangeObserver.h"
-#include "data/TarnwickDatabase.h"
-#include "data/Timestamp.h"
 #include "loading/ActorRef.h"
-#include "loading/BoardDiff.h"
-#include "loading/BoardFilter.h"
-#include "loading/LiveBoardLoader.h"
-#include "loading/LoadedBoard.h"
-#include "loading/PlanDetailVM.h"
-#include "loading/TaskDetailVM.h"
-#include "model/AgentSetup.h"
-#include "model/BoardLists.h"
-#include "model/BoardRefresh.h"
-#include "model/BoardTab.h"
 #include "model/CaptureConfig.h"
-#include "model/DailyBackups.h"
-#include "model/DataTransfer.h"
-#include "model/DemoScenes.h"
-#include "model/GitSchedule.h"
-#include "model/MenuLists.h"
-#include "model/Notices.h"
-#include "model/NewProjectOutcome.h"
-#include "model/OverviewRange.h"
-#include "loading/PaletteResultVM.h"
-#include "model/PromptCopies.h"
-#include "model/SettingsTab.h"
-#include "model/TaskActions.h"
-#include "model/TaskCreation.h"
-#include "loading/TrashRows.h"
-#include "model/UsageTracking.h"
-#include "model/bridge/KeyedListModel.h"
-#include "model/platform/Platform.h"
+
+Q_MOC_INCLUDE("model/bridge/KeyedListModel.h")
 
 namespace tarnwick {
 
-class ProjectEdits;
-class Trash;
-
+class AgentSetup;
+class BoardLists;
+class BoardRefresh;
+class DailyBackups;
+class DataTransfer;
+class DemoScenes;
+class GitSchedule;
+class KeyedListModel;
+class MenuLists;
 class Navigation;
+class Notices;
 class OverviewMetrics;
 class PaletteSearch;
-// The open plan or milestone.
-struct PlanSelection {
-  std::string id;
-  bool isMilestone = false;
-
-  bool operator==(const PlanSelection&) const = default;
-};
+class ProjectEdits;
+class PromptCopies;
+class TarnwickDatabase;
+class TaskActions;
+class TaskCreation;
+class Trash;
+class UsageTracking;
+class Writer;
+struct AgentAdminRowVM;
+struct AgentConfigWriter;
+struct AgentConnectRowVM;
+struct BoardFilter;
+struct ConnectAgent;
+struct ConnectState;
+struct LoadedBoard;
+struct MenuProjectVM;
+struct MenuTaskVM;
+struct NewProjectOutcome;
+struct PaletteResultVM;
+struct PlanDetailVM;
+struct PlanSelection;
+struct Platform;
+struct TaskDetailVM;
+enum class AgentKind;
+enum class BoardTab;
+enum class BugSeverity;
+enum class OverviewRange;
+enum class RulesTarget;
+enum class SettingsTab;
+enum class TaskStatus;
+namespace OverviewData {
+struct Snapshot;
+}
 
 class AppModel : public QObject {
   Q_OBJECT
 
-  // ---- QML view of the observed state (C++ uses the typed getters) --------
   Q_PROPERTY(bool hasBoard READ hasBoard NOTIFY loadedChanged)
   Q_PROPERTY(QVariantMap boardHeader READ boardHeader NOTIFY loadedChanged)
   Q_PROPERTY(QString boardMotion READ boardMotionText NOTIFY boardMotionChanged)
@@ -97,8 +87,6 @@ class AppModel : public QObject {
   Q_PROPERTY(bool inspectorVisible READ inspectorVisible WRITE setInspectorVisible NOTIFY inspectorVisibleChanged)
   Q_PROPERTY(bool backlogOpen READ backlogOpen WRITE setBacklogOpen NOTIFY backlogOpenChanged)
   Q_PROPERTY(bool filterActive READ filterActive NOTIFY filterChanged)
-  // {kind ("All", "Tasks", "Bugs"), priorityMax (-1 for none), creator
-  // ("Anyone", "You", "Agents"), blockedOnly, tag, milestone (empty for none)}
   Q_PROPERTY(QVariantMap boardFilter READ filterMap NOTIFY filterChanged)
   Q_PROPERTY(int createSheet READ createSheetValue WRITE setCreateSheetValue NOTIFY createSheetChanged)
   Q_PROPERTY(QString searchText READ searchText WRITE setSearchText NOTIFY searchTextChanged)
@@ -113,8 +101,6 @@ class AppModel : public QObject {
   Q_PROPERTY(bool projectSettingsOpen READ projectSettingsOpen WRITE setProjectSettingsOpen NOTIFY projectSettingsOpenChanged)
   Q_PROPERTY(QString connectHighlightID READ connectHighlightIDText NOTIFY connectHighlightIDChanged)
   Q_PROPERTY(QVariant openDetail READ openDetailMap NOTIFY openDetailChanged)
-  // The open task's hand-off prompt, apart from openDetail: it holds the whole
-  // description, and only a shown prompt preview needs it.
   Q_PROPERTY(QString openPromptText READ openPromptText NOTIFY openDetailChanged)
   Q_PROPERTY(QVariant openPlanDetail READ openPlanDetailMap NOTIFY openPlanDetailChanged)
   Q_PROPERTY(bool windowVisible READ windowVisible WRITE setWindowVisible NOTIFY windowVisibleChanged)
@@ -133,8 +119,7 @@ class AppModel : public QObject {
   Q_PROPERTY(QString notice READ noticeText NOTIFY noticeChanged)
   Q_PROPERTY(qint64 lastSeenActivityID READ lastSeenActivityID NOTIFY activityRowsChanged)
   Q_PROPERTY(bool hasDatabase READ hasDatabase CONSTANT)
-
-  // ---- Keyed list models (role names in model/bridge/*Rows.h) -------------
+  // Keyed list models; role names in model/bridge/*Rows.h.
   Q_PROPERTY(tarnwick::KeyedListModel* columns READ columnsModel CONSTANT)
   Q_PROPERTY(tarnwick::KeyedListModel* backlogCards READ backlogCardsModel CONSTANT)
   Q_PROPERTY(tarnwick::KeyedListModel* activityRows READ activityModel CONSTANT)
@@ -155,10 +140,12 @@ class AppModel : public QObject {
   Q_ENUM(CreateKind)
   enum class SelectionMove { up, down, left, right };
   Q_ENUM(SelectionMove)
+  using ConnectAgent = ::tarnwick::ConnectAgent;
+  using NewProjectOutcome = ::tarnwick::NewProjectOutcome;
 
-  // Builds the model (no refresh: the shell asks for the first one). With a
-  // database and `liveUpdates` it observes the change signal and starts the
-  // poll loop. `platform.clock` and `platform.application` are required.
+  // No refresh here: the shell asks for the first one. With a database and
+  // `liveUpdates` it observes the change signal and starts the poll loop.
+  // `platform.clock` and `platform.application` are required.
   AppModel(std::shared_ptr<TarnwickDatabase> database, ActorRef you, bool liveUpdates,
            std::optional<CaptureConfig> captureConfig, Platform platform, QObject* parent = nullptr);
   ~AppModel() override;
@@ -167,43 +154,64 @@ class AppModel : public QObject {
 
   // The local person: "human", "You", initials "S", hue "4A505C".
   static ActorRef defaultYou();
-  // The actor id the person's own writes carry.
-  static inline const std::string humanActorId{Actor::human};
-  // False in capture mode; otherwise whether the bundle lies outside both
+  // False in capture mode; else whether the bundle lies outside both
   // Applications folders.
   static bool detectOutsideApplications(const std::optional<CaptureConfig>& captureConfig,
                                         const std::filesystem::path& bundle, const std::filesystem::path& home);
 
-  // ---- Refresh and live updates (BoardRefresh) ----------------------------
-  // The loaded board, its diff and motion, the ring pulses, the refresh's
-  // staleness rule, the change signal, the poll loop and the usage figures
-  // cache.
+  // ---- Families ----
   BoardRefresh& boardRefresh() const { return *refresh_; }
-  // Reloads the selected project's board, the open task and plan, then
-  // records the data version. Never fails; the future finishes when the
-  // refresh is done (also when its result was dropped as stale).
-  QFuture<void> refresh() { return refresh_->refresh(); }
-  // Starts (or restarts) the poll loop.
-  void startPoll() { refresh_->startPoll(); }
-  const std::optional<LoadedBoard>& loaded() const { return refresh_->loaded(); }
-  bool hasBoard() const { return refresh_->loaded().has_value(); }
-  const std::map<std::string, int>& ringTrigger() const { return refresh_->ringTrigger(); }
-
-  // ---- Navigation (Navigation) ----------------------------------------------
+  BoardLists& boardLists() const { return *lists_; }
   Navigation& navigation() const { return *navigation_; }
+  OverviewMetrics& overview() const { return *overview_; }
+  PaletteSearch& palette() const { return *palette_; }
+  TaskActions& actions() const { return *actions_; }
+  TaskCreation& creation() const { return *creation_; }
+  PromptCopies& prompts() const { return *prompts_; }
+  DataTransfer& dataTransfer() const { return *transfer_; }
+  ProjectEdits& projects() const { return *projects_; }
+  Trash& trash() const { return *trash_; }
+  DemoScenes& demo() const { return *demo_; }
+  AgentSetup& agentSetup() const { return *agentSetup_; }
+  MenuLists& menus() const { return *menus_; }
+  Notices& notices() const { return *notices_; }
+  GitSchedule& git() const { return *git_; }
+  UsageTracking& usage() const { return *usage_; }
+  const DailyBackups& backups() const { return *backups_; }
+
+  // ---- Plain state ----
+  const ActorRef& you() const { return you_; }
+  const std::shared_ptr<TarnwickDatabase>& database() const { return database_; }
+  bool hasDatabase() const { return database_ != nullptr; }
+  const std::shared_ptr<Writer>& writer() const { return writer_; }
+  bool runningOutsideApplications() const { return runningOutsideApplications_; }
+  const std::optional<CaptureConfig>& captureConfig() const { return captureConfig_; }
+  const Platform& platform() const { return *platform_; }
+  // The capture date in capture mode, else the clock's.
+  Timestamp::Date now() const;
+
+  // ---- Refresh (BoardRefresh) ----
+  QFuture<void> refresh();
+  void startPoll();
+  const std::optional<LoadedBoard>& loaded() const;
+  bool hasBoard() const;
+  const std::map<std::string, int>& ringTrigger() const;
+  QString boardMotionText() const;
+  QVariantMap ringTriggerMap() const;
+
+  // ---- Navigation ----
   void select(BoardTab tab);
   Q_INVOKABLE void selectTab(const QString& tabRaw);
   Q_INVOKABLE void switchProject(const QString& id);
   Q_INVOKABLE void openTask(const QString& id);
   Q_INVOKABLE void openPlan(const QString& id);
   Q_INVOKABLE void openMilestone(const QString& id);
-  // Closes the open task (the root view's back action).
   Q_INVOKABLE void closeTaskDetail();
   void moveSelection(SelectionMove move);
-  Q_INVOKABLE void moveSelectionUp() { moveSelection(SelectionMove::up); }
-  Q_INVOKABLE void moveSelectionDown() { moveSelection(SelectionMove::down); }
-  Q_INVOKABLE void moveSelectionLeft() { moveSelection(SelectionMove::left); }
-  Q_INVOKABLE void moveSelectionRight() { moveSelection(SelectionMove::right); }
+  Q_INVOKABLE void moveSelectionUp();
+  Q_INVOKABLE void moveSelectionDown();
+  Q_INVOKABLE void moveSelectionLeft();
+  Q_INVOKABLE void moveSelectionRight();
   Q_INVOKABLE void newTask();
   Q_INVOKABLE void newBug();
   Q_INVOKABLE void toggleInspector();
@@ -227,18 +235,16 @@ class AppModel : public QObject {
   void setWindowVisible(bool visible);
   const std::optional<std::string>& selectedCardID() const;
   QString selectedCardIDText() const;
-  // Plain: setting the project shows nothing until the next refresh.
   const std::optional<std::string>& selectedProjectID() const;
   void setSelectedProjectID(std::optional<std::string> id);
   const std::optional<std::string>& openTaskID() const;
   const std::optional<PlanSelection>& openPlanSelection() const;
 
-  // ---- Search palette (PaletteSearch) -----------------------------------------
-  PaletteSearch& palette() const { return *palette_; }
+  // ---- Search palette ----
   Q_INVOKABLE void closePalette();
   Q_INVOKABLE void movePaletteSelection(int step);
   QFuture<void> runPaletteSearch();
-  Q_INVOKABLE void startPaletteSearch() { runPaletteSearch(); }
+  Q_INVOKABLE void startPaletteSearch();
   Q_INVOKABLE void openPaletteSelection();
   QString searchText() const;
   void setSearchText(const QString& text);
@@ -253,37 +259,36 @@ class AppModel : public QObject {
   const std::vector<PaletteResultVM>& paletteResults() const;
   KeyedListModel* paletteResultsModel() const;
 
-  // ---- Board lists and activity marker (BoardLists) ------------------------
-  // The keyed list models of the board, the filtered board, the inspector's
-  // rows and the "last seen" activity marker.
-  BoardLists& boardLists() const { return *lists_; }
-  // Advances the selected project's marker to the newest loaded activity row.
-  Q_INVOKABLE void markActivitySeen() { lists_->markActivitySeen(); }
-  bool activitySinceOnly() const { return lists_->activitySinceOnly(); }
-  void setActivitySinceOnly(bool on) { lists_->setActivitySinceOnly(on); }
-  int64_t lastSeenActivityID() const { return lists_->lastSeenActivityID(); }
+  // ---- Board lists, filter and activity marker ----
+  Q_INVOKABLE void markActivitySeen();
+  bool activitySinceOnly() const;
+  void setActivitySinceOnly(bool on);
+  int64_t lastSeenActivityID() const;
+  const BoardFilter& filter() const;
+  void setFilter(const BoardFilter& filter);
+  Q_INVOKABLE void setFilterField(const QString& field, const QVariant& value);
+  Q_INVOKABLE void clearFilter();
+  QVariantMap filterMap() const;
+  bool filterActive() const;
+  QVariantMap boardHeader() const;
+  KeyedListModel* columnsModel() const;
+  KeyedListModel* backlogCardsModel() const;
+  KeyedListModel* activityModel() const;
+  KeyedListModel* agentRowsModel() const;
+  KeyedListModel* projectRowsModel() const;
+  KeyedListModel* planRowsModel() const;
+  KeyedListModel* milestoneRowsModel() const;
 
-  // ---- Notice (Notices) -----------------------------------------------------
-  Notices& notices() const { return *notices_; }
-  // Shows `text` as the transient notice, cleared 5 s later.
-  void showNotice(const std::string& text) { notices_->show(text); }
-  // The notice for every family's failed write, and for one asked for
-  // without a database.
-  void reportWriteFailure(const std::string& reason) { notices_->reportWriteFailure(reason); }
-  void reportNoDatabase() { notices_->reportNoDatabase(); }
-  const std::optional<std::string>& notice() const { return notices_->notice(); }
+  // ---- Notice and banner ----
+  void showNotice(const std::string& text);
+  const std::optional<std::string>& notice() const;
+  QString noticeText() const;
+  bool databaseBusy() const;
+  void setDatabaseBusy(bool busy);
+  bool installBannerDismissed() const;
+  void setInstallBannerDismissed(bool dismissed);
 
-  // ==== Task actions, undo, creation, prompts, import/export, projects, trash
-  // (TaskActions, TaskCreation, PromptCopies, DataTransfer, ProjectEdits,
-  // Trash; their forwarders in AppModelActions.cpp) =========================
-  // Every action writes as the person ("human") off the GUI thread, then
-  // refreshes; a write that fails, or is asked for without a database, shows
-  // its reason in the notice (reportWriteFailure, reportNoDatabase).
-  // The futures finish when the action (refresh included) is done.
-
-  // ---- Undoable task actions (TaskActions) ---------------------------------
-  TaskActions& actions() { return actions_; }
-  const TaskActions& actions() const { return actions_; }
+  // ---- Task actions ----
   QFuture<void> moveTask(const std::string& id, TaskStatus status, double sortOrder);
   QFuture<void> setPriority(const std::string& id, int64_t priority);
   QFuture<void> archiveTask(const std::string& id);
@@ -293,101 +298,32 @@ class AppModel : public QObject {
   QFuture<void> deleteOpenTask();
   QFuture<void> setOpenDescription(const std::string& text);
   QFuture<void> checkCriterion(const std::string& taskId, const std::string& criterionText);
+  Q_INVOKABLE void moveCard(const QString& id, const QString& statusRaw, double sortOrder);
+  Q_INVOKABLE void setCardPriority(const QString& id, int priority);
+  Q_INVOKABLE void archiveCard(const QString& id);
+  Q_INVOKABLE void deleteCard(const QString& id);
+  Q_INVOKABLE void setOpenDescriptionText(const QString& text);
+  Q_INVOKABLE void checkCriterionText(const QString& taskId, const QString& criterionText);
 
-  // ---- Creation (TaskCreation) ---------------------------------------------
-  TaskCreation& creation() const { return *creation_; }
+  // ---- Creation ----
   QFuture<std::optional<std::string>> quickCreate(const std::string& projectId, CreateKind kind,
                                                   const std::string& title);
   QFuture<void> attachImage(const QByteArray& data, const std::string& taskId);
   QFuture<void> createBug(const std::string& title, BugSeverity severity, const std::string& details,
                           int64_t priority = 2);
-  // The new-task sheet's create; `type` and `status` are stored texts
-  // ("feature", "todo"); unknown ones read as feature and todo.
+  // `type`, `status` and `severity` are stored texts ("feature", "todo", "low").
   Q_INVOKABLE void createTask(const QString& title, int priority, const QString& type, const QString& description,
                               const QStringList& criteria, const QString& status);
-
-  // ---- Prompts (PromptCopies) ------------------------------------------------
-  PromptCopies& prompts() const { return *prompts_; }
-  Q_INVOKABLE void copySelectedPrompt();
-  void copyPrompt(const std::string& taskId);
-  Q_INVOKABLE void copySetupPrompt();
-
-  // ---- Checklist import and exports (DataTransfer) ---------------------------
-  DataTransfer& dataTransfer() { return transfer_; }
-  QFuture<int> importTodos(const std::string& text);
-  std::optional<std::string> exportMarkdown() const;
-  QFuture<std::optional<std::string>> exportJSON();
-
-  // ---- Projects (ProjectEdits) ----------------------------------------------
-  ProjectEdits& projects() const { return *projects_; }
-  using NewProjectOutcome = ::tarnwick::NewProjectOutcome;
-  // Asks for a folder (platform file chooser) and creates a project from it.
-  Q_INVOKABLE void newProject();
-  QFuture<NewProjectOutcome> createProject(const std::string& name, const std::optional<std::string>& repoPath);
-  QFuture<void> renameProject(const std::string& projectId, const std::string& name);
-  QFuture<void> removeProject(const std::string& projectId);
-  // The one rename and remove of every screen (the sidebar's rows, the
-  // project settings sheet); a rename ends with projectRenameResult.
-  Q_INVOKABLE void startRenameProject(const QString& projectId, const QString& name);
-  Q_INVOKABLE void startRemoveProject(const QString& projectId);
-  // The project settings sheet: nothing on success, else the error's text.
-  QFuture<std::optional<std::string>> changeCurrentProjectPrefix(const std::string& prefix);
-  QFuture<std::optional<std::string>> changeCurrentProjectRepoPath(const std::optional<std::string>& path);
-  QFuture<void> archiveCurrentProject();
-  QFuture<void> deleteCurrentProject();
-  // The sheet's edits; each emits projectSettingsResult. An empty path
-  // unlinks the folder.
-  Q_INVOKABLE void submitProjectPrefix(const QString& prefix);
-  Q_INVOKABLE void submitProjectFolder(const QString& path);
-  Q_INVOKABLE void archiveSelectedProject() { archiveCurrentProject(); }
-  Q_INVOKABLE void deleteSelectedProject() { deleteCurrentProject(); }
-  bool projectSettingsOpen() const;
-  void setProjectSettingsOpen(bool open);
-
-  // ---- Trash (Trash) ----------------------------------------------------------
-  Trash& trash() const { return *trash_; }
-  Q_INVOKABLE void openTrash();
-  QFuture<void> loadTrash();
-  // A text for the person when the project came back without its folder.
-  QFuture<std::optional<std::string>> restoreProject(const std::string& projectId);
-  Q_INVOKABLE void restoreTrashTask(const QString& taskId);
-  Q_INVOKABLE void purgeTrashTask(const QString& taskId);
-  // Emits projectRestored with the text for the person (empty for none).
-  Q_INVOKABLE void restoreTrashProject(const QString& projectId);
-  bool trashOpen() const;
-  void setTrashOpen(bool open);
-  KeyedListModel* trashTasksModel() const;
-  KeyedListModel* trashProjectsModel() const;
-
-  // QML entry points of the actions above.
-  Q_INVOKABLE void moveCard(const QString& id, const QString& statusRaw, double sortOrder);
-  Q_INVOKABLE void setCardPriority(const QString& id, int priority);
-  Q_INVOKABLE void archiveCard(const QString& id);
-  Q_INVOKABLE void deleteCard(const QString& id);
-  // The bug sheet's create: `severity` is the stored text ("low" … "critical").
   Q_INVOKABLE void createBugText(const QString& title, const QString& severity, const QString& details,
                                  int priority);
-  Q_INVOKABLE void setOpenDescriptionText(const QString& text);
-  Q_INVOKABLE void checkCriterionText(const QString& taskId, const QString& criterionText);
-  Q_INVOKABLE void copyPromptFor(const QString& taskId);
+  QString lastQuickAddProjectIDText() const;
 
-  // ---- Observed state -----------------------------------------------------
-  const BoardFilter& filter() const { return filter_; }
-  void setFilter(const BoardFilter& filter);
-  // Sets one field of the filter by its name in boardFilter; unknown names
-  // and values are ignored.
-  Q_INVOKABLE void setFilterField(const QString& field, const QVariant& value);
-  Q_INVOKABLE void clearFilter() { setFilter(BoardFilter{}); }
-  QVariantMap filterMap() const;
-  bool filterActive() const { return filter_.isActive(); }
-  bool gitUnavailable() const;
-  bool databaseBusy() const { return databaseBusy_; }
-  void setDatabaseBusy(bool busy);
-  bool installBannerDismissed() const { return installBannerDismissed_; }
-  void setInstallBannerDismissed(bool dismissed);
-  bool usageTrackingEnabled() const;
-  bool showUsagePrompt() const;
-  void setShowUsagePrompt(bool show);
+  // ---- Prompts ----
+  Q_INVOKABLE void copySelectedPrompt();
+  void copyPrompt(const std::string& taskId);
+  Q_INVOKABLE void copyPromptFor(const QString& taskId);
+  Q_INVOKABLE void copySetupPrompt();
+  QString openPromptText() const;
   bool detailPromptVisible() const;
   void setDetailPromptVisible(bool visible);
   bool detailPromptCopied() const;
@@ -395,119 +331,104 @@ class AppModel : public QObject {
   bool setupPromptCopied() const;
   void setSetupPromptCopied(bool copied);
 
-  // ---- Plain state ---------------------------------------------------------
-  const ActorRef& you() const { return you_; }
-  const std::shared_ptr<TarnwickDatabase>& database() const { return database_; }
-  bool hasDatabase() const { return database_ != nullptr; }
-  const std::shared_ptr<Writer>& writer() const { return writer_; }
-  bool runningOutsideApplications() const { return runningOutsideApplications_; }
-  const std::optional<CaptureConfig>& captureConfig() const { return captureConfig_; }
-  const std::optional<SettingsTab>& captureSettingsTab() const { return captureSettingsTab_; }
-  void setCaptureSettingsTab(std::optional<SettingsTab> tab) { captureSettingsTab_ = tab; }
-  const Platform& platform() const { return platform_; }
+  // ---- Checklist import and exports ----
+  QFuture<int> importTodos(const std::string& text);
+  std::optional<std::string> exportMarkdown() const;
+  QFuture<std::optional<std::string>> exportJSON();
 
-  // The model's now: the capture date in capture mode, else the clock's.
-  Timestamp::Date now() const;
-  // The person's preference "showTokensOnCards" (false when unset).
-  bool showTokensOnCardsDefault() const;
+  // ---- Projects ----
+  Q_INVOKABLE void newProject();
+  QFuture<NewProjectOutcome> createProject(const std::string& name, const std::optional<std::string>& repoPath);
+  QFuture<void> renameProject(const std::string& projectId, const std::string& name);
+  QFuture<void> removeProject(const std::string& projectId);
+  Q_INVOKABLE void startRenameProject(const QString& projectId, const QString& name);
+  Q_INVOKABLE void startRemoveProject(const QString& projectId);
+  QFuture<std::optional<std::string>> changeCurrentProjectPrefix(const std::string& prefix);
+  QFuture<std::optional<std::string>> changeCurrentProjectRepoPath(const std::optional<std::string>& path);
+  QFuture<void> archiveCurrentProject();
+  QFuture<void> deleteCurrentProject();
+  Q_INVOKABLE void submitProjectPrefix(const QString& prefix);
+  Q_INVOKABLE void submitProjectFolder(const QString& path);
+  Q_INVOKABLE void archiveSelectedProject();
+  Q_INVOKABLE void deleteSelectedProject();
+  bool projectSettingsOpen() const;
+  void setProjectSettingsOpen(bool open);
 
-  // ==== Schedules and services: usage, menu lists and notifications, git,
-  // backups, agent connection and the helper probe ==========================
+  // ---- Trash ----
+  Q_INVOKABLE void openTrash();
+  QFuture<void> loadTrash();
+  QFuture<std::optional<std::string>> restoreProject(const std::string& projectId);
+  Q_INVOKABLE void restoreTrashTask(const QString& taskId);
+  Q_INVOKABLE void purgeTrashTask(const QString& taskId);
+  Q_INVOKABLE void restoreTrashProject(const QString& projectId);
+  bool trashOpen() const;
+  void setTrashOpen(bool open);
+  KeyedListModel* trashTasksModel() const;
+  KeyedListModel* trashProjectsModel() const;
 
-  // ---- Usage tracking (UsageTracking) ---------------------------------------
-  UsageTracking& usage() const { return *usage_; }
+  // ---- Usage ----
   Q_INVOKABLE void answerUsagePrompt(bool enable);
   Q_INVOKABLE void switchUsageTracking(bool on);
   Q_INVOKABLE void scanUsage();
   Q_INVOKABLE void rescanUsage();
-  // Whether the environment names a test runner (XCTestConfigurationFilePath):
-  // the schedules then stay off.
-  bool underTestRunner() const;
+  bool usageTrackingEnabled() const;
+  bool showUsagePrompt() const;
+  void setShowUsagePrompt(bool show);
 
-  // ---- Menu lists and agent notifications (MenuLists) -------------------------
-  MenuLists& menus() const { return *menus_; }
-  QFuture<void> refreshMenuData() { return menus_->refresh(); }
-  QFuture<void> checkAgentNotifications() { return menus_->checkAgentNotifications(); }
-  const std::vector<MenuTaskVM>& menuInProgress() const { return menus_->inProgress(); }
-  const std::vector<MenuProjectVM>& menuProjects() const { return menus_->projects(); }
-  KeyedListModel* menuInProgressModel() const { return menus_->inProgressModel(); }
-  KeyedListModel* menuProjectsModel() const { return menus_->projectsModel(); }
-  // The person's preference "notificationsEnabled" (false when unset).
-  bool notificationsEnabledDefault() const;
+  // ---- Menu lists and notifications ----
+  QFuture<void> refreshMenuData();
+  QFuture<void> checkAgentNotifications();
+  const std::vector<MenuTaskVM>& menuInProgress() const;
+  const std::vector<MenuProjectVM>& menuProjects() const;
+  KeyedListModel* menuInProgressModel() const;
+  KeyedListModel* menuProjectsModel() const;
 
-  // ---- Git schedule (GitSchedule) -------------------------------------------
-  GitSchedule& git() const { return *git_; }
+  // ---- Git ----
+  bool gitUnavailable() const;
+  QString currentBranchText() const;
 
-  // ---- Daily backups (DailyBackups) -----------------------------------------
-  const DailyBackups& backups() const { return backups_; }
+  // ---- Agent connection ----
+  static const std::vector<ConnectAgent>& connectAgents();
+  std::vector<AgentConnectRowVM> connectRows() const;
+  std::vector<std::string> connectedAgentNames() const;
+  Q_INVOKABLE void refreshConnectStatuses();
+  Q_INVOKABLE void connectAgent(const QString& id);
+  Q_INVOKABLE void copyAgentConfig();
+  void addAgentRules(RulesTarget target);
+  Q_INVOKABLE void addAgentRulesNamed(const QString& targetRaw);
+  Q_INVOKABLE void testConnection();
+  QFuture<void> loadManagedAgents();
+  bool connectOpen() const;
+  void setConnectOpen(bool open);
+  const std::map<std::string, ConnectState>& connectStates() const;
+  const std::map<std::string, std::string>& connectNotes() const;
+  const std::optional<std::string>& connectTestMessage() const;
+  QString connectTestMessageText() const;
+  const std::optional<std::string>& connectHighlightID() const;
+  QString connectHighlightIDText() const;
+  const std::vector<AgentAdminRowVM>& managedAgents() const;
+  const std::optional<AgentConfigWriter>& configWriter() const;
+  KeyedListModel* managedAgentsModel() const;
+  KeyedListModel* connectRowsModel() const;
 
-  // ---- Agent connection (AgentSetup) -------------------------------------------
-  AgentSetup& agentSetup() const { return *agentSetup_; }
-  using ConnectAgent = AgentSetup::ConnectAgent;
-  static const std::vector<ConnectAgent>& connectAgents() { return AgentSetup::connectAgents(); }
-  std::vector<AgentConnectRowVM> connectRows() const { return agentSetup_->rows(); }
-  std::vector<std::string> connectedAgentNames() const { return agentSetup_->connectedAgentNames(); }
-  Q_INVOKABLE void refreshConnectStatuses() { agentSetup_->refreshStatuses(); }
-  Q_INVOKABLE void connectAgent(const QString& id) { agentSetup_->connectAgent(id.toStdString()); }
-  Q_INVOKABLE void copyAgentConfig() { agentSetup_->copyConfig(); }
-  void addAgentRules(RulesTarget target) { agentSetup_->addRules(target); }
-  Q_INVOKABLE void addAgentRulesNamed(const QString& targetRaw) { agentSetup_->addRulesNamed(targetRaw.toStdString()); }
-  Q_INVOKABLE void testConnection() { agentSetup_->testConnection(); }
-  QFuture<void> loadManagedAgents() { return agentSetup_->loadManagedAgents(); }
-  bool connectOpen() const { return agentSetup_->open(); }
-  void setConnectOpen(bool open) { agentSetup_->setOpen(open); }
-  const std::map<std::string, ConnectState>& connectStates() const { return agentSetup_->states(); }
-  const std::map<std::string, std::string>& connectNotes() const { return agentSetup_->notes(); }
-  const std::optional<std::string>& connectTestMessage() const { return agentSetup_->testMessage(); }
-  const std::optional<std::string>& connectHighlightID() const { return agentSetup_->highlightID(); }
-  const std::vector<AgentAdminRowVM>& managedAgents() const { return agentSetup_->managedAgents(); }
-  const std::optional<AgentConfigWriter>& configWriter() const { return agentSetup_->configWriter(); }
-  KeyedListModel* managedAgentsModel() const { return agentSetup_->managedAgentsModel(); }
-  KeyedListModel* connectRowsModel() const { return agentSetup_->rowsModel(); }
-
-  // ---- Demo projects and capture hooks (DemoScenes) -------------------------
-  // The Help menu's demo projects and capture mode's staging, as DemoScenes
-  // describes them.
+  // ---- Demo projects and capture hooks ----
   QFuture<void> loadDemoProject();
-  Q_INVOKABLE void startLoadDemoProject() { loadDemoProject(); }
+  Q_INVOKABLE void startLoadDemoProject();
   QFuture<void> removeDemoProject();
-  Q_INVOKABLE void startRemoveDemoProject() { removeDemoProject(); }
+  Q_INVOKABLE void startRemoveDemoProject();
   QFuture<void> captureOpenTask(const std::string& taskId);
   void captureConnect(const std::map<AgentKind, ConnectState>& states, std::optional<AgentKind> highlight);
+  const std::optional<SettingsTab>& captureSettingsTab() const;
+  void setCaptureSettingsTab(std::optional<SettingsTab> tab);
 
-  // ---- QML accessors -------------------------------------------------------
-  QVariantMap boardHeader() const { return lists_->boardHeader(); }
-  QString boardMotionText() const { return refresh_->boardMotionText(); }
-  QVariantMap ringTriggerMap() const { return refresh_->ringTriggerMap(); }
-  QString connectTestMessageText() const;
-  QString connectHighlightIDText() const;
-  QString openPromptText() const;
-  QString currentBranchText() const;
-  QString lastQuickAddProjectIDText() const;
-  QString noticeText() const;
-  KeyedListModel* columnsModel() const { return lists_->columns(); }
-  KeyedListModel* backlogCardsModel() const { return lists_->backlogCards(); }
-  KeyedListModel* activityModel() const { return lists_->activity(); }
-  KeyedListModel* agentRowsModel() const { return lists_->agentRows(); }
-  KeyedListModel* projectRowsModel() const { return lists_->projectRows(); }
-  KeyedListModel* planRowsModel() const { return lists_->planRows(); }
-  KeyedListModel* milestoneRowsModel() const { return lists_->milestoneRows(); }
-
-  // ---- Overview (OverviewMetrics) ---------------------------------------------
-  OverviewMetrics& overview() const { return *overview_; }
+  // ---- Overview ----
   QFuture<void> setOverviewRange(OverviewRange range);
   Q_INVOKABLE void setOverviewRangeText(const QString& rangeRaw);
-  // Recomputes the overview figures for the selected project and range.
   QFuture<void> loadOverview();
   OverviewRange overviewRange() const;
   QString overviewRangeText() const;
   const std::optional<OverviewData::Snapshot>& overviewMetrics() const;
   QVariant overviewMetricsMap() const;
-
- private:
-  Navigation* navigation_ = nullptr;
-  OverviewMetrics* overview_ = nullptr;
-  PaletteSearch* palette_ = nullptr;
 
  signals:
   void loadedChanged();
@@ -530,7 +451,6 @@ class AppModel : public QObject {
   void paletteSelectionChanged();
   void paletteResultsChanged();
   void activitySinceOnlyChanged();
-  // The inspector's rows changed (board, toggle or marker).
   void activityRowsChanged();
   void connectOpenChanged();
   void connectStatesChanged();
@@ -564,62 +484,35 @@ class AppModel : public QObject {
   void projectRestored(const QString& message);
   // A settings edit ended: the error's text, empty on success.
   void projectSettingsResult(const QString& message);
-  // A rename of `projectId` ended: `message` is empty when it was stored (or
-  // there was nothing to store), else why not; the rename dialog closes only
-  // on success so the typed name stays.
+  // A rename ended: empty when stored (or nothing to store), else why not.
   void projectRenameResult(const QString& projectId, const QString& message);
 
- protected:
-  // Stores `value` into `field` and emits `changed` only when they differ.
-  // Returns whether the value changed.
-  template <class T>
-  bool assign(T& field, T value, void (AppModel::*changed)()) {
-    if (field == value) return false;
-    field = std::move(value);
-    emit(this->*changed)();
-    return true;
-  }
-  // Stores and always emits (types without equality, in-place changes).
-  template <class T>
-  void assignAlways(T& field, T value, void (AppModel::*changed)()) {
-    field = std::move(value);
-    emit(this->*changed)();
-  }
-
  private:
-
-  // Observed (in declaration order of the model's state).
-  BoardFilter filter_;
-  bool databaseBusy_ = false;
-  bool runningOutsideApplications_ = false;
-  bool installBannerDismissed_ = false;
   ActorRef you_;
   std::shared_ptr<TarnwickDatabase> database_;
   std::shared_ptr<Writer> writer_;
   std::optional<CaptureConfig> captureConfig_;
-  std::optional<SettingsTab> captureSettingsTab_;
+  std::unique_ptr<Platform> platform_;
+  bool runningOutsideApplications_ = false;
 
-  // Platform and machinery.
-  Platform platform_;
-  bool liveUpdates_ = false;
-
-  // Bridges.
-
-  GitSchedule* git_ = nullptr;
-  DailyBackups backups_{*this};
-  UsageTracking* usage_ = nullptr;
+  BoardRefresh* refresh_ = nullptr;
+  BoardLists* lists_ = nullptr;
+  Navigation* navigation_ = nullptr;
+  OverviewMetrics* overview_ = nullptr;
+  PaletteSearch* palette_ = nullptr;
+  std::unique_ptr<TaskActions> actions_;
+  TaskCreation* creation_ = nullptr;
+  PromptCopies* prompts_ = nullptr;
+  std::unique_ptr<DataTransfer> transfer_;
+  ProjectEdits* projects_ = nullptr;
+  Trash* trash_ = nullptr;
+  std::unique_ptr<DemoScenes> demo_;
   AgentSetup* agentSetup_ = nullptr;
   MenuLists* menus_ = nullptr;
   Notices* notices_ = nullptr;
-  BoardRefresh* refresh_ = nullptr;
-  BoardLists* lists_ = nullptr;
-  TaskActions actions_{*this};
-  TaskCreation* creation_ = nullptr;
-  PromptCopies* prompts_ = nullptr;
-  DataTransfer transfer_{*this};
-  ProjectEdits* projects_ = nullptr;
-  Trash* trash_ = nullptr;
-  DemoScenes demo_{*this};
+  GitSchedule* git_ = nullptr;
+  UsageTracking* usage_ = nullptr;
+  std::unique_ptr<DailyBackups> backups_;
 };
 
 }  // namespace tarnwick

@@ -1,8 +1,14 @@
 // The model's names for the undoable task actions, creation, prompts and the
 // data pane's import and exports, forwarded to the families that own them
 // (TaskActions, TaskCreation, PromptCopies, DataTransfer).
-#include "data/Enums.h"
 #include "model/AppModel.h"
+
+#include "data/Enums.h"
+#include "model/DataTransfer.h"
+#include "model/PromptCopies.h"
+#include "model/TaskActions.h"
+#include "model/TaskCreation.h"
+#include "model/bridge/VariantValues.h"
 
 namespace tarnwick {
 
@@ -20,27 +26,27 @@ std::vector<std::string> toStrings(const QStringList& texts) {
 // ---- Undoable task actions ------------------------------------------------------
 
 QFuture<void> AppModel::moveTask(const std::string& id, TaskStatus status, double sortOrder) {
-  return actions_.moveTask(id, status, sortOrder);
+  return actions_->moveTask(id, status, sortOrder);
 }
 
 QFuture<void> AppModel::setPriority(const std::string& id, int64_t priority) {
-  return actions_.setPriority(id, priority);
+  return actions_->setPriority(id, priority);
 }
 
-QFuture<void> AppModel::archiveTask(const std::string& id) { return actions_.archiveTask(id); }
+QFuture<void> AppModel::archiveTask(const std::string& id) { return actions_->archiveTask(id); }
 
-QFuture<void> AppModel::deleteTask(const std::string& id) { return actions_.deleteTask(id); }
+QFuture<void> AppModel::deleteTask(const std::string& id) { return actions_->deleteTask(id); }
 
-QFuture<void> AppModel::markOpenDone() { return actions_.markOpenDone(); }
+QFuture<void> AppModel::markOpenDone() { return actions_->markOpenDone(); }
 
-QFuture<void> AppModel::archiveOpenTask() { return actions_.archiveOpenTask(); }
+QFuture<void> AppModel::archiveOpenTask() { return actions_->archiveOpenTask(); }
 
-QFuture<void> AppModel::deleteOpenTask() { return actions_.deleteOpenTask(); }
+QFuture<void> AppModel::deleteOpenTask() { return actions_->deleteOpenTask(); }
 
-QFuture<void> AppModel::setOpenDescription(const std::string& text) { return actions_.setOpenDescription(text); }
+QFuture<void> AppModel::setOpenDescription(const std::string& text) { return actions_->setOpenDescription(text); }
 
 QFuture<void> AppModel::checkCriterion(const std::string& taskId, const std::string& criterionText) {
-  return actions_.checkCriterion(taskId, criterionText);
+  return actions_->checkCriterion(taskId, criterionText);
 }
 
 void AppModel::moveCard(const QString& id, const QString& statusRaw, double sortOrder) {
@@ -69,6 +75,10 @@ QFuture<std::optional<std::string>> AppModel::quickCreate(const std::string& pro
 
 QFuture<void> AppModel::attachImage(const QByteArray& data, const std::string& taskId) {
   return creation_->attachImage(data, taskId);
+}
+
+QString AppModel::lastQuickAddProjectIDText() const {
+  return VariantValues::text(creation_->lastQuickAddProjectID());
 }
 
 QFuture<void> AppModel::createBug(const std::string& title, BugSeverity severity, const std::string& details,
@@ -114,10 +124,10 @@ void AppModel::setSetupPromptCopied(bool copied) { prompts_->setSetupPromptCopie
 
 // ---- Checklist import and exports --------------------------------------------------------
 
-QFuture<int> AppModel::importTodos(const std::string& text) { return transfer_.importTodos(text); }
+QFuture<int> AppModel::importTodos(const std::string& text) { return transfer_->importTodos(text); }
 
-std::optional<std::string> AppModel::exportMarkdown() const { return transfer_.exportMarkdown(); }
+std::optional<std::string> AppModel::exportMarkdown() const { return transfer_->exportMarkdown(); }
 
-QFuture<std::optional<std::string>> AppModel::exportJSON() { return transfer_.exportJSON(); }
+QFuture<std::optional<std::string>> AppModel::exportJSON() { return transfer_->exportJSON(); }
 
 }  // namespace tarnwick

@@ -1,61 +1,78 @@
-// What QML sees of the model's state: the property accessors that convert C++
-// values.
+// The model's names for the refresh and the board lists (BoardRefresh,
+// BoardLists) and the git schedule (GitSchedule), forwarded to the families
+// that own them.
 #include "model/AppModel.h"
 
+#include "loading/LoadedBoard.h"
+#include "model/BoardLists.h"
+#include "model/BoardRefresh.h"
+#include "model/GitSchedule.h"
 #include "model/bridge/VariantValues.h"
 
 namespace tarnwick {
 
-using VariantValues::text;
+// ---- Refresh ------------------------------------------------------------------
 
-QVariantMap AppModel::filterMap() const {
-  return QVariantMap{
-      {QStringLiteral("kind"), text(std::string(BoardFilter::rawValue(filter_.kind)))},
-      {QStringLiteral("priorityMax"), filter_.priorityMax.value_or(-1)},
-      {QStringLiteral("creator"), text(std::string(BoardFilter::rawValue(filter_.creator)))},
-      {QStringLiteral("blockedOnly"), filter_.blockedOnly},
-      {QStringLiteral("tag"), text(filter_.tag)},
-      {QStringLiteral("milestone"), text(filter_.milestone)},
-  };
-}
+QFuture<void> AppModel::refresh() { return refresh_->refresh(); }
 
-void AppModel::setFilterField(const QString& field, const QVariant& value) {
-  BoardFilter next = filter_;
-  auto optionalText = [&]() -> std::optional<std::string> {
-    const QString t = value.toString();
-    return t.isEmpty() ? std::nullopt : std::optional<std::string>(t.toStdString());
-  };
-  if (field == QLatin1String("kind")) {
-    auto kind = BoardFilter::kindFromRaw(value.toString().toStdString());
-    if (!kind) return;
-    next.kind = *kind;
-  } else if (field == QLatin1String("creator")) {
-    auto creator = BoardFilter::creatorFromRaw(value.toString().toStdString());
-    if (!creator) return;
-    next.creator = *creator;
-  } else if (field == QLatin1String("priorityMax")) {
-    const int max = value.toInt();
-    next.priorityMax = max < 0 ? std::nullopt : std::optional<int>(max);
-  } else if (field == QLatin1String("blockedOnly")) {
-    next.blockedOnly = value.toBool();
-  } else if (field == QLatin1String("tag")) {
-    next.tag = optionalText();
-  } else if (field == QLatin1String("milestone")) {
-    next.milestone = optionalText();
-  } else {
-    return;
-  }
-  setFilter(next);
-}
+void AppModel::startPoll() { refresh_->startPoll(); }
 
-QString AppModel::connectTestMessageText() const { return text(agentSetup_->testMessage()); }
+const std::optional<LoadedBoard>& AppModel::loaded() const { return refresh_->loaded(); }
 
-QString AppModel::connectHighlightIDText() const { return text(agentSetup_->highlightID()); }
+bool AppModel::hasBoard() const { return refresh_->loaded().has_value(); }
 
-QString AppModel::currentBranchText() const { return text(git_->currentBranch()); }
+const std::map<std::string, int>& AppModel::ringTrigger() const { return refresh_->ringTrigger(); }
 
-QString AppModel::lastQuickAddProjectIDText() const { return text(creation_->lastQuickAddProjectID()); }
+QString AppModel::boardMotionText() const { return refresh_->boardMotionText(); }
 
-QString AppModel::noticeText() const { return text(notices_->notice()); }
+QVariantMap AppModel::ringTriggerMap() const { return refresh_->ringTriggerMap(); }
+
+// ---- Board lists, filter and activity marker -------------------------------------
+
+void AppModel::markActivitySeen() { lists_->markActivitySeen(); }
+
+bool AppModel::activitySinceOnly() const { return lists_->activitySinceOnly(); }
+
+void AppModel::setActivitySinceOnly(bool on) { lists_->setActivitySinceOnly(on); }
+
+int64_t AppModel::lastSeenActivityID() const { return lists_->lastSeenActivityID(); }
+
+const BoardFilter& AppModel::filter() const { return lists_->filter(); }
+
+void AppModel::setFilter(const BoardFilter& filter) { lists_->setFilter(filter); }
+
+void AppModel::setFilterField(const QString& field, const QVariant& value) { lists_->setFilterField(field, value); }
+
+void AppModel::clearFilter() { lists_->setFilter(BoardFilter{}); }
+
+QVariantMap AppModel::filterMap() const { return lists_->filterMap(); }
+
+bool AppModel::filterActive() const { return lists_->filter().isActive(); }
+
+QVariantMap AppModel::boardHeader() const { return lists_->boardHeader(); }
+
+KeyedListModel* AppModel::columnsModel() const { return lists_->columns(); }
+
+KeyedListModel* AppModel::backlogCardsModel() const { return lists_->backlogCards(); }
+
+KeyedListModel* AppModel::activityModel() const { return lists_->activity(); }
+
+KeyedListModel* AppModel::agentRowsModel() const { return lists_->agentRows(); }
+
+KeyedListModel* AppModel::projectRowsModel() const { return lists_->projectRows(); }
+
+KeyedListModel* AppModel::planRowsModel() const { return lists_->planRows(); }
+
+KeyedListModel* AppModel::milestoneRowsModel() const { return lists_->milestoneRows(); }
+
+// ---- Git ------------------------------------------------------------------------
+
+bool AppModel::gitUnavailable() const { return git_->gitUnavailable(); }
+
+QString AppModel::currentBranchText() const { return VariantValues::text(git_->currentBranch()); }
+
+// ---- Texts of other families ------------------------------------------------------
+
+QString AppModel::noticeText() const { return VariantValues::text(notice()); }
 
 }  // namespace tarnwick

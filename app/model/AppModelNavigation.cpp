@@ -2,7 +2,10 @@
 // the families that own them (Navigation, OverviewMetrics).
 #include "model/AppModel.h"
 
+#include "model/BoardTab.h"
 #include "model/Navigation.h"
+#include "model/OverviewRange.h"
+#include "model/PlanSelection.h"
 #include "model/OverviewMetrics.h"
 #include "model/bridge/VariantValues.h"
 
@@ -27,6 +30,14 @@ void AppModel::openMilestone(const QString& id) { navigation_->openPlan(PlanSele
 void AppModel::closeTaskDetail() { navigation_->closeTaskDetail(); }
 
 void AppModel::moveSelection(SelectionMove move) { navigation_->moveSelection(move); }
+
+void AppModel::moveSelectionUp() { moveSelection(SelectionMove::up); }
+
+void AppModel::moveSelectionDown() { moveSelection(SelectionMove::down); }
+
+void AppModel::moveSelectionLeft() { moveSelection(SelectionMove::left); }
+
+void AppModel::moveSelectionRight() { moveSelection(SelectionMove::right); }
 
 void AppModel::newTask() { navigation_->setCreateSheet(CreateKind::task); }
 

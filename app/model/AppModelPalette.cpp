@@ -12,6 +12,8 @@ void AppModel::movePaletteSelection(int step) { palette_->moveSelection(step); }
 
 QFuture<void> AppModel::runPaletteSearch() { return palette_->run(); }
 
+void AppModel::startPaletteSearch() { runPaletteSearch(); }
+
 void AppModel::openPaletteSelection() { palette_->openSelection(); }
 
 QString AppModel::searchText() const { return palette_->searchText(); }

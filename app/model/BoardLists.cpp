@@ -9,6 +9,10 @@
 #include "model/AppModel.h"
 #include "model/bridge/BoardHeaderMap.h"
 #include "model/bridge/BoardRows.h"
+#include "model/bridge/VariantValues.h"
+#include "core/Writer.h"
+#include "loading/LoadedBoard.h"
+#include "model/bridge/KeyedListModel.h"
 
 namespace tarnwick {
 
@@ -26,7 +30,7 @@ BoardLists::BoardLists(AppModel& model) : QObject(&model), model_(model) {
 BoardVM BoardLists::filteredBoard() const {
   const std::optional<LoadedBoard>& loaded = model_.loaded();
   if (!loaded) return BoardVM{};
-  return tarnwick::filteredBoard(loaded->board, model_.filter());
+  return tarnwick::filteredBoard(loaded->board, filter_);
 }
 
 std::vector<ActivityRowVM> BoardLists::inspectorRows() const {
@@ -125,6 +129,53 @@ void BoardLists::markActivitySeen() {
       // The stored marker stays behind the one in memory; nothing is reported.
     }
   });
+}
+
+void BoardLists::setFilter(const BoardFilter& filter) {
+  if (filter_ == filter) return;
+  filter_ = filter;
+  emit filterChanged();
+  publishBoard();
+}
+
+QVariantMap BoardLists::filterMap() const {
+  return QVariantMap{
+      {QStringLiteral("kind"), VariantValues::text(std::string(BoardFilter::rawValue(filter_.kind)))},
+      {QStringLiteral("priorityMax"), filter_.priorityMax.value_or(-1)},
+      {QStringLiteral("creator"), VariantValues::text(std::string(BoardFilter::rawValue(filter_.creator)))},
+      {QStringLiteral("blockedOnly"), filter_.blockedOnly},
+      {QStringLiteral("tag"), VariantValues::text(filter_.tag)},
+      {QStringLiteral("milestone"), VariantValues::text(filter_.milestone)},
+  };
+}
+
+void BoardLists::setFilterField(const QString& field, const QVariant& value) {
+  BoardFilter next = filter_;
+  auto optionalText = [&]() -> std::optional<std::string> {
+    const QString t = value.toString();
+    return t.isEmpty() ? std::nullopt : std::optional<std::string>(t.toStdString());
+  };
+  if (field == QLatin1String("kind")) {
+    auto kind = BoardFilter::kindFromRaw(value.toString().toStdString());
+    if (!kind) return;
+    next.kind = *kind;
+  } else if (field == QLatin1String("creator")) {
+    auto creator = BoardFilter::creatorFromRaw(value.toString().toStdString());
+    if (!creator) return;
+    next.creator = *creator;
+  } else if (field == QLatin1String("priorityMax")) {
+    const int max = value.toInt();
+    next.priorityMax = max < 0 ? std::nullopt : std::optional<int>(max);
+  } else if (field == QLatin1String("blockedOnly")) {
+    next.blockedOnly = value.toBool();
+  } else if (field == QLatin1String("tag")) {
+    next.tag = optionalText();
+  } else if (field == QLatin1String("milestone")) {
+    next.milestone = optionalText();
+  } else {
+    return;
+  }
+  setFilter(next);
 }
 
 }  // namespace tarnwick

@@ -1,18 +1,20 @@
 #pragma once
 // What QML sees of the loaded board: the keyed list models (columns and their
 // cards, backlog, activity, agents, projects, plans, milestones) kept in step
-// with the board after the toolbar's filter, the board header, and the
-// inspector's "last seen" activity marker. Owned by AppModel, which hands the
-// list models to QML; it reads the loaded board, the ring counters and the
-// filter through its owner.
+// with the board after the toolbar's filter, the filter itself, the board
+// header, and the inspector's "last seen" activity marker. Owned by AppModel,
+// which hands the list models to QML; it reads the loaded board and the ring
+// counters through its owner.
 #include <cstdint>
 #include <vector>
 
 #include <QObject>
 #include <QString>
+#include <QVariant>
 #include <QVariantMap>
 
 #include "loading/ActivityRowVM.h"
+#include "loading/BoardFilter.h"
 #include "loading/BoardVM.h"
 #include "model/bridge/CardRowCache.h"
 #include "model/bridge/KeyedListModel.h"
@@ -43,6 +45,17 @@ class BoardLists : public QObject {
   // The loaded board's header as QML reads it.
   QVariantMap boardHeader() const;
 
+  // The toolbar's filter. Setting a different one emits filterChanged once
+  // and republishes the board; the same value again does nothing.
+  const BoardFilter& filter() const { return filter_; }
+  void setFilter(const BoardFilter& filter);
+  // Sets one field by its name in filterMap; unknown names and values are
+  // ignored.
+  void setFilterField(const QString& field, const QVariant& value);
+  // {kind ("All", "Tasks", "Bugs"), priorityMax (-1 for none), creator
+  // ("Anyone", "You", "Agents"), blockedOnly, tag, milestone (empty for none)}
+  QVariantMap filterMap() const;
+
   bool activitySinceOnly() const { return activitySinceOnly_; }
   // Republishes the activity rows when the value changes.
   void setActivitySinceOnly(bool on);
@@ -67,12 +80,14 @@ class BoardLists : public QObject {
   KeyedListModel* milestoneRows() const { return milestoneRows_; }
 
  signals:
+  void filterChanged();
   void activitySinceOnlyChanged();
   // The inspector's rows changed (board, toggle or marker).
   void activityRowsChanged();
 
  private:
   AppModel& model_;
+  BoardFilter filter_;
   bool activitySinceOnly_ = false;
   int64_t lastSeenActivityID_ = 0;
 

@@ -15,8 +15,20 @@
 #include "loading/PlanDetailLoader.h"
 #include "loading/UserCalendar.h"
 #include "model/AppModel.h"
+#include "model/settings/Preferences.h"
 #include "model/Navigation.h"
 #include "model/bridge/VariantValues.h"
+#include "core/Writer.h"
+#include "data/TarnwickDatabase.h"
+#include "model/platform/Platform.h"
+#include "loading/LoadedBoard.h"
+#include "model/BoardLists.h"
+#include "model/TaskActions.h"
+#include "model/GitSchedule.h"
+#include "loading/TaskDetailVM.h"
+#include "loading/PlanDetailVM.h"
+#include "model/PlanSelection.h"
+#include "model/BoardTab.h"
 
 namespace tarnwick {
 
@@ -90,7 +102,7 @@ QFuture<void> BoardRefresh::refresh() {
   const uint64_t generation = usageGeneration_;
   std::optional<LiveBoardLoader::UsageFigures> reuse;
   if (usageFigures_ && usageFiguresGeneration_ == generation) reuse = usageFigures_;
-  const bool showTokens = model_.captureConfig() ? false : model_.showTokensOnCardsDefault();
+  const bool showTokens = model_.captureConfig() ? false : model_.platform().preferences->showTokensOnCards();
   const Timestamp::Date at = model_.now();
 
   auto job = [database = model_.database(), writer = model_.writer(), selected = model_.selectedProjectID(),

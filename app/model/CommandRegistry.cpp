@@ -5,6 +5,8 @@
 #include "model/AppModel.h"
 #include "model/ProjectEdits.h"
 #include "model/design/KeyHint.h"
+#include "model/TaskActions.h"
+#include "model/BoardTab.h"
 
 namespace tarnwick {
 

@@ -7,6 +7,8 @@
 #include "data/AppPaths.h"
 #include "model/AppModel.h"
 #include "model/BackupRetention.h"
+#include "data/TarnwickDatabase.h"
+#include "model/platform/Platform.h"
 
 namespace tarnwick {
 
@@ -17,7 +19,7 @@ constexpr std::size_t keptBackups = 14;
 }  // namespace
 
 QFuture<void> DailyBackups::runIfNeeded() const {
-  if (model_.underTestRunner() || !model_.database()) return QtFuture::makeReadyFuture();
+  if (model_.platform().application->underTestRunner() || !model_.database()) return QtFuture::makeReadyFuture();
   const Platform& platform = model_.platform();
   const AppPaths paths = AppPaths::resolved(platform.application->environment());
   const std::string day = BackupRetention::dayName(platform.clock->now());

@@ -5,8 +5,14 @@
 #include "core/Exporter.h"
 #include "core/TodoImport.h"
 #include "model/AppModel.h"
+#include "model/HumanActor.h"
 #include "model/ProjectExport.h"
 #include "model/WriteFailure.h"
+#include "core/Writer.h"
+#include "data/TarnwickDatabase.h"
+#include "loading/LoadedBoard.h"
+#include "model/Notices.h"
+#include "data/Enums.h"
 
 namespace tarnwick {
 
@@ -22,7 +28,7 @@ std::vector<Exporter::Row> exportRows(const std::vector<TaskCardVM>& cards) {
 
 QFuture<int> DataTransfer::importTodos(const std::string& text) {
   if (!model_.writer()) {
-    model_.reportNoDatabase();
+    model_.notices().reportNoDatabase();
     return QtFuture::makeReadyFuture(0);
   }
   if (!model_.selectedProjectID()) return QtFuture::makeReadyFuture(0);
@@ -37,7 +43,7 @@ QFuture<int> DataTransfer::importTodos(const std::string& text) {
     }
     std::vector<Task> created;
     // More than the write layer's 50 per call fails as a whole.
-    if (auto error = WriteFailure::attempt([&] { created = writer->addTasks(project, inputs, AppModel::humanActorId); })) {
+    if (auto error = WriteFailure::attempt([&] { created = writer->addTasks(project, inputs, humanActorId); })) {
       return {0, error};
     }
     std::optional<std::string> firstError;
@@ -45,7 +51,7 @@ QFuture<int> DataTransfer::importTodos(const std::string& text) {
     done.status = TaskStatus::done;
     for (size_t i = 0; i < created.size() && i < items.size(); ++i) {
       if (!items[i].done) continue;
-      auto error = WriteFailure::attempt([&] { writer->updateTask(created[i].id, done, AppModel::humanActorId); });
+      auto error = WriteFailure::attempt([&] { writer->updateTask(created[i].id, done, humanActorId); });
       if (error && !firstError) firstError = error;
     }
     return {static_cast<int>(created.size()), firstError};
@@ -53,7 +59,7 @@ QFuture<int> DataTransfer::importTodos(const std::string& text) {
   return QtConcurrent::run(std::move(job))
       .then(&model_,
             [this](Outcome outcome) {
-              if (outcome.second) model_.reportWriteFailure(*outcome.second);
+              if (outcome.second) model_.notices().reportWriteFailure(*outcome.second);
               return model_.refresh().then([count = outcome.first] { return count; });
             })
       .unwrap();

@@ -7,13 +7,20 @@
 #include "model/Navigation.h"
 #include "model/DemoProject.h"
 #include "model/WriteFailure.h"
+#include "data/TarnwickDatabase.h"
+#include "model/platform/Platform.h"
+#include "model/BoardRefresh.h"
+#include "model/AgentSetup.h"
+#include "model/Notices.h"
+#include "loading/TaskDetailVM.h"
+#include "model/BoardTab.h"
 
 namespace tarnwick {
 
 QFuture<void> DemoScenes::loadDemoProjects() {
   const std::shared_ptr<TarnwickDatabase>& database = model_.database();
   if (!database) {
-    model_.reportNoDatabase();
+    model_.notices().reportNoDatabase();
     return QtFuture::makeReadyFuture();
   }
   // The person's demo is dated from the clock, even in capture mode: capture
@@ -32,7 +39,7 @@ QFuture<void> DemoScenes::loadDemoProjects() {
       .then(&model_,
             [this](Outcome outcome) {
               auto [id, error] = std::move(outcome);
-              if (error) model_.reportWriteFailure(*error);
+              if (error) model_.notices().reportWriteFailure(*error);
               model_.boardRefresh().bumpUsageGeneration();
               if (id) model_.setSelectedProjectID(*id);
               return model_.refresh();
@@ -48,7 +55,7 @@ QFuture<void> DemoScenes::loadDemoProjects() {
 QFuture<void> DemoScenes::removeDemoProjects() {
   const std::shared_ptr<TarnwickDatabase>& database = model_.database();
   if (!database) {
-    model_.reportNoDatabase();
+    model_.notices().reportNoDatabase();
     return QtFuture::makeReadyFuture();
   }
   return QtConcurrent::run([database] {
@@ -57,7 +64,7 @@ QFuture<void> DemoScenes::removeDemoProjects() {
          })
       .then(&model_,
             [this](std::optional<std::string> error) {
-              if (error) model_.reportWriteFailure(*error);
+              if (error) model_.notices().reportWriteFailure(*error);
               model_.boardRefresh().bumpUsageGeneration();
               model_.setSelectedProjectID(std::nullopt);
               return model_.refresh();

@@ -1,9 +1,9 @@
 #pragma once
 // What the model shows that no one made on this board: the demo projects of
 // the Help menu (the seed data itself is DemoProject), and the two hooks
-// through which capture mode stages a scene — an open task's detail and the
-// connect sheet. Owned by AppModel; it selects, opens and refreshes through
-// its owner.
+// through which capture mode stages a scene — an open task's detail, the
+// connect sheet and the settings window's tab. Owned by AppModel; it selects,
+// opens and refreshes through its owner.
 #include <map>
 #include <optional>
 #include <string>
@@ -12,6 +12,7 @@
 
 #include "core/agentsetup/AgentKind.h"
 #include "loading/ConnectState.h"
+#include "model/SettingsTab.h"
 
 namespace tarnwick {
 
@@ -36,9 +37,13 @@ class DemoScenes {
   // Shows the connect sheet with these states per agent kind (idle where the
   // map has none), no notes or test message, and `highlight`'s row marked.
   void stageConnect(const std::map<AgentKind, ConnectState>& states, std::optional<AgentKind> highlight);
+  // The tab a staged settings window opens on (none outside capture mode).
+  const std::optional<SettingsTab>& settingsTab() const { return settingsTab_; }
+  void setSettingsTab(std::optional<SettingsTab> tab) { settingsTab_ = tab; }
 
  private:
   AppModel& model_;
+  std::optional<SettingsTab> settingsTab_;
 };
 
 }  // namespace tarnwick

@@ -5,6 +5,9 @@
 #include <QtConcurrent/QtConcurrent>
 
 #include "model/AppModel.h"
+#include "core/Writer.h"
+#include "model/platform/Platform.h"
+#include "loading/LoadedBoard.h"
 
 namespace tarnwick {
 
@@ -62,7 +65,7 @@ GitSchedule::GitSchedule(AppModel& model) : QObject(&model), model_(model) {}
 GitSchedule::~GitSchedule() = default;
 
 void GitSchedule::begin() {
-  if (model_.underTestRunner()) return;
+  if (model_.platform().application->underTestRunner()) return;
   scan();
   startTimer();
 }

@@ -8,8 +8,13 @@
 #include "data/QueriesBoard.h"
 #include "data/RecordFetch.h"
 #include "model/AppModel.h"
+#include "model/settings/Preferences.h"
 #include "model/bridge/KeyedListModel.h"
 #include "model/bridge/ListRows.h"
+#include "core/Writer.h"
+#include "data/TarnwickDatabase.h"
+#include "model/platform/Platform.h"
+#include "model/TaskCreation.h"
 
 namespace tarnwick {
 
@@ -100,7 +105,7 @@ QFuture<void> MenuLists::refresh() {
 }
 
 QFuture<void> MenuLists::checkAgentNotifications() {
-  if (!model_.database() || !model_.notificationsEnabledDefault()) return QtFuture::makeReadyFuture();
+  if (!model_.database() || !model_.platform().preferences->notificationsEnabled()) return QtFuture::makeReadyFuture();
   if (!notificationsPrimed_) {
     // Events before the first check never notify.
     auto newest = [database = model_.database()]() -> int64_t {

@@ -10,6 +10,14 @@
 #include "model/OverviewMetrics.h"
 #include "model/bridge/PlanDetailMap.h"
 #include "model/bridge/TaskDetailMap.h"
+#include "data/TarnwickDatabase.h"
+#include "loading/LoadedBoard.h"
+#include "model/TaskActions.h"
+#include "model/PromptCopies.h"
+#include "loading/TaskDetailVM.h"
+#include "loading/PlanDetailVM.h"
+#include "model/PlanSelection.h"
+#include "model/BoardTab.h"
 
 namespace tarnwick {
 

@@ -15,6 +15,7 @@
 #include "loading/TaskDetailVM.h"
 #include "model/AppModel.h"
 #include "model/BoardTab.h"
+#include "model/PlanSelection.h"
 
 namespace tarnwick {
 

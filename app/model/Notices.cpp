@@ -2,6 +2,7 @@
 
 #include "model/AppModel.h"
 #include "model/WriteFailure.h"
+#include "model/platform/Platform.h"
 
 namespace tarnwick {
 
@@ -26,6 +27,18 @@ void Notices::show(const std::string& text) {
 void Notices::reportWriteFailure(const std::string& reason) { show(WriteFailure::text(reason)); }
 
 void Notices::reportNoDatabase() { show(WriteFailure::noDatabase(databaseProblem_)); }
+
+void Notices::setDatabaseBusy(bool busy) {
+  if (databaseBusy_ == busy) return;
+  databaseBusy_ = busy;
+  emit databaseBusyChanged();
+}
+
+void Notices::setInstallBannerDismissed(bool dismissed) {
+  if (installBannerDismissed_ == dismissed) return;
+  installBannerDismissed_ = dismissed;
+  emit installBannerDismissedChanged();
+}
 
 void Notices::setNotice(std::optional<std::string> text) {
   if (notice_ == text) return;

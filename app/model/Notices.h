@@ -2,7 +2,9 @@
 // The transient notice of the model: one line for the person (a write that
 // failed, a project that was removed), cleared 5 s after it was last shown,
 // and the reason start-up found no database, kept unseen until a write is
-// asked for. Owned by AppModel, which shows the notice to QML.
+// asked for; beside it the other inputs of the root view's banner: another
+// process holding the database, and the install banner's dismissal. Owned by
+// AppModel, which shows them to QML.
 #include <memory>
 #include <optional>
 #include <string>
@@ -36,8 +38,19 @@ class Notices : public QObject {
   const std::optional<std::string>& databaseProblem() const { return databaseProblem_; }
   void setDatabaseProblem(std::optional<std::string> reason) { databaseProblem_ = std::move(reason); }
 
+  // Whether the last write found the database held by another process. Each
+  // setter emits its signal once per change; the same value again does
+  // nothing.
+  bool databaseBusy() const { return databaseBusy_; }
+  void setDatabaseBusy(bool busy);
+  // The person closed the "move to Applications" banner for this run.
+  bool installBannerDismissed() const { return installBannerDismissed_; }
+  void setInstallBannerDismissed(bool dismissed);
+
  signals:
   void noticeChanged();
+  void databaseBusyChanged();
+  void installBannerDismissedChanged();
 
  private:
   void setNotice(std::optional<std::string> text);
@@ -45,6 +58,8 @@ class Notices : public QObject {
   AppModel& model_;
   std::optional<std::string> notice_;
   std::optional<std::string> databaseProblem_;
+  bool databaseBusy_ = false;
+  bool installBannerDismissed_ = false;
   std::unique_ptr<ClockWait> clearTask_;
 };
 

@@ -5,6 +5,9 @@
 #include "core/usage/Pricing.h"
 #include "model/AppModel.h"
 #include "model/bridge/OverviewMap.h"
+#include "data/TarnwickDatabase.h"
+#include "loading/LoadedBoard.h"
+#include "model/OverviewRange.h"
 
 namespace tarnwick {
 

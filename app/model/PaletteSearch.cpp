@@ -14,6 +14,9 @@
 #include "model/Navigation.h"
 #include "model/bridge/KeyedListModel.h"
 #include "model/bridge/ListRows.h"
+#include "data/TarnwickDatabase.h"
+#include "model/PlanSelection.h"
+#include "model/BoardTab.h"
 
 namespace tarnwick {
 

@@ -7,7 +7,16 @@
 
 #include "core/Text.h"
 #include "model/AppModel.h"
+#include "model/HumanActor.h"
 #include "model/WriteFailure.h"
+#include "core/Writer.h"
+#include "model/platform/Platform.h"
+#include "loading/LoadedBoard.h"
+#include "model/TaskActions.h"
+#include "model/NewProjectOutcome.h"
+#include "model/Notices.h"
+#include "model/GitSchedule.h"
+#include "model/BoardTab.h"
 
 namespace tarnwick {
 
@@ -30,7 +39,7 @@ ProjectEdits::~ProjectEdits() = default;
 void ProjectEdits::newProject() {
   if (model_.captureConfig()) return;
   if (!model_.writer()) {
-    model_.reportNoDatabase();
+    model_.notices().reportNoDatabase();
     return;
   }
   FileChooser* chooser = model_.platform().fileChooser;
@@ -44,7 +53,7 @@ void ProjectEdits::newProject() {
 QFuture<NewProjectOutcome> ProjectEdits::create(const std::string& name, const std::optional<std::string>& repoPath) {
   const std::string trimmed = Text::trimmed(name);
   if (!model_.writer()) {
-    model_.reportNoDatabase();
+    model_.notices().reportNoDatabase();
     return QtFuture::makeReadyFuture(NewProjectOutcome::failed());
   }
   if (trimmed.empty()) return QtFuture::makeReadyFuture(NewProjectOutcome::failed());
@@ -52,14 +61,14 @@ QFuture<NewProjectOutcome> ProjectEdits::create(const std::string& name, const s
   auto job = [writer = model_.writer(), trimmed, repoPath]() -> Attempt {
     std::optional<CreateProjectResult> created;
     std::optional<std::string> error = WriteFailure::attempt(
-        [&] { created = writer->createProject(trimmed, repoPath, std::nullopt, AppModel::humanActorId); });
+        [&] { created = writer->createProject(trimmed, repoPath, std::nullopt, humanActorId); });
     return {std::move(created), std::move(error)};
   };
   return QtConcurrent::run(std::move(job))
       .then(this,
             [this](Attempt attempt) -> QFuture<NewProjectOutcome> {
               auto& [result, error] = attempt;
-              if (error) model_.reportWriteFailure(*error);
+              if (error) model_.notices().reportWriteFailure(*error);
               if (!result) return QtFuture::makeReadyFuture(NewProjectOutcome::failed());
               model_.actions().clearUndo();
               model_.setSelectedProjectID(result->project.id);
@@ -88,16 +97,16 @@ QFuture<void> ProjectEdits::rename(const std::string& projectId, const std::stri
     return QtFuture::makeReadyFuture();
   }
   if (!model_.writer()) {
-    model_.reportNoDatabase();
+    model_.notices().reportNoDatabase();
     emit renameResult(project, QString::fromStdString(WriteFailure::noDatabase(model_.notices().databaseProblem())));
     return QtFuture::makeReadyFuture();
   }
   return QtConcurrent::run([writer = model_.writer(), projectId, trimmed] {
-           return WriteFailure::attempt([&] { writer->renameProject(projectId, trimmed, AppModel::humanActorId); });
+           return WriteFailure::attempt([&] { writer->renameProject(projectId, trimmed, humanActorId); });
          })
       .then(this,
             [this, project](std::optional<std::string> error) {
-              if (error) model_.reportWriteFailure(*error);
+              if (error) model_.notices().reportWriteFailure(*error);
               emit renameResult(project, QString::fromStdString(error.value_or("")));
               return model_.refresh();
             })
@@ -106,7 +115,7 @@ QFuture<void> ProjectEdits::rename(const std::string& projectId, const std::stri
 
 QFuture<void> ProjectEdits::remove(const std::string& projectId) {
   if (!model_.writer()) {
-    model_.reportNoDatabase();
+    model_.notices().reportNoDatabase();
     return QtFuture::makeReadyFuture();
   }
   std::optional<std::string> name;
@@ -119,13 +128,13 @@ QFuture<void> ProjectEdits::remove(const std::string& projectId) {
     }
   }
   return QtConcurrent::run([writer = model_.writer(), projectId] {
-           return WriteFailure::attempt([&] { writer->softDeleteProject(projectId, AppModel::humanActorId); });
+           return WriteFailure::attempt([&] { writer->softDeleteProject(projectId, humanActorId); });
          })
       .then(this,
             [this, projectId](std::optional<std::string> error) {
               if (error) {
                 // The project stays, shown as it was.
-                model_.reportWriteFailure(*error);
+                model_.notices().reportWriteFailure(*error);
                 return model_.refresh().then([] { return false; });
               }
               if (model_.selectedProjectID() == projectId) {
@@ -183,19 +192,19 @@ QFuture<std::optional<std::string>> editSelectedProject(AppModel& model, QObject
 
 QFuture<std::optional<std::string>> ProjectEdits::changeCurrentPrefix(const std::string& prefix) {
   return editSelectedProject(model_, this, [prefix](const Writer& writer, const std::string& project) {
-    writer.renameProjectPrefix(project, prefix, AppModel::humanActorId);
+    writer.renameProjectPrefix(project, prefix, humanActorId);
   });
 }
 
 QFuture<std::optional<std::string>> ProjectEdits::changeCurrentRepoPath(const std::optional<std::string>& path) {
   return editSelectedProject(model_, this, [path](const Writer& writer, const std::string& project) {
-    writer.setProjectRepoPath(project, path, AppModel::humanActorId);
+    writer.setProjectRepoPath(project, path, humanActorId);
   });
 }
 
 void ProjectEdits::submitPrefix(const QString& prefix) {
   changeCurrentPrefix(prefix.toStdString()).then(this, [this](std::optional<std::string> error) {
-    if (error) model_.reportWriteFailure(*error);
+    if (error) model_.notices().reportWriteFailure(*error);
     emit settingsResult(QString::fromStdString(error.value_or("")));
   });
 }
@@ -204,7 +213,7 @@ void ProjectEdits::submitFolder(const QString& path) {
   std::optional<std::string> folder;
   if (!path.isEmpty()) folder = path.toStdString();
   changeCurrentRepoPath(folder).then(this, [this](std::optional<std::string> error) {
-    if (error) model_.reportWriteFailure(*error);
+    if (error) model_.notices().reportWriteFailure(*error);
     emit settingsResult(QString::fromStdString(error.value_or("")));
   });
 }
@@ -219,16 +228,16 @@ QFuture<void> retireSelectedProject(AppModel& model, ProjectEdits* edits,
   const std::optional<std::string> project = model.selectedProjectID();
   if (!project) return QtFuture::makeReadyFuture();
   if (!model.writer()) {
-    model.reportNoDatabase();
+    model.notices().reportNoDatabase();
     return QtFuture::makeReadyFuture();
   }
   return QtConcurrent::run([writer = model.writer(), project = *project, write] {
-           return WriteFailure::attempt([&] { ((*writer).*write)(project, AppModel::humanActorId); });
+           return WriteFailure::attempt([&] { ((*writer).*write)(project, humanActorId); });
          })
       .then(edits,
             [&model, edits](std::optional<std::string> error) {
               if (error) {
-                model.reportWriteFailure(*error);
+                model.notices().reportWriteFailure(*error);
                 return model.refresh();
               }
               edits->setSettingsOpen(false);

@@ -5,6 +5,9 @@
 #include "core/PromptBuilder.h"
 #include "loading/DetailLoader.h"
 #include "model/AppModel.h"
+#include "data/TarnwickDatabase.h"
+#include "model/platform/Platform.h"
+#include "loading/TaskDetailVM.h"
 
 namespace tarnwick {
 

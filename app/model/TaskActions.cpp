@@ -6,9 +6,15 @@
 
 #include "core/Text.h"
 #include "model/AppModel.h"
+#include "model/HumanActor.h"
 #include "model/Navigation.h"
 #include "model/UndoEntry.h"
 #include "model/WriteFailure.h"
+#include "core/Writer.h"
+#include "loading/LoadedBoard.h"
+#include "model/Notices.h"
+#include "loading/TaskDetailVM.h"
+#include "data/Enums.h"
 
 namespace tarnwick {
 
@@ -76,7 +82,7 @@ QFuture<void> TaskActions::moveTask(const std::string& id, TaskStatus status, do
 
 QFuture<void> TaskActions::performMove(const std::string& id, TaskStatus status, double sortOrder) {
   if (!model_.writer()) {
-    model_.reportNoDatabase();
+    model_.notices().reportNoDatabase();
     return QtFuture::makeReadyFuture();
   }
   auto job = [writer = model_.writer(), id, status, sortOrder,
@@ -84,17 +90,17 @@ QFuture<void> TaskActions::performMove(const std::string& id, TaskStatus status,
     return WriteFailure::attempt([&] {
       TaskUpdate update = statusUpdate(status);
       update.sortOrder = sortOrder;
-      writer->updateTask(id, update, AppModel::humanActorId);
-      if (project) writer->renormalizeColumn(*project, status, AppModel::humanActorId);
+      writer->updateTask(id, update, humanActorId);
+      if (project) writer->renormalizeColumn(*project, status, humanActorId);
     });
   };
   return QtConcurrent::run(std::move(job))
       .then(&model_,
             [this](std::optional<std::string> error) {
               const bool busy = error && mentionsBusy(*error);
-              model_.setDatabaseBusy(busy);
+              model_.notices().setDatabaseBusy(busy);
               // Another process holding the file has a banner of its own.
-              if (error && !busy) model_.reportWriteFailure(*error);
+              if (error && !busy) model_.notices().reportWriteFailure(*error);
               return model_.refresh();
             })
       .unwrap();
@@ -141,22 +147,22 @@ QFuture<void> TaskActions::deleteTask(const std::string& id) {
 }
 
 QFuture<void> TaskActions::performDelete(const std::string& id) {
-  return writeThenRefresh([id](const Writer& writer) { writer.softDeleteTask(id, AppModel::humanActorId); });
+  return writeThenRefresh([id](const Writer& writer) { writer.softDeleteTask(id, humanActorId); });
 }
 
 QFuture<void> TaskActions::performRestore(const std::string& id) {
-  return writeThenRefresh([id](const Writer& writer) { writer.restoreTask(id, AppModel::humanActorId); });
+  return writeThenRefresh([id](const Writer& writer) { writer.restoreTask(id, humanActorId); });
 }
 
 QFuture<void> TaskActions::updateAndRefresh(const std::string& id, TaskUpdate update) {
   return writeThenRefresh([id, update = std::move(update)](const Writer& writer) {
-    writer.updateTask(id, update, AppModel::humanActorId);
+    writer.updateTask(id, update, humanActorId);
   });
 }
 
 QFuture<void> TaskActions::writeThenRefresh(std::function<void(const Writer&)> write) {
   if (!model_.writer()) {
-    model_.reportNoDatabase();
+    model_.notices().reportNoDatabase();
     return model_.refresh();
   }
   return QtConcurrent::run([writer = model_.writer(), write = std::move(write)] {
@@ -164,7 +170,7 @@ QFuture<void> TaskActions::writeThenRefresh(std::function<void(const Writer&)> w
          })
       .then(&model_,
             [this](std::optional<std::string> error) {
-              if (error) model_.reportWriteFailure(*error);
+              if (error) model_.notices().reportWriteFailure(*error);
               return model_.refresh();
             })
       .unwrap();

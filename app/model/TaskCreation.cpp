@@ -7,10 +7,15 @@
 #include "core/Text.h"
 #include "data/AppPaths.h"
 #include "model/AppModel.h"
+#include "model/HumanActor.h"
 #include "model/Navigation.h"
 #include "model/AttachmentStore.h"
 #include "model/TaskActions.h"
 #include "model/WriteFailure.h"
+#include "core/Writer.h"
+#include "model/platform/Platform.h"
+#include "model/Notices.h"
+#include "data/Enums.h"
 
 namespace tarnwick {
 
@@ -33,7 +38,7 @@ QFuture<std::optional<std::string>> TaskCreation::quickCreate(const std::string&
   const std::string trimmed = Text::trimmed(title);
   if (trimmed.empty()) return QtFuture::makeReadyFuture(std::optional<std::string>());
   if (!model_.writer()) {
-    model_.reportNoDatabase();
+    model_.notices().reportNoDatabase();
     return QtFuture::makeReadyFuture(std::optional<std::string>());
   }
   using Outcome = std::pair<std::optional<std::string>, std::optional<std::string>>;  // created id, error
@@ -41,10 +46,10 @@ QFuture<std::optional<std::string>> TaskCreation::quickCreate(const std::string&
     std::optional<std::string> created;
     std::optional<std::string> error = WriteFailure::attempt([&] {
       if (kind == Kind::bug) {
-        created = writer->reportBug(projectId, BugInput(trimmed, BugSeverity::medium), AppModel::humanActorId).id;
+        created = writer->reportBug(projectId, BugInput(trimmed, BugSeverity::medium), humanActorId).id;
       } else {
         TaskInput input(trimmed, {}, 2, TaskType::feature, TaskStatus::backlog);
-        std::vector<Task> tasks = writer->addTasks(projectId, {input}, AppModel::humanActorId);
+        std::vector<Task> tasks = writer->addTasks(projectId, {input}, humanActorId);
         if (!tasks.empty()) created = tasks.front().id;
       }
     });
@@ -54,7 +59,7 @@ QFuture<std::optional<std::string>> TaskCreation::quickCreate(const std::string&
       .then(&model_,
             [this, projectId](Outcome outcome) {
               auto [created, error] = std::move(outcome);
-              if (error) model_.reportWriteFailure(*error);
+              if (error) model_.notices().reportWriteFailure(*error);
               // Remembered even when the project refused the write.
               setLastQuickAddProjectID(projectId);
               return model_.actions()
@@ -66,7 +71,7 @@ QFuture<std::optional<std::string>> TaskCreation::quickCreate(const std::string&
 
 QFuture<void> TaskCreation::attachImage(const QByteArray& data, const std::string& taskId) {
   if (!model_.writer()) {
-    model_.reportNoDatabase();
+    model_.notices().reportNoDatabase();
     return QtFuture::makeReadyFuture();
   }
   const AppPaths paths = AppPaths::resolved(model_.platform().application->environment());
@@ -80,7 +85,7 @@ QFuture<void> TaskCreation::attachImage(const QByteArray& data, const std::strin
   return QtConcurrent::run(std::move(job))
       .then(&model_,
             [this](std::optional<std::string> error) {
-              if (error) model_.reportWriteFailure(*error);
+              if (error) model_.notices().reportWriteFailure(*error);
               return model_.refresh();
             })
       .unwrap();
@@ -102,7 +107,7 @@ QFuture<void> TaskCreation::createTask(const std::string& title, int priority, T
                                        const std::string& description, const std::vector<std::string>& criteria,
                                        TaskStatus status) {
   if (!model_.writer()) {
-    model_.reportNoDatabase();
+    model_.notices().reportNoDatabase();
     return QtFuture::makeReadyFuture();
   }
   if (!model_.selectedProjectID()) return QtFuture::makeReadyFuture();
@@ -110,13 +115,13 @@ QFuture<void> TaskCreation::createTask(const std::string& title, int priority, T
   if (!input) return QtFuture::makeReadyFuture();
   return QtConcurrent::run([writer = model_.writer(), projectId = *model_.selectedProjectID(),
                             item = std::move(*input)] {
-           return WriteFailure::attempt([&] { writer->addTasks(projectId, {item}, AppModel::humanActorId); });
+           return WriteFailure::attempt([&] { writer->addTasks(projectId, {item}, humanActorId); });
          })
       .then(&model_, [this](std::optional<std::string> error) {
         // A refused task keeps the sheet open with everything typed; the
         // notice tells why.
         if (error) {
-          model_.reportWriteFailure(*error);
+          model_.notices().reportWriteFailure(*error);
         } else {
           model_.navigation().setCreateSheet(std::nullopt);
         }
@@ -128,7 +133,7 @@ QFuture<void> TaskCreation::createBug(const std::string& title, BugSeverity seve
                                       int64_t priority) {
   const std::string trimmed = Text::trimmed(title);
   if (!model_.writer()) {
-    model_.reportNoDatabase();
+    model_.notices().reportNoDatabase();
     return QtFuture::makeReadyFuture();
   }
   if (!model_.selectedProjectID() || trimmed.empty()) return QtFuture::makeReadyFuture();
@@ -136,13 +141,13 @@ QFuture<void> TaskCreation::createBug(const std::string& title, BugSeverity seve
   bug.priority = std::clamp<int64_t>(priority, 0, 3);
   if (!details.empty()) bug.actual = details;
   return QtConcurrent::run([writer = model_.writer(), project = *model_.selectedProjectID(), bug] {
-           return WriteFailure::attempt([&] { writer->reportBug(project, bug, AppModel::humanActorId); });
+           return WriteFailure::attempt([&] { writer->reportBug(project, bug, humanActorId); });
          })
       .then(&model_,
             [this](std::optional<std::string> error) {
               // A refused bug keeps the sheet open with everything typed.
               if (error) {
-                model_.reportWriteFailure(*error);
+                model_.notices().reportWriteFailure(*error);
               } else {
                 model_.navigation().setCreateSheet(std::nullopt);
               }

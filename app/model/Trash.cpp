@@ -5,9 +5,15 @@
 #include "data/Queries.h"
 #include "loading/RelativeTime.h"
 #include "model/AppModel.h"
+#include "model/HumanActor.h"
 #include "model/WriteFailure.h"
 #include "model/bridge/KeyedListModel.h"
 #include "model/bridge/ListRows.h"
+#include "core/Writer.h"
+#include "data/TarnwickDatabase.h"
+#include "model/platform/Platform.h"
+#include "model/BoardRefresh.h"
+#include "model/Notices.h"
 
 namespace tarnwick {
 
@@ -78,7 +84,7 @@ QFuture<void> Trash::load() {
 
 QFuture<void> Trash::purgeExpired() {
   const auto& writer = model_.writer();
-  if (model_.underTestRunner() || !writer) return QtFuture::makeReadyFuture();
+  if (model_.platform().application->underTestRunner() || !writer) return QtFuture::makeReadyFuture();
   return QtConcurrent::run([writer] {
            try {
              writer->purgeExpiredTrash(retentionDays);
@@ -91,7 +97,7 @@ QFuture<void> Trash::purgeExpired() {
 
 QFuture<std::optional<std::string>> Trash::restoreProject(const std::string& projectId) {
   using Result = std::optional<std::string>;
-  if (!model_.writer()) model_.reportNoDatabase();
+  if (!model_.writer()) model_.notices().reportNoDatabase();
   // The sheet's line for a restore that only half worked, and the error of
   // one that failed.
   auto job = [writer = model_.writer(), projectId]() -> std::pair<Result, Result> {
@@ -100,7 +106,7 @@ QFuture<std::optional<std::string>> Trash::restoreProject(const std::string& pro
     Result error = WriteFailure::attempt([&] {
       // Read before the restore, which gives the parked folder back.
       const std::optional<std::string> parked = writer->setting(parkedFolderKey(projectId));
-      const bool folderBack = writer->restoreProject(projectId, AppModel::humanActorId);
+      const bool folderBack = writer->restoreProject(projectId, humanActorId);
       if (parked && !parked->empty() && !folderBack) {
         line = "Restored, but its folder is now linked to another project \u2014 re-point it in Project settings.";
       }
@@ -110,7 +116,7 @@ QFuture<std::optional<std::string>> Trash::restoreProject(const std::string& pro
   return QtConcurrent::run(std::move(job))
       .then(this,
             [this](std::pair<Result, Result> outcome) {
-              if (outcome.second) model_.reportWriteFailure(*outcome.second);
+              if (outcome.second) model_.notices().reportWriteFailure(*outcome.second);
               return load()
                   .then(this, [this] { return model_.refresh(); })
                   .unwrap()
@@ -126,7 +132,7 @@ void Trash::restoreProjectAndTell(const std::string& projectId) {
 }
 
 QFuture<void> Trash::changeTask(std::function<void(const Writer&)> write, bool purged) {
-  if (!model_.writer()) model_.reportNoDatabase();
+  if (!model_.writer()) model_.notices().reportNoDatabase();
   auto job = [writer = model_.writer(), write = std::move(write)]() -> std::optional<std::string> {
     if (!writer) return std::nullopt;
     return WriteFailure::attempt([&] { write(*writer); });
@@ -134,7 +140,7 @@ QFuture<void> Trash::changeTask(std::function<void(const Writer&)> write, bool p
   return QtConcurrent::run(std::move(job))
       .then(this,
             [this, purged](std::optional<std::string> error) {
-              if (error) model_.reportWriteFailure(*error);
+              if (error) model_.notices().reportWriteFailure(*error);
               // A purge drops the task's usage rows' links: the figures change.
               if (purged && !error) model_.boardRefresh().bumpUsageGeneration();
               return load();
@@ -145,7 +151,7 @@ QFuture<void> Trash::changeTask(std::function<void(const Writer&)> write, bool p
 }
 
 QFuture<void> Trash::restoreTask(const std::string& taskId) {
-  return changeTask([taskId](const Writer& writer) { writer.restoreTask(taskId, AppModel::humanActorId); }, false);
+  return changeTask([taskId](const Writer& writer) { writer.restoreTask(taskId, humanActorId); }, false);
 }
 
 QFuture<void> Trash::purgeTask(const std::string& taskId) {

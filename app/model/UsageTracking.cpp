@@ -5,6 +5,11 @@
 #include "core/usage/UsageScanner.h"
 #include "model/AppModel.h"
 #include "model/WriteFailure.h"
+#include "core/Writer.h"
+#include "data/TarnwickDatabase.h"
+#include "model/platform/Platform.h"
+#include "model/BoardRefresh.h"
+#include "model/Notices.h"
 
 namespace tarnwick {
 
@@ -52,7 +57,7 @@ QFuture<void> UsageTracking::loadSettings() {
       beginScanning();
       return;
     }
-    if (!asked && !model_.underTestRunner()) setShowPrompt(true);
+    if (!asked && !model_.platform().application->underTestRunner()) setShowPrompt(true);
   });
 }
 
@@ -65,7 +70,7 @@ void UsageTracking::answerPrompt(bool enable) {
   }
   QtConcurrent::run([writer] { return storeSetting(writer, promptedKey, "1"); })
       .then(this, [this, enable](std::optional<std::string> error) {
-        if (error) model_.reportWriteFailure(*error);
+        if (error) model_.notices().reportWriteFailure(*error);
         setTracking(enable);
       });
 }
@@ -81,19 +86,19 @@ QFuture<void> UsageTracking::setTracking(bool on) {
   };
   const auto& writer = model_.writer();
   if (!writer) {
-    model_.reportNoDatabase();
+    model_.notices().reportNoDatabase();
     apply();
     return QtFuture::makeReadyFuture();
   }
   return QtConcurrent::run([writer, on] { return storeSetting(writer, trackingKey, on ? "1" : "0"); })
       .then(this, [this, apply](std::optional<std::string> error) {
-        if (error) model_.reportWriteFailure(*error);
+        if (error) model_.notices().reportWriteFailure(*error);
         apply();
       });
 }
 
 void UsageTracking::beginScanning() {
-  if (!enabled_ || model_.underTestRunner() || !model_.database()) return;
+  if (!enabled_ || model_.platform().application->underTestRunner() || !model_.database()) return;
   scan();
   scanTask_.reset();
   scheduleLoop();

@@ -11,6 +11,9 @@
 #include "model/platform/ScreenshotTool.h"
 #include "model/settings/Preferences.h"
 #include "shell/QuickAddForm.h"
+#include "model/platform/Platform.h"
+#include "model/TaskCreation.h"
+#include "model/MenuLists.h"
 
 namespace tarnwick {
 

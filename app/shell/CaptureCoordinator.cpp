@@ -17,6 +17,14 @@
 #include "model/DemoProject.h"
 #include "shell/CaptureOutput.h"
 #include "shell/TarnwickApp.h"
+#include "loading/LoadedBoard.h"
+#include "model/BoardRefresh.h"
+#include "model/AgentSetup.h"
+#include "loading/TaskDetailVM.h"
+#include "model/BoardTab.h"
+#include "model/OverviewRange.h"
+#include "model/SettingsTab.h"
+#include "data/Enums.h"
 
 namespace tarnwick {
 

@@ -6,6 +6,10 @@
 #include "model/AppModel.h"
 #include "model/Trash.h"
 #include "shell/SceneRules.h"
+#include "model/platform/Platform.h"
+#include "model/GitSchedule.h"
+#include "model/UsageTracking.h"
+#include "model/DailyBackups.h"
 
 namespace tarnwick {
 

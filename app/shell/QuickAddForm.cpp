@@ -3,6 +3,8 @@
 #include <QBuffer>
 
 #include "model/bridge/KeyedListModel.h"
+#include "model/ProjectEdits.h"
+#include "model/MenuLists.h"
 
 namespace tarnwick {
 

@@ -9,6 +9,7 @@
 #include <QUrl>
 
 #include "model/AppModel.h"
+#include "model/ProjectEdits.h"
 
 namespace tarnwick {
 

@@ -3,6 +3,14 @@
 #include "data/Enums.h"
 #include "model/AppModel.h"
 #include "model/Navigation.h"
+#include "core/Writer.h"
+#include "model/platform/Platform.h"
+#include "model/TaskActions.h"
+#include "model/NewProjectOutcome.h"
+#include "model/AgentSetup.h"
+#include "model/Notices.h"
+#include "loading/TaskDetailVM.h"
+#include "model/OverviewRange.h"
 
 namespace tarnwick {
 
@@ -72,7 +80,7 @@ void RootActions::createFirstProject() {
   if (!model_) return;
   // Without a database no folder could become a project: say why at once.
   if (!model_->writer()) {
-    model_->reportNoDatabase();
+    model_->notices().reportNoDatabase();
     return;
   }
   if (!model_->platform().fileChooser) return;

@@ -2,6 +2,10 @@
 
 #include "model/AppModel.h"
 #include "shell/RootRules.h"
+#include "loading/LoadedBoard.h"
+#include "model/OverviewMetrics.h"
+#include "loading/TaskDetailVM.h"
+#include "model/BoardTab.h"
 
 namespace tarnwick {
 

@@ -4,6 +4,7 @@
 #include "data/AppPaths.h"
 #include "model/AppModel.h"
 #include "model/WriteFailure.h"
+#include "data/TarnwickDatabase.h"
 
 namespace tarnwick::StartUp {
 

@@ -16,6 +16,8 @@
 #include "shell/ShellMenus.h"
 #include "shell/TrayHost.h"
 #include "shell/TrayMenu.h"
+#include "model/MenuLists.h"
+#include "model/Notices.h"
 
 namespace tarnwick {
 

@@ -30,6 +30,7 @@
 #include "shell/StartUp.h"
 #include "shell/TarnwickApp.h"
 #include "shell/TrayHost.h"
+#include "model/platform/Platform.h"
 
 Q_IMPORT_QML_PLUGIN(TarnwickPlugin)
 

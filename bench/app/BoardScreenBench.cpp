@@ -23,6 +23,8 @@
 #include "platform/SystemClock.h"
 #include "shell/StartUp.h"
 #include "shell/TarnwickApp.h"
+#include "model/platform/Platform.h"
+#include "model/bridge/KeyedListModel.h"
 
 Q_IMPORT_QML_PLUGIN(TarnwickPlugin)
 

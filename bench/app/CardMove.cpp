@@ -11,6 +11,12 @@
 #include "../AppBench.h"
 #include "model/AppModel.h"
 #include "platform/SystemClock.h"
+#include "core/Writer.h"
+#include "data/TarnwickDatabase.h"
+#include "model/platform/Platform.h"
+#include "model/TaskActions.h"
+#include "model/NewProjectOutcome.h"
+#include "data/Enums.h"
 
 namespace tarnwick {
 namespace {

@@ -25,6 +25,11 @@
 #include "shell/StartUp.h"
 #include "shell/TarnwickApp.h"
 #include "model/Navigation.h"
+#include "model/platform/Platform.h"
+#include "loading/LoadedBoard.h"
+#include "model/NewProjectOutcome.h"
+#include "loading/TaskDetailVM.h"
+#include "model/BoardTab.h"
 
 Q_IMPORT_QML_PLUGIN(TarnwickPlugin)
 

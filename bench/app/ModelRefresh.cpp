@@ -19,6 +19,10 @@
 #include "model/AppModel.h"
 #include "platform/DesktopApplicationState.h"
 #include "platform/SystemClock.h"
+#include "data/TarnwickDatabase.h"
+#include "model/platform/Platform.h"
+#include "model/BoardRefresh.h"
+#include "data/Enums.h"
 
 namespace {
 

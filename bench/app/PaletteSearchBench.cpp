@@ -15,6 +15,10 @@
 #include "model/AppModel.h"
 #include "platform/DesktopApplicationState.h"
 #include "platform/SystemClock.h"
+#include "data/TarnwickDatabase.h"
+#include "model/platform/Platform.h"
+#include "model/PaletteSearch.h"
+#include "model/NewProjectOutcome.h"
 
 namespace {
 

@@ -16,6 +16,7 @@
 #include "shell/CaptureController.h"
 #include "shell/StartUp.h"
 #include "shell/TarnwickApp.h"
+#include "model/platform/Platform.h"
 
 Q_IMPORT_QML_PLUGIN(TarnwickPlugin)
 

@@ -20,6 +20,7 @@
 #include "platform/SystemClock.h"
 #include "shell/StartUp.h"
 #include "shell/TarnwickApp.h"
+#include "model/platform/Platform.h"
 
 Q_IMPORT_QML_PLUGIN(TarnwickPlugin)
 

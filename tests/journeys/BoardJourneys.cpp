@@ -7,6 +7,10 @@
 #include "journeys/Journey.h"
 #include "support/app/SeedLibrary.h"
 #include "model/AppModel.h"
+#include "loading/BoardFilter.h"
+#include "loading/TaskDetailVM.h"
+#include "model/BoardTab.h"
+#include "data/Enums.h"
 
 namespace tarnwick::test {
 namespace {

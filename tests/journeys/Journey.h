@@ -19,6 +19,7 @@
 #include <QTimer>
 
 #include "shell/screens/TaskScreensFixture.h"
+#include "core/Writer.h"
 
 namespace tarnwick::test {
 

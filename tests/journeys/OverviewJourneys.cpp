@@ -6,6 +6,8 @@
 #include "journeys/Journey.h"
 #include "support/app/SeedLibrary.h"
 #include "model/AppModel.h"
+#include "model/BoardTab.h"
+#include "model/OverviewRange.h"
 
 namespace tarnwick::test {
 namespace {

@@ -6,6 +6,7 @@
 #include "journeys/Journey.h"
 #include "support/app/SeedLibrary.h"
 #include "model/AppModel.h"
+#include "loading/TaskDetailVM.h"
 
 namespace tarnwick::test {
 namespace {

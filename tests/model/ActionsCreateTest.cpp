@@ -5,6 +5,9 @@
 #include "data/Queries.h"
 #include "model/ActionsFixture.h"
 #include "model/Navigation.h"
+#include "model/TaskCreation.h"
+#include "model/NewProjectOutcome.h"
+#include "data/Enums.h"
 
 namespace tarnwick::test {
 namespace {

@@ -4,6 +4,13 @@
 #include <QTest>
 
 #include "data/Queries.h"
+#include "core/Writer.h"
+#include "data/TarnwickDatabase.h"
+#include "model/platform/Platform.h"
+#include "loading/LoadedBoard.h"
+#include "model/TaskActions.h"
+#include "model/NewProjectOutcome.h"
+#include "data/Enums.h"
 
 namespace tarnwick::test {
 

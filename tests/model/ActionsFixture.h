@@ -18,6 +18,9 @@
 #include "support/app/FakeClock.h"
 #include "support/app/FakeFileChooser.h"
 #include "support/app/FakePasteboard.h"
+#include "model/platform/Platform.h"
+#include "model/NewProjectOutcome.h"
+#include "data/Enums.h"
 
 namespace tarnwick::test {
 

@@ -6,6 +6,10 @@
 #include "data/Queries.h"
 #include "model/ActionsFixture.h"
 #include "model/Navigation.h"
+#include "model/TaskActions.h"
+#include "model/NewProjectOutcome.h"
+#include "loading/TaskDetailVM.h"
+#include "data/Enums.h"
 
 namespace tarnwick::test {
 namespace {

@@ -5,6 +5,10 @@
 #include "ServicesFixture.h"
 #include "core/WriterInputs.h"
 #include "core/agentsetup/AgentConfigError.h"
+#include "model/NewProjectOutcome.h"
+#include "model/AgentSetup.h"
+#include "model/DailyBackups.h"
+#include "model/bridge/KeyedListModel.h"
 
 namespace tarnwick {
 namespace {

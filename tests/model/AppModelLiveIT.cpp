@@ -1,6 +1,13 @@
 // Live updates: another process's writes reach the board through the change
 // signal, commits without a signal through the poll while the window is seen.
 #include "ModelFixture.h"
+#include "core/Writer.h"
+#include "data/TarnwickDatabase.h"
+#include "loading/LoadedBoard.h"
+#include "model/BoardRefresh.h"
+#include "model/NewProjectOutcome.h"
+#include "data/Enums.h"
+#include "model/bridge/KeyedListModel.h"
 
 #include <QElapsedTimer>
 #include <QProcess>

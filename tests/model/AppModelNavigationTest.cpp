@@ -4,6 +4,14 @@
 #include "model/OverviewMetrics.h"
 #include "model/PaletteSearch.h"
 #include "model/PromptCopies.h"
+#include "loading/BoardFilter.h"
+#include "loading/TaskDetailVM.h"
+#include "loading/PlanDetailVM.h"
+#include "model/PlanSelection.h"
+#include "model/BoardTab.h"
+#include "model/OverviewRange.h"
+#include "data/Enums.h"
+#include "model/bridge/KeyedListModel.h"
 
 namespace tarnwick::test {
 namespace {

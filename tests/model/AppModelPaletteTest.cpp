@@ -1,6 +1,10 @@
 // The search palette: number lookup across projects, full-text hits, keys,
 // stale searches and opening a row.
 #include "ModelFixture.h"
+#include "model/PaletteSearch.h"
+#include "loading/TaskDetailVM.h"
+#include "model/BoardTab.h"
+#include "model/bridge/KeyedListModel.h"
 
 namespace tarnwick::test {
 namespace {

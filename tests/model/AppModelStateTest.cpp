@@ -7,6 +7,17 @@
 #include "model/AppearanceSetting.h"
 #include "model/Trash.h"
 #include "model/PaletteSearch.h"
+#include "core/Writer.h"
+#include "model/platform/Platform.h"
+#include "loading/LoadedBoard.h"
+#include "model/BoardRefresh.h"
+#include "model/OverviewMetrics.h"
+#include "model/AgentSetup.h"
+#include "model/GitSchedule.h"
+#include "model/BoardTab.h"
+#include "model/OverviewRange.h"
+#include "model/SettingsTab.h"
+#include "model/bridge/KeyedListModel.h"
 
 namespace tarnwick::test {
 namespace {

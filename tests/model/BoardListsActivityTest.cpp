@@ -1,6 +1,10 @@
 // The last-seen activity marker and the inspector's since-only rows.
 #include "ModelFixture.h"
 #include "core/ActivityMarker.h"
+#include "loading/LoadedBoard.h"
+#include "model/BoardRefresh.h"
+#include "model/BoardLists.h"
+#include "model/bridge/KeyedListModel.h"
 
 namespace tarnwick::test {
 namespace {

@@ -1,5 +1,10 @@
 // Swapping a new board in: the motion chosen and the staggered rings.
 #include "ModelFixture.h"
+#include "loading/LoadedBoard.h"
+#include "model/BoardRefresh.h"
+#include "model/BoardLists.h"
+#include "data/Enums.h"
+#include "model/bridge/KeyedListModel.h"
 
 namespace tarnwick::test {
 namespace {

@@ -2,6 +2,13 @@
 // reloads, the overview, and the order of refreshes that overlap.
 #include "ModelFixture.h"
 #include "core/ActivityMarker.h"
+#include "loading/LoadedBoard.h"
+#include "model/BoardRefresh.h"
+#include "model/OverviewMetrics.h"
+#include "model/TaskActions.h"
+#include "loading/TaskDetailVM.h"
+#include "model/BoardTab.h"
+#include "model/bridge/KeyedListModel.h"
 
 #include <future>
 

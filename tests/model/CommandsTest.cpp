@@ -4,6 +4,11 @@
 #include "model/CommandRegistry.h"
 #include "model/ActionsFixture.h"
 #include "model/Navigation.h"
+#include "model/NewProjectOutcome.h"
+#include "loading/TaskDetailVM.h"
+#include "model/PlanSelection.h"
+#include "model/BoardTab.h"
+#include "data/Enums.h"
 
 namespace tarnwick::test {
 namespace {

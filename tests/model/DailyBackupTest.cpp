@@ -2,6 +2,9 @@
 #include <algorithm>
 
 #include "ServicesFixture.h"
+#include "data/TarnwickDatabase.h"
+#include "model/NewProjectOutcome.h"
+#include "model/DailyBackups.h"
 
 namespace tarnwick {
 namespace {

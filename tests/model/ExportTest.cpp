@@ -3,6 +3,8 @@
 
 #include "data/Queries.h"
 #include "model/ActionsFixture.h"
+#include "model/NewProjectOutcome.h"
+#include "data/Enums.h"
 
 namespace tarnwick::test {
 namespace {

@@ -1,8 +1,13 @@
-// The connection and menu families change their state through their own
-// setters; QML and the shell watch the model. Each change must reach the
+// The families change their state through their own setters; QML and the
+// shell watch the model. Each change must reach the
 // model's signal exactly once, and the list models QML reads must follow.
 #include "ModelFixture.h"
 #include "model/bridge/KeyedListModel.h"
+#include "model/AgentSetup.h"
+#include "model/MenuLists.h"
+#include "model/BoardLists.h"
+#include "model/Notices.h"
+#include "loading/BoardFilter.h"
 
 namespace tarnwick::test {
 namespace {
@@ -25,6 +30,10 @@ TEST_F(ModelTest, FamilyChangesNotifyThroughTheModelOnceAndOnlyOnAChange) {
        [&] { m.menus().setProjects({MenuProjectVM{"p1", "Alpha", "AL"}}); }},
       {"menu in progress", &AppModel::menuInProgressChanged,
        [&] { m.menus().setInProgress({MenuTaskVM{"t1", "AL-1", "Fix login", "Alpha", "6A717C"}}); }},
+      {"filter", &AppModel::filterChanged, [&] { m.boardLists().setFilter(BoardFilter{.blockedOnly = true}); }},
+      {"database busy", &AppModel::databaseBusyChanged, [&] { m.notices().setDatabaseBusy(true); }},
+      {"install banner", &AppModel::installBannerDismissedChanged,
+       [&] { m.notices().setInstallBannerDismissed(true); }},
   };
   for (const Case& c : cases) {
     QSignalSpy spy(&m, c.signal);
@@ -37,6 +46,10 @@ TEST_F(ModelTest, FamilyChangesNotifyThroughTheModelOnceAndOnlyOnAChange) {
   EXPECT_EQ(m.connectHighlightIDText(), QStringLiteral("codex"));
   EXPECT_EQ(m.menuProjectsModel()->rowCount(), 1);
   EXPECT_EQ(m.menuInProgressModel()->rowCount(), 1);
+  EXPECT_TRUE(m.filterActive());
+  EXPECT_EQ(m.filterMap().value(QStringLiteral("blockedOnly")), QVariant(true));
+  EXPECT_TRUE(m.databaseBusy());
+  EXPECT_TRUE(m.installBannerDismissed());
 
   // The connect rows QML draws follow the states and notes.
   const auto rows = m.connectRows();

@@ -6,6 +6,11 @@
 #include "core/process/ProcessRunner.h"
 #include "data/Queries.h"
 #include "data/RecordFetch.h"
+#include "model/platform/Platform.h"
+#include "loading/LoadedBoard.h"
+#include "model/NewProjectOutcome.h"
+#include "model/GitSchedule.h"
+#include "data/Enums.h"
 
 namespace tarnwick {
 namespace {

@@ -1,6 +1,10 @@
 // Menu-bar lists and agents' notifications on a real database.
 #include "ServicesFixture.h"
 #include "core/WriterInputs.h"
+#include "model/TaskCreation.h"
+#include "model/NewProjectOutcome.h"
+#include "model/MenuLists.h"
+#include "data/Enums.h"
 
 namespace tarnwick {
 namespace {

@@ -19,6 +19,10 @@
 #include "support/app/FakeApplicationState.h"
 #include "support/app/FakeClock.h"
 #include "support/app/FakeSystemAppearance.h"
+#include "model/platform/Platform.h"
+#include "loading/LoadedBoard.h"
+#include "model/NewProjectOutcome.h"
+#include "data/Enums.h"
 
 namespace tarnwick::test {
 

@@ -2,6 +2,9 @@
 
 #include "ModelFixture.h"
 #include "model/OverviewMetrics.h"
+#include "model/BoardTab.h"
+#include "model/OverviewRange.h"
+#include "model/bridge/KeyedListModel.h"
 
 namespace tarnwick::test {
 namespace {

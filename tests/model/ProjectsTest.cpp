@@ -5,6 +5,8 @@
 #include "model/ActionsFixture.h"
 #include "model/ProjectEdits.h"
 #include "model/screens/ProjectSettingsActions.h"
+#include "loading/LoadedBoard.h"
+#include "model/NewProjectOutcome.h"
 
 namespace tarnwick::test {
 namespace {

@@ -5,6 +5,7 @@
 #include "loading/DetailLoader.h"
 #include "model/ActionsFixture.h"
 #include "model/Navigation.h"
+#include "model/NewProjectOutcome.h"
 
 namespace tarnwick::test {
 namespace {

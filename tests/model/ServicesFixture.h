@@ -18,6 +18,7 @@
 #include "support/app/FakeClock.h"
 #include "support/app/FakePasteboard.h"
 #include "support/app/FakeUserNotifications.h"
+#include "model/platform/Platform.h"
 
 namespace tarnwick::test {
 

@@ -5,6 +5,8 @@
 #include "data/Timestamp.h"
 #include "model/ActionsFixture.h"
 #include "model/Trash.h"
+#include "model/ProjectEdits.h"
+#include "model/NewProjectOutcome.h"
 
 namespace tarnwick::test {
 namespace {

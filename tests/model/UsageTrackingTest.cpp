@@ -9,6 +9,9 @@
 #include "ServicesFixture.h"
 #include "core/usage/UsageScanner.h"
 #include "data/RecordFetch.h"
+#include "model/platform/Platform.h"
+#include "model/NewProjectOutcome.h"
+#include "model/UsageTracking.h"
 
 namespace tarnwick {
 namespace {

@@ -7,6 +7,14 @@
 #include "model/Trash.h"
 #include "model/WriteFailure.h"
 #include "model/Navigation.h"
+#include "data/TarnwickDatabase.h"
+#include "loading/LoadedBoard.h"
+#include "model/TaskActions.h"
+#include "model/NewProjectOutcome.h"
+#include "model/Notices.h"
+#include "model/UsageTracking.h"
+#include "data/Enums.h"
+#include "model/bridge/KeyedListModel.h"
 
 namespace tarnwick::test {
 namespace {

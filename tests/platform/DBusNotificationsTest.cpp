@@ -17,6 +17,10 @@
 #include "support/TempEnv.h"
 #include "support/app/FakeApplicationState.h"
 #include "support/app/FakeClock.h"
+#include "data/TarnwickDatabase.h"
+#include "model/platform/Platform.h"
+#include "model/NewProjectOutcome.h"
+#include "data/Enums.h"
 
 namespace tarnwick {
 

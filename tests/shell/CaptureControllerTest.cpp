@@ -20,6 +20,7 @@
 #include "shell/ShellFixture.h"
 #include "shell/TrayMenu.h"
 #include "support/app/PrivateXServer.h"
+#include "model/MenuLists.h"
 
 namespace tarnwick::test {
 namespace {

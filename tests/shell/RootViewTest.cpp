@@ -11,6 +11,13 @@
 #include "TaskMenuActions.h"
 #include "shell/ShellFixture.h"
 #include "model/Navigation.h"
+#include "loading/LoadedBoard.h"
+#include "model/OverviewMetrics.h"
+#include "model/TaskActions.h"
+#include "model/TaskCreation.h"
+#include "loading/TaskDetailVM.h"
+#include "model/BoardTab.h"
+#include "data/Enums.h"
 
 namespace tarnwick::test {
 namespace {

@@ -6,6 +6,10 @@
 
 #include "data/Queries.h"
 #include "model/settings/Preferences.h"
+#include "core/Writer.h"
+#include "data/TarnwickDatabase.h"
+#include "model/NewProjectOutcome.h"
+#include "data/Enums.h"
 
 namespace tarnwick::test {
 

@@ -29,6 +29,8 @@
 #include "support/app/FakeSystemAppearance.h"
 #include "support/app/FakeUpdater.h"
 #include "support/app/FakeUserNotifications.h"
+#include "model/platform/Platform.h"
+#include "data/Enums.h"
 
 namespace tarnwick::test {
 

@@ -14,6 +14,11 @@
 #include "shell/ShellFixture.h"
 #include "shell/TrayMenu.h"
 #include "model/Navigation.h"
+#include "loading/LoadedBoard.h"
+#include "model/PaletteSearch.h"
+#include "model/TaskActions.h"
+#include "model/MenuLists.h"
+#include "model/BoardTab.h"
 
 namespace tarnwick::test {
 namespace {

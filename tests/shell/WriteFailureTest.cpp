@@ -10,6 +10,8 @@
 
 #include "data/Queries.h"
 #include "shell/ShellFixture.h"
+#include "data/TarnwickDatabase.h"
+#include "loading/LoadedBoard.h"
 
 namespace tarnwick::test {
 namespace {

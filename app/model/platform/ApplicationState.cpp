@@ -4,4 +4,6 @@ namespace tarnwick {
 
 ApplicationState::~ApplicationState() = default;
 
+bool ApplicationState::underTestRunner() const { return environment().count("XCTestConfigurationFilePath") > 0; }
+
 }  // namespace tarnwick

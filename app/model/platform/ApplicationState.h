@@ -26,6 +26,9 @@ class ApplicationState : public QObject {
   virtual std::filesystem::path homeDirectory() const = 0;
   // The process environment as a map, read when asked.
   virtual std::map<std::string, std::string> environment() const = 0;
+  // Whether the environment names a test runner (XCTestConfigurationFilePath):
+  // the model's schedules then stay off.
+  bool underTestRunner() const;
 
  signals:
   void activeChanged();

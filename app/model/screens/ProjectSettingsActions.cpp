@@ -1,6 +1,8 @@
 #include "model/screens/ProjectSettingsActions.h"
 
 #include "model/AppModel.h"
+#include "model/platform/Platform.h"
+#include "loading/LoadedBoard.h"
 
 namespace tarnwick::ProjectSettingsActions {
 

@@ -16,6 +16,11 @@
 #include "model/components/ComponentVariants.h"
 #include "model/settings/HotKeyRecording.h"
 #include "model/settings/SettingsTexts.h"
+#include "core/Writer.h"
+#include "model/platform/Platform.h"
+#include "model/Notices.h"
+#include "model/UsageTracking.h"
+#include "model/SettingsTab.h"
 
 namespace tarnwick {
 
@@ -263,7 +268,7 @@ QFuture<void> SettingsPanes::deleteAgent(const QString& id) {
 
 QFuture<void> SettingsPanes::changeAgent(std::function<void(const Writer&)> write, bool refreshOnSuccess) {
   if (!model_->writer()) {
-    model_->reportNoDatabase();
+    model_->notices().reportNoDatabase();
     return reloadAgentsThenRefresh(false);
   }
   auto job = [writer = model_->writer(), write = std::move(write)] {
@@ -272,7 +277,7 @@ QFuture<void> SettingsPanes::changeAgent(std::function<void(const Writer&)> writ
   return QtConcurrent::run(std::move(job))
       .then(this,
             [this, refreshOnSuccess](std::optional<std::string> error) {
-              if (error && model_) model_->reportWriteFailure(*error);
+              if (error && model_) model_->notices().reportWriteFailure(*error);
               return reloadAgentsThenRefresh(refreshOnSuccess && !error);
             })
       .unwrap();

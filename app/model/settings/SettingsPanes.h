@@ -17,6 +17,7 @@
 #include <QVariantMap>
 
 #include "model/AppModel.h"
+#include "core/Writer.h"
 
 namespace tarnwick {
 

@@ -9,6 +9,9 @@
 #include "model/design/KeyHint.h"
 #include "model/screens/InlineMarkdown.h"
 #include "model/screens/NewTaskForm.h"
+#include "loading/LoadedBoard.h"
+#include "loading/PlanDetailVM.h"
+#include "data/Enums.h"
 
 namespace tarnwick {
 

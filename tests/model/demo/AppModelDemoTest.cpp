@@ -2,6 +2,12 @@
 #include "model/ModelFixture.h"
 
 #include "model/DemoProject.h"
+#include "loading/LoadedBoard.h"
+#include "model/OverviewMetrics.h"
+#include "model/AgentSetup.h"
+#include "loading/TaskDetailVM.h"
+#include "model/BoardTab.h"
+#include "model/bridge/KeyedListModel.h"
 
 namespace tarnwick::test {
 namespace {

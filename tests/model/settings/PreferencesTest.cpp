@@ -6,6 +6,8 @@
 #include "model/GlobalShortcut.h"
 #include "model/ModelFixture.h"
 #include "model/settings/Preferences.h"
+#include "model/platform/Platform.h"
+#include "model/bridge/KeyedListModel.h"
 
 namespace tarnwick::test {
 namespace {
@@ -75,19 +77,19 @@ TEST_F(PreferencesTest, TheModelReadsThePreferencesItIsHanded) {
   p.preferences = &handed;
   model = std::make_unique<AppModel>(database, AppModel::defaultYou(), false, std::nullopt, p);
   EXPECT_EQ(model->platform().preferences, &handed);
-  EXPECT_FALSE(model->showTokensOnCardsDefault());
-  EXPECT_FALSE(model->notificationsEnabledDefault());
+  EXPECT_FALSE(model->platform().preferences->showTokensOnCards());
+  EXPECT_FALSE(model->platform().preferences->notificationsEnabled());
   handed.setShowTokensOnCards(true);
   handed.setNotificationsEnabled(true);
-  EXPECT_TRUE(model->showTokensOnCardsDefault());
-  EXPECT_TRUE(model->notificationsEnabledDefault());
+  EXPECT_TRUE(model->platform().preferences->showTokensOnCards());
+  EXPECT_TRUE(model->platform().preferences->notificationsEnabled());
   model.reset();
 
   // Built without, the model reads the same store through one of its own.
   AppModel& own = makeModel();
   ASSERT_NE(own.platform().preferences, nullptr);
-  EXPECT_TRUE(own.showTokensOnCardsDefault());
-  EXPECT_TRUE(own.notificationsEnabledDefault());
+  EXPECT_TRUE(own.platform().preferences->showTokensOnCards());
+  EXPECT_TRUE(own.platform().preferences->notificationsEnabled());
 }
 
 }  // namespace

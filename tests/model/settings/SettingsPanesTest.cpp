@@ -12,6 +12,8 @@
 #include "support/app/FakeFileManagerReveal.h"
 #include "support/app/FakeLoginItem.h"
 #include "support/app/FakeUpdater.h"
+#include "model/platform/Platform.h"
+#include "model/AgentSetup.h"
 
 namespace tarnwick::test {
 namespace {

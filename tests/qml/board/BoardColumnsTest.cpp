@@ -5,6 +5,8 @@
 #include <QTest>
 
 #include "BoardScene.h"
+#include "loading/LoadedBoard.h"
+#include "data/Enums.h"
 
 namespace tarnwick::test {
 namespace {

@@ -1,4 +1,8 @@
 #include "BoardScene.h"
+#include "core/Writer.h"
+#include "data/TarnwickDatabase.h"
+#include "model/NewProjectOutcome.h"
+#include "data/Enums.h"
 
 #include <gtest/gtest.h>
 

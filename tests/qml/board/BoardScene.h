@@ -15,6 +15,8 @@
 #include "support/app/FakeClock.h"
 #include "support/app/FakeFileChooser.h"
 #include "support/app/FakePasteboard.h"
+#include "model/platform/Platform.h"
+#include "data/Enums.h"
 
 namespace tarnwick::test {
 

@@ -3,6 +3,8 @@
 
 #include "SheetScene.h"
 #include "core/WriterInputs.h"
+#include "data/Enums.h"
+#include "model/bridge/KeyedListModel.h"
 
 namespace tarnwick::test {
 namespace {

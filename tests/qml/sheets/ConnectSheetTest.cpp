@@ -4,6 +4,8 @@
 
 #include "SheetScene.h"
 #include "core/agentsetup/RulesFile.h"
+#include "model/NewProjectOutcome.h"
+#include "model/AgentSetup.h"
 
 namespace tarnwick::test {
 namespace {

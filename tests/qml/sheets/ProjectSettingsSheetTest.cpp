@@ -3,6 +3,8 @@
 
 #include "SheetScene.h"
 #include "data/Queries.h"
+#include "loading/LoadedBoard.h"
+#include "model/NewProjectOutcome.h"
 
 namespace tarnwick::test {
 namespace {

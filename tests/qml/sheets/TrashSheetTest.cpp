@@ -4,6 +4,10 @@
 #include "SheetScene.h"
 #include "data/Queries.h"
 #include "data/Timestamp.h"
+#include "model/TaskActions.h"
+#include "model/NewProjectOutcome.h"
+#include "data/Enums.h"
+#include "model/bridge/KeyedListModel.h"
 
 namespace tarnwick::test {
 namespace {

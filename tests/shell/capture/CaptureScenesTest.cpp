@@ -7,6 +7,7 @@
 
 #include "shell/CaptureCoordinator.h"
 #include "shell/ShellFixture.h"
+#include "loading/TaskDetailVM.h"
 
 namespace tarnwick::test {
 namespace {

@@ -4,6 +4,7 @@
 
 #include "shell/CaptureCoordinator.h"
 #include "shell/ShellFixture.h"
+#include "model/OverviewRange.h"
 
 namespace tarnwick::test {
 namespace {

@@ -11,6 +11,13 @@
 #include "core/PromptBuilder.h"
 #include "data/Queries.h"
 #include "shell/screens/TaskScreensFixture.h"
+#include "core/Writer.h"
+#include "loading/LoadedBoard.h"
+#include "model/TaskActions.h"
+#include "model/GitSchedule.h"
+#include "loading/BoardFilter.h"
+#include "loading/TaskDetailVM.h"
+#include "data/Enums.h"
 
 namespace tarnwick::test {
 namespace {

@@ -15,6 +15,9 @@
 
 #include "model/AppModel.h"
 #include "shell/screens/TaskScreensFixture.h"
+#include "model/AgentSetup.h"
+#include "model/BoardTab.h"
+#include "data/Enums.h"
 
 namespace tarnwick::test {
 namespace {

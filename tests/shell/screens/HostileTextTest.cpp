@@ -15,6 +15,12 @@
 
 #include "helper/HelperProcess.h"
 #include "shell/screens/TaskScreensFixture.h"
+#include "loading/LoadedBoard.h"
+#include "model/PaletteSearch.h"
+#include "model/TaskActions.h"
+#include "loading/BoardFilter.h"
+#include "model/BoardTab.h"
+#include "model/SettingsTab.h"
 
 namespace tarnwick::test {
 namespace {

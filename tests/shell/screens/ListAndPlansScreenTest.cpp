@@ -4,6 +4,11 @@
 
 #include "shell/screens/TaskScreensFixture.h"
 #include "model/Navigation.h"
+#include "loading/LoadedBoard.h"
+#include "loading/TaskDetailVM.h"
+#include "loading/PlanDetailVM.h"
+#include "model/BoardTab.h"
+#include "data/Enums.h"
 
 namespace tarnwick::test {
 namespace {

@@ -17,6 +17,9 @@
 #include "support/app/SeedLibrary.h"
 #include "support/app/SettledGrab.h"
 #include "model/Navigation.h"
+#include "loading/TaskDetailVM.h"
+#include "model/BoardTab.h"
+#include "model/OverviewRange.h"
 
 namespace tarnwick::test {
 namespace {

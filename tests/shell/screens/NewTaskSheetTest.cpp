@@ -3,6 +3,7 @@
 
 #include "data/Queries.h"
 #include "shell/screens/TaskScreensFixture.h"
+#include "data/Enums.h"
 
 namespace tarnwick::test {
 namespace {

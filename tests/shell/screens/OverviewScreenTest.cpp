@@ -11,6 +11,10 @@
 #include "core/usage/Pricing.h"
 #include "data/TokenUsage.h"
 #include "model/AppModel.h"
+#include "model/NewProjectOutcome.h"
+#include "model/BoardTab.h"
+#include "model/OverviewRange.h"
+#include "data/Enums.h"
 
 namespace tarnwick::test {
 namespace {

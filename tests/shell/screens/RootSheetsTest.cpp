@@ -1,6 +1,7 @@
 // The connect, trash and project settings sheets and the search palette in
 // the places the root view gives them.
 #include "shell/screens/TaskScreensFixture.h"
+#include "loading/TaskDetailVM.h"
 
 namespace tarnwick::test {
 namespace {

@@ -15,6 +15,8 @@
 #include "model/settings/Preferences.h"
 #include "shell/ShellFixture.h"
 #include "support/app/QuickItems.h"
+#include "model/UsageTracking.h"
+#include "model/SettingsTab.h"
 
 namespace tarnwick::test {
 namespace {

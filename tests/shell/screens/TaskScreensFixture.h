@@ -7,6 +7,7 @@
 #include "model/settings/Preferences.h"
 #include "shell/ShellFixture.h"
 #include "support/app/QuickItems.h"
+#include "core/Writer.h"
 
 namespace tarnwick::test {
 

@@ -14,6 +14,9 @@
 #include "model/screens/LaneLayout.h"
 #include "model/screens/PeekTexts.h"
 #include "model/screens/ToolbarTexts.h"
+#include "loading/LoadedBoard.h"
+#include "model/AgentSetup.h"
+#include "loading/BoardFilter.h"
 
 namespace tarnwick {
 namespace {

@@ -2,6 +2,8 @@
 
 #include "model/AppModel.h"
 #include "model/screens/ListGroups.h"
+#include "loading/LoadedBoard.h"
+#include "model/BoardLists.h"
 
 namespace tarnwick {
 

@@ -3,6 +3,8 @@
 #include "model/AppModel.h"
 #include "model/bridge/OverviewMap.h"
 #include "model/screens/OverviewFigures.h"
+#include "model/OverviewMetrics.h"
+#include "model/OverviewRange.h"
 
 namespace tarnwick {
 
