@@ -9,7 +9,6 @@
 #include <QUrl>
 
 #include "model/AppModel.h"
-#include "model/ProjectEdits.h"
 
 namespace tarnwick {
 

@@ -14,8 +14,6 @@
 #include "model/AppModel.h"
 #include "model/platform/Platform.h"
 #include "shell/StartUp.h"
-#include "model/TaskActions.h"
-#include "model/MenuLists.h"
 
 namespace tarnwick {
 

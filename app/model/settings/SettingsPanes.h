@@ -17,7 +17,6 @@
 #include <QVariantMap>
 
 #include "model/AppModel.h"
-#include "core/Writer.h"
 
 namespace tarnwick {
 
