@@ -1,6 +1,6 @@
 // The families change their state through their own setters; QML and the
-// shell watch the model. Each change must reach the
-// model's signal exactly once, and the list models QML reads must follow.
+// shell watch the model. Each change must reach the model's signal exactly
+// once, and what QML reads must follow.
 #include "ModelFixture.h"
 #include "model/bridge/KeyedListModel.h"
 #include "model/AgentSetup.h"
