@@ -59,7 +59,8 @@ class ProjectEdits : public QObject {
   // A settings edit ended: the error's text, empty on success.
   void settingsResult(const QString& message);
   // A rename of `projectId` ended: `message` is empty when it was stored (or
-  // there was nothing to store), else why not.
+  // there was nothing to store), else why not; the rename dialog closes only
+  // on success so the typed name stays.
   void renameResult(const QString& projectId, const QString& message);
 
  private:

@@ -31,7 +31,9 @@ class PromptCopies : public QObject {
   void copyPrompt(const std::string& taskId);
   // The setup prompt, with its tick for 2 s (a second copy restarts it).
   void copySetupPrompt();
-  // The open task's hand-off prompt; empty without an open task.
+  // The open task's hand-off prompt; empty without an open task. Kept apart
+  // from the open task's map: it holds the whole description, and only a
+  // shown prompt preview needs it.
   QString openPromptText() const;
 
   bool detailPromptVisible() const { return detailPromptVisible_; }
