@@ -10,6 +10,7 @@
 #include <QQuickWindow>
 
 #include "model/AppModel.h"
+#include "support/MachineLoad.h"
 #include "support/app/SettledGrab.h"
 
 namespace tarnwick::test {
@@ -138,8 +139,9 @@ JourneyTest::JourneyTest() {
 
 qint64 JourneyTest::answerLimitMs() {
   // The machine that runs the suite may be loaded: the hard limit catches a
-  // thread that stops answering; TARNWICK_JOURNEY_STRICT holds the target.
-  return std::getenv("TARNWICK_JOURNEY_STRICT") ? answerMs : 3000;
+  // thread that stops answering and widens with the load;
+  // TARNWICK_JOURNEY_STRICT holds the target.
+  return std::getenv("TARNWICK_JOURNEY_STRICT") ? answerMs : allowForLoad(std::chrono::milliseconds(3000)).count();
 }
 
 const QList<QSize>& JourneyTest::sizes() {

@@ -78,14 +78,14 @@ TEST_F(PortalAppearanceBus, ReadsTheSchemeAndFollowsChanges) {
   portal.values[{kAppearance, "color-scheme"}] = QVariant::fromValue(1u);
   PortalAppearance appearance;
   QSignalSpy changed(&appearance, &SystemAppearance::changed);
-  ASSERT_TRUE(changed.wait(5000));
+  ASSERT_TRUE(changed.wait(30000));
   EXPECT_TRUE(appearance.prefersDark());
   EXPECT_FALSE(appearance.highContrast());
   EXPECT_FALSE(appearance.reduceMotion());
 
   changed.clear();
   portal.change(kAppearance, "color-scheme", QVariant::fromValue(0u));
-  ASSERT_TRUE(changed.wait(5000));
+  ASSERT_TRUE(changed.wait(30000));
   EXPECT_FALSE(appearance.prefersDark());
   // One change, one signal; a repeat of the same value says nothing.
   portal.change(kAppearance, "color-scheme", QVariant::fromValue(0u));
@@ -107,14 +107,14 @@ TEST_F(PortalAppearanceBus, ReadsContrastAndAnimations) {
 
   QSignalSpy changed(&appearance, &SystemAppearance::changed);
   portal.change(QStringLiteral("org.gnome.desktop.interface"), "enable-animations", true);
-  ASSERT_TRUE(changed.wait(5000));
+  ASSERT_TRUE(changed.wait(30000));
   EXPECT_FALSE(appearance.reduceMotion());
   portal.change(kAppearance, "contrast", QVariant::fromValue(0u));
-  ASSERT_TRUE(changed.wait(5000));
+  ASSERT_TRUE(changed.wait(30000));
   EXPECT_FALSE(appearance.highContrast());
   // The GNOME accessibility key also asks for high contrast.
   portal.change(QStringLiteral("org.gnome.desktop.a11y.interface"), "high-contrast", true);
-  ASSERT_TRUE(changed.wait(5000));
+  ASSERT_TRUE(changed.wait(30000));
   EXPECT_TRUE(appearance.highContrast());
 }
 

@@ -1,5 +1,8 @@
 #include "shell/BundleRun.h"
 
+#include <QDeadlineTimer>
+#include <QThread>
+
 #include <csignal>
 #include <fstream>
 #include <iterator>
@@ -7,6 +10,8 @@
 
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include "shell/SingleInstance.h"
 
 namespace tarnwick::test {
 
@@ -75,6 +80,24 @@ int BundleRun::waitExit(pid_t pid, std::chrono::milliseconds limit) {
 int BundleRun::terminate(pid_t pid, std::chrono::milliseconds limit) {
   ::kill(pid, SIGTERM);
   return waitExit(pid, limit);
+}
+
+bool BundleRun::answers(const fs::path& support, std::chrono::milliseconds limit) const {
+  const auto paths = SingleInstance::pathsFor(support, runtime().c_str(), ::geteuid());
+  if (!paths) return false;
+  QDeadlineTimer deadline(limit);
+  while (!deadline.hasExpired()) {
+    // Only once the app listens does the lock belong to it: before that a
+    // claim could take the lock and turn the app itself into a second launch.
+    if (fs::exists(paths->socket)) {
+      SingleInstance asker(*paths);
+      if (asker.claim(std::chrono::milliseconds(std::max<qint64>(deadline.remainingTime(), 1))) ==
+          SingleInstance::Outcome::handedOff)
+        return true;
+    }
+    QThread::msleep(50);
+  }
+  return false;
 }
 
 std::string BundleRun::bytesOf(const fs::path& file) {

@@ -30,6 +30,13 @@ class BundleRun {
   static int terminate(pid_t pid, std::chrono::milliseconds limit);
   // A file's whole content.
   static std::string bytesOf(const std::filesystem::path& file);
+  // Waits until the app started on `support` answers a show request on its
+  // single-instance socket, that is until its event loop runs (start-up,
+  // the first load and the signal handlers are behind it); false when
+  // `limit` passes first. The app brings its window forward, as it does for
+  // a second launch.
+  bool answers(std::chrono::milliseconds limit) const { return answers(support(), limit); }
+  bool answers(const std::filesystem::path& support, std::chrono::milliseconds limit) const;
 
   std::filesystem::path home() const { return root / "home"; }
   std::filesystem::path support() const { return root / "support"; }

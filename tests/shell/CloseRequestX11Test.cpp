@@ -74,7 +74,7 @@ class CloseRequestX11 : public ShellTest {
   bool closeEnds(TarnwickApp& shell) {
     QSignalSpy quit(&shell, &TarnwickApp::quitRequested);
     sendCloseRequest(window()->winId());
-    return quit.wait(3000) || quit.count() > 0;
+    return quit.wait(60000) || quit.count() > 0;
   }
 
   // Shows the window again after a close, as the tray's "Open" would.

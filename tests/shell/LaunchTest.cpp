@@ -51,10 +51,10 @@ TEST_F(LaunchTest, CreatesTheDatabaseLinksTheHelperAndQuitsOnSigterm) {
   const fs::path link = run.support() / "bin" / "tarnwick-mcp";
   const pid_t pid = launch();
   ASSERT_GT(pid, 0);
-  ASSERT_TRUE(waitFor([&] { return fs::exists(database) && fs::is_symlink(link); }, 15s));
-  // Let the window come up before asking it to end.
-  std::this_thread::sleep_for(1500ms);
-  EXPECT_EQ(BundleRun::terminate(pid, 2s), 0);
+  ASSERT_TRUE(waitFor([&] { return fs::exists(database) && fs::is_symlink(link); }, 120s));
+  // Up, with its signal handlers in place, before it is asked to end.
+  EXPECT_TRUE(run.answers(120s));
+  EXPECT_EQ(BundleRun::terminate(pid, 60s), 0);
 
   EXPECT_EQ(fs::read_symlink(link), bundle / "Contents" / "Helpers" / "tarnwick-mcp");
   SQLite::Database db(database.string(), SQLite::OPEN_READONLY);

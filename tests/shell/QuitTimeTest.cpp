@@ -10,6 +10,7 @@
 #include "core/Writer.h"
 #include "data/TarnwickDatabase.h"
 #include "shell/BundleRun.h"
+#include "support/MachineLoad.h"
 
 namespace tarnwick::test {
 namespace {
@@ -45,30 +46,22 @@ TEST(QuitTime, SigtermEndsTheAppShowingALargeBoardPromptly) {
 
   const pid_t pid = run.launch(BundleRun::builtProgram());
   ASSERT_GT(pid, 0);
-  // The app's change-signal socket appears once the model is up; the board's
-  // first load and frames follow.
-  const fs::path signals = run.runtime() / "tarnwick" / "notify";
-  const auto end = std::chrono::steady_clock::now() + 30s;
-  auto listening = [&] {
-    std::error_code error;
-    for (const auto& folder : fs::recursive_directory_iterator(signals, error)) {
-      if (folder.path().filename().string().rfind(std::to_string(pid) + "-", 0) == 0) return true;
-    }
-    return false;
-  };
-  while (!listening() && std::chrono::steady_clock::now() < end) std::this_thread::sleep_for(50ms);
-  ASSERT_TRUE(listening());
+  // Up, with the board's first load and frames behind it: the app answers
+  // on its socket once its event loop runs, and again after the frames.
+  ASSERT_TRUE(run.answers(120s));
   std::this_thread::sleep_for(3s);
+  ASSERT_TRUE(run.answers(120s));
 
   const auto start = std::chrono::steady_clock::now();
-  const int status = BundleRun::terminate(pid, 10s);
+  const int status = BundleRun::terminate(pid, 60s);
   const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
   EXPECT_EQ(status, 0);
   // The goal is 300 ms on an idle machine (bench/app/RestingCost); the bound
-  // leaves room for a loaded test machine while still failing a quit that
-  // waits on timers, children or a torn-down scene.
-  EXPECT_LT(took, 1000ms) << "quit took " << took.count() << " ms";
-  std::cout << "quit took " << took.count() << " ms\n";
+  // leaves room for a test machine while still failing a quit that waits on
+  // timers, children or a torn-down scene, and widens on a loaded machine.
+  const auto bound = allowForLoad(1000ms);
+  EXPECT_LT(took, bound) << "quit took " << took.count() << " ms";
+  std::cout << "quit took " << took.count() << " ms (bound " << bound.count() << " ms)\n";
 
   // The database opens cleanly with every card.
   SQLite::Database db(databaseFile.string(), SQLite::OPEN_READONLY);

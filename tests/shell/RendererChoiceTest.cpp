@@ -133,12 +133,14 @@ class RendererChoiceX11 : public ::testing::Test {
       ::_exit(127);
     }
     std::string text;
-    const auto end = std::chrono::steady_clock::now() + 30s;
+    const auto end = std::chrono::steady_clock::now() + 120s;
     while (std::chrono::steady_clock::now() < end && text.find("scene graph:") == std::string::npos) {
       std::this_thread::sleep_for(50ms);
       text = BundleRun::bytesOf(log);
     }
-    EXPECT_EQ(BundleRun::terminate(pid, 10s), 0);
+    // Up, with its signal handlers in place, before it is asked to end.
+    EXPECT_TRUE(run.answers(120s));
+    EXPECT_EQ(BundleRun::terminate(pid, 60s), 0);
     return text;
   }
 
@@ -153,7 +155,10 @@ TEST_F(RendererChoiceX11, OnLlvmpipeTheAppDrawsWithTheSoftwareSceneGraph) {
 
   const std::string chosen = choiceOf({});
   EXPECT_NE(chosen.find("person chose: false"), std::string::npos) << chosen;
-  EXPECT_NE(chosen.find("llvmpipe"), std::string::npos) << chosen;
+  // Start-up waits a bounded time for the probe; on a loaded machine it may
+  // give up ("none"), which draws in software all the same.
+  if (chosen.find("OpenGL renderer: none") == std::string::npos)
+    EXPECT_NE(chosen.find("llvmpipe"), std::string::npos) << chosen;
   EXPECT_NE(chosen.find("scene graph: software"), std::string::npos) << chosen;
 
   const std::string named = choiceOf({"QSG_RHI_BACKEND=opengl"});

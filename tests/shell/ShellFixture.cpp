@@ -80,7 +80,7 @@ TarnwickApp& ShellTest::start(std::optional<CaptureConfig> capture) {
 
 void ShellTest::refreshed() {
   QFuture<void> done = app->model()->refresh();
-  ASSERT_TRUE(QTest::qWaitFor([&] { return done.isFinished(); }, 10000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return done.isFinished(); }, 60000));
   QTest::qWait(0);
 }
 

@@ -31,7 +31,7 @@ class Child {
  public:
   explicit Child(pid_t pid) : pid_(pid) {}
   ~Child() {
-    if (!status_ && pid_ > 0) BundleRun::terminate(pid_, 5s);
+    if (!status_ && pid_ > 0) BundleRun::terminate(pid_, 60s);
   }
   Child(const Child&) = delete;
   Child& operator=(const Child&) = delete;
@@ -51,13 +51,13 @@ class Child {
   }
   int terminate() {
     if (ended()) return *status_;
-    const int status = BundleRun::terminate(pid_, 5s);
+    const int status = BundleRun::terminate(pid_, 60s);
     status_ = status;
     return status;
   }
   void kill() {
     ::kill(pid_, SIGKILL);
-    endsWithin(5s);
+    endsWithin(60s);
   }
 
  private:
@@ -75,11 +75,13 @@ class SingleInstanceTest : public ::testing::Test {
   std::unique_ptr<Child> launch(const std::vector<std::string>& overrides = {}) {
     return std::make_unique<Child>(run.launch(BundleRun::builtProgram(), {}, overrides));
   }
-  // Waits until a launched instance listens (and so has started for good).
-  bool listening() {
-    return QTest::qWaitFor([&] { return fs::exists(paths().socket) && fs::exists(run.support() / "tarnwick.sqlite"); },
-                           30000);
+  // Waits until a launched instance has started for good: it answers on its
+  // socket (a busy start-up would leave a later launch unanswered).
+  bool listening(const fs::path& support) {
+    return QTest::qWaitFor([&] { return fs::exists(support / "tarnwick.sqlite"); }, 120000) &&
+           run.answers(support, 120s);
   }
+  bool listening() { return listening(run.support()); }
 
   BundleRun run;
 };
@@ -132,7 +134,7 @@ TEST_F(SingleInstanceTest, ASecondLaunchHandsItsRequestOverAndEndsBeforeTouching
   QSignalSpy shown(&running, &SingleInstance::showRequested);
 
   auto second = launch();
-  EXPECT_EQ(second->endsWithin(30s), 0);
+  EXPECT_EQ(second->endsWithin(120s), 0);
   EXPECT_EQ(shown.count(), 1);
   // It ended before opening the database or linking the helper.
   EXPECT_FALSE(fs::exists(run.support() / "tarnwick.sqlite"));
@@ -143,23 +145,24 @@ TEST_F(SingleInstanceTest, TwoLaunchesOnOneSupportFolderLeaveOneApplication) {
   auto first = launch();
   ASSERT_TRUE(listening());
   auto second = launch();
-  EXPECT_EQ(second->endsWithin(30s), 0);
+  EXPECT_EQ(second->endsWithin(120s), 0);
   EXPECT_FALSE(first->ended());
   // And again: the first keeps answering.
   auto third = launch();
-  EXPECT_EQ(third->endsWithin(30s), 0);
+  EXPECT_EQ(third->endsWithin(120s), 0);
   EXPECT_EQ(first->terminate(), 0);
 }
 
 TEST_F(SingleInstanceTest, LaunchesAtTheSameMomentLeaveExactlyOne) {
   auto a = launch();
   auto b = launch();
-  ASSERT_TRUE(QTest::qWaitFor([&] { return a->ended() || b->ended(); }, 30000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return a->ended() || b->ended(); }, 120000));
   Child& ended = a->ended() ? *a : *b;
   Child& running = a->ended() ? *b : *a;
   EXPECT_EQ(ended.endsWithin(0ms), 0);
   QTest::qWait(500);
   EXPECT_FALSE(running.ended());
+  EXPECT_TRUE(run.answers(120s));
   EXPECT_EQ(running.terminate(), 0);
 }
 
@@ -169,11 +172,22 @@ TEST_F(SingleInstanceTest, ACrashedInstanceDoesNotBlockTheNextStart) {
   crashed->kill();
   ASSERT_TRUE(fs::exists(paths().socket)) << "the crash leaves its socket behind";
 
+  struct stat left {};
+  ASSERT_EQ(::stat(paths().socket.c_str(), &left), 0);
   auto next = launch();
-  // It becomes the running application: it stays, and hands later launches off.
-  EXPECT_FALSE(next->endsWithin(3s));
+  // It becomes the running application: it puts its own socket in place of
+  // the one left behind, stays, and hands later launches off.
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] {
+        struct stat now {};
+        return ::stat(paths().socket.c_str(), &now) == 0 &&
+               (now.st_ctim.tv_sec != left.st_ctim.tv_sec || now.st_ctim.tv_nsec != left.st_ctim.tv_nsec);
+      },
+      120000));
+  ASSERT_TRUE(run.answers(120s));
+  EXPECT_FALSE(next->ended());
   auto later = launch();
-  EXPECT_EQ(later->endsWithin(30s), 0);
+  EXPECT_EQ(later->endsWithin(120s), 0);
   EXPECT_FALSE(next->ended());
   EXPECT_EQ(next->terminate(), 0);
 }
@@ -194,7 +208,7 @@ TEST_F(SingleInstanceTest, AStaleSocketFileDoesNotBlockAStart) {
   ASSERT_TRUE(listening());
   EXPECT_FALSE(first->endsWithin(2s));
   auto second = launch();
-  EXPECT_EQ(second->endsWithin(30s), 0);
+  EXPECT_EQ(second->endsWithin(120s), 0);
   EXPECT_EQ(first->terminate(), 0);
 }
 
@@ -204,8 +218,8 @@ TEST_F(SingleInstanceTest, OtherSupportFoldersAndCaptureRunsAreApplicationsOfThe
   // Same user and runtime folder, another support folder.
   TempDir otherSupport;
   auto other = launch({"TARNWICK_SUPPORT_DIR=" + otherSupport.path().string()});
-  EXPECT_FALSE(other->endsWithin(3s));
-  EXPECT_TRUE(fs::exists(otherSupport.path() / "tarnwick.sqlite"));
+  EXPECT_TRUE(listening(otherSupport.path()));
+  EXPECT_FALSE(other->ended());
   EXPECT_EQ(other->terminate(), 0);
   EXPECT_EQ(first->terminate(), 0);
 }

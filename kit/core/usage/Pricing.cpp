@@ -53,8 +53,8 @@ std::optional<std::filesystem::path> resourcePath() {
     auto bundled = bundledPath(*dir);
     if (isFile(bundled)) return bundled;
   }
-  // The compiler gives this file's own path; the price file lives next to it.
-  auto beside = std::filesystem::path(__FILE__).parent_path() / "Pricing.json";
+  // A run from the build tree: the file beside the sources.
+  auto beside = std::filesystem::path(TARNWICK_PRICING_SOURCE_FILE);
   if (isFile(beside)) return beside;
   return std::nullopt;
 }

@@ -1,4 +1,6 @@
 // The search palette over its scrim, searching a real database.
+#include <algorithm>
+
 #include <QTest>
 
 #include "SheetScene.h"
@@ -68,7 +70,14 @@ class CommandPaletteTest : public SheetTest {
     })) << text << ": " << board.model->paletteResultsModel()->count();
     board.components.scene.settle();
   }
-  QList<QQuickItem*> rows() { return visibleItems(find("paletteList"), "paletteRow"); }
+  // The shown rows from the top (the view's children are in no order).
+  QList<QQuickItem*> rows() {
+    QList<QQuickItem*> shown = visibleItems(find("paletteList"), "paletteRow");
+    std::sort(shown.begin(), shown.end(), [](QQuickItem* a, QQuickItem* b) {
+      return a->mapToScene(QPointF()).y() < b->mapToScene(QPointF()).y();
+    });
+    return shown;
+  }
   int windowEscapes() { return find("palettePage")->property("windowEscapes").toInt(); }
 
   std::string norvel;

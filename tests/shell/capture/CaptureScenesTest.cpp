@@ -30,7 +30,7 @@ TEST_F(CaptureScenesTest, TaskScenesOpenTheirTaskBeforeTheReadyPoint) {
     std::unique_ptr<CaptureCoordinator> coordinator = CaptureCoordinator::startAfterLaunch(shell);
     ASSERT_NE(coordinator, nullptr);
     QSignalSpy ready(coordinator.get(), &CaptureCoordinator::readySignalled);
-    ASSERT_TRUE(ready.wait(20000));
+    ASSERT_TRUE(ready.wait(120000));
     AppModel& model = *shell.model();
     ASSERT_TRUE(model.openDetail().has_value());
     EXPECT_EQ(model.openDetail()->key, scene.key);

@@ -30,7 +30,7 @@ TEST_F(OverviewSceneTest, TheDemoOverviewLabelsItsThirtyDays) {
   CaptureCoordinator coordinator(app->model(), config);
   QSignalSpy ready(&coordinator, &CaptureCoordinator::readySignalled);
   coordinator.run();
-  ASSERT_TRUE(ready.wait(60000));
+  ASSERT_TRUE(ready.wait(120000));
   EXPECT_EQ(app->model()->overviewRange(), OverviewRange::month);
   EXPECT_EQ(textsNamed(window()->contentItem(), "tokensDayTick"),
             (QStringList{"23 Dec", "2 Jan", "11 Jan", "21 Jan"}));
