@@ -1,6 +1,7 @@
 // The search palette over its scrim, searching a real database.
 #include <QTest>
 
+#include "RootActions.h"
 #include "SheetScene.h"
 #include "core/WriterInputs.h"
 
@@ -14,6 +15,7 @@ const char* kPalettePage = R"(
 Rectangle {
     id: page
     required property QtObject model
+    required property RootActions actions
     property int windowEscapes: 0
     objectName: "palettePage"
     width: 960
@@ -22,9 +24,7 @@ Rectangle {
     PaletteOverlay {
         anchors.fill: parent
         model: page.model
-        actions: QtObject {
-            function closePalette() { page.model.closePalette(); }
-        }
+        actions: page.actions
     }
     Shortcut {
         sequence: "Escape"
@@ -68,14 +68,22 @@ class CommandPaletteTest : public SheetTest {
   }
   QList<QQuickItem*> rows() { return visibleItems(find("paletteList"), "paletteRow"); }
   int windowEscapes() { return find("palettePage")->property("windowEscapes").toInt(); }
+  // The page with the window's own root actions over the scene's model.
+  QQuickItem* page() {
+    actions = std::make_unique<RootActions>(board.model.get(), &undoStack);
+    return board.components.create(kPalettePage, {{"model", QVariant::fromValue<QObject*>(board.model.get())},
+                                                  {"actions", QVariant::fromValue<QObject*>(actions.get())}});
+  }
 
   std::string norvel;
   std::vector<std::string> ids;
+  QUndoStack undoStack;
+  std::unique_ptr<RootActions> actions;
 };
 
 TEST_F(CommandPaletteTest, OpensBlankFindsByNumberAndSaysWhenNothingMatches) {
   seed();
-  ASSERT_TRUE(host(kPalettePage));
+  ASSERT_TRUE(page());
   open();
   // Only the search row, with the cursor in the field and the placeholder.
   EXPECT_EQ(find("paletteList"), nullptr);
@@ -119,7 +127,7 @@ TEST_F(CommandPaletteTest, OpensBlankFindsByNumberAndSaysWhenNothingMatches) {
 
 TEST_F(CommandPaletteTest, ArrowsStayInRangeKeepTheRowInViewAndReturnOrAClickOpens) {
   seed();
-  ASSERT_TRUE(host(kPalettePage));
+  ASSERT_TRUE(page());
   open();
   search("sync", 20);
   QQuickItem* list = find("paletteList");

@@ -10,8 +10,8 @@ Row {
     id: group
 
     required property AppModel model
-    required property QtObject actions
-    required property QtObject bindings
+    required property RootActions actions
+    required property RootBindings bindings
 
     readonly property int backlogCount: model.boardHeader.backlogCount || 0
 
