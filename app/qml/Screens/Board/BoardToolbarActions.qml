@@ -17,7 +17,8 @@ Row {
     // BoardRules).
     readonly property var header: model.boardHeader
     readonly property var texts: BoardRules.toolbar("", "", false)
-    readonly property int backlogCount: header.backlogCount || 0
+    // Bindings run in no set order: the maps may not be read yet.
+    readonly property int backlogCount: (header && header.backlogCount) || 0
 
     objectName: "boardToolbarActions"
     spacing: 8
@@ -122,7 +123,7 @@ Row {
         objectName: "newTaskButton"
         anchors.verticalCenter: parent.verticalCenter
         title: qsTr("New task")
-        shortcut: group.texts.newTaskKey
+        shortcut: group.texts ? group.texts.newTaskKey : undefined
         onClicked: group.model.newTask()
     }
 
