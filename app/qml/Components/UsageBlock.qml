@@ -88,7 +88,7 @@ Item {
             Repeater {
                 // Each line carries whether costs show, so the row reads
                 // only its own data.
-                model: Array.from(root.usage.lines, entry => Object.assign({ "hasCost": root.usage.hasCost }, entry))
+                model: Array.from(root.usage.lines || [], entry => Object.assign({ "hasCost": root.usage.hasCost }, entry))
                 delegate: Item {
                     id: line
                     required property var modelData

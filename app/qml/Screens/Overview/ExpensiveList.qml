@@ -21,7 +21,7 @@ Column {
 
     Repeater {
         // Each row carries whether costs show, so it reads only its own data.
-        model: Array.from(list.rows, entry => Object.assign({ "showsCost": list.figures.showsCost === true }, entry))
+        model: Array.from(list.rows || [], entry => Object.assign({ "showsCost": list.figures.showsCost === true }, entry))
 
         Item {
             id: row

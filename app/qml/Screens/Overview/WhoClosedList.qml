@@ -35,7 +35,7 @@ Column {
     Repeater {
         // Each row carries the names' column width, so it reads only its
         // own data.
-        model: Array.from(list.rows, entry => Object.assign({ "nameWidth": list.nameWidth }, entry))
+        model: Array.from(list.rows || [], entry => Object.assign({ "nameWidth": list.nameWidth }, entry))
 
         Row {
             id: row
