@@ -10,7 +10,7 @@
 #include "model/platform/GlobalHotKeys.h"
 #include "model/platform/ScreenshotTool.h"
 #include "model/settings/Preferences.h"
-#include "shell/QuickAddForm.h"
+#include "QuickAddForm.h"
 #include "model/platform/Platform.h"
 #include "model/TaskCreation.h"
 #include "model/MenuLists.h"

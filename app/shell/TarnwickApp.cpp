@@ -10,10 +10,10 @@
 #include "shell/MainWindowLife.h"
 #include "shell/OverviewSeries.h"
 #include "model/settings/Preferences.h"
-#include "shell/RootActions.h"
-#include "shell/RootBindings.h"
+#include "RootActions.h"
+#include "RootBindings.h"
 #include "shell/SceneRules.h"
-#include "shell/ShellMenus.h"
+#include "ShellMenus.h"
 #include "shell/TrayHost.h"
 #include "shell/TrayMenu.h"
 #include "model/MenuLists.h"
@@ -22,7 +22,7 @@
 namespace tarnwick {
 
 TarnwickApp::TarnwickApp(StartUpResult startUp, Services services, QObject* parent)
-    : QObject(parent), startUp_(std::move(startUp)), services_(services) {
+    : AppShell(parent), startUp_(std::move(startUp)), services_(services) {
   preferences_ = new Preferences(this);
   // The model reads the person's preferences through the same object the
   // settings window writes.
@@ -114,21 +114,15 @@ bool TarnwickApp::load() {
   return true;
 }
 
-void TarnwickApp::setSettingsOpen(bool open) {
-  if (settingsOpen_ == open) return;
-  settingsOpen_ = open;
-  emit settingsOpenChanged();
-  if (open && settingsWindow_) {
-    settingsWindow_->raise();
-    settingsWindow_->requestActivate();
-  }
+void TarnwickApp::settingsShown() {
+  if (!settingsWindow_) return;
+  settingsWindow_->raise();
+  settingsWindow_->requestActivate();
 }
 
 void TarnwickApp::openMainWindow() {
   if (windowLife_) windowLife_->bringForward();
 }
-
-void TarnwickApp::quit() { emit quitRequested(); }
 
 bool TarnwickApp::quitsOnClose() const {
   return SceneRules::quitsOnClose(preferences_->menuBarEnabled(), services_.tray && services_.tray->available());

@@ -11,6 +11,7 @@
 #include <QQuickWindow>
 #include <QUndoStack>
 
+#include "AppShell.h"
 #include "model/AppModel.h"
 #include "model/platform/Platform.h"
 #include "shell/StartUp.h"
@@ -27,10 +28,10 @@ class TrayHost;
 class TaskMenuActions;
 class TrayMenu;
 
-class TarnwickApp : public QObject {
+// The windows read it as an AppShell: whether the settings window shows, and
+// quit().
+class TarnwickApp : public AppShell {
   Q_OBJECT
-  // Whether the settings window is shown.
-  Q_PROPERTY(bool settingsOpen READ settingsOpen WRITE setSettingsOpen NOTIFY settingsOpenChanged)
 
  public:
   // What the process provides. The platform's clock and application state
@@ -65,19 +66,14 @@ class TarnwickApp : public QObject {
   QQuickWindow* mainWindow() const { return mainWindow_; }
   QQuickWindow* settingsWindow() const { return settingsWindow_; }
 
-  bool settingsOpen() const { return settingsOpen_; }
-  void setSettingsOpen(bool open);
   // Shows, raises and activates the main window.
   Q_INVOKABLE void openMainWindow();
-  // Asks the application to end (the menus' and tray's "Quit Tarnwick").
-  Q_INVOKABLE void quit();
   // Whether closing the main window ends the application now.
   bool quitsOnClose() const;
 
- signals:
-  void settingsOpenChanged();
-  // The person (or a signal) asked the application to end.
-  void quitRequested();
+ protected:
+  // Raises and activates the settings window.
+  void settingsShown() override;
 
  private:
   void applyScheme();
@@ -98,7 +94,6 @@ class TarnwickApp : public QObject {
   std::unique_ptr<QQmlApplicationEngine> engine_;
   QPointer<QQuickWindow> mainWindow_;
   QPointer<QQuickWindow> settingsWindow_;
-  bool settingsOpen_ = false;
 };
 
 }  // namespace tarnwick

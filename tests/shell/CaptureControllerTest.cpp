@@ -16,7 +16,7 @@
 #include "platform/XcbGlobalHotKeys.h"
 #include "shell/CaptureController.h"
 #include "model/settings/Preferences.h"
-#include "shell/QuickAddForm.h"
+#include "QuickAddForm.h"
 #include "shell/ShellFixture.h"
 #include "shell/TrayMenu.h"
 #include "support/app/PrivateXServer.h"

@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "model/TaskCreation.h"
-#include "shell/RootActions.h"
-#include "shell/RootRules.h"
+#include "RootActions.h"
+#include "RootRules.h"
 #include "shell/SceneRules.h"
 #include "shell/TrayMenu.h"
 

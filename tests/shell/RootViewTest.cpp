@@ -6,8 +6,8 @@
 
 #include "data/Queries.h"
 #include "model/settings/Preferences.h"
-#include "shell/RootActions.h"
-#include "shell/RootBindings.h"
+#include "RootActions.h"
+#include "RootBindings.h"
 #include "TaskMenuActions.h"
 #include "shell/ShellFixture.h"
 #include "model/Navigation.h"

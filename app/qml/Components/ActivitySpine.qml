@@ -34,7 +34,8 @@ Item {
                 // A list hands each map over as modelData; the keyed model
                 // gives its roles (actor, text, timeText) on `model` itself.
                 required property var model
-                width: feed.width
+                // The column that holds it: the feed.
+                width: parent ? parent.width : 0
                 row: model.modelData !== undefined ? model.modelData : model
             }
         }

@@ -35,14 +35,19 @@ Item {
     // Made only for the git actor: the symbol's paths are costly on every
     // other avatar of a full board.
     Loader {
+        id: branchGlyph
         anchors.centerIn: parent
         active: avatar.isGit
         sourceComponent: SymbolGlyph {
             objectName: "branch"
             name: "arrow.triangle.branch"
-            size: avatar.size * 0.52
             weight: 0.11
             color: ActorPalette.initialsInk
         }
+    }
+    Binding {
+        target: branchGlyph.item
+        property: "size"
+        value: avatar.size * 0.52
     }
 }

@@ -39,7 +39,6 @@ Item {
     }
 
     component Note: Text {
-        width: content.width
         visible: text.length > 0
         textFormat: Text.PlainText
         wrapMode: Text.Wrap
@@ -75,6 +74,7 @@ Item {
         }
 
         Note {
+            width: content.width
             objectName: "usageFollowUp"
             text: root.usage.followUpNote
             color: Palette.inkSecondary
@@ -86,12 +86,15 @@ Item {
             topPadding: 4
             spacing: 8
             Repeater {
-                model: root.usage.lines
+                // Each line carries whether costs show, so the row reads
+                // only its own data.
+                model: Array.from(root.usage.lines || [], entry => Object.assign({ "hasCost": root.usage.hasCost }, entry))
                 delegate: Item {
                     id: line
                     required property var modelData
                     objectName: "usageLine_" + modelData.id
-                    width: content.width
+                    // The lines' column, as wide as the block's content.
+                    width: parent ? parent.width : 0
                     height: Math.max(lineLabel.implicitHeight, tokens.implicitHeight)
 
                     Text {
@@ -138,7 +141,7 @@ Item {
                     Text {
                         id: cost
                         objectName: "usageLineCost"
-                        visible: root.usage.hasCost
+                        visible: line.modelData.hasCost
                         anchors.right: parent.right
                         anchors.verticalCenter: parent.verticalCenter
                         width: 64
@@ -153,11 +156,13 @@ Item {
         }
 
         Note {
+            width: content.width
             objectName: "usageModels"
             text: root.usage.modelsNote
             color: Palette.inkTertiary
         }
         Note {
+            width: content.width
             objectName: "usageUnpriced"
             text: root.usage.unpricedNote
             color: Palette.inkTertiary

@@ -7,22 +7,32 @@ import Tarnwick
 Item {
     id: shadow
 
-    property var token: Shadow.card
+    property shadowToken token: Shadow.card
     // Corner radius of the shape that casts the shadow.
     property real radius: 0
 
     Repeater {
-        model: shadow.token.layers
+        // Each layer carries the token's offset and colour and the shape's
+        // corner radius, so a rectangle reads only its own layer and the
+        // shadow's size through its parent.
+        model: Array.from(shadow.token.layers, layer => ({
+            "spread": layer.spread,
+            "opacity": layer.opacity,
+            "x": shadow.token.x,
+            "y": shadow.token.y,
+            "color": shadow.token.color,
+            "radius": shadow.radius
+        }))
 
         Rectangle {
             required property var modelData
 
-            x: shadow.token.x - modelData.spread
-            y: shadow.token.y - modelData.spread
-            width: shadow.width + 2 * modelData.spread
-            height: shadow.height + 2 * modelData.spread
-            radius: Math.max(0, shadow.radius + modelData.spread)
-            color: Qt.rgba(shadow.token.color.r, shadow.token.color.g, shadow.token.color.b, 1)
+            x: modelData.x - modelData.spread
+            y: modelData.y - modelData.spread
+            width: (parent ? parent.width : 0) + 2 * modelData.spread
+            height: (parent ? parent.height : 0) + 2 * modelData.spread
+            radius: Math.max(0, modelData.radius + modelData.spread)
+            color: Qt.rgba(modelData.color.r, modelData.color.g, modelData.color.b, 1)
             opacity: modelData.opacity
         }
     }

@@ -4,6 +4,7 @@
 #include <QTest>
 
 #include "BoardScene.h"
+#include "RootActions.h"
 
 namespace tarnwick::test {
 namespace {
@@ -24,15 +25,11 @@ Rectangle {
     }
 })";
 
-// The sidebar with the few root actions it calls here.
+// The sidebar with the window's root actions.
 const char* kSidebar = R"(
 Sidebar {
-    id: bar
     width: 232
     height: 640
-    actions: QtObject {
-        function openSearch() { bar.model.paletteOpen = true; }
-    }
 })";
 
 TEST(BoardGuide, AnEmptyProjectShowsTheGuideAboveTheLanes) {
@@ -61,7 +58,10 @@ TEST(Sidebar, LauncherOpensThePaletteAndGivesTheFocusUp) {
   BoardScene scene({232, 640});
   scene.project("Norvel", "NV");
   scene.load();
-  QQuickItem* bar = scene.components.create(kSidebar, {{"model", QVariant::fromValue<QObject*>(scene.model.get())}});
+  QUndoStack undoStack;
+  RootActions actions(scene.model.get(), &undoStack);
+  QQuickItem* bar = scene.components.create(kSidebar, {{"model", QVariant::fromValue<QObject*>(scene.model.get())},
+                                                       {"actions", QVariant::fromValue<QObject*>(&actions)}});
   ASSERT_TRUE(bar);
   QQuickItem* field = findItem(bar, "searchField");
   ASSERT_TRUE(field);

@@ -3,6 +3,7 @@
 
 #include <QTest>
 
+#include "RootActions.h"
 #include "SheetScene.h"
 #include "core/WriterInputs.h"
 #include "data/Enums.h"
@@ -18,6 +19,7 @@ const char* kPalettePage = R"(
 Rectangle {
     id: page
     required property QtObject model
+    required property RootActions actions
     property int windowEscapes: 0
     objectName: "palettePage"
     width: 960
@@ -26,9 +28,7 @@ Rectangle {
     PaletteOverlay {
         anchors.fill: parent
         model: page.model
-        actions: QtObject {
-            function closePalette() { page.model.closePalette(); }
-        }
+        actions: page.actions
     }
     Shortcut {
         sequence: "Escape"
@@ -79,14 +79,22 @@ class CommandPaletteTest : public SheetTest {
     return shown;
   }
   int windowEscapes() { return find("palettePage")->property("windowEscapes").toInt(); }
+  // The page with the window's own root actions over the scene's model.
+  QQuickItem* page() {
+    actions = std::make_unique<RootActions>(board.model.get(), &undoStack);
+    return board.components.create(kPalettePage, {{"model", QVariant::fromValue<QObject*>(board.model.get())},
+                                                  {"actions", QVariant::fromValue<QObject*>(actions.get())}});
+  }
 
   std::string norvel;
   std::vector<std::string> ids;
+  QUndoStack undoStack;
+  std::unique_ptr<RootActions> actions;
 };
 
 TEST_F(CommandPaletteTest, OpensBlankFindsByNumberAndSaysWhenNothingMatches) {
   seed();
-  ASSERT_TRUE(host(kPalettePage));
+  ASSERT_TRUE(page());
   open();
   // Only the search row, with the cursor in the field and the placeholder.
   EXPECT_EQ(find("paletteList"), nullptr);
@@ -130,7 +138,7 @@ TEST_F(CommandPaletteTest, OpensBlankFindsByNumberAndSaysWhenNothingMatches) {
 
 TEST_F(CommandPaletteTest, ArrowsStayInRangeKeepTheRowInViewAndReturnOrAClickOpens) {
   seed();
-  ASSERT_TRUE(host(kPalettePage));
+  ASSERT_TRUE(page());
   open();
   search("sync", 20);
   QQuickItem* list = find("paletteList");

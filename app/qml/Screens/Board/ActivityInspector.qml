@@ -10,7 +10,7 @@ Rectangle {
     id: inspector
 
     required property AppModel model
-    required property QtObject actions
+    required property RootActions actions
 
     property var content: BoardRules.inspector(model)
     readonly property bool sinceOnly: model.activitySinceOnly

@@ -9,7 +9,7 @@ Rectangle {
     id: content
 
     required property AppModel model
-    required property QtObject actions
+    required property RootActions actions
     property TaskMenuActions menuActions: null
 
     readonly property var header: model.boardHeader

@@ -10,10 +10,15 @@ Row {
     id: group
 
     required property AppModel model
-    required property QtObject actions
-    required property QtObject bindings
+    required property RootActions actions
+    required property RootBindings bindings
 
-    readonly property int backlogCount: model.boardHeader.backlogCount || 0
+    // The board header and the toolbar's texts (maps from the model and
+    // BoardRules).
+    readonly property var header: model.boardHeader
+    readonly property var texts: BoardRules.toolbar("", "", false)
+    // Bindings run in no set order: the maps may not be read yet.
+    readonly property int backlogCount: (header && header.backlogCount) || 0
 
     objectName: "boardToolbarActions"
     spacing: 8
@@ -24,7 +29,7 @@ Row {
         objectName: "backlogButton"
         anchors.verticalCenter: parent.verticalCenter
         implicitHeight: 30
-        implicitWidth: backlogFace.implicitWidth + 24
+        implicitWidth: contentItem.implicitWidth + 24
         padding: 0
         focusPolicy: Qt.TabFocus
         Accessible.role: Accessible.Button
@@ -38,8 +43,8 @@ Row {
             border.color: Palette.lineStrong
         }
         contentItem: Item {
+            implicitWidth: children[0].implicitWidth
             Row {
-                id: backlogFace
                 anchors.centerIn: parent
                 spacing: 8
                 StyledText {
@@ -118,7 +123,7 @@ Row {
         objectName: "newTaskButton"
         anchors.verticalCenter: parent.verticalCenter
         title: qsTr("New task")
-        shortcut: BoardRules.toolbar("", "", false).newTaskKey
+        shortcut: group.texts ? group.texts.newTaskKey : undefined
         onClicked: group.model.newTask()
     }
 

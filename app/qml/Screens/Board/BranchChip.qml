@@ -8,7 +8,8 @@ import Tarnwick
 Rectangle {
     id: chip
 
-    required property string branch
+    // Set by whoever shows it, as soon as it is made.
+    property string branch
     // The toolbar's texts (a map from BoardRules).
     readonly property var texts: BoardRules.toolbar("", chip.branch, false)
 

@@ -24,7 +24,7 @@ Row {
         objectName: "backButton"
         anchors.verticalCenter: parent.verticalCenter
         implicitHeight: 30
-        implicitWidth: face.implicitWidth + 24
+        implicitWidth: contentItem.implicitWidth + 24
         padding: 0
         focusPolicy: Qt.TabFocus
         hoverEnabled: true
@@ -43,8 +43,8 @@ Row {
             border.color: Palette.lineStrong
         }
         contentItem: Item {
+            implicitWidth: children[0].implicitWidth
             Row {
-                id: face
                 anchors.centerIn: parent
                 spacing: 4
                 SymbolGlyph {

@@ -51,8 +51,11 @@ Row {
         anchors.verticalCenter: parent.verticalCenter
         active: label.branch !== ""
         visible: active
-        sourceComponent: BranchChip {
-            branch: label.branch
-        }
+        sourceComponent: BranchChip {}
+    }
+    Binding {
+        target: branchSlot.item
+        property: "branch"
+        value: label.branch
     }
 }

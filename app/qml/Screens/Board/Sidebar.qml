@@ -11,7 +11,7 @@ Rectangle {
     id: sidebar
 
     required property AppModel model
-    required property QtObject actions
+    required property RootActions actions
 
     readonly property var hints: BoardRules.sidebarHints()
     property string renamingId: ""

@@ -56,7 +56,6 @@ Rectangle {
 
     component Group: Column {
         property alias label: groupLabel.text
-        width: column.width
         spacing: 8
         Label {
             id: groupLabel
@@ -87,6 +86,7 @@ Rectangle {
         }
 
         Group {
+            width: column.width
             label: sheet.isBug ? "Summary" : "Title"
             SheetField {
                 id: titleField
@@ -99,6 +99,7 @@ Rectangle {
         }
 
         Group {
+            width: column.width
             visible: !sheet.isBug
             label: "Description"
             SheetField {
@@ -112,6 +113,7 @@ Rectangle {
         }
 
         Group {
+            width: column.width
             visible: !sheet.isBug
             label: "Acceptance criteria"
             SheetField {
@@ -125,6 +127,7 @@ Rectangle {
         }
 
         Group {
+            width: column.width
             visible: sheet.isBug
             label: "What happened"
             SheetField {

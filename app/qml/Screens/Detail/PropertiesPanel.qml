@@ -83,7 +83,8 @@ Rectangle {
                         id: historyRow
                         required property var modelData
                         objectName: "historyRow"
-                        width: content.width
+                        // The history section, as wide as the panel's content.
+                        width: parent ? parent.width : 0
                         spacing: 0
                         Text {
                             width: parent.width

@@ -9,7 +9,7 @@ Item {
     id: screen
 
     required property AppModel model
-    required property QtObject actions
+    required property RootActions actions
     // The root's task menu (open, move, priority, copies, archive, delete).
     property TaskMenuActions menuActions: null
     property bool bugsOnly: false
@@ -31,11 +31,15 @@ Item {
     }
 
     Loader {
+        id: emptyState
         anchors.fill: parent
         active: screen.bugsOnly && rows.firstGroup === ""
         sourceComponent: BugsEmptyState {
             objectName: "bugsEmptyState"
-            onNewBug: screen.model.newBug()
         }
+    }
+    Connections {
+        target: emptyState.item
+        function onNewBug() { screen.model.newBug(); }
     }
 }

@@ -23,8 +23,8 @@ Item {
 
             x: -modelData.grow
             y: 3 - modelData.grow
-            width: tip.width + 2 * modelData.grow
-            height: tip.height + 2 * modelData.grow
+            width: (parent ? parent.width : 0) + 2 * modelData.grow
+            height: (parent ? parent.height : 0) + 2 * modelData.grow
             radius: 8 + modelData.grow
             color: Qt.rgba(0, 0, 0, modelData.alpha)
         }

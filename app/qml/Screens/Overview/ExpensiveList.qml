@@ -20,13 +20,14 @@ Column {
     }
 
     Repeater {
-        model: list.rows
+        // Each row carries whether costs show, so it reads only its own data.
+        model: Array.from(list.rows || [], entry => Object.assign({ "showsCost": list.figures.showsCost === true }, entry))
 
         Item {
             id: row
             required property var modelData
             objectName: "expensiveRow"
-            width: list.width
+            width: parent ? parent.width : 0
             height: Math.max(key.implicitHeight, title.implicitHeight)
 
             StyledText {
@@ -89,7 +90,7 @@ Column {
                 }
                 StyledText {
                     objectName: "expensiveCost"
-                    visible: list.figures.showsCost === true
+                    visible: row.modelData.showsCost
                     width: 48
                     textStyle: "small"
                     color: Palette.inkTertiary

@@ -24,7 +24,7 @@ Column {
             id: entry
             required property var modelData
             objectName: "milestoneRow"
-            width: list.width
+            width: parent ? parent.width : 0
             spacing: 4
 
             Item {

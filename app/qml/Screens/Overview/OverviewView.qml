@@ -10,7 +10,7 @@ Flickable {
     id: view
 
     required property AppModel model
-    required property QtObject actions
+    required property RootActions actions
 
     readonly property var metrics: model.overviewMetrics || ({})
     // What the pointer hovers over: a burn-up day, a tokens day, a bucket.

@@ -33,13 +33,15 @@ Column {
     }
 
     Repeater {
-        model: list.rows
+        // Each row carries the names' column width, so it reads only its
+        // own data.
+        model: Array.from(list.rows || [], entry => Object.assign({ "nameWidth": list.nameWidth }, entry))
 
         Row {
             id: row
             required property var modelData
             objectName: "whoClosedRow"
-            width: list.width
+            width: parent ? parent.width : 0
             height: 18
             spacing: 8
 
@@ -51,7 +53,7 @@ Column {
             StyledText {
                 objectName: "actorName"
                 anchors.verticalCenter: parent.verticalCenter
-                width: list.nameWidth
+                width: row.modelData.nameWidth
                 textStyle: "ui"
                 color: Palette.inkSecondary
                 text: row.modelData.actor.displayName
@@ -60,7 +62,7 @@ Column {
             Item {
                 id: track
                 anchors.verticalCenter: parent.verticalCenter
-                width: Math.max(0, row.width - 18 - list.nameWidth - count.width - 3 * row.spacing)
+                width: Math.max(0, row.width - 18 - row.modelData.nameWidth - count.width - 3 * row.spacing)
                 height: 10
 
                 Rectangle {

@@ -148,7 +148,7 @@ Rectangle {
                     delegate: KeyedRow {
                         required property var modelData
                         objectName: "planTask_" + modelData.key
-                        width: content.width
+                        width: parent ? parent.width : 0
                         key: modelData.key
                         title: modelData.title
                         trailing: modelData.statusTitle
@@ -171,7 +171,7 @@ Rectangle {
                     model: page.detail.mostExpensive
                     delegate: KeyedRow {
                         required property var modelData
-                        width: content.width
+                        width: parent ? parent.width : 0
                         key: modelData.key
                         title: modelData.title
                         trailing: modelData.summary

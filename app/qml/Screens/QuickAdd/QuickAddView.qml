@@ -11,7 +11,7 @@ import Tarnwick
 Rectangle {
     id: view
 
-    required property QtObject form
+    required property QuickAddForm form
 
     objectName: "quickAddView"
     color: Palette.bgWindow

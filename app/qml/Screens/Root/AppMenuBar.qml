@@ -8,11 +8,11 @@ import Tarnwick
 MenuBar {
     id: bar
 
-    required property QtObject app
+    required property AppShell app
     required property AppModel model
-    required property QtObject shellMenus
-    required property QtObject preferences
-    required property QtObject undoStack
+    required property ShellMenus shellMenus
+    required property Preferences preferences
+    required property UndoStack undoStack
 
     objectName: "menuBar"
 

@@ -8,8 +8,8 @@ import Tarnwick
 Item {
     id: strip
 
-    required property QtObject bindings
-    required property QtObject actions
+    required property RootBindings bindings
+    required property RootActions actions
 
     objectName: "bannerStrip"
     height: capsule.visible ? capsule.y + capsule.height : 0

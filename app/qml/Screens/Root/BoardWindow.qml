@@ -11,10 +11,10 @@ Item {
     id: boardWindow
 
     required property AppModel model
-    required property QtObject actions
-    required property QtObject bindings
+    required property RootActions actions
+    required property RootBindings bindings
     // The task menu of every card and row (TaskContextMenu.actions).
-    required property QtObject taskMenuActions
+    required property TaskMenuActions taskMenuActions
 
     objectName: "boardWindow"
 

@@ -10,10 +10,10 @@ Item {
     id: column
 
     required property AppModel model
-    required property QtObject actions
-    required property QtObject bindings
+    required property RootActions actions
+    required property RootBindings bindings
     // Handed to the board, list and bugs screens for their task menus.
-    required property QtObject taskMenuActions
+    required property TaskMenuActions taskMenuActions
 
     readonly property string route: bindings.detailRoute
 

@@ -8,8 +8,8 @@ Rectangle {
     id: inspector
 
     required property AppModel model
-    required property QtObject actions
-    required property QtObject bindings
+    required property RootActions actions
+    required property RootBindings bindings
 
     color: Palette.bgWindow
 

@@ -9,7 +9,7 @@ Item {
     id: overlay
 
     required property AppModel model
-    required property QtObject actions
+    required property RootActions actions
 
     objectName: "paletteOverlay"
     opacity: model.paletteOpen ? 1 : 0

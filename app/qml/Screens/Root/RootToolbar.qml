@@ -11,8 +11,8 @@ ToolBar {
     id: bar
 
     required property AppModel model
-    required property QtObject actions
-    required property QtObject bindings
+    required property RootActions actions
+    required property RootBindings bindings
 
     objectName: "rootToolbar"
     implicitHeight: 52

@@ -11,9 +11,9 @@ Item {
     id: root
 
     required property AppModel model
-    required property QtObject actions
-    required property QtObject bindings
-    required property QtObject taskMenuActions
+    required property RootActions actions
+    required property RootBindings bindings
+    required property TaskMenuActions taskMenuActions
 
     objectName: "rootView"
 

@@ -9,14 +9,14 @@ import Tarnwick
 ApplicationWindow {
     id: window
 
-    required property QtObject app
+    required property AppShell app
     required property AppModel model
-    required property QtObject actions
-    required property QtObject bindings
-    required property QtObject menus
-    required property QtObject preferences
-    required property QtObject undoStack
-    required property QtObject taskMenuActions
+    required property RootActions actions
+    required property RootBindings bindings
+    required property ShellMenus menus
+    required property Preferences preferences
+    required property UndoStack undoStack
+    required property TaskMenuActions taskMenuActions
 
     objectName: "settingsWindow"
     title: "Settings"

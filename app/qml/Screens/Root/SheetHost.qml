@@ -11,7 +11,7 @@ Popup {
 
     property bool open: false
     property string slotName
-    property alias content: contentSlot.sourceComponent
+    property Component content
 
     signal dismissed
 
@@ -47,8 +47,8 @@ Popup {
     }
 
     contentItem: Loader {
-        id: contentSlot
         objectName: host.slotName
         active: host.visible
+        sourceComponent: host.content
     }
 }

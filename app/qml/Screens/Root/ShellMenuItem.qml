@@ -29,50 +29,13 @@ MenuItem {
     rightPadding: 10
     implicitWidth: Math.max(220, contentItem.implicitWidth + leftPadding + rightPadding)
 
-    contentItem: Item {
-        Rectangle {
-            visible: item.separator
-            anchors.verticalCenter: parent.verticalCenter
-            width: parent.width
-            height: 1
-            color: Palette.lineSubtle
-        }
-
-        implicitWidth: label.implicitWidth + (item.hint !== "" ? hintLabel.implicitWidth + 32 : 0)
-                       + (item.choice ? 20 : 0)
-        implicitHeight: item.separator ? 1 : Math.max(label.implicitHeight, 22)
-
-        Text {
-            id: label
-            visible: !item.separator
-            anchors.left: parent.left
-            anchors.leftMargin: item.choice ? 20 : 0
-            anchors.verticalCenter: parent.verticalCenter
-            // A text made from stored text comes with "&" doubled (Ui.menuText).
-            text: Ui.menuLabel(item.text)
-            textFormat: Text.PlainText
-            font: Type.ui
-            color: item.enabled ? Palette.inkPrimary : Palette.inkTertiary
-        }
-
-        Text {
-            anchors.left: parent.left
-            anchors.verticalCenter: parent.verticalCenter
-            visible: item.choice && item.marked
-            text: "✓"
-            font: Type.ui
-            color: Palette.inkPrimary
-        }
-
-        Text {
-            id: hintLabel
-            anchors.right: parent.right
-            anchors.verticalCenter: parent.verticalCenter
-            text: item.hint
-            textFormat: Text.PlainText
-            font: Type.ui
-            color: Palette.inkTertiary
-        }
+    contentItem: Face {
+        separator: item.separator
+        choice: item.choice
+        marked: item.marked
+        active: item.enabled
+        text: item.text
+        hint: item.hint
     }
 
     indicator: Item {}
@@ -91,5 +54,61 @@ MenuItem {
         implicitHeight: item.separator ? 9 : 28
         radius: 5
         color: item.highlighted ? Palette.fillChip : "transparent"
+    }
+
+    // The entry's face, a component of its own: the ids its texts need stay
+    // out of the control's deferred content item.
+    component Face: Item {
+        id: face
+        property bool separator
+        property bool choice
+        property bool marked
+        property bool active
+        property string text
+        property string hint
+
+        Rectangle {
+            visible: face.separator
+            anchors.verticalCenter: parent.verticalCenter
+            width: parent.width
+            height: 1
+            color: Palette.lineSubtle
+        }
+
+        implicitWidth: label.implicitWidth + (face.hint !== "" ? hintLabel.implicitWidth + 32 : 0)
+                       + (face.choice ? 20 : 0)
+        implicitHeight: face.separator ? 1 : Math.max(label.implicitHeight, 22)
+
+        Text {
+            id: label
+            visible: !face.separator
+            anchors.left: parent.left
+            anchors.leftMargin: face.choice ? 20 : 0
+            anchors.verticalCenter: parent.verticalCenter
+            // A text made from stored text comes with "&" doubled (Ui.menuText).
+            text: Ui.menuLabel(face.text)
+            textFormat: Text.PlainText
+            font: Type.ui
+            color: face.active ? Palette.inkPrimary : Palette.inkTertiary
+        }
+
+        Text {
+            anchors.left: parent.left
+            anchors.verticalCenter: parent.verticalCenter
+            visible: face.choice && face.marked
+            text: "✓"
+            font: Type.ui
+            color: Palette.inkPrimary
+        }
+
+        Text {
+            id: hintLabel
+            anchors.right: parent.right
+            anchors.verticalCenter: parent.verticalCenter
+            text: face.hint
+            textFormat: Text.PlainText
+            font: Type.ui
+            color: Palette.inkTertiary
+        }
     }
 }

@@ -9,7 +9,7 @@ Popup {
     id: alert
 
     required property AppModel model
-    required property QtObject actions
+    required property RootActions actions
 
     objectName: "usageAlert"
     visible: model.showUsagePrompt

@@ -15,20 +15,25 @@ Item {
     implicitHeight: size
 
     // Back card first, so each nearer card covers the one behind it.
-    Repeater {
-        model: 3
+    Card { index: 0; size: symbol.size; span: symbol.width; ink: symbol.color; stroke: symbol.stroke }
+    Card { index: 1; size: symbol.size; span: symbol.width; ink: symbol.color; stroke: symbol.stroke }
+    Card { index: 2; size: symbol.size; span: symbol.width; ink: symbol.color; stroke: symbol.stroke }
 
-        Rectangle {
-            required property int index
+    // One outlined card; `index` 0 is the back one, `span` the emblem's width.
+    component Card: Rectangle {
+        required property int index
+        required property real size
+        required property real span
+        required property color ink
+        required property real stroke
 
-            x: (symbol.width - width) / 2 + (2 - index) * symbol.size * 0.06
-            y: index * symbol.size * 0.26
-            width: symbol.size * 0.9 - (2 - index) * symbol.size * 0.12
-            height: symbol.size * 0.42
-            radius: symbol.size * 0.1
-            color: Palette.bgBoard
-            border.color: symbol.color
-            border.width: symbol.stroke
-        }
+        x: (span - width) / 2 + (2 - index) * size * 0.06
+        y: index * size * 0.26
+        width: size * 0.9 - (2 - index) * size * 0.12
+        height: size * 0.42
+        radius: size * 0.1
+        color: Palette.bgBoard
+        border.color: ink
+        border.width: stroke
     }
 }

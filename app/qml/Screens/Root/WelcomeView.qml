@@ -7,7 +7,7 @@ import Tarnwick
 Rectangle {
     id: welcome
 
-    required property QtObject actions
+    required property RootActions actions
 
     objectName: "welcomeView"
     color: Palette.bgBoard

@@ -7,7 +7,7 @@ SettingsForm {
     id: pane
 
     required property SettingsController panes
-    required property QtObject preferences
+    required property Preferences preferences
     required property var appearanceChoices
     // True while the pane is on screen; each showing re-reads the updater.
     property bool shown: false

@@ -10,7 +10,7 @@ T.AbstractButton {
     id: recorder
 
     required property SettingsController panes
-    required property QtObject preferences
+    required property Preferences preferences
     required property string name
     property string binding: preferences.hotKey(name)
     property bool recording: false

@@ -12,7 +12,7 @@ Item {
     id: view
 
     required property AppModel model
-    required property QtObject preferences
+    required property Preferences preferences
     required property var appearanceChoices
     // True while the settings window is on screen.
     property bool shown: false

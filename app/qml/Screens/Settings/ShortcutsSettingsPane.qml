@@ -7,7 +7,7 @@ SettingsForm {
     id: pane
 
     required property SettingsController panes
-    required property QtObject preferences
+    required property Preferences preferences
 
     objectName: "shortcutsPane"
 

@@ -8,7 +8,7 @@ SettingsForm {
 
     required property AppModel model
     required property SettingsController panes
-    required property QtObject preferences
+    required property Preferences preferences
 
     objectName: "usagePane"
 

@@ -1,4 +1,4 @@
-#include "shell/RootRules.h"
+#include "RootRules.h"
 
 #include <set>
 

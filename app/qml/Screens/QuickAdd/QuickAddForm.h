@@ -7,19 +7,23 @@
 #include <QObject>
 #include <QString>
 #include <QUrl>
+#include <QtQml/qqmlregistration.h>
 
 #include "model/AppModel.h"
+#include "model/bridge/KeyedListModel.h"
 
 namespace tarnwick {
 
 class QuickAddForm : public QObject {
   Q_OBJECT
+  QML_ELEMENT
+  QML_UNCREATABLE("Quick capture makes one form per panel it shows.")
   // 0 task, 1 bug (AppModel::CreateKind).
   Q_PROPERTY(int kind READ kind WRITE setKind NOTIFY kindChanged)
   Q_PROPERTY(QString projectID READ projectID WRITE setProjectID NOTIFY projectIDChanged)
   Q_PROPERTY(QString title READ title WRITE setTitle NOTIFY titleChanged)
   // The model's open projects (keyed list: id, name, keyPrefix), live.
-  Q_PROPERTY(QObject* projects READ projects CONSTANT)
+  Q_PROPERTY(tarnwick::KeyedListModel* projects READ projects CONSTANT)
   // Row of projectID in `projects`, -1 when it is not listed.
   Q_PROPERTY(int projectIndex READ projectIndex NOTIFY projectIndexChanged)
   Q_PROPERTY(QString placeholder READ placeholder NOTIFY kindChanged)
@@ -39,7 +43,7 @@ class QuickAddForm : public QObject {
   void setProjectID(const QString& id);
   QString title() const { return title_; }
   void setTitle(const QString& title);
-  QObject* projects() const;
+  KeyedListModel* projects() const;
   int projectIndex() const;
   QString placeholder() const;
   QString hint() const;

@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QString>
 #include <QStringList>
+#include <QtQml/qqmlregistration.h>
 
 namespace tarnwick {
 
@@ -14,6 +15,8 @@ class AppModel;
 
 class RootBindings : public QObject {
   Q_OBJECT
+  QML_ELEMENT
+  QML_UNCREATABLE("The application hands its windows the one set of root bindings.")
   // The tab control's items, in toolbar order; each is also its title.
   Q_PROPERTY(QStringList tabs READ tabs CONSTANT)
   Q_PROPERTY(bool taskOpen READ taskOpen NOTIFY changed)

@@ -1,4 +1,4 @@
-#include "shell/ShellMenus.h"
+#include "ShellMenus.h"
 
 #include <initializer_list>
 #include <optional>

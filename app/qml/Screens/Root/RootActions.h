@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QString>
 #include <QUndoStack>
+#include <QtQml/qqmlregistration.h>
 
 namespace tarnwick {
 
@@ -14,6 +15,8 @@ class AppModel;
 
 class RootActions : public QObject {
   Q_OBJECT
+  QML_ELEMENT
+  QML_UNCREATABLE("The application hands its windows the one set of root actions.")
 
  public:
   // `undoStack` is the main window's, handed to the model when the board

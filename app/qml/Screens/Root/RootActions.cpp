@@ -1,4 +1,4 @@
-#include "shell/RootActions.h"
+#include "RootActions.h"
 
 #include "data/Enums.h"
 #include "model/AppModel.h"

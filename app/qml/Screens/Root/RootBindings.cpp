@@ -1,7 +1,7 @@
-#include "shell/RootBindings.h"
+#include "RootBindings.h"
 
 #include "model/AppModel.h"
-#include "shell/RootRules.h"
+#include "RootRules.h"
 #include "loading/LoadedBoard.h"
 #include "model/OverviewMetrics.h"
 #include "loading/TaskDetailVM.h"

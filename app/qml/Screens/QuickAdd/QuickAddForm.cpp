@@ -1,4 +1,4 @@
-#include "shell/QuickAddForm.h"
+#include "QuickAddForm.h"
 
 #include <QBuffer>
 
@@ -58,7 +58,7 @@ void QuickAddForm::setTitle(const QString& title) {
   emit titleChanged();
 }
 
-QObject* QuickAddForm::projects() const { return model_->menuProjectsModel(); }
+KeyedListModel* QuickAddForm::projects() const { return model_->menuProjectsModel(); }
 
 int QuickAddForm::projectIndex() const {
   const std::string id = projectID_.toStdString();

@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QVariantList>
+#include <QtQml/qqmlregistration.h>
 
 namespace tarnwick {
 
@@ -14,6 +15,8 @@ class Updater;
 
 class ShellMenus : public QObject {
   Q_OBJECT
+  QML_ELEMENT
+  QML_UNCREATABLE("The application hands its windows the one menu bar's lists.")
   // Each entry: {id, title, hint, shortcut} or {separator: true}.
   Q_PROPERTY(QVariantList fileCommands READ fileCommands CONSTANT)
   Q_PROPERTY(QVariantList viewCommands READ viewCommands CONSTANT)
