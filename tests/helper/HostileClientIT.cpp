@@ -3,6 +3,8 @@
 // roots and never answers for them, and a second initialize. Each gets an
 // answer (or none, where none is due) and the helper keeps serving.
 
+#include <algorithm>
+#include <chrono>
 #include <fstream>
 #include <thread>
 
@@ -277,8 +279,13 @@ TEST_F(HostileClientIT, ManyLargeRequestsAtOnceAreHeldAsTextAndAnsweredInTurn) {
       sender.join();
     }
   } stopSender{sender, helper.pid()};
+  // Half a gigabyte to parse: on a loaded machine one answer may take minutes,
+  // so the answers share one deadline, inside the test runner's own limit.
+  const auto deadline = std::chrono::steady_clock::now() + 780s;
   for (int id = 1; id <= 8; ++id) {
-    EXPECT_EQ(helper.readMessage(300s), json({{"jsonrpc", "2.0"}, {"id", id}, {"result", json::object()}}));
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    EXPECT_EQ(helper.readMessage(std::max(left, std::chrono::milliseconds(1))),
+              json({{"jsonrpc", "2.0"}, {"id", id}, {"result", json::object()}}));
   }
   sender.join();
   const int64_t peak = peakMemory(helper.pid());
