@@ -16,6 +16,10 @@ Column {
     // the list, so an agent's usual name ("Claude Code") reads whole in the
     // text font; a longer one is cut there.
     readonly property real nameWidth: {
+        // Measured again once the metrics have their font: advanceWidth() is
+        // a call, which a binding does not follow.
+        if (nameMetrics.height <= 0)
+            return 78;
         let widest = 78;
         for (let i = 0; i < list.rows.length; ++i)
             widest = Math.max(widest, Math.ceil(nameMetrics.advanceWidth(list.rows[i].actor.displayName)));
