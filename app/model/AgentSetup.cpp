@@ -17,6 +17,7 @@
 #include "data/TarnwickDatabase.h"
 #include "model/platform/Platform.h"
 #include "loading/LoadedBoard.h"
+#include "model/StoreIfChanged.h"
 
 namespace tarnwick {
 
@@ -226,15 +227,11 @@ void AgentSetup::showCaptured(const std::map<AgentKind, ConnectState>& states, s
 }
 
 void AgentSetup::setOpen(bool open) {
-  if (open_ == open) return;
-  open_ = open;
-  emit openChanged();
+  setAndNotify(open_, open, this, &AgentSetup::openChanged);
 }
 
 void AgentSetup::setStates(std::map<std::string, ConnectState> states) {
-  if (states_ == states) return;
-  states_ = std::move(states);
-  emit statesChanged();
+  setAndNotify(states_, std::move(states), this, &AgentSetup::statesChanged);
 }
 
 void AgentSetup::setState(const std::string& agentId, ConnectState state) {
@@ -243,21 +240,15 @@ void AgentSetup::setState(const std::string& agentId, ConnectState state) {
 }
 
 void AgentSetup::setNotes(std::map<std::string, std::string> notes) {
-  if (notes_ == notes) return;
-  notes_ = std::move(notes);
-  emit notesChanged();
+  setAndNotify(notes_, std::move(notes), this, &AgentSetup::notesChanged);
 }
 
 void AgentSetup::setTestMessage(std::optional<std::string> message) {
-  if (testMessage_ == message) return;
-  testMessage_ = std::move(message);
-  emit testMessageChanged();
+  setAndNotify(testMessage_, std::move(message), this, &AgentSetup::testMessageChanged);
 }
 
 void AgentSetup::setHighlightID(std::optional<std::string> id) {
-  if (highlightID_ == id) return;
-  highlightID_ = std::move(id);
-  emit highlightIDChanged();
+  setAndNotify(highlightID_, std::move(id), this, &AgentSetup::highlightIDChanged);
 }
 
 void AgentSetup::setManagedAgents(std::vector<AgentAdminRowVM> rows) {

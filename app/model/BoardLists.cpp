@@ -13,6 +13,7 @@
 #include "core/Writer.h"
 #include "loading/LoadedBoard.h"
 #include "model/bridge/KeyedListModel.h"
+#include "model/StoreIfChanged.h"
 
 namespace tarnwick {
 
@@ -104,8 +105,7 @@ void BoardLists::showRing(const QString& cardId, int value) {
 }
 
 void BoardLists::setActivitySinceOnly(bool on) {
-  if (activitySinceOnly_ == on) return;
-  activitySinceOnly_ = on;
+  if (!storeIfChanged(activitySinceOnly_, on)) return;
   emit activitySinceOnlyChanged();
   publishActivity();
 }
@@ -132,8 +132,7 @@ void BoardLists::markActivitySeen() {
 }
 
 void BoardLists::setFilter(const BoardFilter& filter) {
-  if (filter_ == filter) return;
-  filter_ = filter;
+  if (!storeIfChanged(filter_, filter)) return;
   emit filterChanged();
   publishBoard();
 }

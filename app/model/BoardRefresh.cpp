@@ -29,6 +29,7 @@
 #include "loading/PlanDetailVM.h"
 #include "model/PlanSelection.h"
 #include "model/BoardTab.h"
+#include "model/StoreIfChanged.h"
 
 namespace tarnwick {
 
@@ -225,17 +226,11 @@ void BoardRefresh::apply(LoadedBoard board) {
   const Platform& platform = model_.platform();
   const bool reduce = platform.appearance && platform.appearance->reduceMotion();
   const Motion motion = reduce ? Motion::reduced : !diff.tarned.empty() ? Motion::tarn : Motion::land;
-  if (boardMotion_ != motion) {
-    boardMotion_ = motion;
-    emit boardMotionChanged();
-  }
+  setAndNotify(boardMotion_, motion, this, &BoardRefresh::boardMotionChanged);
 
   std::vector<std::string> rings(diff.tarned.begin(), diff.tarned.end());
   rings.insert(rings.end(), diff.landed.begin(), diff.landed.end());
-  if (lastDiff_ != diff) {
-    lastDiff_ = std::move(diff);
-    emit lastDiffChanged();
-  }
+  setAndNotify(lastDiff_, std::move(diff), this, &BoardRefresh::lastDiffChanged);
 
   // The motion is set before the lists change, so the views animate this
   // swap with it.

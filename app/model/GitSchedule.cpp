@@ -8,6 +8,7 @@
 #include "core/Writer.h"
 #include "model/platform/Platform.h"
 #include "loading/LoadedBoard.h"
+#include "model/StoreIfChanged.h"
 
 namespace tarnwick {
 
@@ -120,15 +121,11 @@ void GitSchedule::refreshBranch() {
 }
 
 void GitSchedule::setCurrentBranch(std::optional<std::string> branch) {
-  if (currentBranch_ == branch) return;
-  currentBranch_ = std::move(branch);
-  emit currentBranchChanged();
+  setAndNotify(currentBranch_, std::move(branch), this, &GitSchedule::currentBranchChanged);
 }
 
 void GitSchedule::setGitUnavailable(bool unavailable) {
-  if (gitUnavailable_ == unavailable) return;
-  gitUnavailable_ = unavailable;
-  emit gitUnavailableChanged();
+  setAndNotify(gitUnavailable_, unavailable, this, &GitSchedule::gitUnavailableChanged);
 }
 
 }  // namespace tarnwick

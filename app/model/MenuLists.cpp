@@ -15,6 +15,7 @@
 #include "data/TarnwickDatabase.h"
 #include "model/platform/Platform.h"
 #include "model/TaskCreation.h"
+#include "model/StoreIfChanged.h"
 
 namespace tarnwick {
 
@@ -156,15 +157,13 @@ QFuture<void> MenuLists::checkAgentNotifications() {
 }
 
 void MenuLists::setInProgress(std::vector<MenuTaskVM> rows) {
-  if (inProgress_ == rows) return;
-  inProgress_ = std::move(rows);
+  if (!storeIfChanged(inProgress_, std::move(rows))) return;
   emit inProgressChanged();
   applyRows(*inProgressModel_, inProgress_, ListRows::menuTaskRow);
 }
 
 void MenuLists::setProjects(std::vector<MenuProjectVM> rows) {
-  if (projects_ == rows) return;
-  projects_ = std::move(rows);
+  if (!storeIfChanged(projects_, std::move(rows))) return;
   emit projectsChanged();
   applyRows(*projectsModel_, projects_, ListRows::menuProjectRow);
 }

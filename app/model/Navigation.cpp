@@ -18,6 +18,7 @@
 #include "loading/PlanDetailVM.h"
 #include "model/PlanSelection.h"
 #include "model/BoardTab.h"
+#include "model/StoreIfChanged.h"
 
 namespace tarnwick {
 
@@ -188,37 +189,35 @@ std::string Navigation::cardKey(const std::string& id) const {
 
 // ---- Setters of the observed state -------------------------------------------
 
-void Navigation::setCurrentTab(BoardTab tab) { assign(currentTab_, tab, &Navigation::currentTabChanged); }
+void Navigation::setCurrentTab(BoardTab tab) { setAndNotify(currentTab_, tab, this, &Navigation::currentTabChanged); }
 
-void Navigation::setInspectorVisible(bool on) { assign(inspectorVisible_, on, &Navigation::inspectorVisibleChanged); }
+void Navigation::setInspectorVisible(bool on) { setAndNotify(inspectorVisible_, on, this, &Navigation::inspectorVisibleChanged); }
 
-void Navigation::setBacklogOpen(bool on) { assign(backlogOpen_, on, &Navigation::backlogOpenChanged); }
+void Navigation::setBacklogOpen(bool on) { setAndNotify(backlogOpen_, on, this, &Navigation::backlogOpenChanged); }
 
 void Navigation::setCreateSheet(std::optional<AppModel::CreateKind> kind) {
-  assign(createSheet_, kind, &Navigation::createSheetChanged);
+  setAndNotify(createSheet_, kind, this, &Navigation::createSheetChanged);
 }
 
 // The QML maps are made once per change: every binding that reads the open
 // task shares one map, so a megabyte description is converted once, not once
 // per reader.
 void Navigation::setOpenDetail(std::optional<TaskDetailVM> detail) {
-  if (openDetail_ == detail) return;
-  openDetail_ = std::move(detail);
+  if (!storeIfChanged(openDetail_, std::move(detail))) return;
   openDetailMap_ = TaskDetailMap::from(openDetail_);
   emit openDetailChanged();
 }
 
 void Navigation::setOpenPlanDetail(std::optional<PlanDetailVM> detail) {
-  if (openPlanDetail_ == detail) return;
-  openPlanDetail_ = std::move(detail);
+  if (!storeIfChanged(openPlanDetail_, std::move(detail))) return;
   openPlanDetailMap_ = PlanDetailMap::from(openPlanDetail_);
   emit openPlanDetailChanged();
 }
 
-void Navigation::setWindowVisible(bool visible) { assign(windowVisible_, visible, &Navigation::windowVisibleChanged); }
+void Navigation::setWindowVisible(bool visible) { setAndNotify(windowVisible_, visible, this, &Navigation::windowVisibleChanged); }
 
 void Navigation::setSelectedCardID(std::optional<std::string> id) {
-  assign(selectedCardID_, std::move(id), &Navigation::selectedCardIDChanged);
+  setAndNotify(selectedCardID_, std::move(id), this, &Navigation::selectedCardIDChanged);
 }
 
 }  // namespace tarnwick

@@ -93,12 +93,6 @@ class Navigation : public QObject {
   void selectedCardIDChanged();
 
  private:
-  template <class T>
-  void assign(T& field, T value, void (Navigation::*changed)()) {
-    if (field == value) return;
-    field = std::move(value);
-    emit(this->*changed)();
-  }
 
   AppModel& model_;
   BoardTab currentTab_ = BoardTab::board;

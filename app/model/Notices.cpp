@@ -3,6 +3,7 @@
 #include "model/AppModel.h"
 #include "model/WriteFailure.h"
 #include "model/platform/Platform.h"
+#include "model/StoreIfChanged.h"
 
 namespace tarnwick {
 
@@ -29,21 +30,15 @@ void Notices::reportWriteFailure(const std::string& reason) { show(WriteFailure:
 void Notices::reportNoDatabase() { show(WriteFailure::noDatabase(databaseProblem_)); }
 
 void Notices::setDatabaseBusy(bool busy) {
-  if (databaseBusy_ == busy) return;
-  databaseBusy_ = busy;
-  emit databaseBusyChanged();
+  setAndNotify(databaseBusy_, busy, this, &Notices::databaseBusyChanged);
 }
 
 void Notices::setInstallBannerDismissed(bool dismissed) {
-  if (installBannerDismissed_ == dismissed) return;
-  installBannerDismissed_ = dismissed;
-  emit installBannerDismissedChanged();
+  setAndNotify(installBannerDismissed_, dismissed, this, &Notices::installBannerDismissedChanged);
 }
 
 void Notices::setNotice(std::optional<std::string> text) {
-  if (notice_ == text) return;
-  notice_ = std::move(text);
-  emit noticeChanged();
+  setAndNotify(notice_, std::move(text), this, &Notices::noticeChanged);
 }
 
 }  // namespace tarnwick

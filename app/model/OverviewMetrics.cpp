@@ -8,6 +8,7 @@
 #include "data/TarnwickDatabase.h"
 #include "loading/LoadedBoard.h"
 #include "model/OverviewRange.h"
+#include "model/StoreIfChanged.h"
 
 namespace tarnwick {
 
@@ -16,17 +17,12 @@ OverviewMetrics::OverviewMetrics(AppModel& model) : QObject(&model), model_(mode
 OverviewMetrics::~OverviewMetrics() = default;
 
 QFuture<void> OverviewMetrics::setRange(OverviewRange range) {
-  if (range_ != range) {
-    range_ = range;
-    emit rangeChanged();
-  }
+  setAndNotify(range_, range, this, &OverviewMetrics::rangeChanged);
   return load();
 }
 
 void OverviewMetrics::setMetrics(std::optional<OverviewData::Snapshot> metrics) {
-  if (metrics_ == metrics) return;
-  metrics_ = std::move(metrics);
-  emit metricsChanged();
+  setAndNotify(metrics_, std::move(metrics), this, &OverviewMetrics::metricsChanged);
 }
 
 QVariant OverviewMetrics::metricsMap() const {

@@ -17,6 +17,7 @@
 #include "data/TarnwickDatabase.h"
 #include "model/PlanSelection.h"
 #include "model/BoardTab.h"
+#include "model/StoreIfChanged.h"
 
 namespace tarnwick {
 
@@ -124,39 +125,28 @@ void PaletteSearch::openSelection() {
 
 // ---- Setters of the observed state -------------------------------------------
 
-namespace {
-
-template <class T>
-bool paletteStore(T& field, T value) {
-  if (field == value) return false;
-  field = std::move(value);
-  return true;
-}
-
-}  // namespace
-
 void PaletteSearch::setSearchText(const QString& text) {
-  if (paletteStore(searchText_, text)) emit searchTextChanged();
+  setAndNotify(searchText_, text, this, &PaletteSearch::searchTextChanged);
 }
 
 void PaletteSearch::setSearchFocusToken(int token) {
-  if (paletteStore(searchFocusToken_, token)) emit searchFocusTokenChanged();
+  setAndNotify(searchFocusToken_, token, this, &PaletteSearch::searchFocusTokenChanged);
 }
 
 void PaletteSearch::setOpen(bool open) {
-  if (paletteStore(open_, open)) emit openChanged();
+  setAndNotify(open_, open, this, &PaletteSearch::openChanged);
 }
 
 void PaletteSearch::setQuery(const QString& query) {
-  if (paletteStore(query_, query)) emit queryChanged();
+  setAndNotify(query_, query, this, &PaletteSearch::queryChanged);
 }
 
 void PaletteSearch::setSelection(int selection) {
-  if (paletteStore(selection_, selection)) emit selectionChanged();
+  setAndNotify(selection_, selection, this, &PaletteSearch::selectionChanged);
 }
 
 void PaletteSearch::setResults(std::vector<PaletteResultVM> results) {
-  if (!paletteStore(results_, std::move(results))) return;
+  if (!storeIfChanged(results_, std::move(results))) return;
   emit resultsChanged();
   applyRows(*resultsModel_, results_, ListRows::paletteRow);
 }

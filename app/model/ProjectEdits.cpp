@@ -17,6 +17,7 @@
 #include "model/Notices.h"
 #include "model/GitSchedule.h"
 #include "model/BoardTab.h"
+#include "model/StoreIfChanged.h"
 
 namespace tarnwick {
 
@@ -256,9 +257,7 @@ QFuture<void> ProjectEdits::deleteCurrent() {
 }
 
 void ProjectEdits::setSettingsOpen(bool open) {
-  if (settingsOpen_ == open) return;
-  settingsOpen_ = open;
-  emit settingsOpenChanged();
+  setAndNotify(settingsOpen_, open, this, &ProjectEdits::settingsOpenChanged);
 }
 
 }  // namespace tarnwick

@@ -8,6 +8,7 @@
 #include "data/TarnwickDatabase.h"
 #include "model/platform/Platform.h"
 #include "loading/TaskDetailVM.h"
+#include "model/StoreIfChanged.h"
 
 namespace tarnwick {
 
@@ -23,21 +24,15 @@ PromptCopies::PromptCopies(AppModel& model) : QObject(&model), model_(model) {}
 PromptCopies::~PromptCopies() = default;
 
 void PromptCopies::setDetailPromptVisible(bool visible) {
-  if (detailPromptVisible_ == visible) return;
-  detailPromptVisible_ = visible;
-  emit detailPromptVisibleChanged();
+  setAndNotify(detailPromptVisible_, visible, this, &PromptCopies::detailPromptVisibleChanged);
 }
 
 void PromptCopies::setDetailPromptCopied(bool copied) {
-  if (detailPromptCopied_ == copied) return;
-  detailPromptCopied_ = copied;
-  emit detailPromptCopiedChanged();
+  setAndNotify(detailPromptCopied_, copied, this, &PromptCopies::detailPromptCopiedChanged);
 }
 
 void PromptCopies::setSetupPromptCopied(bool copied) {
-  if (setupPromptCopied_ == copied) return;
-  setupPromptCopied_ = copied;
-  emit setupPromptCopiedChanged();
+  setAndNotify(setupPromptCopied_, copied, this, &PromptCopies::setupPromptCopiedChanged);
 }
 
 void PromptCopies::copySelectedPrompt() {

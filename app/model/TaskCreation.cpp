@@ -16,6 +16,7 @@
 #include "model/platform/Platform.h"
 #include "model/Notices.h"
 #include "data/Enums.h"
+#include "model/StoreIfChanged.h"
 
 namespace tarnwick {
 
@@ -28,9 +29,7 @@ const std::string lastProjectKey = "quickadd.last_project";
 TaskCreation::TaskCreation(AppModel& model) : QObject(&model), model_(model) {}
 
 void TaskCreation::setLastQuickAddProjectID(std::optional<std::string> id) {
-  if (lastQuickAddProjectID_ == id) return;
-  lastQuickAddProjectID_ = std::move(id);
-  emit lastQuickAddProjectIDChanged();
+  setAndNotify(lastQuickAddProjectID_, std::move(id), this, &TaskCreation::lastQuickAddProjectIDChanged);
 }
 
 QFuture<std::optional<std::string>> TaskCreation::quickCreate(const std::string& projectId, Kind kind,

@@ -14,6 +14,7 @@
 #include "model/platform/Platform.h"
 #include "model/BoardRefresh.h"
 #include "model/Notices.h"
+#include "model/StoreIfChanged.h"
 
 namespace tarnwick {
 
@@ -159,9 +160,7 @@ QFuture<void> Trash::purgeTask(const std::string& taskId) {
 }
 
 void Trash::setOpen(bool open) {
-  if (open_ == open) return;
-  open_ = open;
-  emit openChanged();
+  setAndNotify(open_, open, this, &Trash::openChanged);
 }
 
 void Trash::setTasks(std::vector<TrashRowVM> rows) {

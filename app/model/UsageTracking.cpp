@@ -10,6 +10,7 @@
 #include "model/platform/Platform.h"
 #include "model/BoardRefresh.h"
 #include "model/Notices.h"
+#include "model/StoreIfChanged.h"
 
 namespace tarnwick {
 
@@ -148,21 +149,15 @@ void UsageTracking::rescan() {
 }
 
 void UsageTracking::setEnabled(bool on) {
-  if (enabled_ == on) return;
-  enabled_ = on;
-  emit enabledChanged();
+  setAndNotify(enabled_, on, this, &UsageTracking::enabledChanged);
 }
 
 void UsageTracking::setLastScan(std::optional<Timestamp::Date> date) {
-  if (lastScan_ == date) return;
-  lastScan_ = date;
-  emit lastScanChanged();
+  setAndNotify(lastScan_, date, this, &UsageTracking::lastScanChanged);
 }
 
 void UsageTracking::setShowPrompt(bool show) {
-  if (showPrompt_ == show) return;
-  showPrompt_ = show;
-  emit showPromptChanged();
+  setAndNotify(showPrompt_, show, this, &UsageTracking::showPromptChanged);
 }
 
 }  // namespace tarnwick

@@ -21,6 +21,7 @@
 #include "model/Notices.h"
 #include "model/UsageTracking.h"
 #include "model/SettingsTab.h"
+#include "model/StoreIfChanged.h"
 
 namespace tarnwick {
 
@@ -232,9 +233,7 @@ void SettingsPanes::revealDatabase() const {
 }
 
 void SettingsPanes::setDataMessage(const QString& message) {
-  if (dataMessage_ == message) return;
-  dataMessage_ = message;
-  emit dataMessageChanged();
+  setAndNotify(dataMessage_, message, this, &SettingsPanes::dataMessageChanged);
 }
 
 void SettingsPanes::reloadAgents() {

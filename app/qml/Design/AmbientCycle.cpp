@@ -1,6 +1,7 @@
 #include "AmbientCycle.h"
 
 #include "AmbientFrames.h"
+#include "model/StoreIfChanged.h"
 
 namespace tarnwick {
 
@@ -34,15 +35,13 @@ qreal AmbientCycle::progressAt(const MotionToken& token, qint64 elapsedMs) {
 }
 
 void AmbientCycle::setMotion(Kind motion) {
-  if (motion_ == motion) return;
-  motion_ = motion;
+  if (!storeIfChanged(motion_, motion)) return;
   emit motionChanged();
   if (running_) start();
 }
 
 void AmbientCycle::setRunning(bool running) {
-  if (running_ == running) return;
-  running_ = running;
+  if (!storeIfChanged(running_, running)) return;
   emit runningChanged();
   running ? start() : stop();
 }
@@ -68,9 +67,7 @@ void AmbientCycle::step(qint64 nowMs) {
 }
 
 void AmbientCycle::setProgress(qreal progress) {
-  if (progress_ == progress) return;
-  progress_ = progress;
-  emit progressChanged();
+  setAndNotify(progress_, progress, this, &AmbientCycle::progressChanged);
 }
 
 }  // namespace tarnwick

@@ -2,6 +2,7 @@
 
 
 #include "model/platform/SystemAppearance.h"
+#include "model/StoreIfChanged.h"
 
 namespace tarnwick {
 
@@ -17,8 +18,7 @@ void AppAppearance::setSystemAppearance(SystemAppearance* system) {
 void AppAppearance::setForcedScheme(const QString& scheme) { setForcedScheme(forcedSchemeFromText(scheme)); }
 
 void AppAppearance::setForcedScheme(ForcedScheme scheme) {
-  if (forced_ == scheme) return;
-  forced_ = scheme;
+  if (!storeIfChanged(forced_, scheme)) return;
   emit forcedSchemeChanged();
   update();
 }

@@ -1,10 +1,10 @@
 #include "AppShell.h"
+#include "model/StoreIfChanged.h"
 
 namespace tarnwick {
 
 void AppShell::setSettingsOpen(bool open) {
-  if (settingsOpen_ == open) return;
-  settingsOpen_ = open;
+  if (!storeIfChanged(settingsOpen_, open)) return;
   emit settingsOpenChanged();
   if (open) settingsShown();
 }
