@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import Tarnwick
 import QtQuick
 import QtQuick.Controls
@@ -55,73 +56,76 @@ Rectangle {
         }
     }
 
-    Loader {
+    // The trailing control: exactly one of the three at a time, made only
+    // while shown. (Repeaters rather than a Loader: a Loader makes its item
+    // in a context of its own, which this file's bound components refuse.)
+    Item {
         id: trailing
         objectName: "connectTrailing"
         anchors.right: parent.right
         anchors.rightMargin: 24
         anchors.verticalCenter: parent.verticalCenter
-        sourceComponent: root.row.control === "busy" ? busyControl
-                       : root.row.control === "done" ? doneControl : buttonControl
-    }
+        implicitWidth: childrenRect.width
+        implicitHeight: childrenRect.height
 
-    Component {
-        id: buttonControl
-        SecondaryButton {
-            objectName: "connectButton"
-            title: root.row.controlText
-            onClicked: root.connect()
-        }
-    }
-    Component {
-        id: busyControl
-        Row {
-            objectName: "connectBusy"
-            spacing: 8
-            BusyIndicator {
-                anchors.verticalCenter: parent.verticalCenter
-                implicitWidth: 16
-                implicitHeight: 16
-                padding: 0
-                running: true
-                palette.dark: Palette.inkSecondary
-            }
-            Text {
-                anchors.verticalCenter: parent.verticalCenter
-                textFormat: Text.PlainText
-                text: root.row.controlText
-                font: Type.ui
-                color: Palette.inkSecondary
+        Repeater {
+            model: root.row.control !== "busy" && root.row.control !== "done" ? 1 : 0
+            delegate: SecondaryButton {
+                objectName: "connectButton"
+                title: root.row.controlText
+                onClicked: root.connect()
             }
         }
-    }
-    Component {
-        id: doneControl
-        Row {
-            objectName: "connectDone"
-            spacing: 6
-            Shape {
-                anchors.verticalCenter: parent.verticalCenter
-                width: 12
-                height: 12
-                ShapePath {
-                    strokeColor: Palette.statusOK
-                    strokeWidth: 1.8
-                    fillColor: "transparent"
-                    capStyle: ShapePath.RoundCap
-                    joinStyle: ShapePath.RoundJoin
-                    startX: 1.5
-                    startY: 6.5
-                    PathLine { x: 4.5; y: 9.5 }
-                    PathLine { x: 10.5; y: 2.5 }
+        Repeater {
+            model: root.row.control === "busy" ? 1 : 0
+            delegate: Row {
+                objectName: "connectBusy"
+                spacing: 8
+                BusyIndicator {
+                    anchors.verticalCenter: parent.verticalCenter
+                    implicitWidth: 16
+                    implicitHeight: 16
+                    padding: 0
+                    running: true
+                    palette.dark: Palette.inkSecondary
+                }
+                Text {
+                    anchors.verticalCenter: parent.verticalCenter
+                    textFormat: Text.PlainText
+                    text: root.row.controlText
+                    font: Type.ui
+                    color: Palette.inkSecondary
                 }
             }
-            Text {
-                anchors.verticalCenter: parent.verticalCenter
-                textFormat: Text.PlainText
-                text: root.row.controlText
-                font: Type.uiMedium
-                color: Palette.statusOK
+        }
+        Repeater {
+            model: root.row.control === "done" ? 1 : 0
+            delegate: Row {
+                objectName: "connectDone"
+                spacing: 6
+                Shape {
+                    anchors.verticalCenter: parent.verticalCenter
+                    width: 12
+                    height: 12
+                    ShapePath {
+                        strokeColor: Palette.statusOK
+                        strokeWidth: 1.8
+                        fillColor: "transparent"
+                        capStyle: ShapePath.RoundCap
+                        joinStyle: ShapePath.RoundJoin
+                        startX: 1.5
+                        startY: 6.5
+                        PathLine { x: 4.5; y: 9.5 }
+                        PathLine { x: 10.5; y: 2.5 }
+                    }
+                }
+                Text {
+                    anchors.verticalCenter: parent.verticalCenter
+                    textFormat: Text.PlainText
+                    text: root.row.controlText
+                    font: Type.uiMedium
+                    color: Palette.statusOK
+                }
             }
         }
     }

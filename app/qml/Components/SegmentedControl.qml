@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import Tarnwick
 import QtQuick
 import QtQuick.Templates as T
@@ -86,10 +87,12 @@ Rectangle {
                 readonly property bool selected: control.selectedIndex === index
 
                 objectName: "segment" + index
-                text: control.title(modelData)
+                // `title` holds a function the owner gives (a property, so an
+                // owner can hand in an arrow function): called as one.
+                text: control.title.call(control, modelData)
                 checkable: false
                 checked: selected
-                implicitWidth: label.implicitWidth + 24
+                implicitWidth: contentItem.implicitWidth + 24
                 implicitHeight: 24
                 padding: 0
                 focusPolicy: Qt.TabFocus
@@ -99,9 +102,11 @@ Rectangle {
                 Accessible.checked: selected
                 onClicked: control.activated(modelData)
 
+                // Its width is the title's (no id may name the title: the
+                // content item is made later than the segment).
                 contentItem: Item {
+                    implicitWidth: children.length > 0 ? children[0].implicitWidth : 0
                     StyledText {
-                        id: label
                         objectName: "title"
                         anchors.centerIn: parent
                         textStyle: "uiMedium"

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import Tarnwick
 import QtQuick
 import Tarnwick
@@ -11,23 +12,32 @@ Item {
 
     required property var card
     property TaskMenuActions actions: null
-    readonly property var menu: loader.item
+    readonly property alias menu: made.menu
 
     anchors.fill: parent
+
+    // Holds the menu once made; read from outside as `menu` only.
+    QtObject {
+        id: made
+        property TaskContextMenu menu: null
+    }
 
     TapHandler {
         acceptedButtons: Qt.RightButton
         enabled: area.actions !== null
         onTapped: eventPoint => {
-            loader.active = true;
-            loader.item.popup(area, eventPoint.position.x, eventPoint.position.y);
+            // Made from its own component rather than by a Loader: a Loader
+            // makes its item in a context of its own, which this file's bound
+            // components refuse.
+            if (made.menu === null)
+                made.menu = menuComponent.createObject(area) as TaskContextMenu;
+            made.menu.popup(area, eventPoint.position.x, eventPoint.position.y);
         }
     }
 
-    Loader {
-        id: loader
-        active: false
-        sourceComponent: TaskContextMenu {
+    Component {
+        id: menuComponent
+        TaskContextMenu {
             card: area.card
             actions: area.actions
         }

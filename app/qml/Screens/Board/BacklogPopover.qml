@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import Tarnwick
 import QtQuick
 import QtQuick.Controls
@@ -74,11 +75,8 @@ Rectangle {
                 spacing: 10
                 interactive: contentHeight > 440
                 boundsBehavior: Flickable.StopAtBounds
-                delegate: Item {
+                delegate: CardSlot {
                     id: slot
-
-                    required property var card
-                    readonly property string taskId: card.id
 
                     objectName: "backlogCard"
                     width: ListView.view.width

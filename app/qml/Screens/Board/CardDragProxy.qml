@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import Tarnwick
 import QtQuick
 import Tarnwick
@@ -9,8 +10,8 @@ import Tarnwick
 Item {
     id: proxy
 
-    // The dragged card (an item with `taskId` and `card`), or null.
-    property Item source: null
+    // The dragged card, or null.
+    property CardSlot source: null
     readonly property string taskId: source ? source.taskId : ""
 
     objectName: "dragProxy"
@@ -47,11 +48,17 @@ Item {
         source = null;
     }
 
-    Loader {
-        anchors.fill: parent
-        active: proxy.source !== null
-        sourceComponent: TaskCard {
-            card: proxy.source.card
+    // One copy while a card is dragged, none otherwise; the copy is handed
+    // its card through the row, so it never reads a source that has just
+    // gone. (A Repeater, not a Loader: a Loader makes its item in a context
+    // of its own, which this file's bound components refuse.)
+    Repeater {
+        model: proxy.source !== null ? [proxy.source.card] : []
+        delegate: TaskCard {
+            required property var modelData
+            width: proxy.width
+            height: proxy.height
+            card: modelData
             opacity: 0.9
         }
     }

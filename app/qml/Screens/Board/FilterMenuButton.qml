@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import Tarnwick
 import QtQuick
 import QtQuick.Controls
@@ -22,6 +23,8 @@ AbstractButton {
         return filter ? BoardRules.filterMenu(model, availableTags, availableMilestones) : ({});
     }
     readonly property bool active: entries.active
+    // The filter's fields (a map from C++).
+    readonly property var filter: button.model ? button.model.boardFilter : ({})
     // The submenus are made again only when what they show changes, not on
     // every refresh of the board that hands in the same tags.
     property var pickers: []
@@ -77,11 +80,11 @@ AbstractButton {
             objectName: "blockedOnlyItem"
             text: qsTr("Blocked only")
             checkable: true
-            checked: button.model.boardFilter.blockedOnly
+            checked: button.filter.blockedOnly === true
             onTriggered: {
-                button.model.setFilterField("blockedOnly", !button.model.boardFilter.blockedOnly);
+                button.model.setFilterField("blockedOnly", !button.filter.blockedOnly);
                 // The press toggled the item itself: follow the model again.
-                checked = Qt.binding(() => button.model.boardFilter.blockedOnly);
+                checked = Qt.binding(() => button.filter.blockedOnly === true);
             }
         }
         MenuDivider {}

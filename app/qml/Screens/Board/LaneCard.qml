@@ -6,10 +6,9 @@ import Tarnwick
 // One card in a lane: the task card with its ring pulse, a click to open it,
 // the context menu, dragging through the board's proxy, a drop target that
 // puts a dropped card just before this one, and its peek popover.
-Item {
+CardSlot {
     id: slot
 
-    required property var card
     required property int ring
     required property int index
     // The board this card lies on (BoardColumns) and its lane's model.
@@ -17,7 +16,6 @@ Item {
     required property KeyedListModel laneCards
     required property string laneStatus
 
-    readonly property string taskId: card.id
     readonly property bool dragging: drag.active
     // While it travels in from another lane the board draws it; once it has
     // left for another lane it is drawn there.

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import Tarnwick
 import QtQuick
 import QtQuick.Controls
@@ -105,8 +106,10 @@ Rectangle {
                 model: sidebar.model.projectRows
                 delegate: ProjectSidebarRow {
                     required property int index
+                    // The row as a map (its "id" role names no property).
+                    readonly property var row: sidebar.model.projectRows.get(index)
                     Layout.fillWidth: true
-                    projectId: sidebar.model.projectRows.get(index).id
+                    projectId: row.id
                     copyPathHint: sidebar.hints.copyPath
                     onSelected: id => sidebar.model.switchProject(id)
                     onRenameRequested: (id, name) => {
@@ -131,7 +134,7 @@ Rectangle {
                 id: newProject
                 objectName: "newProjectRow"
                 Layout.fillWidth: true
-                implicitHeight: newProjectLabel.implicitHeight + 12
+                implicitHeight: contentItem.implicitHeight + 12
                 Accessible.name: qsTr("New project")
                 Accessible.description: qsTr("Choose a repo folder")
                 PlainToolTip {
@@ -143,9 +146,11 @@ Rectangle {
                     radius: 7
                     color: newProject.hovered ? Palette.fillChip : "transparent"
                 }
+                // As tall as its row (no id may name the row: the content
+                // item is made later than the button).
                 contentItem: Item {
+                    implicitHeight: childrenRect.height
                     RowLayout {
-                        id: newProjectLabel
                         x: 8
                         y: 6
                         width: parent.width - 12
@@ -256,7 +261,7 @@ Rectangle {
                     required property var modelData
                     objectName: "link_" + modelData.link
                     Layout.fillWidth: true
-                    implicitHeight: linkRow.implicitHeight + 12
+                    implicitHeight: contentItem.implicitHeight + 12
                     Accessible.name: modelData.title
                     background: null
                     onClicked: {
@@ -268,8 +273,8 @@ Rectangle {
                             sidebar.actions.openSettings();
                     }
                     contentItem: Item {
+                        implicitHeight: childrenRect.height
                         RowLayout {
-                            id: linkRow
                             x: 8
                             y: 6
                             spacing: 9
