@@ -2,6 +2,7 @@
 // appearance preference across both windows.
 #include <QFileDialog>
 #include <QMenu>
+#include <QKeySequence>
 #include <QSignalSpy>
 
 #include "AppAppearance.h"
@@ -241,6 +242,25 @@ TEST_F(WindowsTest, TheFileAndViewMenusOfferEveryCommandOnceWithItsKey) {
   ASSERT_NE(search, nullptr);
   QMetaObject::invokeMethod(search, "trigger");
   EXPECT_TRUE(shell.model()->paletteOpen());
+}
+
+TEST_F(WindowsTest, QuitUndoAndRedoAnswerThePlatformsOwnKeys) {
+  openDatabase();
+  project("Alpha", "TW");
+  start();
+  refreshed();
+  // Each entry carries the platform's standard key, so it answers every
+  // binding the platform gives it, not one spelled-out sequence.
+  const std::pair<const char*, QKeySequence::StandardKey> cases[] = {
+      {"command:quit", QKeySequence::Quit}, {"command:undo", QKeySequence::Undo}, {"command:redo", QKeySequence::Redo}};
+  for (const auto& [name, key] : cases) {
+    QObject* entry = find(name);
+    ASSERT_NE(entry, nullptr) << name;
+    const QVariant shortcut = entry->property("shortcut");
+    ASSERT_TRUE(shortcut.isValid()) << name;
+    EXPECT_NE(shortcut.typeId(), QMetaType::QString) << name;
+    EXPECT_EQ(shortcut.toInt(), int(key)) << name;
+  }
 }
 
 TEST_F(WindowsTest, ActivationPurgesTasksTrashedLongAgo) {

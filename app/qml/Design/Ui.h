@@ -1,7 +1,8 @@
 #pragma once
 // Small helpers of the shared controls for QML: key hints (the one function
-// every hint goes through), a path chip's short path, a progress fill, the
-// avatar shape.
+// every hint goes through), the platform's standard keys, a path chip's short
+// path, a progress fill, the avatar shape.
+#include <QKeySequence>
 #include <QObject>
 #include <QVariant>
 #include <QtQml/qqmlregistration.h>
@@ -14,8 +15,17 @@ class Ui : public QObject, public SharedSingleton<Ui> {
   Q_OBJECT
   QML_ELEMENT
   QML_SINGLETON
+  // The platform's own keys of Quit, Undo and Redo: QKeySequence::StandardKey
+  // values, which an Action's shortcut takes with every binding they have.
+  Q_PROPERTY(int quitKey READ quitKey CONSTANT)
+  Q_PROPERTY(int undoKey READ undoKey CONSTANT)
+  Q_PROPERTY(int redoKey READ redoKey CONSTANT)
 
  public:
+  int quitKey() const { return QKeySequence::Quit; }
+  int undoKey() const { return QKeySequence::Undo; }
+  int redoKey() const { return QKeySequence::Redo; }
+
   // The hint of a key binding: `binding` is a portable key text ("Ctrl+N"),
   // or a QKeySequence::StandardKey value (its first binding). Empty for an
   // empty or unknown binding.

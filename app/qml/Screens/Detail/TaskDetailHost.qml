@@ -14,10 +14,28 @@ Item {
     readonly property string taskKey: host.detail ? host.detail.key : ""
     readonly property var page: loader.item
 
-    onTaskKeyChanged: {
-        loader.active = false;
-        loader.active = host.taskKey !== "";
+    // Another task drops the page and loads a fresh one from its file, given
+    // the task's values at the load (the prompt shows at once while it is
+    // asked for); the handler and Bindings below keep them current.
+    function reload() {
+        loader.source = "";
+        if (host.taskKey !== "")
+            loader.setSource(Qt.resolvedUrl("TaskDetailPage.qml"), {
+                "objectName": "taskDetailPage",
+                "detail": host.detail,
+                "externalPromptVisible": host.model.detailPromptVisible,
+                "promptText": host.model.detailPromptVisible ? host.model.openPromptText : ""
+            });
     }
+
+    onTaskKeyChanged: host.reload()
+    // The page follows the open task's detail; a closing task's page, on its
+    // way out, keeps what it shows.
+    onDetailChanged: {
+        if (host.detail && host.page)
+            host.page.detail = host.detail;
+    }
+    Component.onCompleted: host.reload()
 
     Loader {
         id: loader
@@ -27,21 +45,30 @@ Item {
         asynchronous: true
         visible: status === Loader.Ready
         anchors.fill: parent
-        active: host.taskKey !== ""
-        sourceComponent: TaskDetailPage {
-            objectName: "taskDetailPage"
-            detail: host.detail
-            externalPromptVisible: host.model.detailPromptVisible
-            promptText: promptShown ? host.model.openPromptText : ""
-            onToggleCriterion: (criterion, isOn, row) => {
-                // Only a tick is ever written; an untick shows the stored
-                // tick again once the call has returned.
-                if (isOn)
-                    TaskScreens.checkCriterion(host.model, criterion.text);
-                else
-                    row.showStored();
-            }
-            onSaveDescription: text => TaskScreens.saveDescription(host.model, text)
+    }
+    Binding {
+        target: loader.item
+        property: "externalPromptVisible"
+        value: host.page ? host.model.detailPromptVisible : false
+    }
+    Binding {
+        target: loader.item
+        property: "promptText"
+        value: host.page && host.page.promptShown ? host.model.openPromptText : ""
+    }
+    Connections {
+        target: loader.item
+
+        function onToggleCriterion(criterion, isOn, row) {
+            // Only a tick is ever written; an untick shows the stored tick
+            // again once the call has returned.
+            if (isOn)
+                TaskScreens.checkCriterion(host.model, criterion.text);
+            else
+                row.showStored();
+        }
+        function onSaveDescription(text) {
+            TaskScreens.saveDescription(host.model, text);
         }
     }
 }

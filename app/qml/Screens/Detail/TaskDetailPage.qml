@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import Tarnwick
 import QtQuick
 import QtQuick.Controls as Controls
@@ -24,6 +25,13 @@ Rectangle {
     property string draftDescription: ""
 
     readonly property color tint: page.detail.tintHex !== "" ? Palette.hex(page.detail.tintHex) : ActorPalette.you
+
+    // The usage block follows the task's usage (see usageLoader).
+    onDetailChanged: {
+        const block = page.detail ? page.detail.usageBlock : null;
+        if (block && usageLoader.block)
+            usageLoader.block.usage = block;
+    }
 
     function openEditor(text) {
         page.draftDescription = text;
@@ -274,15 +282,30 @@ Rectangle {
                 }
             }
 
+            // The usage block is loaded from its file while the task has
+            // usage, given it at each load and kept on it (onDetailChanged); a
+            // block on its way out keeps what it shows.
             Loader {
+                id: usageLoader
+
+                readonly property bool wanted: page.detail.usageBlock !== null && page.detail.usageBlock !== undefined
+                readonly property var block: usageLoader.item
+
+                function load() {
+                    if (usageLoader.wanted)
+                        usageLoader.setSource(Qt.resolvedUrl("../../Components/UsageBlock.qml"), {
+                            "usage": page.detail.usageBlock
+                        });
+                    else
+                        usageLoader.source = "";
+                }
+
                 objectName: "detailUsage"
-                active: page.detail.usageBlock !== null && page.detail.usageBlock !== undefined
-                visible: active
+                visible: wanted
                 // The block takes the page's whole content width.
                 width: content.width
-                sourceComponent: UsageBlock {
-                    usage: page.detail.usageBlock
-                }
+                onWantedChanged: usageLoader.load()
+                Component.onCompleted: usageLoader.load()
             }
 
             Column {

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import Tarnwick
 import QtQuick
 import QtQuick.Controls
@@ -13,6 +14,14 @@ Item {
 
     readonly property var openPlan: screen.model.openPlanDetail
     readonly property string openID: screen.openPlan ? screen.openPlan.id : ""
+    readonly property var planPageItem: planPage.item
+
+    // The page follows the open plan; a closing plan's page, on its way out,
+    // keeps what it shows.
+    onOpenPlanChanged: {
+        if (screen.openPlan && screen.planPageItem)
+            screen.planPageItem.detail = screen.openPlan;
+    }
 
     Component.onCompleted: TaskScreens.plansShown(screen.model)
 
@@ -106,13 +115,26 @@ Item {
         height: parent.height
         color: Palette.bgWindow
 
+        // The page is loaded from its file while a plan is open, given the
+        // plan at each load and kept on it (onOpenPlanChanged).
         Loader {
-            anchors.fill: parent
-            active: screen.openPlan !== null && screen.openPlan !== undefined
-            sourceComponent: PlanDetailPage {
-                objectName: "planDetailPage"
-                detail: screen.openPlan
+            id: planPage
+
+            readonly property bool wanted: screen.openPlan !== null && screen.openPlan !== undefined
+
+            function load() {
+                if (planPage.wanted)
+                    planPage.setSource(Qt.resolvedUrl("PlanDetailPage.qml"), {
+                        "objectName": "planDetailPage",
+                        "detail": screen.openPlan
+                    });
+                else
+                    planPage.source = "";
             }
+
+            anchors.fill: parent
+            onWantedChanged: planPage.load()
+            Component.onCompleted: planPage.load()
         }
         Text {
             objectName: "planPlaceholder"

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import Tarnwick
 import QtQuick
 import QtQuick.Controls
@@ -86,7 +87,7 @@ MenuBar {
         Action {
             objectName: "command:quit"
             text: "Quit Tarnwick"
-            shortcut: StandardKey.Quit
+            shortcut: Ui.quitKey
             onTriggered: bar.app.quit()
         }
     }
@@ -102,14 +103,14 @@ MenuBar {
         Action {
             objectName: "command:undo"
             text: bar.undoStack.undoText !== "" ? "Undo " + Ui.menuText(bar.undoStack.undoText) : "Undo"
-            shortcut: StandardKey.Undo
+            shortcut: Ui.undoKey
             enabled: bar.undoStack.canUndo
             onTriggered: bar.undoStack.undo()
         }
         Action {
             objectName: "command:redo"
             text: bar.undoStack.redoText !== "" ? "Redo " + Ui.menuText(bar.undoStack.redoText) : "Redo"
-            shortcut: StandardKey.Redo
+            shortcut: Ui.redoKey
             enabled: bar.undoStack.canRedo
             onTriggered: bar.undoStack.redo()
         }
@@ -175,6 +176,7 @@ MenuBar {
     Component {
         id: commandEntry
         ShellMenuItem {
+            id: entry
             required property var modelData
             objectName: separator ? "separator" : "command:" + modelData.id
             separator: modelData.separator === true
@@ -183,9 +185,9 @@ MenuBar {
 
             Action {
                 id: commandAction
-                text: modelData.title || ""
-                shortcut: modelData.shortcut || ""
-                onTriggered: bar.shellMenus.perform(modelData.id)
+                text: entry.modelData.title || ""
+                shortcut: entry.modelData.shortcut || ""
+                onTriggered: bar.shellMenus.perform(entry.modelData.id)
             }
         }
     }

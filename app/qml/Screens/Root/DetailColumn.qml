@@ -5,7 +5,8 @@ import Tarnwick
 
 // The detail column: the open task, or the screen of the current tab (the
 // overview shows a spinner until its figures are loaded). A 1-point rule
-// lies over its top edge. Each screen fills its slot below.
+// lies over its top edge. Each screen fills its slot below; a slot loads its
+// screen's file with the objects it hands on, which never change.
 Item {
     id: column
 
@@ -26,9 +27,9 @@ Item {
         objectName: "taskDetailSlot"
         anchors.fill: parent
         active: column.route === "task"
-        sourceComponent: TaskDetailHost {
-            model: column.model
-        }
+        Component.onCompleted: setSource(Qt.resolvedUrl("../Detail/TaskDetailHost.qml"), {
+            "model": column.model
+        })
     }
 
     Item {
@@ -46,53 +47,53 @@ Item {
         objectName: "overviewSlot"
         anchors.fill: parent
         active: column.route === "overview"
-        sourceComponent: OverviewView {
-            model: column.model
-            actions: column.actions
-        }
+        Component.onCompleted: setSource(Qt.resolvedUrl("../Overview/OverviewView.qml"), {
+            "model": column.model,
+            "actions": column.actions
+        })
     }
 
     Loader {
         objectName: "boardSlot"
         anchors.fill: parent
         active: column.route === "board"
-        sourceComponent: BoardMainContent {
-            model: column.model
-            actions: column.actions
-            menuActions: column.taskMenuActions
-        }
+        Component.onCompleted: setSource(Qt.resolvedUrl("../Board/BoardMainContent.qml"), {
+            "model": column.model,
+            "actions": column.actions,
+            "menuActions": column.taskMenuActions
+        })
     }
 
     Loader {
         objectName: "listSlot"
         anchors.fill: parent
         active: column.route === "list"
-        sourceComponent: ListScreen {
-            model: column.model
-            actions: column.actions
-            menuActions: column.taskMenuActions
-        }
+        Component.onCompleted: setSource(Qt.resolvedUrl("../List/ListScreen.qml"), {
+            "model": column.model,
+            "actions": column.actions,
+            "menuActions": column.taskMenuActions
+        })
     }
 
     Loader {
         objectName: "plansSlot"
         anchors.fill: parent
         active: column.route === "plans"
-        sourceComponent: PlansScreen {
-            model: column.model
-        }
+        Component.onCompleted: setSource(Qt.resolvedUrl("../Plans/PlansScreen.qml"), {
+            "model": column.model
+        })
     }
 
     Loader {
         objectName: "bugsSlot"
         anchors.fill: parent
         active: column.route === "bugs"
-        sourceComponent: ListScreen {
-            model: column.model
-            actions: column.actions
-            menuActions: column.taskMenuActions
-            bugsOnly: true
-        }
+        Component.onCompleted: setSource(Qt.resolvedUrl("../List/ListScreen.qml"), {
+            "model": column.model,
+            "actions": column.actions,
+            "menuActions": column.taskMenuActions,
+            "bugsOnly": true
+        })
     }
 
     Rectangle {

@@ -10,15 +10,40 @@ Rectangle {
     required property AppModel model
     required property RootActions actions
     required property RootBindings bindings
+    readonly property var panel: propertiesPanel.item
 
     color: Palette.bgWindow
 
+    // The panel is loaded from its file while a task is open, given the open
+    // task's detail at each load and kept on it below.
     Loader {
+        id: propertiesPanel
+
+        readonly property bool wanted: inspector.bindings.taskOpen && inspector.model.openDetail !== null && inspector.model.openDetail !== undefined
+
+        function load() {
+            if (propertiesPanel.wanted)
+                propertiesPanel.setSource(Qt.resolvedUrl("../Detail/PropertiesPanel.qml"), {
+                    "detail": inspector.model.openDetail
+                });
+            else
+                propertiesPanel.source = "";
+        }
+
         objectName: "propertiesPanelSlot"
         anchors.fill: parent
-        active: inspector.bindings.taskOpen && inspector.model.openDetail !== null && inspector.model.openDetail !== undefined
-        sourceComponent: PropertiesPanel {
-            detail: inspector.model.openDetail
+        onWantedChanged: propertiesPanel.load()
+        Component.onCompleted: propertiesPanel.load()
+    }
+    // The panel follows the open task's detail; a closing task's panel, on
+    // its way out, keeps what it shows.
+    Connections {
+        target: inspector.model
+
+        function onOpenDetailChanged() {
+            const detail = inspector.model.openDetail;
+            if (detail && inspector.panel)
+                inspector.panel.detail = detail;
         }
     }
 
@@ -29,9 +54,9 @@ Rectangle {
         objectName: "activityInspectorSlot"
         anchors.fill: parent
         active: !inspector.bindings.taskOpen
-        sourceComponent: ActivityInspector {
-            model: inspector.model
-            actions: inspector.actions
-        }
+        Component.onCompleted: setSource(Qt.resolvedUrl("../Board/ActivityInspector.qml"), {
+            "model": inspector.model,
+            "actions": inspector.actions
+        })
     }
 }

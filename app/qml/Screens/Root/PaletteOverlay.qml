@@ -36,8 +36,8 @@ Item {
         anchors.topMargin: 120
         anchors.horizontalCenter: parent.horizontalCenter
         active: overlay.model.paletteOpen
-        sourceComponent: CommandPalette {
-            model: overlay.model
-        }
+        Component.onCompleted: setSource(Qt.resolvedUrl("../Search/CommandPalette.qml"), {
+            "model": overlay.model
+        })
     }
 }

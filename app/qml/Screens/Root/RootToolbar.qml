@@ -1,18 +1,25 @@
+pragma ComponentBehavior: Bound
 import Tarnwick
 import QtQuick
+import QtQml.Models
 import QtQuick.Controls
 import QtQuick.Layouts
 import Tarnwick
 
 // The window toolbar. On a board: the project title, the tab control and the
 // board actions with the inspector toggle. With a task open: the breadcrumb
-// and the task actions with the inspector toggle; no tab control.
+// and the task actions with the inspector toggle; no tab control. Each slot
+// makes its piece while it is active and takes that piece's size; hidden
+// while inactive, it takes no room and covers nothing. (Instantiators, not
+// Loaders: a Loader would refuse a component bound to this file.)
 ToolBar {
     id: bar
 
     required property AppModel model
     required property RootActions actions
     required property RootBindings bindings
+    // The board header is a map from C++: its fields are read through a var.
+    readonly property var boardHeader: bar.model.boardHeader
 
     objectName: "rootToolbar"
     implicitHeight: 52
@@ -27,32 +34,48 @@ ToolBar {
         anchors.fill: parent
 
         // Leading: the project title, or the open task's breadcrumb.
-        Loader {
+        Item {
+            id: projectTitleSlot
             objectName: "projectTitleSlot"
+            readonly property bool active: !bar.bindings.taskOpen
             anchors.left: parent.left
             anchors.verticalCenter: parent.verticalCenter
-            active: !bar.bindings.taskOpen
-            // An unloaded Loader keeps the size of the item it last held:
-            // hidden, it takes no room and covers nothing.
             visible: active
-            sourceComponent: ProjectTitleToolbarLabel {
-                projectName: bar.model.boardHeader.projectName || ""
-                projectKey: bar.model.boardHeader.projectKey || ""
-                branch: bar.model.currentBranch
-                // Up to 16 before the tab control.
-                maximumWidth: tabs.x - 16
+            width: childrenRect.width
+            height: childrenRect.height
+
+            Instantiator {
+                active: projectTitleSlot.active
+                delegate: ProjectTitleToolbarLabel {
+                    parent: projectTitleSlot
+                    projectName: bar.boardHeader.projectName || ""
+                    projectKey: bar.boardHeader.projectKey || ""
+                    branch: bar.model.currentBranch
+                    // Up to 16 before the tab control.
+                    maximumWidth: tabs.x - 16
+                }
+                onObjectRemoved: (index, object) => (object as Item).visible = false
             }
         }
-        Loader {
+        Item {
+            id: breadcrumbSlot
             objectName: "breadcrumbSlot"
+            readonly property bool active: bar.bindings.taskOpen
             anchors.left: parent.left
             anchors.verticalCenter: parent.verticalCenter
-            active: bar.bindings.taskOpen
             visible: active
-            sourceComponent: DetailBreadcrumb {
-                key: bar.model.openDetail ? bar.model.openDetail.key : ""
-                projectName: bar.model.openDetail ? bar.model.openDetail.projectName : ""
-                onBack: bar.actions.closeTask()
+            width: childrenRect.width
+            height: childrenRect.height
+
+            Instantiator {
+                active: breadcrumbSlot.active
+                delegate: DetailBreadcrumb {
+                    parent: breadcrumbSlot
+                    key: bar.model.openDetail ? bar.model.openDetail.key : ""
+                    projectName: bar.model.openDetail ? bar.model.openDetail.projectName : ""
+                    onBack: bar.actions.closeTask()
+                }
+                onObjectRemoved: (index, object) => (object as Item).visible = false
             }
         }
 
@@ -72,38 +95,58 @@ ToolBar {
             anchors.verticalCenter: parent.verticalCenter
             spacing: 8
 
-            Loader {
+            Item {
+                id: boardToolbarActionsSlot
                 objectName: "boardToolbarActionsSlot"
+                readonly property bool active: !bar.bindings.taskOpen
                 anchors.verticalCenter: parent.verticalCenter
-                active: !bar.bindings.taskOpen
-                // The row places only visible slots, and an unloaded Loader
-                // keeps its last item's width.
+                // The row places only visible slots.
                 visible: active
-                sourceComponent: BoardToolbarActions {
-                    model: bar.model
-                    actions: bar.actions
-                    bindings: bar.bindings
+                width: childrenRect.width
+                height: childrenRect.height
+
+                Instantiator {
+                    active: boardToolbarActionsSlot.active
+                    delegate: BoardToolbarActions {
+                        parent: boardToolbarActionsSlot
+                        model: bar.model
+                        actions: bar.actions
+                        bindings: bar.bindings
+                    }
+                    onObjectRemoved: (index, object) => (object as Item).visible = false
                 }
             }
-            Loader {
+            Item {
+                id: detailActionsSlot
                 objectName: "detailActionsSlot"
+                readonly property bool active: bar.bindings.taskOpen
                 anchors.verticalCenter: parent.verticalCenter
-                active: bar.bindings.taskOpen
                 visible: active
-                sourceComponent: DetailActions {
-                    isDone: bar.model.openDetail ? bar.model.openDetail.status === "done" : false
-                    copied: bar.model.detailPromptCopied
-                    onMarkDone: bar.actions.markOpenDone()
-                    onReopen: bar.actions.reopenOpenTask()
-                    onArchive: bar.actions.archiveOpenTask()
-                    onRemove: bar.actions.deleteOpenTask()
-                    onCopy: bar.actions.copyOpenPrompt()
+                width: childrenRect.width
+                height: childrenRect.height
+
+                Instantiator {
+                    active: detailActionsSlot.active
+                    delegate: DetailActions {
+                        parent: detailActionsSlot
+                        isDone: bar.model.openDetail ? bar.model.openDetail.status === "done" : false
+                        copied: bar.model.detailPromptCopied
+                        onMarkDone: bar.actions.markOpenDone()
+                        onReopen: bar.actions.reopenOpenTask()
+                        onArchive: bar.actions.archiveOpenTask()
+                        onRemove: bar.actions.deleteOpenTask()
+                        onCopy: bar.actions.copyOpenPrompt()
+                    }
+                    onObjectRemoved: (index, object) => (object as Item).visible = false
                 }
             }
-            Loader {
+            Item {
                 objectName: "inspectorToggleSlot"
                 anchors.verticalCenter: parent.verticalCenter
-                sourceComponent: InspectorToggle {
+                width: childrenRect.width
+                height: childrenRect.height
+
+                InspectorToggle {
                     isOn: bar.model.inspectorVisible
                     onFlipped: bar.model.toggleInspector()
                 }

@@ -21,8 +21,8 @@ ApplicationWindow {
     objectName: "settingsWindow"
     title: "Settings"
     // The window takes the selected pane's size.
-    width: settingsView.item ? settingsView.item.implicitWidth : 500
-    height: settingsView.item ? settingsView.item.implicitHeight : 400
+    width: settingsView.implicitWidth
+    height: settingsView.implicitHeight
     visible: app.settingsOpen
     color: Palette.bgWindow
 
@@ -35,15 +35,12 @@ ApplicationWindow {
 
     onClosing: app.settingsOpen = false
 
-    Loader {
+    SettingsView {
         id: settingsView
-        objectName: "settingsViewSlot"
         anchors.fill: parent
-        sourceComponent: SettingsView {
-            model: window.model
-            preferences: window.preferences
-            appearanceChoices: window.menus.appearanceChoices
-            shown: window.visible
-        }
+        model: window.model
+        preferences: window.preferences
+        appearanceChoices: window.menus.appearanceChoices
+        shown: window.visible
     }
 }
