@@ -43,6 +43,9 @@ TEST_F(ListAndPlansScreenTest, TheListGroupsRowsByStatusAndOffersTheTaskMenu) {
   EXPECT_EQ(headerCount("Done"), 1);
   EXPECT_EQ(visual("listHeader_Backlog"), nullptr);
   EXPECT_EQ(visual("listHeader_Cancelled"), nullptr);
+  // The first group's header starts the list; later ones keep a gap above.
+  EXPECT_EQ(visual("listHeader_Todo")->y(), 0);
+  EXPECT_EQ(visual("listHeader_Done")->y(), 20);
   EXPECT_LT(row("TW-1")->y(), row("TW-2")->y());
   EXPECT_FALSE(below(row("TW-1"), "rowStrike"));
   EXPECT_TRUE(below(row("TW-2"), "rowStrike"));

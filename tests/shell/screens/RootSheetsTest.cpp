@@ -17,6 +17,16 @@ TEST_F(RootSheetsTest, EachSheetFillsItsSlotAndThePaletteKeepsEscapeToItself) {
 
   model.setTrashOpen(true);
   ASSERT_TRUE(QTest::qWaitFor([&] { return visual("trashSheetContent") != nullptr; }));
+  // The sheet takes its content's size and the content fills the sheet.
+  QQuickItem* trash = visual("trashSheetContent");
+  QQuickItem* trashSlot = item("trashSheetSlot");
+  ASSERT_NE(trashSlot, nullptr);
+  EXPECT_GT(trash->width(), 0);
+  EXPECT_GT(trash->height(), 0);
+  EXPECT_EQ(trash->width(), trashSlot->width());
+  EXPECT_EQ(trash->height(), trashSlot->height());
+  EXPECT_EQ(trashSlot->implicitWidth(), trash->implicitWidth());
+  EXPECT_EQ(trashSlot->implicitHeight(), trash->implicitHeight());
   click("trashDone");
   ASSERT_TRUE(QTest::qWaitFor([&] { return visual("trashSheetContent") == nullptr; }));
 

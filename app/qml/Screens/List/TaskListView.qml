@@ -17,7 +17,7 @@ Rectangle {
 
     color: Palette.bgWindow
 
-    ListView {
+    TaskListRows {
         id: view
         objectName: "taskList"
         anchors.fill: parent
@@ -26,6 +26,10 @@ Rectangle {
         topMargin: 20
         bottomMargin: 20
         clip: true
+        listModel: list.listModel
+        showSeverity: list.showSeverity
+        menuActions: list.menuActions
+        onRowTapped: id => list.rowTapped(id)
         model: list.listModel.rows
         boundsBehavior: Flickable.StopAtBounds
         ScrollBar.vertical: ScrollBar {}
@@ -35,15 +39,16 @@ Rectangle {
         section.delegate: Item {
             id: header
             required property string section
-            readonly property bool first: list.listModel.firstGroup === header.section
-            width: view.width
+            readonly property TaskListRows rows: header.ListView.view as TaskListRows
+            readonly property bool first: header.rows !== null && header.rows.listModel.firstGroup === header.section
+            width: header.rows ? header.rows.width : 0
             height: columnHeader.implicitHeight + 4 + (header.first ? 0 : 20)
             ColumnHeader {
                 id: columnHeader
                 objectName: "listHeader_" + header.section
                 y: header.first ? 0 : 20
                 title: header.section
-                count: list.listModel.groupCounts[header.section] || 0
+                count: header.rows ? header.rows.listModel.groupCounts[header.section] || 0 : 0
             }
         }
 
@@ -51,15 +56,16 @@ Rectangle {
             id: rowItem
             required property var model
             required property string id
+            readonly property TaskListRows rows: rowItem.ListView.view as TaskListRows
             objectName: "listRow_" + rowItem.model.key
-            width: view.width
+            width: rowItem.rows ? rowItem.rows.width : 0
             height: 45
 
             TaskListRow {
                 width: parent.width
                 height: 44
                 card: rowItem.model
-                showSeverity: list.showSeverity
+                showSeverity: rowItem.rows ? rowItem.rows.showSeverity : false
             }
             Rectangle {
                 y: 44
@@ -69,11 +75,11 @@ Rectangle {
             }
             TapHandler {
                 acceptedButtons: Qt.LeftButton
-                onTapped: list.rowTapped(rowItem.id)
+                onTapped: rowItem.rows.rowTapped(rowItem.id)
             }
             TaskMenuArea {
                 card: ({ "id": rowItem.id, "key": rowItem.model.key })
-                actions: list.menuActions
+                actions: rowItem.rows ? rowItem.rows.menuActions : null
             }
         }
     }

@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import Tarnwick
 import QtQuick
 import QtQuick.Controls
@@ -65,10 +67,10 @@ Item {
                 Loader {
                     objectName: "sidebarSlot"
                     anchors.fill: parent
-                    sourceComponent: Sidebar {
-                        model: boardWindow.model
-                        actions: boardWindow.actions
-                    }
+                    Component.onCompleted: setSource(Qt.resolvedUrl("../Board/Sidebar.qml"), {
+                        "model": boardWindow.model,
+                        "actions": boardWindow.actions
+                    })
                 }
             }
 

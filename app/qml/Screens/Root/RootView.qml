@@ -1,12 +1,15 @@
+pragma ComponentBehavior: Bound
+
 import Tarnwick
 import QtQuick
-import QtQuick.Controls
 import Tarnwick
 
 // The main window's content: the welcome screen while no project board is
 // loaded (also without a database), otherwise the board window. Switching
 // between the two rebuilds the board window, whose appear steps then run
 // again. The connect-agents sheet and the usage question belong to both.
+// Each slot loads its screen's file with the objects it hands on, which never
+// change.
 Item {
     id: root
 
@@ -22,9 +25,9 @@ Item {
         objectName: "welcomeLoader"
         anchors.fill: parent
         active: !root.model.hasBoard
-        sourceComponent: WelcomeView {
-            actions: root.actions
-        }
+        Component.onCompleted: setSource(Qt.resolvedUrl("WelcomeView.qml"), {
+            "actions": root.actions
+        })
     }
 
     Loader {
@@ -32,12 +35,12 @@ Item {
         objectName: "boardLoader"
         anchors.fill: parent
         active: root.model.hasBoard
-        sourceComponent: BoardWindow {
-            model: root.model
-            actions: root.actions
-            bindings: root.bindings
-            taskMenuActions: root.taskMenuActions
-        }
+        Component.onCompleted: setSource(Qt.resolvedUrl("BoardWindow.qml"), {
+            "model": root.model,
+            "actions": root.actions,
+            "bindings": root.bindings,
+            "taskMenuActions": root.taskMenuActions
+        })
     }
 
     // The welcome screen's banner: a write asked for there (the first
@@ -48,10 +51,10 @@ Item {
         anchors.right: parent.right
         anchors.top: parent.top
         active: !root.model.hasBoard
-        sourceComponent: BannerStrip {
-            bindings: root.bindings
-            actions: root.actions
-        }
+        Component.onCompleted: setSource(Qt.resolvedUrl("BannerStrip.qml"), {
+            "bindings": root.bindings,
+            "actions": root.actions
+        })
     }
 
     SheetHost {

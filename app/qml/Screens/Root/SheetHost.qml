@@ -46,9 +46,50 @@ Popup {
         }
     }
 
-    contentItem: Loader {
+    // The content as built: the owner's component may be bound to the owner's
+    // file, which a Loader refuses on this Qt, while creating it here with the
+    // slot as its parent is allowed. The slot is a focus scope sized like a
+    // Loader's: the content fills the size the sheet gives the slot, the slot
+    // takes the content's implicit size. Closing destroys the content, so each
+    // opening starts fresh.
+    property Item contentObject: null
+
+    function buildContent() {
+        const slot = host.contentItem;
+        if (host.contentObject !== null || host.content === null || slot === null)
+            return;
+        host.contentObject = host.content.createObject(slot, {
+            "width": Qt.binding(() => slot.width),
+            "height": Qt.binding(() => slot.height)
+        }) as Item;
+    }
+
+    function clearContent() {
+        const old = host.contentObject;
+        if (old === null)
+            return;
+        host.contentObject = null;
+        old.visible = false;
+        old.parent = null;
+        old.destroy();
+    }
+
+    onVisibleChanged: {
+        if (host.visible)
+            host.buildContent();
+        else
+            host.clearContent();
+    }
+    Component.onCompleted: {
+        if (host.visible)
+            host.buildContent();
+    }
+
+    contentItem: FocusScope {
         objectName: host.slotName
-        active: host.visible
-        sourceComponent: host.content
+        // Read like a Loader's: the content exists while this is true.
+        readonly property bool active: host.visible
+        implicitWidth: host.contentObject ? host.contentObject.implicitWidth : 0
+        implicitHeight: host.contentObject ? host.contentObject.implicitHeight : 0
     }
 }
