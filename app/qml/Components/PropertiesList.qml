@@ -1,6 +1,6 @@
+pragma ComponentBehavior: Bound
 import Tarnwick
 import QtQuick
-import QtQuick.Controls
 import Tarnwick
 
 // The open task's properties as label and value rows. `rows` is the list of
@@ -40,68 +40,79 @@ Column {
                 color: Palette.inkTertiary
             }
 
-            Loader {
+            // The value cell: one piece made for the row's kind (each repeater
+            // makes none or one). `item` is that piece.
+            Item {
                 id: value
                 objectName: "propertyValue"
+                // Set by the piece as it is made; null again once it is gone.
+                property Item item: null
                 x: 92 + 12
                 width: row.width - x
+                height: item ? item.height : 0
                 y: Math.max(0, label.baselineOffset - row.valueBaseline)
-                sourceComponent: row.kind === "chip" ? chipValue : row.kind === "actor" ? actorValue : textValue
-            }
 
-            Component {
-                id: textValue
-                Text {
-                    id: valueText
-                    readonly property string tooltip: row.modelData.tooltip
-                    width: value.width
-                    text: row.modelData.value
-                    textFormat: Text.PlainText
-                    wrapMode: Text.Wrap
-                    font: row.kind === "mono" ? Type.mono : Type.ui
-                    color: row.kind === "mono" ? Palette.inkSecondary : Palette.inkPrimary
+                // The cell covers its piece exactly; the help is the cell's
+                // own child so it is found under the cell.
+                HoverHandler { id: hover }
+                PlainToolTip {
+                    objectName: "propertyToolTip"
+                    readonly property string help: row.kind !== "chip" && row.kind !== "actor" ? row.modelData.tooltip : ""
+                    visible: hover.hovered && help.length > 0
+                    text: help
+                    delay: 500
+                }
 
-                    HoverHandler { id: hover }
-                    PlainToolTip {
-                        objectName: "propertyToolTip"
-                        visible: hover.hovered && valueText.tooltip.length > 0
-                        text: valueText.tooltip
-                        delay: 500
-                    }
-                }
-            }
-            Component {
-                id: chipValue
-                Item {
-                    height: chip.height
-                    baselineOffset: chip.baselineOffset
-                    PriorityChip {
-                        id: chip
-                        label: row.modelData.value
-                    }
-                }
-            }
-            Component {
-                id: actorValue
-                Item {
-                    height: Math.max(avatar.height, name.implicitHeight)
-                    baselineOffset: name.y + name.baselineOffset
-                    ActorAvatar {
-                        id: avatar
-                        anchors.verticalCenter: parent.verticalCenter
-                        actor: row.modelData.actor
-                        size: 18
-                    }
+                Repeater {
+                    model: row.kind !== "chip" && row.kind !== "actor" ? 1 : 0
                     Text {
-                        id: name
-                        anchors.verticalCenter: parent.verticalCenter
-                        x: avatar.width + 6
-                        width: parent.width - x
+                        Component.onCompleted: value.item = this
+                        readonly property string tooltip: row.modelData.tooltip
+                        width: value.width
                         text: row.modelData.value
                         textFormat: Text.PlainText
                         wrapMode: Text.Wrap
-                        font: Type.ui
-                        color: Palette.inkPrimary
+                        font: row.kind === "mono" ? Type.mono : Type.ui
+                        color: row.kind === "mono" ? Palette.inkSecondary : Palette.inkPrimary
+                    }
+                }
+                Repeater {
+                    model: row.kind === "chip" ? 1 : 0
+                    Item {
+                        Component.onCompleted: value.item = this
+                        width: value.width
+                        height: chip.height
+                        baselineOffset: chip.baselineOffset
+                        PriorityChip {
+                            id: chip
+                            label: row.modelData.value
+                        }
+                    }
+                }
+                Repeater {
+                    model: row.kind === "actor" ? 1 : 0
+                    Item {
+                        Component.onCompleted: value.item = this
+                        width: value.width
+                        height: Math.max(avatar.height, name.implicitHeight)
+                        baselineOffset: name.y + name.baselineOffset
+                        ActorAvatar {
+                            id: avatar
+                            anchors.verticalCenter: parent.verticalCenter
+                            actor: row.modelData.actor
+                            size: 18
+                        }
+                        Text {
+                            id: name
+                            anchors.verticalCenter: parent.verticalCenter
+                            x: avatar.width + 6
+                            width: parent.width - x
+                            text: row.modelData.value
+                            textFormat: Text.PlainText
+                            wrapMode: Text.Wrap
+                            font: Type.ui
+                            color: Palette.inkPrimary
+                        }
                     }
                 }
             }

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import Tarnwick
 import QtQuick
 import QtQuick.Shapes
@@ -22,11 +23,11 @@ Item {
     implicitWidth: size
     implicitHeight: size
 
-    // Only the named symbol's shape is made.
-    Loader {
-        anchors.fill: parent
-        active: glyph.name === "plus"
-        sourceComponent: Shape {
+    // Only the named symbol's path shape is made (a repeater of none or one).
+    Repeater {
+        model: glyph.name === "plus" ? 1 : 0
+        Shape {
+            anchors.fill: parent
             ShapePath {
                 strokeColor: glyph.color
                 strokeWidth: glyph.stroke
@@ -40,10 +41,10 @@ Item {
         }
     }
 
-    Loader {
-        anchors.fill: parent
-        active: glyph.name === "arrow.triangle.branch"
-        sourceComponent: Shape {
+    Repeater {
+        model: glyph.name === "arrow.triangle.branch" ? 1 : 0
+        Shape {
+            anchors.fill: parent
             // The trunk with its arrow head, and a branch bending off to the right.
             ShapePath {
                 strokeColor: glyph.color
