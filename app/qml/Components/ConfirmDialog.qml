@@ -28,7 +28,7 @@ Popup {
     padding: 20
     // Wider for buttons that would not fit ("Remove <a long name>"), up to
     // the window's width.
-    width: Math.min(Math.max(340, buttons.implicitWidth + leftPadding + rightPadding),
+    width: Math.min(Math.max(340, contentItem.implicitWidth + leftPadding + rightPadding),
                     parent ? parent.width - 48 : 340)
     closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
 
@@ -51,63 +51,16 @@ Popup {
         }
     }
 
-    contentItem: Column {
+    contentItem: ConfirmDialogBody {
         // Tests and accessibility find the open dialog by its name.
         objectName: dialog.objectName
-        spacing: 8
-
-        StyledText {
-            objectName: "dialogTitle"
-            width: parent.width
-            textStyle: "cardTitle"
-            text: dialog.title
-            wrapMode: Text.Wrap
-        }
-        StyledText {
-            objectName: "dialogMessage"
-            visible: dialog.message !== ""
-            width: parent.width
-            textStyle: "ui"
-            text: dialog.message
-            color: Palette.inkSecondary
-            wrapMode: Text.Wrap
-        }
-        Item {
-            width: 1
-            height: 8
-        }
-        Row {
-            id: buttons
-            anchors.right: parent.right
-            spacing: 8
-
-            SecondaryButton {
-                objectName: "dialogCancel"
-                visible: dialog.cancelText !== ""
-                title: dialog.cancelText
-                onClicked: dialog.close()
-            }
-            Loader {
-                sourceComponent: dialog.destructive ? destructiveAction : primaryAction
-            }
-        }
-    }
-
-    Component {
-        id: destructiveAction
-        DestructiveButton {
-            objectName: "dialogAction"
-            title: dialog.actionText
-            onClicked: dialog.accept()
-        }
-    }
-    Component {
-        id: primaryAction
-        PrimaryButton {
-            objectName: "dialogAction"
-            title: dialog.actionText
-            onClicked: dialog.accept()
-        }
+        title: dialog.title
+        message: dialog.message
+        actionText: dialog.actionText
+        destructive: dialog.destructive
+        cancelText: dialog.cancelText
+        onCancelled: dialog.close()
+        onAccepted: dialog.accept()
     }
 
     function accept() {
