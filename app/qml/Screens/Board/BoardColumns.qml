@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import Tarnwick
 import QtQuick
 import QtQuick.Controls
@@ -7,30 +8,19 @@ import Tarnwick
 // with the first-run guide above them while the project has no tasks. It
 // reports taps, drops, arrow keys and Return through its signals; the
 // keyboard selection and the board itself live in the model.
-FocusScope {
+BoardSurface {
     id: columnsView
 
-    // The application model: columns, selectedCardID, boardMotion, loaded columnsView.
-    required property AppModel model
-    property TaskMenuActions menuActions: null
     // The guide to show above the lanes (none when the project has tasks).
     property Component guide: null
 
-    property string peekId: ""
-    readonly property string selectedId: model.selectedCardID
-    readonly property bool reduced: model.boardMotion === "reduced"
-    readonly property var motion: reduced ? Motion.reduced : (model.boardMotion === "tarn" ? Motion.tarn : Motion.land)
     readonly property var layout: BoardRules.lanes(width, height, model.columns.count, guide !== null,
                                                    guideLoader.height)
 
-    // The part of the board in view, in the scrolled content's coordinates,
-    // and where the lanes start in it: a lane makes only the cards in view.
-    readonly property real viewTop: scroll.contentItem ? scroll.contentItem.contentY : 0
-    readonly property real viewHeight: scroll.height
-    readonly property real lanesTop: stack.y + lanes.y
+    viewTop: scroll.contentItem ? (scroll.contentItem as Flickable).contentY : 0
+    viewHeight: scroll.height
+    lanesTop: stack.y + lanes.y
 
-    signal cardTapped(string id)
-    signal moveRequested(string id, string status, real sortOrder)
     signal selectMove(string direction)
     signal activateSelected()
 
@@ -94,7 +84,7 @@ FocusScope {
     }
     function shownElsewhere(slot) {
         for (let i = 0; i < lanesRepeater.count; ++i) {
-            const lane = lanesRepeater.itemAt(i);
+            const lane = lanesRepeater.itemAt(i) as BoardLane;
             if (lane && lane.status !== slot.laneStatus) {
                 const found = lane.slotOf(slot.taskId);
                 if (found)
@@ -193,7 +183,10 @@ FocusScope {
                 width = from.width + (target.width - from.width) * progress;
                 height = from.height + (target.height - from.height) * progress;
             }
-            NumberAnimation on progress {
+            NumberAnimation {
+                target: traveller
+                property: "progress"
+                running: true
                 from: 0
                 to: 1
                 duration: columnsView.motion.duration

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import Tarnwick
 import QtQuick
 import Tarnwick
@@ -11,7 +12,7 @@ Rectangle {
     required property string title
     required property int count
     required property KeyedListModel cards
-    required property Item board
+    required property BoardSurface board
     required property real laneWidth
     required property real laneHeight
 

@@ -11,8 +11,8 @@ CardSlot {
 
     required property int ring
     required property int index
-    // The board this card lies on (BoardColumns) and its lane's model.
-    required property Item board
+    // The board this card lies on and its lane's model.
+    required property BoardSurface board
     required property KeyedListModel laneCards
     required property string laneStatus
 
@@ -190,11 +190,17 @@ CardSlot {
             border.width: 1
             border.color: Palette.lineStrong
         }
+        // The peek is made from the task as it is each time it opens.
         contentItem: Loader {
             active: peekPopup.visible
-            sourceComponent: TaskPeek {
-                width: 280
-                peek: BoardRules.peek(slot.board.model, slot.taskId)
+            onActiveChanged: {
+                if (active)
+                    setSource(Qt.resolvedUrl("TaskPeek.qml"), {
+                        "width": 280,
+                        "peek": BoardRules.peek(slot.board.model, slot.taskId)
+                    });
+                else
+                    source = "";
             }
         }
     }
