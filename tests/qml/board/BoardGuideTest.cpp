@@ -21,7 +21,7 @@ Rectangle {
         objectName: "columns"
         anchors.fill: parent
         model: host.model
-        guide: Component { FirstRunGuide { model: host.model } }
+        showGuide: true
     }
 })";
 

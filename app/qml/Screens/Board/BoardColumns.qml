@@ -11,10 +11,11 @@ import Tarnwick
 BoardSurface {
     id: columnsView
 
-    // The guide to show above the lanes (none when the project has tasks).
-    property Component guide: null
+    // Whether the first-run guide shows above the lanes (not once the project
+    // has tasks); its two requests come out as the board's own.
+    property bool showGuide: false
 
-    readonly property var layout: BoardRules.lanes(width, height, model.columns.count, guide !== null,
+    readonly property var layout: BoardRules.lanes(width, height, model.columns.count, showGuide,
                                                    guideLoader.height)
 
     viewTop: scroll.contentItem ? (scroll.contentItem as Flickable).contentY : 0
@@ -22,6 +23,8 @@ BoardSurface {
     lanesTop: stack.y + lanes.y
 
     signal selectMove(string direction)
+    signal connectRequested()
+    signal copyRequested()
     signal activateSelected()
 
     objectName: "boardColumns"
@@ -125,11 +128,25 @@ BoardSurface {
 
                 Loader {
                     id: guideLoader
+
+                    function load() {
+                        if (columnsView.showGuide)
+                            guideLoader.setSource(Qt.resolvedUrl("FirstRunGuide.qml"), { "model": columnsView.model });
+                        else
+                            guideLoader.source = "";
+                    }
+
                     objectName: "guideSlot"
-                    active: columnsView.guide !== null
+                    active: columnsView.showGuide
                     visible: active
                     width: Math.max(columnsView.width - 36, 0)
-                    sourceComponent: columnsView.guide
+                    Component.onCompleted: guideLoader.load()
+                    onActiveChanged: guideLoader.load()
+                    onLoaded: {
+                        const guide = guideLoader.item as FirstRunGuide;
+                        guide.connectRequested.connect(columnsView.connectRequested);
+                        guide.copyRequested.connect(columnsView.copyRequested);
+                    }
                 }
 
                 Row {

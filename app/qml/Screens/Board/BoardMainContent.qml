@@ -43,7 +43,7 @@ Rectangle {
         anchors.bottom: parent.bottom
         model: content.model
         menuActions: content.menuActions
-        guide: content.header.hasTasks === false ? guideComponent : null
+        showGuide: content.header.hasTasks === false
         onCardTapped: id => content.actions.openTask(id)
         onMoveRequested: (id, status, sortOrder) => content.model.moveCard(id, status, sortOrder)
         onSelectMove: direction => {
@@ -57,14 +57,7 @@ Rectangle {
                 content.model.moveSelectionRight();
         }
         onActivateSelected: content.actions.activateSelected()
-    }
-
-    Component {
-        id: guideComponent
-        FirstRunGuide {
-            model: content.model
-            onConnectRequested: content.actions.openConnect()
-            onCopyRequested: content.model.copySetupPrompt()
-        }
+        onConnectRequested: content.actions.openConnect()
+        onCopyRequested: content.model.copySetupPrompt()
     }
 }
