@@ -17,16 +17,12 @@ import Tarnwick
 // when their card needs them, mostly from the shared components of
 // TaskCardPieces, rather than through a Loader on every card. The frame,
 // chips and avatar are RoundedBoxes, which share their pictures.
-Item {
+TaskCardBase {
     id: root
 
-    required property var card
     property bool isSelected: false
 
-    // Read by the working card's pieces only, so idle cards skip the parse.
-    readonly property color hue: root.isWorking ? Design.Palette.hex(root.card.actor.hueHex) : "black"
     readonly property bool isDone: root.card.isDone
-    readonly property bool isWorking: root.card.isWorking
     readonly property bool isGit: root.card.actor.id === "git"
     readonly property bool showsSeverity: root.card.showsSeverity
     readonly property bool showsUsage: root.card.usageText.length > 0
@@ -55,7 +51,7 @@ Item {
     onShowsSeverityChanged: severity = piece(severity, showsSeverity, TaskCardPieces.severity, header,
                                              { taskCard: root, key: keyText, priority: priority })
     onShowsUsageChanged: usage = piece(usage, showsUsage, TaskCardPieces.usage, counts, { taskCard: root })
-    onIsDoneChanged: strike = piece(strike, isDone, TaskCardPieces.strike, title, { title: title })
+    onIsDoneChanged: strike = piece(strike, isDone, TaskCardPieces.strike, title, { taskCard: root })
     onIsWorkingChanged: {
         trail = piece(trail, isWorking, TaskCardPieces.trail, root, { taskCard: root });
         indicator = piece(indicator, isWorking, TaskCardPieces.indicator, content, {
@@ -180,13 +176,12 @@ Item {
 
             // The strike line is drawn in lineStrong, which font.strikeout
             // cannot do (it takes the text's colour): one rule per line.
-            property var struck
             onLineLaidOut: line => {
                 if (!root.isDone)
                     return;
-                const next = line.number === 0 ? [] : title.struck.slice(0, line.number);
+                const next = line.number === 0 ? [] : root.struck.slice(0, line.number);
                 next.push({ x: line.x, y: line.y, width: Math.min(line.implicitWidth, line.width), height: line.height });
-                title.struck = next;
+                root.struck = next;
             }
         }
 

@@ -1,4 +1,5 @@
 pragma Singleton
+pragma ComponentBehavior: Bound
 import Tarnwick
 import QtQuick
 // Named too for the palette: the QML compiler reads a bare `Palette` as
@@ -32,7 +33,7 @@ QtObject {
     // The usage text after the file count, on the cards that have one.
     readonly property Component usage: Component {
         Text {
-            required property Item taskCard
+            required property TaskCardBase taskCard
             objectName: "cardUsage"
             text: taskCard.card.usageText
             textFormat: Text.PlainText
@@ -43,7 +44,7 @@ QtObject {
 
     readonly property Component ring: Component {
         RoundedBox {
-            required property Item taskCard
+            required property TaskCardBase taskCard
             objectName: "selectionRing"
             width: taskCard.width
             height: taskCard.height
@@ -58,7 +59,7 @@ QtObject {
     readonly property Component severity: Component {
         RoundedBox {
             id: chip
-            required property Item taskCard
+            required property TaskCardBase taskCard
             // The key's text: the chip sits 8 after it, or under it when
             // the priority chip leaves it too little room.
             required property Item key
@@ -90,14 +91,15 @@ QtObject {
     readonly property Component strike: Component {
         Item {
             id: strike
-            // The card's title, whose laid-out lines are struck.
-            required property Text title
+            // The card whose title's laid-out lines are struck; the piece
+            // hangs on the title.
+            required property TaskCardBase taskCard
             FontMetrics {
                 id: lineMetrics
                 font: pieces.titleFont
             }
             Repeater {
-                model: strike.title.struck
+                model: strike.taskCard.struck
                 delegate: Rectangle {
                     required property var modelData
                     objectName: "strikeLine"
@@ -120,7 +122,7 @@ QtObject {
         // its top edge 4 in from the sides (10 - sqrt(10² - 8²)).
         Shape {
             id: trail
-            required property Item taskCard
+            required property TaskCardBase taskCard
             readonly property bool animating: trail.taskCard.isWorking && Ambient.running
             readonly property real bandWidth: Ambient.trailBandWidth(width)
             readonly property real bandX: Ambient.trailOffset(width, phase, animating, Ambient.captureTrailPhase)
