@@ -22,6 +22,9 @@ TaskCardBase {
 
     property bool isSelected: false
 
+    // Parsed for working cards only, so idle cards skip it.
+    hue: root.isWorking ? Design.Palette.hex(root.card.actor.hueHex) : "black"
+    isWorking: root.card.isWorking
     readonly property bool isDone: root.card.isDone
     readonly property bool isGit: root.card.actor.id === "git"
     readonly property bool showsSeverity: root.card.showsSeverity

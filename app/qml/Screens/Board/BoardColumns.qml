@@ -126,22 +126,18 @@ BoardSurface {
                 y: 16
                 spacing: 14
 
-                Loader {
+                FileLoader {
                     id: guideLoader
 
-                    function load() {
-                        if (columnsView.showGuide)
-                            guideLoader.setSource(Qt.resolvedUrl("FirstRunGuide.qml"), { "model": columnsView.model });
-                        else
-                            guideLoader.source = "";
+                    function values(): var {
+                        return { "model": columnsView.model };
                     }
 
                     objectName: "guideSlot"
-                    active: columnsView.showGuide
-                    visible: active
+                    wanted: columnsView.showGuide
+                    file: Qt.resolvedUrl("FirstRunGuide.qml")
+                    visible: wanted
                     width: Math.max(columnsView.width - 36, 0)
-                    Component.onCompleted: guideLoader.load()
-                    onActiveChanged: guideLoader.load()
                     onLoaded: {
                         const guide = guideLoader.item as FirstRunGuide;
                         guide.connectRequested.connect(columnsView.connectRequested);

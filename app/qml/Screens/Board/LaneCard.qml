@@ -191,17 +191,16 @@ CardSlot {
             border.color: Palette.lineStrong
         }
         // The peek is made from the task as it is each time it opens.
-        contentItem: Loader {
-            active: peekPopup.visible
-            onActiveChanged: {
-                if (active)
-                    setSource(Qt.resolvedUrl("TaskPeek.qml"), {
-                        "width": 280,
-                        "peek": BoardRules.peek(slot.board.model, slot.taskId)
-                    });
-                else
-                    source = "";
+        contentItem: FileLoader {
+            function values(): var {
+                return {
+                    "width": 280,
+                    "peek": BoardRules.peek(slot.board.model, slot.taskId)
+                };
             }
+
+            wanted: peekPopup.visible
+            file: Qt.resolvedUrl("TaskPeek.qml")
         }
     }
 }

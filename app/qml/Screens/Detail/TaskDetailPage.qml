@@ -285,27 +285,21 @@ Rectangle {
             // The usage block is loaded from its file while the task has
             // usage, given it at each load and kept on it (onDetailChanged); a
             // block on its way out keeps what it shows.
-            Loader {
+            FileLoader {
                 id: usageLoader
 
-                readonly property bool wanted: page.detail.usageBlock !== null && page.detail.usageBlock !== undefined
                 readonly property var block: usageLoader.item
 
-                function load() {
-                    if (usageLoader.wanted)
-                        usageLoader.setSource(Qt.resolvedUrl("../../Components/UsageBlock.qml"), {
-                            "usage": page.detail.usageBlock
-                        });
-                    else
-                        usageLoader.source = "";
+                function values(): var {
+                    return { "usage": page.detail.usageBlock };
                 }
 
                 objectName: "detailUsage"
+                wanted: page.detail.usageBlock !== null && page.detail.usageBlock !== undefined
+                file: Qt.resolvedUrl("../../Components/UsageBlock.qml")
                 visible: wanted
                 // The block takes the page's whole content width.
                 width: content.width
-                onWantedChanged: usageLoader.load()
-                Component.onCompleted: usageLoader.load()
             }
 
             Column {

@@ -117,24 +117,19 @@ Item {
 
         // The page is loaded from its file while a plan is open, given the
         // plan at each load and kept on it (onOpenPlanChanged).
-        Loader {
+        FileLoader {
             id: planPage
 
-            readonly property bool wanted: screen.openPlan !== null && screen.openPlan !== undefined
-
-            function load() {
-                if (planPage.wanted)
-                    planPage.setSource(Qt.resolvedUrl("PlanDetailPage.qml"), {
-                        "objectName": "planDetailPage",
-                        "detail": screen.openPlan
-                    });
-                else
-                    planPage.source = "";
+            function values(): var {
+                return {
+                    "objectName": "planDetailPage",
+                    "detail": screen.openPlan
+                };
             }
 
+            wanted: screen.openPlan !== null && screen.openPlan !== undefined
+            file: Qt.resolvedUrl("PlanDetailPage.qml")
             anchors.fill: parent
-            onWantedChanged: planPage.load()
-            Component.onCompleted: planPage.load()
         }
         Text {
             objectName: "planPlaceholder"

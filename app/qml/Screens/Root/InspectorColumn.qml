@@ -16,24 +16,17 @@ Rectangle {
 
     // The panel is loaded from its file while a task is open, given the open
     // task's detail at each load and kept on it below.
-    Loader {
+    FileLoader {
         id: propertiesPanel
 
-        readonly property bool wanted: inspector.bindings.taskOpen && inspector.model.openDetail !== null && inspector.model.openDetail !== undefined
-
-        function load() {
-            if (propertiesPanel.wanted)
-                propertiesPanel.setSource(Qt.resolvedUrl("../Detail/PropertiesPanel.qml"), {
-                    "detail": inspector.model.openDetail
-                });
-            else
-                propertiesPanel.source = "";
+        function values(): var {
+            return { "detail": inspector.model.openDetail };
         }
 
         objectName: "propertiesPanelSlot"
+        wanted: inspector.bindings.taskOpen && inspector.model.openDetail !== null && inspector.model.openDetail !== undefined
+        file: Qt.resolvedUrl("../Detail/PropertiesPanel.qml")
         anchors.fill: parent
-        onWantedChanged: propertiesPanel.load()
-        Component.onCompleted: propertiesPanel.load()
     }
     // The panel follows the open task's detail; a closing task's panel, on
     // its way out, keeps what it shows.
