@@ -12,7 +12,7 @@ Item {
 
     readonly property var detail: host.model.openDetail
     readonly property string taskKey: host.detail ? host.detail.key : ""
-    readonly property var page: loader.item
+    readonly property TaskDetailPage page: loader.item as TaskDetailPage
 
     // Another task drops the page and loads a fresh one from its file, given
     // the task's values at the load (the prompt shows at once while it is

@@ -288,7 +288,7 @@ Rectangle {
             FileLoader {
                 id: usageLoader
 
-                readonly property var block: usageLoader.item
+                readonly property UsageBlock block: usageLoader.item as UsageBlock
 
                 function values(): var {
                     return { "usage": page.detail.usageBlock };

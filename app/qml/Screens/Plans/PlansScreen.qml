@@ -14,7 +14,7 @@ Item {
 
     readonly property var openPlan: screen.model.openPlanDetail
     readonly property string openID: screen.openPlan ? screen.openPlan.id : ""
-    readonly property var planPageItem: planPage.item
+    readonly property PlanDetailPage planPageItem: planPage.item as PlanDetailPage
 
     // The page follows the open plan; a closing plan's page, on its way out,
     // keeps what it shows.

@@ -10,7 +10,7 @@ Rectangle {
     required property AppModel model
     required property RootActions actions
     required property RootBindings bindings
-    readonly property var panel: propertiesPanel.item
+    readonly property PropertiesPanel panel: propertiesPanel.item as PropertiesPanel
 
     color: Palette.bgWindow
 
