@@ -106,10 +106,11 @@ Rectangle {
                 model: sidebar.model.projectRows
                 delegate: ProjectSidebarRow {
                     required property int index
-                    // The row as a map (its "id" role names no property).
+                    // The row as a map (its "id" role names no property); none
+                    // for a removed row's delegate on its way out.
                     readonly property var row: sidebar.model.projectRows.get(index)
                     Layout.fillWidth: true
-                    projectId: row.id
+                    projectId: row?.id ?? ""
                     copyPathHint: sidebar.hints.copyPath
                     onSelected: id => sidebar.model.switchProject(id)
                     onRenameRequested: (id, name) => {

@@ -8,13 +8,14 @@ TrashRowFrame {
     id: projectRow
 
     required property AppModel appModel
-    // The row's roles: id, name, prefix, deletedText.
+    // The row's roles: id, name, prefix, deletedText. A removed row's
+    // delegate is handed null on its way out.
     required property var row
 
     objectName: "trashProjectRow"
-    key: projectRow.row.prefix
-    name: projectRow.row.name
-    deletedText: projectRow.row.deletedText
+    key: projectRow.row?.prefix ?? ""
+    name: projectRow.row?.name ?? ""
+    deletedText: projectRow.row?.deletedText ?? ""
 
     SecondaryButton {
         objectName: "trashProjectRestore"

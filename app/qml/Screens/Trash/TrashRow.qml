@@ -8,13 +8,15 @@ TrashRowFrame {
     id: trashRow
 
     required property AppModel appModel
-    // The row's roles: id, key, title, deletedText.
+    // The row's roles: id, key, title, deletedText. A removed row's delegate
+    // is handed null on its way out.
     required property var row
+    readonly property string rowKey: trashRow.row?.key ?? ""
 
     objectName: "trashRow"
-    key: trashRow.row.key
-    name: trashRow.row.title
-    deletedText: trashRow.row.deletedText
+    key: trashRow.rowKey
+    name: trashRow.row?.title ?? ""
+    deletedText: trashRow.row?.deletedText ?? ""
 
     SecondaryButton {
         objectName: "trashRestore"
@@ -30,9 +32,9 @@ TrashRowFrame {
     ConfirmDialog {
         id: confirmPurge
         objectName: "purgeDialog"
-        title: SheetRules.purgeTitle(trashRow.row.key)
+        title: SheetRules.purgeTitle(trashRow.rowKey)
         message: "This can't be undone."
-        actionText: SheetRules.purgeButton(trashRow.row.key)
+        actionText: SheetRules.purgeButton(trashRow.rowKey)
         destructive: true
         cancelText: "Cancel"
         onConfirmed: trashRow.appModel.purgeTrashTask(trashRow.row.id)
