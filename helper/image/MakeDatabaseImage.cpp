@@ -54,12 +54,12 @@ void check(const DatabaseImage& image, std::size_t rows, const fs::path& folder)
     out.write(contents.data(), static_cast<std::streamsize>(contents.size()));
   }
   SQLite::Database db(file, SQLite::OPEN_READWRITE);
-  const std::string integrity = db.execAndGet("PRAGMA integrity_check").getString();
+  const std::string integrity = tarnwick::Queries::integrityCheck(db);
   if (integrity != "ok") throw std::runtime_error("stamped image fails its integrity check: " + integrity);
   if (static_cast<std::size_t>(tarnwick::Queries::agentsCreatedAt(db, timestamp)) != rows) {
     throw std::runtime_error("stamping the image does not reach every seeded row");
   }
-  if (db.execAndGet("PRAGMA journal_mode").getString() != "wal") {
+  if (tarnwick::Queries::journalMode(db) != "wal") {
     throw std::runtime_error("the image is not in WAL mode");
   }
 }

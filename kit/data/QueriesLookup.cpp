@@ -119,4 +119,13 @@ std::int64_t agentsCreatedAt(SQLite::Database& db, const std::string& createdAt)
   return RecordFetch::fetchCount(db, "SELECT count(*) FROM agents WHERE created_at = ?", createdAt);
 }
 
+std::int64_t dataVersion(SQLite::Database& db) {
+  PooledConnection::Statement statement(db, "PRAGMA data_version");
+  return statement->executeStep() ? statement->getColumn(0).getInt64() : -1;
+}
+
+std::string integrityCheck(SQLite::Database& db) { return db.execAndGet("PRAGMA integrity_check").getString(); }
+
+std::string journalMode(SQLite::Database& db) { return db.execAndGet("PRAGMA journal_mode").getString(); }
+
 }  // namespace tarnwick::Queries

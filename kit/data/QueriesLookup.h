@@ -77,4 +77,14 @@ std::vector<std::string> agentCreationTimes(SQLite::Database& db);
 // How many agents were created at exactly `createdAt` (text compared).
 std::int64_t agentsCreatedAt(SQLite::Database& db, const std::string& createdAt);
 
+// --- The file itself ----------------------------------------------------------
+
+// SQLite's data version on this connection: it moves when another connection
+// commits. -1 when it cannot be read.
+std::int64_t dataVersion(SQLite::Database& db);
+// The integrity check's verdict: "ok", or the first problem found.
+std::string integrityCheck(SQLite::Database& db);
+// The journal mode ("wal", "delete", ...).
+std::string journalMode(SQLite::Database& db);
+
 }  // namespace tarnwick::Queries

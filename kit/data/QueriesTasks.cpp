@@ -6,6 +6,7 @@
 
 #include "data/PooledConnection.h"
 #include "data/Queries.h"
+#include "data/QueriesLookup.h"
 #include "data/RecordFetch.h"
 
 namespace tarnwick::Queries {
@@ -191,11 +192,6 @@ double readMaxSortOrder(SQLite::Database& db, const std::string& projectId, Task
   if (!statement->executeStep()) return 0;
   const SQLite::Column value = statement->getColumn(0);
   return value.isNull() ? 0 : value.getDouble();
-}
-
-std::int64_t dataVersion(SQLite::Database& db) {
-  PooledConnection::Statement statement(db, "PRAGMA data_version");
-  return statement->executeStep() ? statement->getColumn(0).getInt64() : -1;
 }
 
 // The remembered column ends of the writer behind `db`, emptied first unless

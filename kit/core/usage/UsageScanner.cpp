@@ -25,8 +25,8 @@
 #include "data/AppPaths.h"
 #include "data/Checkpointer.h"
 #include "data/Project.h"
-#include "data/PooledConnection.h"
 #include "data/Queries.h"
+#include "data/QueriesLookup.h"
 #include "data/Timestamp.h"
 #include "data/UsageRows.h"
 #include "data/UsageScanState.h"
@@ -174,9 +174,7 @@ class OwnerCache {
   // process (on the same connection) moves its count of changed rows.
   using Stamp = std::pair<int64_t, int64_t>;
   static Stamp stamp(SQLite::Database& db) {
-    PooledConnection::Statement version(db, "PRAGMA data_version");
-    const int64_t data = version->executeStep() ? version->getColumn(0).getInt64() : -1;
-    return {data, sqlite3_total_changes64(db.getHandle())};
+    return {Queries::dataVersion(db), sqlite3_total_changes64(db.getHandle())};
   }
 
   std::unordered_map<std::string, Owner> owners_;
