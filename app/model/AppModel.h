@@ -206,7 +206,7 @@ class AppModel : public QObject {
   Q_INVOKABLE void openTask(const QString& id);
   Q_INVOKABLE void openPlan(const QString& id);
   Q_INVOKABLE void openMilestone(const QString& id);
-  Q_INVOKABLE void closeTaskDetail();
+  void closeTaskDetail();
   void moveSelection(SelectionMove move);
   Q_INVOKABLE void moveSelectionUp();
   Q_INVOKABLE void moveSelectionDown();
@@ -215,8 +215,8 @@ class AppModel : public QObject {
   Q_INVOKABLE void newTask();
   Q_INVOKABLE void newBug();
   Q_INVOKABLE void toggleInspector();
-  Q_INVOKABLE void toggleBacklog();
-  Q_INVOKABLE void resetDetailPrompt();
+  void toggleBacklog();
+  void resetDetailPrompt();
   BoardTab currentTab() const;
   QString currentTabText() const;
   void setCurrentTabText(const QString& tabRaw);
@@ -260,7 +260,7 @@ class AppModel : public QObject {
   KeyedListModel* paletteResultsModel() const;
 
   // ---- Board lists, filter and activity marker ----
-  Q_INVOKABLE void markActivitySeen();
+  void markActivitySeen();
   bool activitySinceOnly() const;
   void setActivitySinceOnly(bool on);
   int64_t lastSeenActivityID() const;
@@ -299,11 +299,11 @@ class AppModel : public QObject {
   QFuture<void> setOpenDescription(const std::string& text);
   QFuture<void> checkCriterion(const std::string& taskId, const std::string& criterionText);
   Q_INVOKABLE void moveCard(const QString& id, const QString& statusRaw, double sortOrder);
-  Q_INVOKABLE void setCardPriority(const QString& id, int priority);
-  Q_INVOKABLE void archiveCard(const QString& id);
-  Q_INVOKABLE void deleteCard(const QString& id);
-  Q_INVOKABLE void setOpenDescriptionText(const QString& text);
-  Q_INVOKABLE void checkCriterionText(const QString& taskId, const QString& criterionText);
+  void setCardPriority(const QString& id, int priority);
+  void archiveCard(const QString& id);
+  void deleteCard(const QString& id);
+  void setOpenDescriptionText(const QString& text);
+  void checkCriterionText(const QString& taskId, const QString& criterionText);
 
   // ---- Creation ----
   QFuture<std::optional<std::string>> quickCreate(const std::string& projectId, CreateKind kind,
@@ -319,9 +319,9 @@ class AppModel : public QObject {
   QString lastQuickAddProjectIDText() const;
 
   // ---- Prompts ----
-  Q_INVOKABLE void copySelectedPrompt();
+  void copySelectedPrompt();
   void copyPrompt(const std::string& taskId);
-  Q_INVOKABLE void copyPromptFor(const QString& taskId);
+  void copyPromptFor(const QString& taskId);
   Q_INVOKABLE void copySetupPrompt();
   QString openPromptText() const;
   bool detailPromptVisible() const;
@@ -369,7 +369,7 @@ class AppModel : public QObject {
   // ---- Usage ----
   Q_INVOKABLE void answerUsagePrompt(bool enable);
   Q_INVOKABLE void switchUsageTracking(bool on);
-  Q_INVOKABLE void scanUsage();
+  void scanUsage();
   Q_INVOKABLE void rescanUsage();
   bool usageTrackingEnabled() const;
   bool showUsagePrompt() const;
@@ -423,7 +423,7 @@ class AppModel : public QObject {
 
   // ---- Overview ----
   QFuture<void> setOverviewRange(OverviewRange range);
-  Q_INVOKABLE void setOverviewRangeText(const QString& rangeRaw);
+  void setOverviewRangeText(const QString& rangeRaw);
   QFuture<void> loadOverview();
   OverviewRange overviewRange() const;
   QString overviewRangeText() const;
