@@ -1,10 +1,11 @@
 #pragma once
 // The one model object of the application, a facade over one object per
 // family (README, "The model's families"). C++ callers reach a family through
-// its accessor; QML sees the names below. Apart from the plain state, every
-// member forwards; each contract is stated once, in its family's header. Signals fire once per
-// change except `loaded`, `managedAgents`, the trash lists and in-place
-// changes, which fire every time. GUI thread only.
+// its accessor; QML sees the properties, signals and Q_INVOKABLE members
+// below. Apart from the plain state, every member forwards; each contract is
+// stated once, in its family's header. Signals fire once per change except
+// `loaded`, `managedAgents`, the trash lists and in-place changes, which fire
+// every time. GUI thread only.
 #include <cstdint>
 #include <filesystem>
 #include <map>
