@@ -52,10 +52,7 @@ ConnectStep stepFromText(const QString& state) {
 
 SettingsPanes::SettingsPanes(QObject* parent) : QObject(parent) {}
 
-QObject* SettingsPanes::modelObject() const { return model_; }
-
-void SettingsPanes::setModelObject(QObject* object) {
-  auto* model = qobject_cast<AppModel*>(object);
+void SettingsPanes::setModel(AppModel* model) {
   if (model == model_) return;
   if (model_) disconnect(model_, nullptr, this, nullptr);
   if (model_ && model_->platform().updater) disconnect(model_->platform().updater, nullptr, this, nullptr);

@@ -22,7 +22,7 @@ namespace tarnwick {
 
 class SettingsPanes : public QObject {
   Q_OBJECT
-  Q_PROPERTY(QObject* model READ modelObject WRITE setModelObject NOTIFY modelChanged)
+  Q_PROPERTY(tarnwick::AppModel* model READ model WRITE setModel NOTIFY modelChanged)
   // Whether "Check for Updates Now" may be pressed.
   Q_PROPERTY(bool canCheckForUpdates READ canCheckForUpdates NOTIFY canCheckForUpdatesChanged)
   // "Last scanned 14:05", or "" before the first scan of this run.
@@ -33,9 +33,8 @@ class SettingsPanes : public QObject {
  public:
   explicit SettingsPanes(QObject* parent = nullptr);
 
-  QObject* modelObject() const;
-  void setModelObject(QObject* model);
   AppModel* model() const { return model_; }
+  void setModel(AppModel* model);
 
   // ---- Window --------------------------------------------------------------
   // [{tab (raw value), title}] in tab order.

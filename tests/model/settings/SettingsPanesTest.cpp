@@ -29,7 +29,7 @@ class SettingsPanesTest : public ModelTest {
     model = std::make_unique<AppModel>(withDatabase ? database : nullptr, AppModel::defaultYou(), false, std::nullopt,
                                        p);
     panes = std::make_unique<SettingsPanes>();
-    panes->setModelObject(model.get());
+    panes->setModel(model.get());
     return *panes;
   }
   void selectProject() {

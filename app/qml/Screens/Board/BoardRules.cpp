@@ -24,9 +24,9 @@ namespace {
 QString q(const std::string& s) { return QString::fromStdString(s); }
 
 // The lane's cards with their sort orders, in the board's order.
-std::vector<DropOrder::LaneCard> laneCards(QObject* cards) {
+std::vector<DropOrder::LaneCard> laneCards(KeyedListModel* cards) {
   std::vector<DropOrder::LaneCard> lane;
-  auto* list = qobject_cast<KeyedListModel*>(cards);
+  KeyedListModel* list = cards;
   if (!list) return lane;
   for (int i = 0; i < list->count(); ++i) {
     const QVariantMap row = list->get(i);
@@ -36,9 +36,8 @@ std::vector<DropOrder::LaneCard> laneCards(QObject* cards) {
 }
 
 // Only ids of cards on the loaded board (lanes or backlog) may be moved.
-bool onBoard(QObject* model, const QString& id) {
-  auto* app = qobject_cast<AppModel*>(model);
-  return app && app->loaded() && PeekTexts::findCard(app->loaded()->board, app->loaded()->backlogCards, id.toStdString());
+bool onBoard(AppModel* model, const QString& id) {
+  return model && model->loaded() && PeekTexts::findCard(model->loaded()->board, model->loaded()->backlogCards, id.toStdString());
 }
 
 QVariant order(std::optional<double> value) { return value ? QVariant(*value) : QVariant(); }
@@ -83,12 +82,12 @@ QVariantMap BoardRules::lanes(qreal width, qreal height, int columns, bool guide
           {"laneHeight", layout.laneHeight}};
 }
 
-QVariant BoardRules::dropOntoCard(QObject* model, QObject* cards, int index, const QString& draggedId) const {
+QVariant BoardRules::dropOntoCard(AppModel* model, KeyedListModel* cards, int index, const QString& draggedId) const {
   if (!onBoard(model, draggedId)) return {};
   return order(DropOrder::ontoCard(laneCards(cards), index, draggedId.toStdString()));
 }
 
-QVariant BoardRules::dropOntoLane(QObject* model, QObject* cards, const QString& draggedId) const {
+QVariant BoardRules::dropOntoLane(AppModel* model, KeyedListModel* cards, const QString& draggedId) const {
   if (!onBoard(model, draggedId)) return {};
   return order(DropOrder::ontoLane(laneCards(cards), draggedId.toStdString()));
 }
@@ -110,10 +109,9 @@ QVariantMap BoardRules::key(int key, const QString& selectedId, const QString& p
   return {{"handled", step.handled}, {"peekId", q(step.peekId)}, {"call", calls[static_cast<int>(step.call)]}};
 }
 
-QVariantMap BoardRules::peek(QObject* model, const QString& id) const {
-  auto* app = qobject_cast<AppModel*>(model);
-  if (!app || !app->loaded()) return {};
-  const TaskCardVM* card = PeekTexts::findCard(app->loaded()->board, app->loaded()->backlogCards, id.toStdString());
+QVariantMap BoardRules::peek(AppModel* model, const QString& id) const {
+  if (!model || !model->loaded()) return {};
+  const TaskCardVM* card = PeekTexts::findCard(model->loaded()->board, model->loaded()->backlogCards, id.toStdString());
   if (!card) return {};
   QVariantMap map = ComponentVariants::card(*card);
   QStringList tags;
@@ -128,14 +126,13 @@ QVariantMap BoardRules::peek(QObject* model, const QString& id) const {
   return map;
 }
 
-QVariantMap BoardRules::guide(QObject* model) const {
-  auto* app = qobject_cast<AppModel*>(model);
+QVariantMap BoardRules::guide(AppModel* model) const {
   std::vector<std::string> names;
-  if (app) {
+  if (model) {
     std::vector<ConnectedAgentNames::Entry> table;
-    for (const AgentConnectRowVM& row : app->connectRows()) table.push_back({row.id, row.name});
-    names = ConnectedAgentNames::list(table, app->connectStates(),
-                                      app->loaded() ? app->loaded()->agentRows : std::vector<AgentRowVM>{});
+    for (const AgentConnectRowVM& row : model->connectRows()) table.push_back({row.id, row.name});
+    names = ConnectedAgentNames::list(table, model->connectStates(),
+                                      model->loaded() ? model->loaded()->agentRows : std::vector<AgentRowVM>{});
   }
   const std::string hint = CommandRegistry::hint(CommandID::newTask).toStdString();
   return {{"connected", !names.empty()},
@@ -148,12 +145,11 @@ QVariantMap BoardRules::guide(QObject* model) const {
           {"step3Name", q(GuideTexts::stepName(3, "Watch the board fill", false))}};
 }
 
-QVariantMap BoardRules::inspector(QObject* model) const {
-  auto* app = qobject_cast<AppModel*>(model);
-  if (!app) return {};
-  const bool sinceOnly = app->activitySinceOnly();
-  return {{"closed", app->loaded() ? ComponentVariants::closed(app->loaded()->closed) : QVariantMap{}},
-          {"emptyText", sinceOnly && app->activityModel()->count() == 0 ? QStringLiteral("Nothing new since you last looked.") : QString()},
+QVariantMap BoardRules::inspector(AppModel* model) const {
+  if (!model) return {};
+  const bool sinceOnly = model->activitySinceOnly();
+  return {{"closed", model->loaded() ? ComponentVariants::closed(model->loaded()->closed) : QVariantMap{}},
+          {"emptyText", sinceOnly && model->activityModel()->count() == 0 ? QStringLiteral("Nothing new since you last looked.") : QString()},
           {"toggleTitle", sinceOnly ? QStringLiteral("Show all") : QStringLiteral("Since you last looked")}};
 }
 
@@ -181,9 +177,8 @@ QVariantMap BoardRules::toolbar(const QString& projectName, const QString& branc
           {"newTaskKey", newTask ? newTask->toString(QKeySequence::PortableText) : QString()}};
 }
 
-QVariantMap BoardRules::filterMenu(QObject* model, const QStringList& tags, const QStringList& milestones) const {
-  auto* app = qobject_cast<AppModel*>(model);
-  const BoardFilter filter = app ? app->filter() : BoardFilter{};
+QVariantMap BoardRules::filterMenu(AppModel* model, const QStringList& tags, const QStringList& milestones) const {
+  const BoardFilter filter = model ? model->filter() : BoardFilter{};
   return {{"pickers", submenus(FilterMenu::pickers(filter))},
           {"lists", submenus(FilterMenu::lists(strings(tags), strings(milestones)))},
           {"active", filter.isActive()},

@@ -8,12 +8,16 @@
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
+Q_MOC_INCLUDE("model/AppModel.h")
+Q_MOC_INCLUDE("model/bridge/KeyedListModel.h")
+
 class QQmlEngine;
 class QJSEngine;
 
 namespace tarnwick {
 
 class AppModel;
+class KeyedListModel;
 
 class BoardRules : public QObject {
   Q_OBJECT
@@ -30,9 +34,9 @@ class BoardRules : public QObject {
   // The sort order of a drop of `draggedId` onto the card at `index` of the
   // lane model `cards`, or undefined when refused (self-drop, an id not on
   // `model`'s loaded board).
-  Q_INVOKABLE QVariant dropOntoCard(QObject* model, QObject* cards, int index, const QString& draggedId) const;
+  Q_INVOKABLE QVariant dropOntoCard(AppModel* model, KeyedListModel* cards, int index, const QString& draggedId) const;
   // The same for a drop onto the lane outside its cards.
-  Q_INVOKABLE QVariant dropOntoLane(QObject* model, QObject* cards, const QString& draggedId) const;
+  Q_INVOKABLE QVariant dropOntoLane(AppModel* model, KeyedListModel* cards, const QString& draggedId) const;
 
   // What the Qt key `key` does on the focused board: {handled, peekId, call}
   // with call "", "up", "down", "left", "right" or "activate".
@@ -41,18 +45,18 @@ class BoardRules : public QObject {
   // The peek of the card `id` on `model`'s loaded board: the card map plus
   // statusTitle, filesText, showsExtras, showsSeverity, tags, milestoneName,
   // accessibleLabel and accessibleValue. Empty when the card is not loaded.
-  Q_INVOKABLE QVariantMap peek(QObject* model, const QString& id) const;
+  Q_INVOKABLE QVariantMap peek(AppModel* model, const QString& id) const;
 
   // The first-run guide's texts for `model`'s connected agents: connected
   // (bool), connectedLine, copyLine, leadLine, watchLine and the three
   // steps' accessible names step1Name, step2Name, step3Name.
-  Q_INVOKABLE QVariantMap guide(QObject* model) const;
+  Q_INVOKABLE QVariantMap guide(AppModel* model) const;
 
   // The activity inspector's content beside its rows (the spine reads the
   // model's keyed activityRows itself): closed (the closed-this-week bar's
   // map), emptyText ("Nothing new since you last looked." when only new rows
   // are asked for and there are none, else "") and toggleTitle.
-  Q_INVOKABLE QVariantMap inspector(QObject* model) const;
+  Q_INVOKABLE QVariantMap inspector(AppModel* model) const;
 
   // A project row's accessible name: "Norvel, 3 open".
   Q_INVOKABLE QString projectRowName(const QString& name, int openCount) const;
@@ -68,7 +72,7 @@ class BoardRules : public QObject {
   // The filter menu for `model`'s filter and the offered tags and milestones:
   // pickers and lists (each {title, field, marksCurrent, choices: [{label,
   // value, checked}]}), active, and accessibleName.
-  Q_INVOKABLE QVariantMap filterMenu(QObject* model, const QStringList& tags, const QStringList& milestones) const;
+  Q_INVOKABLE QVariantMap filterMenu(AppModel* model, const QStringList& tags, const QStringList& milestones) const;
 
  private:
   explicit BoardRules(QObject* parent = nullptr);

@@ -10,10 +10,9 @@ namespace tarnwick {
 
 namespace {
 
-const OverviewData::Snapshot* figures(QObject* appModel) {
-  auto* model = qobject_cast<AppModel*>(appModel);
-  if (!model || !model->overviewMetrics()) return nullptr;
-  return &*model->overviewMetrics();
+const OverviewData::Snapshot* figures(AppModel* appModel) {
+  if (!appModel || !appModel->overviewMetrics()) return nullptr;
+  return &*appModel->overviewMetrics();
 }
 
 }  // namespace
@@ -31,32 +30,32 @@ QStringList OverviewScreen::rangeTitles() const {
   return titles;
 }
 
-QString OverviewScreen::burnDayAt(QObject* appModel, double x) const {
+QString OverviewScreen::burnDayAt(AppModel* appModel, double x) const {
   const auto* snapshot = figures(appModel);
-  return snapshot ? OverviewMap::burnDayAt(*snapshot, x, qobject_cast<AppModel*>(appModel)->now()) : QString();
+  return snapshot ? OverviewMap::burnDayAt(*snapshot, x, appModel->now()) : QString();
 }
 
-QString OverviewScreen::tokenDayAt(QObject* appModel, double x) const {
+QString OverviewScreen::tokenDayAt(AppModel* appModel, double x) const {
   const auto* snapshot = figures(appModel);
   return snapshot ? OverviewMap::tokenDayAt(*snapshot, x) : QString();
 }
 
-QString OverviewScreen::bucketAt(QObject* appModel, double x) const {
+QString OverviewScreen::bucketAt(AppModel* appModel, double x) const {
   const auto* snapshot = figures(appModel);
   return snapshot ? OverviewMap::bucketAt(*snapshot, x) : QString();
 }
 
-QVariant OverviewScreen::burnReadout(QObject* appModel, const QString& day) const {
+QVariant OverviewScreen::burnReadout(AppModel* appModel, const QString& day) const {
   const auto* snapshot = figures(appModel);
   return snapshot && !day.isEmpty() ? OverviewMap::burnReadout(*snapshot, day) : QVariant();
 }
 
-QVariant OverviewScreen::tokenReadout(QObject* appModel, const QString& day) const {
+QVariant OverviewScreen::tokenReadout(AppModel* appModel, const QString& day) const {
   const auto* snapshot = figures(appModel);
   return snapshot && !day.isEmpty() ? OverviewMap::tokenReadout(*snapshot, day) : QVariant();
 }
 
-QVariant OverviewScreen::cycleReadout(QObject* appModel, const QString& label) const {
+QVariant OverviewScreen::cycleReadout(AppModel* appModel, const QString& label) const {
   const auto* snapshot = figures(appModel);
   return snapshot && !label.isEmpty() ? OverviewMap::cycleReadout(*snapshot, label) : QVariant();
 }

@@ -9,10 +9,14 @@
 #include <QVariant>
 #include <QtQml/qqmlregistration.h>
 
+Q_MOC_INCLUDE("model/AppModel.h")
+
 class QQmlEngine;
 class QJSEngine;
 
 namespace tarnwick {
+
+class AppModel;
 
 class OverviewScreen : public QObject {
   Q_OBJECT
@@ -27,15 +31,15 @@ class OverviewScreen : public QObject {
 
   // The burn-up day nearest to the chart's x value (a day index); "" when
   // there are no figures or no days.
-  Q_INVOKABLE QString burnDayAt(QObject* appModel, double x) const;
+  Q_INVOKABLE QString burnDayAt(AppModel* appModel, double x) const;
   // The tokens chart's day, or the cycle chart's bucket, whose band holds x.
-  Q_INVOKABLE QString tokenDayAt(QObject* appModel, double x) const;
-  Q_INVOKABLE QString bucketAt(QObject* appModel, double x) const;
+  Q_INVOKABLE QString tokenDayAt(AppModel* appModel, double x) const;
+  Q_INVOKABLE QString bucketAt(AppModel* appModel, double x) const;
   // {index, lines} for the hovered day or bucket, null when the current
   // figures do not hold it.
-  Q_INVOKABLE QVariant burnReadout(QObject* appModel, const QString& day) const;
-  Q_INVOKABLE QVariant tokenReadout(QObject* appModel, const QString& day) const;
-  Q_INVOKABLE QVariant cycleReadout(QObject* appModel, const QString& label) const;
+  Q_INVOKABLE QVariant burnReadout(AppModel* appModel, const QString& day) const;
+  Q_INVOKABLE QVariant tokenReadout(AppModel* appModel, const QString& day) const;
+  Q_INVOKABLE QVariant cycleReadout(AppModel* appModel, const QString& label) const;
   // A "Who closed the work" bar: fraction × track, at least 2.
   Q_INVOKABLE double shareWidth(double fraction, double track) const;
   // The tooltip's x, centred on `centre` and kept inside the chart.
