@@ -300,11 +300,6 @@ class AppModel : public QObject {
   QFuture<void> setOpenDescription(const std::string& text);
   QFuture<void> checkCriterion(const std::string& taskId, const std::string& criterionText);
   Q_INVOKABLE void moveCard(const QString& id, const QString& statusRaw, double sortOrder);
-  void setCardPriority(const QString& id, int priority);
-  void archiveCard(const QString& id);
-  void deleteCard(const QString& id);
-  void setOpenDescriptionText(const QString& text);
-  void checkCriterionText(const QString& taskId, const QString& criterionText);
 
   // ---- Creation ----
   QFuture<std::optional<std::string>> quickCreate(const std::string& projectId, CreateKind kind,
@@ -322,7 +317,6 @@ class AppModel : public QObject {
   // ---- Prompts ----
   void copySelectedPrompt();
   void copyPrompt(const std::string& taskId);
-  void copyPromptFor(const QString& taskId);
   Q_INVOKABLE void copySetupPrompt();
   QString openPromptText() const;
   bool detailPromptVisible() const;
@@ -424,7 +418,6 @@ class AppModel : public QObject {
 
   // ---- Overview ----
   QFuture<void> setOverviewRange(OverviewRange range);
-  void setOverviewRangeText(const QString& rangeRaw);
   QFuture<void> loadOverview();
   OverviewRange overviewRange() const;
   QString overviewRangeText() const;

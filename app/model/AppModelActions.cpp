@@ -53,17 +53,6 @@ void AppModel::moveCard(const QString& id, const QString& statusRaw, double sort
   if (auto status = fromText<TaskStatus>(statusRaw.toStdString())) moveTask(id.toStdString(), *status, sortOrder);
 }
 
-void AppModel::setCardPriority(const QString& id, int priority) { setPriority(id.toStdString(), priority); }
-
-void AppModel::archiveCard(const QString& id) { archiveTask(id.toStdString()); }
-
-void AppModel::deleteCard(const QString& id) { deleteTask(id.toStdString()); }
-
-void AppModel::setOpenDescriptionText(const QString& text) { setOpenDescription(text.toStdString()); }
-
-void AppModel::checkCriterionText(const QString& taskId, const QString& criterionText) {
-  checkCriterion(taskId.toStdString(), criterionText.toStdString());
-}
 
 // ---- Creation ---------------------------------------------------------------------
 
@@ -103,8 +92,6 @@ void AppModel::createTask(const QString& title, int priority, const QString& typ
 void AppModel::copySelectedPrompt() { prompts_->copySelectedPrompt(); }
 
 void AppModel::copyPrompt(const std::string& taskId) { prompts_->copyPrompt(taskId); }
-
-void AppModel::copyPromptFor(const QString& taskId) { prompts_->copyPrompt(taskId.toStdString()); }
 
 void AppModel::copySetupPrompt() { prompts_->copySetupPrompt(); }
 

@@ -110,10 +110,6 @@ const std::optional<PlanSelection>& AppModel::openPlanSelection() const { return
 
 QFuture<void> AppModel::setOverviewRange(OverviewRange range) { return overview_->setRange(range); }
 
-void AppModel::setOverviewRangeText(const QString& rangeRaw) {
-  if (auto range = OverviewRanges::fromRaw(rangeRaw.toStdString())) overview_->setRange(*range);
-}
-
 QFuture<void> AppModel::loadOverview() { return overview_->load(); }
 
 OverviewRange AppModel::overviewRange() const { return overview_->range(); }

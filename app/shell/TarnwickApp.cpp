@@ -60,11 +60,15 @@ TarnwickApp::TarnwickApp(StartUpResult startUp, Services services, QObject* pare
   connect(taskMenuActions_, &TaskMenuActions::open, model, &AppModel::openTask);
   connect(taskMenuActions_, &TaskMenuActions::move, model,
           [model](const QString& id, const QString& status) { model->moveCard(id, status, 1.0); });
-  connect(taskMenuActions_, &TaskMenuActions::setPriority, model, &AppModel::setCardPriority);
+  connect(taskMenuActions_, &TaskMenuActions::setPriority, model,
+          [model](const QString& id, int priority) { model->setPriority(id.toStdString(), priority); });
   connect(taskMenuActions_, &TaskMenuActions::copyKey, actions_, &RootActions::copyKey);
-  connect(taskMenuActions_, &TaskMenuActions::copyPrompt, model, &AppModel::copyPromptFor);
-  connect(taskMenuActions_, &TaskMenuActions::archive, model, &AppModel::archiveCard);
-  connect(taskMenuActions_, &TaskMenuActions::deleteTask, model, &AppModel::deleteCard);
+  connect(taskMenuActions_, &TaskMenuActions::copyPrompt, model,
+          [model](const QString& id) { model->copyPrompt(id.toStdString()); });
+  connect(taskMenuActions_, &TaskMenuActions::archive, model,
+          [model](const QString& id) { model->archiveTask(id.toStdString()); });
+  connect(taskMenuActions_, &TaskMenuActions::deleteTask, model,
+          [model](const QString& id) { model->deleteTask(id.toStdString()); });
 
   connect(actions_, &RootActions::settingsRequested, this, [this] { setSettingsOpen(true); });
 

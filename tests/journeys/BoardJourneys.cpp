@@ -146,7 +146,7 @@ TEST_P(BoardJourney, TrashAndRestore) {
   roundTrip(
       "trash and restore a two-line card",
       [&] {
-        m.deleteCard(QString::fromStdString(id));
+        m.deleteTask(id);
         ASSERT_TRUE(QTest::qWaitFor([&] { return card(id) == nullptr; }));
       },
       [&] {

@@ -107,11 +107,11 @@ void TaskScreens::plansShown(AppModel* model) const {
 
 void TaskScreens::checkCriterion(AppModel* model, const QString& criterionText) const {
   if (!model || !model->openTaskID()) return;
-  model->checkCriterionText(qs(*model->openTaskID()), criterionText);
+  model->checkCriterion(*model->openTaskID(), criterionText.toStdString());
 }
 
 void TaskScreens::saveDescription(AppModel* model, const QString& text) const {
-  if (model) model->setOpenDescriptionText(text);
+  if (model) model->setOpenDescription(text.toStdString());
 }
 
 bool TaskScreens::openLink(const QString& url) const {

@@ -323,7 +323,7 @@ TEST_F(FitTest, EveryScreenHoldsItsTextsAtTheSmallestAndALargeWindow) {
   AppModel& model = startOnBoard();
   model.switchProject(QString::fromStdString(p));
   refreshed();
-  model.setCardPriority(QString::fromStdString(bugId), 1);  // an undo entry for the Edit menu
+  model.setPriority(bugId, 1);  // an undo entry for the Edit menu
   refreshed();
 
   for (const QSize size : {QSize(1100, 700), QSize(1280, 800), QSize(1360, 860), QSize(1920, 1080)}) {

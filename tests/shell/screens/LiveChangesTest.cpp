@@ -234,7 +234,7 @@ TEST_F(LiveChangesTest, TwoLineCardsKeepTheirRoomAfterInsertsSwitchesAndFilters)
   QTest::qWait(800);
   EXPECT_EQ(overlaps(), 0) << "after an agent's insert";
 
-  m.deleteCard(QString::fromStdString(first.twoLine[0]));
+  m.deleteTask(first.twoLine[0]);
   ASSERT_TRUE(QTest::qWaitFor([&] { return laneCard(first.twoLine[0]) == nullptr; }));
   m.restoreTrashTask(QString::fromStdString(first.twoLine[0]));
   ASSERT_TRUE(QTest::qWaitFor([&] { return laneCard(first.twoLine[0]) != nullptr; }));

@@ -107,7 +107,8 @@ void RootActions::selectTab(const QString& tabRaw) {
 }
 
 void RootActions::setOverviewRange(const QString& rangeRaw) {
-  if (model_) model_->setOverviewRangeText(rangeRaw);
+  if (!model_) return;
+  if (auto range = OverviewRanges::fromRaw(rangeRaw.toStdString())) model_->setOverviewRange(*range);
 }
 
 void RootActions::openSearch() {
