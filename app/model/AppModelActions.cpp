@@ -53,7 +53,6 @@ void AppModel::moveCard(const QString& id, const QString& statusRaw, double sort
   if (auto status = fromText<TaskStatus>(statusRaw.toStdString())) moveTask(id.toStdString(), *status, sortOrder);
 }
 
-
 // ---- Creation ---------------------------------------------------------------------
 
 QFuture<std::optional<std::string>> AppModel::quickCreate(const std::string& projectId, CreateKind kind,

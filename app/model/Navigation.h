@@ -93,7 +93,6 @@ class Navigation : public QObject {
   void selectedCardIDChanged();
 
  private:
-
   AppModel& model_;
   BoardTab currentTab_ = BoardTab::board;
   bool inspectorVisible_ = true;

@@ -26,10 +26,9 @@ QString q(const std::string& s) { return QString::fromStdString(s); }
 // The lane's cards with their sort orders, in the board's order.
 std::vector<DropOrder::LaneCard> laneCards(KeyedListModel* cards) {
   std::vector<DropOrder::LaneCard> lane;
-  KeyedListModel* list = cards;
-  if (!list) return lane;
-  for (int i = 0; i < list->count(); ++i) {
-    const QVariantMap row = list->get(i);
+  if (!cards) return lane;
+  for (int i = 0; i < cards->count(); ++i) {
+    const QVariantMap row = cards->get(i);
     lane.push_back({row.value("id").toString().toStdString(), row.value("sortOrder").toDouble()});
   }
   return lane;

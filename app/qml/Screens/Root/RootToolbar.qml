@@ -1,17 +1,14 @@
 pragma ComponentBehavior: Bound
 import Tarnwick
 import QtQuick
-import QtQml.Models
 import QtQuick.Controls
 import QtQuick.Layouts
 import Tarnwick
 
 // The window toolbar. On a board: the project title, the tab control and the
 // board actions with the inspector toggle. With a task open: the breadcrumb
-// and the task actions with the inspector toggle; no tab control. Each slot
-// makes its piece while it is active and takes that piece's size; hidden
-// while inactive, it takes no room and covers nothing. (Instantiators, not
-// Loaders: a Loader would refuse a component bound to this file.)
+// and the task actions with the inspector toggle; no tab control. Each
+// ToolbarSlot makes its piece only while it is active.
 ToolBar {
     id: bar
 
@@ -34,48 +31,32 @@ ToolBar {
         anchors.fill: parent
 
         // Leading: the project title, or the open task's breadcrumb.
-        Item {
-            id: projectTitleSlot
+        ToolbarSlot {
             objectName: "projectTitleSlot"
-            readonly property bool active: !bar.bindings.taskOpen
             anchors.left: parent.left
             anchors.verticalCenter: parent.verticalCenter
-            visible: active
-            width: childrenRect.width
-            height: childrenRect.height
-
-            Instantiator {
-                active: projectTitleSlot.active
-                delegate: ProjectTitleToolbarLabel {
-                    parent: projectTitleSlot
+            active: !bar.bindings.taskOpen
+            piece: Component {
+                ProjectTitleToolbarLabel {
                     projectName: bar.boardHeader.projectName || ""
                     projectKey: bar.boardHeader.projectKey || ""
                     branch: bar.model.currentBranch
                     // Up to 16 before the tab control.
                     maximumWidth: tabs.x - 16
                 }
-                onObjectRemoved: (index, object) => (object as Item).visible = false
             }
         }
-        Item {
-            id: breadcrumbSlot
+        ToolbarSlot {
             objectName: "breadcrumbSlot"
-            readonly property bool active: bar.bindings.taskOpen
             anchors.left: parent.left
             anchors.verticalCenter: parent.verticalCenter
-            visible: active
-            width: childrenRect.width
-            height: childrenRect.height
-
-            Instantiator {
-                active: breadcrumbSlot.active
-                delegate: DetailBreadcrumb {
-                    parent: breadcrumbSlot
+            active: bar.bindings.taskOpen
+            piece: Component {
+                DetailBreadcrumb {
                     key: bar.model.openDetail ? bar.model.openDetail.key : ""
                     projectName: bar.model.openDetail ? bar.model.openDetail.projectName : ""
                     onBack: bar.actions.closeTask()
                 }
-                onObjectRemoved: (index, object) => (object as Item).visible = false
             }
         }
 
@@ -95,40 +76,25 @@ ToolBar {
             anchors.verticalCenter: parent.verticalCenter
             spacing: 8
 
-            Item {
-                id: boardToolbarActionsSlot
+            // The row places only visible slots.
+            ToolbarSlot {
                 objectName: "boardToolbarActionsSlot"
-                readonly property bool active: !bar.bindings.taskOpen
                 anchors.verticalCenter: parent.verticalCenter
-                // The row places only visible slots.
-                visible: active
-                width: childrenRect.width
-                height: childrenRect.height
-
-                Instantiator {
-                    active: boardToolbarActionsSlot.active
-                    delegate: BoardToolbarActions {
-                        parent: boardToolbarActionsSlot
+                active: !bar.bindings.taskOpen
+                piece: Component {
+                    BoardToolbarActions {
                         model: bar.model
                         actions: bar.actions
                         bindings: bar.bindings
                     }
-                    onObjectRemoved: (index, object) => (object as Item).visible = false
                 }
             }
-            Item {
-                id: detailActionsSlot
+            ToolbarSlot {
                 objectName: "detailActionsSlot"
-                readonly property bool active: bar.bindings.taskOpen
                 anchors.verticalCenter: parent.verticalCenter
-                visible: active
-                width: childrenRect.width
-                height: childrenRect.height
-
-                Instantiator {
-                    active: detailActionsSlot.active
-                    delegate: DetailActions {
-                        parent: detailActionsSlot
+                active: bar.bindings.taskOpen
+                piece: Component {
+                    DetailActions {
                         isDone: bar.model.openDetail ? bar.model.openDetail.status === "done" : false
                         copied: bar.model.detailPromptCopied
                         onMarkDone: bar.actions.markOpenDone()
@@ -137,7 +103,6 @@ ToolBar {
                         onRemove: bar.actions.deleteOpenTask()
                         onCopy: bar.actions.copyOpenPrompt()
                     }
-                    onObjectRemoved: (index, object) => (object as Item).visible = false
                 }
             }
             Item {
