@@ -6,6 +6,7 @@
 #include <set>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -378,6 +379,153 @@ TEST_F(AgentConfigWriterIT, TomlTheLineEditWouldBreakIsNotWritten) {
     }
     EXPECT_EQ(test::readFile(t.fileURL), text);
   }
+}
+
+// Someone else's files, as root meets them: a dotfiles file reached through a
+// link, one that is a hard link of the configuration, and a linked folder.
+// The file is written where it lies, keeps its owner, group and mode, and a
+// hard link's two names still name one file holding the new entry.
+TEST_F(AgentConfigWriterIT, LinkedFilesAreWrittenInPlaceKeepingOwnerGroupAndMode) {
+  if (::geteuid() != 0) GTEST_SKIP() << "giving files to another user needs root";
+  constexpr uid_t otherUser = 4321;
+  constexpr gid_t otherGroup = 4322;
+  struct Case {
+    const char* name;
+    AgentKind kind;
+    unsigned mode;
+    // Makes the configuration at `config` lead to `real`.
+    std::function<void(const fs::path& real, const fs::path& config)> link;
+  };
+  const std::vector<Case> cases{
+      {"symbolic link", AgentKind::claudeCode, 0640,
+       [](const fs::path& real, const fs::path& config) { fs::create_symlink(real, config); }},
+      {"hard link", AgentKind::cursor, 0604,
+       [](const fs::path& real, const fs::path& config) { fs::create_hard_link(real, config); }},
+      {"linked folder", AgentKind::cursor, 0660,
+       [](const fs::path& real, const fs::path& config) { fs::create_directory_symlink(real.parent_path(), config.parent_path()); }},
+      {"hard link, TOML", AgentKind::codex, 0600,
+       [](const fs::path& real, const fs::path& config) { fs::create_hard_link(real, config); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto t = target(c.kind);
+    const fs::path real = root() / "dotfiles" / c.name / t.fileURL.filename();
+    const bool toml = t.format == AgentConfigFormat::toml;
+    const std::string before = toml ? "model = \"o3\"\n" : R"({"theme": "light"})";
+    test::writeFile(real, before);
+    ASSERT_EQ(::chown(real.c_str(), otherUser, otherGroup), 0);
+    ASSERT_EQ(::chmod(real.c_str(), c.mode), 0);
+    fs::remove_all(t.fileURL);
+    if (c.kind == AgentKind::cursor) fs::remove_all(t.fileURL.parent_path());
+    if (t.fileURL.parent_path() != home()) fs::create_directories(t.fileURL.parent_path().parent_path());
+    if (std::string(c.name) != "linked folder") fs::create_directories(t.fileURL.parent_path());
+    c.link(real, t.fileURL);
+    const auto linkKind = fs::symlink_status(t.fileURL).type();
+    const size_t backupsBefore = backupFiles().size();
+
+    writer().connect(t);
+
+    EXPECT_EQ(writer().status(t), AgentConnection::connected);
+    EXPECT_EQ(fs::symlink_status(t.fileURL).type(), linkKind);
+    EXPECT_EQ(test::readFile(t.fileURL), test::readFile(real));
+    EXPECT_NE(test::readFile(real).find("tarnwick-mcp"), std::string::npos);
+    struct stat info {};
+    ASSERT_EQ(::stat(real.c_str(), &info), 0);
+    EXPECT_EQ(info.st_uid, otherUser);
+    EXPECT_EQ(info.st_gid, otherGroup);
+    EXPECT_EQ(info.st_mode & 07777, c.mode);
+    if (std::string_view(c.name).starts_with("hard link")) {
+      EXPECT_EQ(info.st_nlink, 2u);
+      EXPECT_TRUE(fs::equivalent(real, t.fileURL));
+    }
+    // No temporary file is left beside the real one; the old bytes are backed up.
+    EXPECT_EQ(std::distance(fs::directory_iterator(real.parent_path()), fs::directory_iterator()), 1);
+    auto files = backupFiles();
+    ASSERT_EQ(files.size(), backupsBefore + 1);
+    bool backedUp = false;
+    for (const auto& f : files) backedUp = backedUp || test::readFile(f) == before;
+    EXPECT_TRUE(backedUp);
+  }
+}
+
+TEST_F(AgentConfigWriterIT, ReadOnlyFilesAreRefusedUnchangedWithoutBackup) {
+  for (auto kind : {AgentKind::claudeCode, AgentKind::codex}) {
+    for (bool behindLink : {false, true}) {
+      SCOPED_TRACE(std::string(rawValue(kind)) + (behindLink ? " behind a link" : ""));
+      auto t = target(kind);
+      const fs::path real = behindLink ? root() / "dotfiles" / t.fileURL.filename() : t.fileURL;
+      const std::string text = kind == AgentKind::codex ? "model = \"o3\"\n" : R"({"theme": "light"})";
+      fs::remove_all(t.fileURL);
+      test::writeFile(real, text);
+      ASSERT_EQ(::chmod(real.c_str(), 0444), 0);
+      if (behindLink) {
+        fs::create_directories(t.fileURL.parent_path());
+        fs::create_symlink(real, t.fileURL);
+      }
+      try {
+        writer().connect(t);
+        ADD_FAILURE() << "connected";
+      } catch (const AgentConfigError& e) {
+        EXPECT_EQ(e, AgentConfigError::readOnlyConfig(kind));
+        EXPECT_STREQ(e.what(),
+                     "That config file is read-only, so Tarnwick didn't change it. Make it writable or add the entry "
+                     "by hand, then try again.");
+      }
+      EXPECT_EQ(test::readFile(real), text);
+      EXPECT_EQ(mode(real), 0444u);
+      EXPECT_EQ(behindLink, fs::is_symlink(t.fileURL));
+      EXPECT_TRUE(backupFiles().empty());
+      fs::remove(real);
+    }
+  }
+}
+
+// Numbers no double or 64-bit integer holds as written come back to the digit;
+// the only new text is the entry.
+TEST_F(AgentConfigWriterIT, NumbersAreWrittenBackAsTheyWereWritten) {
+  auto t = target(AgentKind::claudeCode);
+  test::writeFile(t.fileURL,
+                  R"({"big": 123456789012345678901234567890, "negativeZero": -0, "exponent": 1E5,
+                      "small": 2.50e-10, "one": 1.0, "list": [-0.0, 9007199254740993, 18446744073709551616, -12],
+                      "mcpServers": {"other": {"timeout": 1.0e3, "args": ["1.0"]}}})");
+  writer().connect(t);
+  EXPECT_EQ(test::readFile(t.fileURL),
+            "{\n"
+            "  \"big\" : 123456789012345678901234567890,\n"
+            "  \"exponent\" : 1E5,\n"
+            "  \"list\" : [\n"
+            "    -0.0,\n"
+            "    9007199254740993,\n"
+            "    18446744073709551616,\n"
+            "    -12\n"
+            "  ],\n"
+            "  \"mcpServers\" : {\n"
+            "    \"other\" : {\n"
+            "      \"args\" : [\n"
+            "        \"1.0\"\n"
+            "      ],\n"
+            "      \"timeout\" : 1.0e3\n"
+            "    },\n"
+            "    \"tarnwick\" : {\n"
+            "      \"args\" : [],\n"
+            "      \"command\" : \"/opt/tw/bin/tarnwick-mcp\",\n"
+            "      \"type\" : \"stdio\"\n"
+            "    }\n"
+            "  },\n"
+            "  \"negativeZero\" : -0,\n"
+            "  \"one\" : 1.0,\n"
+            "  \"small\" : 2.50e-10\n"
+            "}");
+  EXPECT_EQ(writer().status(t), AgentConnection::connected);
+
+  // TOML is edited line by line: every other line stays as it was.
+  auto codex = target(AgentKind::codex);
+  const std::string toml =
+      "limit = 9223372036854775807\nzero = -0\nratio = 1.0\nscale = 6.626e-34\nmask = 0xDEAD_BEEF\nbig = 1_000_000\n";
+  test::writeFile(codex.fileURL, toml);
+  writer().connect(codex);
+  EXPECT_EQ(test::readFile(codex.fileURL),
+            toml + "\n[mcp_servers.tarnwick]\ncommand = \"/opt/tw/bin/tarnwick-mcp\"\nargs = []\n");
 }
 
 }  // namespace

@@ -18,6 +18,9 @@ const char* sentence(AgentConfigError::Case c) {
     case AgentConfigError::Case::uneditableConfig:
       return "Tarnwick couldn't add its entry to that config file without changing your other settings, "
              "so it didn't change it. Add the entry by hand instead.";
+    case AgentConfigError::Case::readOnlyConfig:
+      return "That config file is read-only, so Tarnwick didn't change it. Make it writable or add the entry by "
+             "hand, then try again.";
   }
   return "";
 }
@@ -30,6 +33,7 @@ AgentConfigError::AgentConfigError(Case c, std::optional<AgentKind> kind)
 AgentConfigError AgentConfigError::malformedConfig(AgentKind kind) { return {Case::malformedConfig, kind}; }
 AgentConfigError AgentConfigError::verifyFailed(AgentKind kind) { return {Case::verifyFailed, kind}; }
 AgentConfigError AgentConfigError::uneditableConfig(AgentKind kind) { return {Case::uneditableConfig, kind}; }
+AgentConfigError AgentConfigError::readOnlyConfig(AgentKind kind) { return {Case::readOnlyConfig, kind}; }
 AgentConfigError AgentConfigError::helperMissing() { return {Case::helperMissing, std::nullopt}; }
 AgentConfigError AgentConfigError::transientLocation() { return {Case::transientLocation, std::nullopt}; }
 

@@ -10,7 +10,7 @@ namespace tarnwick {
 
 class AgentConfigError : public std::runtime_error {
  public:
-  enum class Case { malformedConfig, verifyFailed, helperMissing, transientLocation, uneditableConfig };
+  enum class Case { malformedConfig, verifyFailed, helperMissing, transientLocation, uneditableConfig, readOnlyConfig };
 
   // The target file cannot be read in its format; nothing was written.
   static AgentConfigError malformedConfig(AgentKind kind);
@@ -24,10 +24,13 @@ class AgentConfigError : public std::runtime_error {
   // The file is valid, but the edit that adds the entry would have broken it
   // or changed other settings; nothing was written.
   static AgentConfigError uneditableConfig(AgentKind kind);
+  // The person took away their own write permission from the file (links
+  // followed); nothing was copied or written.
+  static AgentConfigError readOnlyConfig(AgentKind kind);
 
   Case errorCase() const { return case_; }
-  // The agent carried by malformedConfig, verifyFailed and uneditableConfig;
-  // none for the others.
+  // The agent carried by malformedConfig, verifyFailed, uneditableConfig and
+  // readOnlyConfig; none for the others.
   std::optional<AgentKind> kind() const { return kind_; }
 
   // Equal when case and carried agent are equal.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <ctime>
 #include <set>
 #include <vector>
@@ -39,14 +40,44 @@ std::optional<std::string> readQuietly(const fs::path& file) {
   }
 }
 
+bool isNumberCharacter(char c) {
+  return (c >= '0' && c <= '9') || c == '-' || c == '+' || c == '.' || c == 'e' || c == 'E';
+}
+
+// The text of every number of `text`, a document that parses, in the order
+// they are written.
+std::vector<std::string_view> numberTexts(std::string_view text) {
+  std::vector<std::string_view> numbers;
+  for (size_t at = 0; at < text.size();) {
+    if (text[at] == '"') {
+      for (++at; at < text.size() && text[at] != '"';) at += text[at] == '\\' ? 2 : 1;
+      ++at;
+    } else if (text[at] == '-' || (text[at] >= '0' && text[at] <= '9')) {
+      const size_t start = at;
+      while (at < text.size() && isNumberCharacter(text[at])) ++at;
+      numbers.push_back(text.substr(start, at - start));
+    } else {
+      ++at;
+    }
+  }
+  return numbers;
+}
+
 // A JSON configuration as a value, or none when it is not one we can rewrite
 // faithfully: it does not parse, it nests deeper than the printer may
 // recurse, or an object repeats a member name (only one of the two would
-// survive the rewrite).
-std::optional<json> parseConfig(const std::string& text) {
+// survive the rewrite). With `keepNumberText`, every number is its text as
+// written, held as a binary value, which the printer writes back unchanged: a
+// number read as a double or a 64-bit integer loses digits beyond their
+// range, the sign of -0 and the form of 1.0 or 1E5.
+std::optional<json> parseConfig(const std::string& text, bool keepNumberText = false) {
   if (JsonNesting::deeperThan(text)) return std::nullopt;
   std::vector<std::set<std::string>> names;  // per open object
   bool repeated = false;
+  std::vector<std::string_view> numbers;
+  if (keepNumberText) numbers = numberTexts(text);
+  size_t nextNumber = 0;
+  bool numbersMatch = true;
   json::parser_callback_t noteNames = [&](int, json::parse_event_t event, json& parsed) {
     if (event == json::parse_event_t::object_start) {
       names.emplace_back();
@@ -54,11 +85,19 @@ std::optional<json> parseConfig(const std::string& text) {
       names.pop_back();
     } else if (event == json::parse_event_t::key) {
       if (!names.back().insert(parsed.get_ref<const std::string&>()).second) repeated = true;
+    } else if (keepNumberText && event == json::parse_event_t::value && parsed.is_number()) {
+      if (nextNumber < numbers.size()) {
+        const std::string_view written = numbers[nextNumber++];
+        parsed = json::binary(std::vector<std::uint8_t>(written.begin(), written.end()));
+      } else {
+        numbersMatch = false;
+      }
     }
     return true;
   };
   json root = json::parse(text, noteNames, false);
   if (root.is_discarded() || repeated) return std::nullopt;
+  if (keepNumberText && (!numbersMatch || nextNumber != numbers.size())) return std::nullopt;
   return root;
 }
 
@@ -218,6 +257,12 @@ AgentConnection AgentConfigWriter::status(const AgentConfigTarget& target) const
 void AgentConfigWriter::connect(const AgentConfigTarget& target) const {
   ensureSetupAllowed();
   if (hasControlCharacter(commandPath)) throw AgentConfigError::helperMissing();
+  // Root may write any file, and a rename replaces one it cannot write: the
+  // person's own write bit is what says they want it left alone.
+  struct stat existing {};
+  if (::stat(target.fileURL.c_str(), &existing) == 0 && S_ISREG(existing.st_mode) && !(existing.st_mode & S_IWUSR)) {
+    throw AgentConfigError::readOnlyConfig(target.kind);
+  }
   if (status(target) == AgentConnection::malformed) throw AgentConfigError::malformedConfig(target.kind);
   backUpIfPresent(target);
   if (target.format == AgentConfigFormat::toml) {
@@ -326,7 +371,7 @@ void AgentConfigWriter::writeJSON(const AgentConfigTarget& target) const {
   json root = json::object();
   auto text = AtomicFile::read(target.fileURL);
   if (text && !text->empty()) {
-    auto parsed = parseConfig(*text);
+    auto parsed = parseConfig(*text, true);
     if (!parsed || !parsed->is_object()) throw AgentConfigError::malformedConfig(target.kind);
     root = std::move(*parsed);
   }

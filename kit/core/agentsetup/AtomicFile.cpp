@@ -39,6 +39,20 @@ bool writeAll(int fd, std::string_view bytes) {
   return true;
 }
 
+// Writes `bytes` over the file itself, through a descriptor opened without
+// creating anything: every name of a hard-linked file sees the change, and the
+// file keeps its owner, group and mode. Not atomic; the caller keeps a backup.
+void writeInPlace(const fs::path& real, std::string_view bytes) {
+  int fd = ::open(real.c_str(), O_WRONLY | O_CLOEXEC | O_NOFOLLOW);
+  if (fd < 0) fail("cannot open file", real, errno);
+  int error = 0;
+  if (!writeAll(fd, bytes)) error = errno;
+  if (!error && ::ftruncate(fd, static_cast<off_t>(bytes.size())) != 0) error = errno;
+  if (!error && ::fsync(fd) != 0) error = errno;
+  if (::close(fd) != 0 && !error) error = errno;
+  if (error) fail("cannot write file", real, error);
+}
+
 }  // namespace
 
 std::optional<std::string> read(const fs::path& file) {
@@ -98,6 +112,9 @@ void write(const fs::path& file, std::string_view bytes, mode_t newFileMode) {
   struct stat existing {};
   const bool exists = ::stat(real.c_str(), &existing) == 0;
   if (exists && !S_ISREG(existing.st_mode)) fail("not a regular file", real, EISDIR);
+  // A renamed-in copy would leave the other names of a hard-linked file
+  // (a dotfiles checkout, say) holding the old bytes.
+  if (exists && existing.st_nlink > 1) return writeInPlace(real, bytes);
 
   // The temporary file holds the same secrets as the real one, so it is never
   // more readable than the file it replaces.
@@ -112,7 +129,22 @@ void write(const fs::path& file, std::string_view bytes, mode_t newFileMode) {
   if (fd < 0) fail("cannot create temporary file", temporary, EEXIST);
 
   int error = 0;
-  if (exists && ::fchmod(fd, mode) != 0) error = errno;
+  if (exists) {
+    // The replacement is the same person's file: run as root, or by a member
+    // of the file's group, a plain rename would hand it to us.
+    struct stat made {};
+    if (::fstat(fd, &made) != 0) {
+      error = errno;
+    } else if ((made.st_uid != existing.st_uid || made.st_gid != existing.st_gid) &&
+               ::fchown(fd, existing.st_uid, existing.st_gid) != 0) {
+      // Not ours to give away: write the file itself, which keeps both.
+      ::close(fd);
+      ::unlink(temporary.c_str());
+      return writeInPlace(real, bytes);
+    }
+    // After the change of owner, which clears set-id bits.
+    if (!error && ::fchmod(fd, mode) != 0) error = errno;
+  }
   if (!error && !writeAll(fd, bytes)) error = errno;
   if (!error && ::fsync(fd) != 0) error = errno;
   if (::close(fd) != 0 && !error) error = errno;

@@ -38,9 +38,13 @@ std::filesystem::path followLinks(const std::filesystem::path& file);
 // Replaces the contents of `file` with `bytes`: writes a temporary file beside
 // the real file (links followed), flushes it to disk and renames it over the
 // real file, so a link stays a link. The new file keeps the old file's
-// permission bits; a new file gets `newFileMode` (less the umask). The parent
-// folder must exist. Throws filesystem_error; the old file is then unchanged
-// and the temporary file is gone.
+// owner, group and permission bits; a new file gets `newFileMode` (less the
+// umask). A file with more than one name (a hard link), or one whose owner and
+// group this process cannot give the new file, is instead written over in
+// place, not atomically, so every name sees the new bytes and nothing of the
+// file changes hands. The parent folder must exist. Throws filesystem_error;
+// after a failed replacement the old file is unchanged and the temporary file
+// is gone.
 void write(const std::filesystem::path& file, std::string_view bytes, mode_t newFileMode);
 
 }  // namespace tarnwick::AtomicFile

@@ -9,6 +9,7 @@ void indent(std::string& out, int depth) { out.append(static_cast<size_t>(depth)
 // nlohmann's own scalar printing already escapes what JSON requires and
 // nothing more ("/" stays), and prints doubles in their shortest round-trip form.
 std::string scalar(const nlohmann::json& value) {
+  if (value.is_binary()) return std::string(value.get_binary().begin(), value.get_binary().end());
   return value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 

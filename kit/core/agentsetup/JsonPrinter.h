@@ -12,7 +12,9 @@ namespace tarnwick::JsonPrinter {
 
 // The pretty text of `value`, with no line feed after it. Empty objects and
 // arrays print as "{}" and "[]". Text that is not valid UTF-8 is replaced by
-// U+FFFD rather than failing (parsed input is always valid).
+// U+FFFD rather than failing (parsed input is always valid). A binary value is
+// a number's text as it was written in the file it came from (JSON text holds
+// no binary values), printed exactly as it is.
 std::string pretty(const nlohmann::json& value);
 
 }  // namespace tarnwick::JsonPrinter
