@@ -6,8 +6,10 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdint>
+#include <cstdlib>
 #include <new>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include <sqlite3.h>
@@ -328,8 +330,13 @@ void BatchedWalVfs::holdWriteback() { writebackHolds.fetch_add(1, std::memory_or
 
 void BatchedWalVfs::releaseWriteback() { writebackHolds.fetch_sub(1, std::memory_order_relaxed); }
 
+bool BatchedWalVfs::switchedOff() {
+  const char* value = std::getenv("TARNWICK_WAL_BATCHING");
+  return value && std::string_view(value) == "0";
+}
+
 bool BatchedWalVfs::install() {
-  static const bool installed = registerLayer();
+  static const bool installed = !switchedOff() && registerLayer();
   return installed;
 }
 

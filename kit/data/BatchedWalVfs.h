@@ -43,8 +43,14 @@ class BatchedWalVfs {
 
   // Registers the layer as the process's default VFS, so connections opened
   // afterwards use it; once per process, later calls do nothing. False when
-  // SQLite has no default VFS to wrap or refused the registration.
+  // switched off, SQLite has no default VFS to wrap or refused the
+  // registration; connections then use SQLite's own VFS.
   static bool install();
+
+  // TARNWICK_WAL_BATCHING=0 in the environment: the layer is not installed,
+  // so a fault suspected in it can be ruled out without a new build. Read by
+  // the first install().
+  static bool switchedOff();
 
   // The layer's registered name.
   static const char* name();

@@ -4,6 +4,10 @@
 // taken then recovers it), including big transactions that spill pages early
 // and write some of them over.
 
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -16,6 +20,7 @@
 #include <SQLiteCpp/SQLiteCpp.h>
 
 #include "data/BatchedWalVfs.h"
+#include "data/TarnwickDatabase.h"
 #include "support/TempEnv.h"
 
 namespace fs = std::filesystem;
@@ -176,6 +181,43 @@ TEST(BatchedWalVfsTest, WritesTheSameFramesAndEveryCommitIsInTheFileWhenItReturn
     if (batchedFrames[i] != plainFrames[i] && differing++ == 0) ADD_FAILURE() << "frame " << i + 1 << " differs";
   }
   EXPECT_EQ(differing, 0u);
+}
+
+// TARNWICK_WAL_BATCHING=0 leaves the store on SQLite's own VFS. The layer is
+// installed once per process, so the check runs in a child of its own.
+TEST(BatchedWalVfsSwitch, ZeroLeavesTheStoreOnSQLitesOwnVfs) {
+  if (!BatchedWalVfs::switchedOff()) {
+    char self[4096] = {};
+    ASSERT_GT(::readlink("/proc/self/exe", self, sizeof self - 1), 0);
+    std::vector<std::string> environment{"TARNWICK_WAL_BATCHING=0"};
+    for (char** entry = environ; *entry; ++entry) {
+      if (!std::string_view(*entry).starts_with("TARNWICK_WAL_BATCHING=")) environment.emplace_back(*entry);
+    }
+    std::vector<char*> envp;
+    for (auto& entry : environment) envp.push_back(entry.data());
+    envp.push_back(nullptr);
+    const pid_t child = ::fork();
+    if (child == 0) {
+      const int quiet = ::open("/dev/null", O_WRONLY);
+      ::dup2(quiet, 1);
+      ::execle(self, self, "--gtest_filter=BatchedWalVfsSwitch.*", static_cast<char*>(nullptr), envp.data());
+      ::_exit(127);
+    }
+    ASSERT_GT(child, 0);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the child's checks failed";
+    return;
+  }
+  test::TempDir dir;
+  auto database = TarnwickDatabase::open(dir / "tarnwick.sqlite");
+  EXPECT_FALSE(BatchedWalVfs::install());
+  EXPECT_EQ(sqlite3_vfs_find(BatchedWalVfs::name()), nullptr);
+  database->write([](SQLite::Database& db) {
+    sqlite3_vfs* used = nullptr;
+    ASSERT_EQ(sqlite3_file_control(db.getHandle(), "main", SQLITE_FCNTL_VFS_POINTER, &used), SQLITE_OK);
+    EXPECT_STREQ(used->zName, "unix");
+  });
 }
 
 }  // namespace
