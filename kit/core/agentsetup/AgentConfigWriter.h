@@ -34,9 +34,12 @@ struct AgentConfigWriter {
   // folder when missing), after backing up an existing file, and confirms it by
   // re-reading. Throws AgentConfigError transientLocation (setup not allowed),
   // helperMissing (a command path with a control character, which no
-  // configuration format can hold safely), malformedConfig (nothing copied or
-  // written) or verifyFailed (the new file and the backup stay), or the file
-  // system's error. Not coordinated with other writers of the same file.
+  // configuration format can hold safely), readOnlyConfig (the file, links
+  // followed, lacks its owner's write permission; nothing copied or written),
+  // malformedConfig (nothing copied or written) or verifyFailed (the new file
+  // and the backup stay), or the file system's error. The file keeps its
+  // owner, group and mode, and every name it has (see AtomicFile::write).
+  // Not coordinated with other writers of the same file.
   void connect(const AgentConfigTarget& target) const;
 
   // The JSON text for setting up another client by hand: eight lines, no final
