@@ -345,10 +345,17 @@ std::string contentsOf(SQLite::Database& db) {
     SQLite::Statement rows(db, std::string("SELECT * FROM ") + table + " ORDER BY rowid");
     while (rows.executeStep()) {
       for (int column = 0; column < rows.getColumnCount(); ++column) {
-        const std::string value = rows.getColumn(column).isNull() ? "<null>" : rows.getColumn(column).getString();
-        // Long values by their length and a hash: the states of a run are all kept.
-        out += value.size() <= 256 ? value
-                                   : std::to_string(value.size()) + ":" + std::to_string(std::hash<std::string>{}(value));
+        const SQLite::Column value = rows.getColumn(column);
+        if (value.isNull()) {
+          out += "<null>";
+        } else {
+          // A long value (the WAL filler) by its length and ends, uncopied:
+          // every state of a run is kept, and it is read after every call.
+          const std::string_view text(value.getText(), static_cast<std::size_t>(value.getBytes()));
+          out += text.size() <= 256 ? std::string(text)
+                                    : std::to_string(text.size()) + ":" + std::string(text.substr(0, 32)) + "…" +
+                                          std::string(text.substr(text.size() - 32));
+        }
         out += '\x1f';
       }
       out += '\n';
