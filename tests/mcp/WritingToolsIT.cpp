@@ -46,9 +46,10 @@ TEST_F(WritingToolsIT, WritePlanWithTasksAndItsSummaries) {
   CallContext context = contextIn(project);
   ToolOutcome outcome = call("write_plan",
                              {{"title", "Launch  "}, {"body", "# Plan"}, {"status", "Active"},
-                              {"tasks", json::array({{{"title", "One"}}, 5, {{"title", "Two"}}, {{"title", "Three"}}})}},
+                              {"tasks", json::array({{{"title", "One"}}, {{"title", "Two"}, {"priority", 8}}, {{"title", "Three"}}})}},
                              context);
-  EXPECT_EQ(outcome.summary, "Saved the plan \"Launch  \" with 3 tasks.");
+  EXPECT_EQ(outcome.summary,
+            "Saved the plan \"Launch  \" with 3 tasks. Priority 8 of PL-2 is outside 0\u20133, so it was set to 3.");
   EXPECT_EQ(outcome.payload["created_tasks"], json::array({"PL-1", "PL-2", "PL-3"}));
   EXPECT_EQ(outcome.payload["status"], "active");
   const std::string planId = outcome.payload["plan_id"];
@@ -63,6 +64,10 @@ TEST_F(WritingToolsIT, WritePlanWithTasksAndItsSummaries) {
   EXPECT_EQ(errorOf("write_plan", {{"title", "Broken"}, {"tasks", json::array({{{"title", "a"}}, {{"x", 1}}, {{"title", "c"}}})}},
                     context),
             "Each task needs a title.");
+  EXPECT_EQ(errorOf("write_plan", {{"title", "Broken"}, {"tasks", json::array({{{"title", "a"}}, 5})}}, context),
+            "Each task is an object with a title, like {\"title\": \"Fix the login page\"}.");
+  EXPECT_EQ(errorOf("write_plan", {{"title", "Broken"}, {"status", "finished"}}, context),
+            "Unknown plan status \"finished\". Use one of: draft, active, done.");
   EXPECT_EQ(countRows("SELECT COUNT(*) FROM plans"), 1);
   EXPECT_EQ(countRows("SELECT COUNT(*) FROM tasks"), 3);
 }
@@ -70,15 +75,23 @@ TEST_F(WritingToolsIT, WritePlanWithTasksAndItsSummaries) {
 TEST_F(WritingToolsIT, AddTasksRefusesEmptyListsAndCountsInTheSummary) {
   Project project = makeProject("Adds", "AD");
   CallContext context = contextIn(project);
-  for (const char* tasks : {R"([])", R"([1,"x"])", R"("title")", R"(null)"}) {
+  for (const char* tasks : {R"([])", R"("title")", R"(null)"}) {
     SCOPED_TRACE(tasks);
     EXPECT_EQ(errorOf("add_tasks", {{"tasks", json::parse(tasks)}}, context),
               "add_tasks needs a non-empty \"tasks\" array.");
   }
+  // Items that are not task objects are refused, never skipped.
+  EXPECT_EQ(errorOf("add_tasks", {{"tasks", json::parse(R"([{"title":"ok"}, "just a title"])")}}, context),
+            "Each task is an object, not a bare string: write {\"title\": \"just a title\"} instead.");
+  EXPECT_EQ(errorOf("add_tasks", {{"tasks", json::parse(R"([1,"x"])")}}, context),
+            "Each task is an object with a title, like {\"title\": \"Fix the login page\"}.");
+  EXPECT_EQ(countRows("SELECT COUNT(*) FROM tasks"), 0);
   EXPECT_EQ(errorOf("add_tasks", json::object(), context), "add_tasks needs a non-empty \"tasks\" array.");
   EXPECT_EQ(call("add_tasks", {{"tasks", json::array({{{"title", "Solo"}}})}}, context).summary, "Added 1 task: AD-1.");
-  ToolOutcome two = call("add_tasks", {{"tasks", json::array({{{"title", "A"}, {"status", "backlog"}}, {{"title", "B"}}})}}, context);
-  EXPECT_EQ(two.summary, "Added 2 tasks: AD-2, AD-3.");
+  ToolOutcome two = call(
+      "add_tasks", {{"tasks", json::array({{{"title", "A"}, {"status", "backlog"}}, {{"title", "B"}, {"priority", -2}}})}},
+      context);
+  EXPECT_EQ(two.summary, "Added 2 tasks: AD-2, AD-3. Priority -2 of AD-3 is outside 0\u20133, so it was set to 0.");
   EXPECT_EQ(two.payload, json::parse(R"({"created":["AD-2","AD-3"]})"));
   EXPECT_EQ(taskByNumber(project, 2).status, TaskStatus::backlog);
 
@@ -93,15 +106,18 @@ TEST_F(WritingToolsIT, AddTasksRefusesEmptyListsAndCountsInTheSummary) {
 TEST_F(WritingToolsIT, ReportBugReadsLeniently) {
   Project project = makeProject("Bugs", "BU");
   ToolOutcome outcome = call("report_bug",
-                             {{"title", "Crash on save"}, {"severity", "urgent"}, {"priority", 7},
+                             {{"title", "Crash on save"}, {"severity", "Medium"}, {"priority", 7},
                               {"files", json::array({"a.swift", 3})}, {"actual", "boom"}, {"error_text", "trace"}},
                              contextIn(project));
   EXPECT_EQ(outcome.payload, json::parse(R"({"key":"BU-1","severity":"medium","status":"todo"})"));
-  EXPECT_EQ(outcome.summary, "Reported bug BU-1: Crash on save.");
+  EXPECT_EQ(outcome.summary, "Reported bug BU-1: Crash on save. Priority 7 is outside 0\u20133, so it was set to 3.");
   Task bug = taskByNumber(project, 1);
   EXPECT_EQ(bug.priority, 3);
   EXPECT_EQ(bug.kind, TaskKind::bug);
   EXPECT_EQ(call("report_bug", {{"title", "Minor"}, {"severity", "low"}}, contextIn(project)).payload["severity"], "low");
+  EXPECT_EQ(errorOf("report_bug", {{"title", "Odd"}, {"severity", "urgent"}}, contextIn(project)),
+            "Unknown severity \"urgent\". Use one of: low, medium, high, critical.");
+  EXPECT_EQ(countRows("SELECT COUNT(*) FROM tasks"), 2);
 }
 
 TEST_F(WritingToolsIT, AddNoteOnProjectOrTask) {
@@ -118,7 +134,9 @@ TEST_F(WritingToolsIT, AddNoteOnProjectOrTask) {
   EXPECT_EQ(taskNote.payload["task"], "NO-4");
   EXPECT_EQ(taskNote.summary, "Added a note on NO-4.");
   EXPECT_EQ(errorOf("add_note", {{"body", "x"}, {"key", "NO4"}}, context),
-            "\"NO4\" isn't a valid task key. Keys look like TW-45.");
+            "\"NO4\" isn't a valid task key. Keys look like NO-45.");
+  EXPECT_EQ(errorOf("add_note", {{"body", "x"}, {"key", 4}}, context),
+            "The \"key\" argument must be a text like \"NO-45\".");
   EXPECT_EQ(errorOf("add_note", {{"body", "x"}, {"key", "no-99"}}, context),
             "No task NO-99 in this project. Check the key with list_tasks.");
 
@@ -197,7 +215,10 @@ TEST_F(WritingToolsIT, UpdateTaskArgumentsAndRefusals) {
 
   // An unknown status refuses the whole call.
   EXPECT_EQ(errorOf("update_task", {{"key", "UP-1"}, {"status", "In Progress"}, {"title", "Renamed"}}, context),
-            "Unknown status \"In Progress\".");
+            "Unknown status \"In Progress\". Use one of: backlog, todo, in_progress, in_review, done, cancelled.");
+  EXPECT_EQ(errorOf("update_task", {{"key", "UP-1"}, {"check_criteria", json::array({"1", "99"})}}, context),
+            "UP-1 has no criterion \"99\". Name one by its number (1 to 3) or its exact text.");
+  EXPECT_EQ(errorOf("update_task", {{"key", 45}}, context), "The \"key\" argument must be a text like \"UP-45\".");
   EXPECT_EQ(taskByNumber(project, 1).title, "Work");
   EXPECT_EQ(errorOf("update_task", {{"key", " "}}, context), "The \"key\" argument is required.");
   EXPECT_EQ(errorOf("update_task", {{"key", "UP-7"}}, context), "No task UP-7 in this project. Check the key with list_tasks.");

@@ -2,6 +2,8 @@
 // linked to it.
 
 #include "core/PathNormalizer.h"
+#include "core/TaskKey.h"
+#include "core/Text.h"
 #include "mcp/ToolRouter.h"
 
 namespace tarnwick {
@@ -29,6 +31,15 @@ ToolOutcome ToolRouter::createProject(const ToolArgs& args, const CallContext& c
   std::string summary = result.created
                             ? "Created " + project.name + " (" + project.keyPrefix + ")."
                             : "That folder is already linked to " + project.name + " (" + project.keyPrefix + ").";
+  // The prefix asked for is replaced rather than refused when it is taken or
+  // not a valid prefix; the agent learns which key its tasks will carry.
+  if (const auto asked = args.string("key_prefix"); result.created && asked && !asked->empty() &&
+                                                    Text::uppercased(*asked) != project.keyPrefix) {
+    summary += TaskKey::isValidPrefix(*asked)
+                   ? " The prefix " + Text::uppercased(*asked) + " is taken, so its keys use " + project.keyPrefix + "."
+                   : " \"" + *asked + "\" isn't a valid prefix (1\u20134 letters or digits, starting with a letter), so its keys use " +
+                         project.keyPrefix + ".";
+  }
   return ToolOutcome{std::move(payload), std::move(summary)};
 }
 
