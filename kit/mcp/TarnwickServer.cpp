@@ -114,7 +114,8 @@ void TarnwickServer::makeServer(jsonrpc::Connection& connection, SessionState& s
       // Its agent and session are stored at its first tool call, not here: a
       // client that only checks the server is healthy (initialize, lists,
       // ping) and goes is no agent at work, and must not show as one.
-      *unregistered = ClientInfo{stringMember(clientInfo, "name"), stringMember(clientInfo, "version")};
+      ClientInfo client{stringMember(clientInfo, "name"), stringMember(clientInfo, "version")};
+      if (announceClient(client, *logger_)) *unregistered = std::move(client);
       json requested = params.is_object() ? params.value("protocolVersion", json()) : json();
       return initializeResult(negotiatedProtocolVersion(requested), version_);
     }
@@ -166,7 +167,7 @@ json TarnwickServer::callTool(jsonrpc::Connection& connection, SessionState& sta
     // Whatever the call's fate, registration is tried once per connection.
     const ClientInfo client = std::move(*unregistered);
     unregistered.reset();
-    handleInitialize(client, state, opened.database, cwd_, *logger_);
+    registerClient(client, state, opened.database, cwd_, *logger_);
   }
 
   if (!state.rootsLoaded()) {

@@ -64,12 +64,23 @@ class TarnwickServer {
   void run(std::optional<StdioTransport> transport = std::nullopt,
            const std::function<void()>& beforeServing = {}) const;
 
-  // The registration of an initialized client: identifies it, registers
-  // its agent and session (unless it is the app's connection probe or there
-  // is no database) and stores them in `state`. Every failure is logged and
-  // swallowed. The server runs it at the connection's first tool call, once
-  // the database has opened, so that a client that only initializes, lists
-  // and pings (a health check) leaves no agent or session behind.
+  // The server splits the initialize hook in two: announceClient() when the
+  // client initializes, registerClient() at the connection's first tool
+  // call, once the database has opened, so that a client that only
+  // initializes, lists and pings (a health check) leaves no agent or session
+  // behind.
+  //
+  // Logs who the client is; false for the app's connection probe, which is
+  // never registered.
+  static bool announceClient(const ClientInfo& clientInfo, TarnwickLogger& logger);
+  // Registers the client's agent and session (unless there is no database)
+  // and stores them in `state`. Every failure is logged and swallowed.
+  static void registerClient(const ClientInfo& clientInfo, SessionState& state,
+                             const std::shared_ptr<TarnwickDatabase>& database,
+                             const std::optional<std::string>& cwd, TarnwickLogger& logger);
+  // Both at once: identifies the client, registers its agent and session
+  // (unless it is the probe or there is no database) and stores them in
+  // `state`.
   static void handleInitialize(const ClientInfo& clientInfo, SessionState& state,
                                const std::shared_ptr<TarnwickDatabase>& database,
                                const std::optional<std::string>& cwd, TarnwickLogger& logger);
