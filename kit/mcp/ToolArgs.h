@@ -1,6 +1,8 @@
 #pragma once
-// Lenient readers of a tool call's arguments: a value of another JSON type
-// than expected reads as absent; only requiredString() ever fails.
+// Readers of a tool call's arguments. Most are lenient: a value of another
+// JSON type than expected reads as absent. requiredString() fails on a
+// missing value, and the enumeration readers on a value that is not one of
+// the allowed words, since dropping it would widen what the agent asked for.
 
 #include <cstdint>
 #include <optional>

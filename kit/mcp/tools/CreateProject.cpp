@@ -36,9 +36,9 @@ ToolOutcome ToolRouter::createProject(const ToolArgs& args, const CallContext& c
   if (const auto asked = args.string("key_prefix"); result.created && asked && !asked->empty() &&
                                                     Text::uppercased(*asked) != project.keyPrefix) {
     summary += TaskKey::isValidPrefix(*asked)
-                   ? " The prefix " + Text::uppercased(*asked) + " is taken, so its keys use " + project.keyPrefix + "."
-                   : " \"" + *asked + "\" isn't a valid prefix (1\u20134 letters or digits, starting with a letter), so its keys use " +
-                         project.keyPrefix + ".";
+                   ? " The prefix " + Text::uppercased(*asked) + " is taken"
+                   : " \"" + *asked + "\" isn't a valid prefix (1\u20134 letters or digits, starting with a letter)";
+    summary += ", so its keys use " + project.keyPrefix + ".";
   }
   return ToolOutcome{std::move(payload), std::move(summary)};
 }

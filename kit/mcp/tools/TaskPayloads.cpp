@@ -115,14 +115,13 @@ TaskInput ToolRouter::parseTaskInput(const json& object) {
   // A new task starts in one of the two lanes agents may file into.
   TaskStatus status = TaskStatus::todo;
   if (const json* v = member("status"); v && !v->is_null()) {
-    const bool known = v->is_string() && (ToolArgs::lowercasedAscii(v->get<std::string>()) == "backlog" ||
-                                          ToolArgs::lowercasedAscii(v->get<std::string>()) == "todo");
-    if (!known) {
+    const std::string word = v->is_string() ? ToolArgs::lowercasedAscii(v->get<std::string>()) : std::string();
+    if (word != "backlog" && word != "todo") {
       throw TarnwickError::invalidArgument(
           "Unknown status " + (v->is_string() ? "\"" + v->get<std::string>() + "\"" : v->dump()) +
           " for a new task. Use one of: backlog, todo.");
     }
-    if (ToolArgs::lowercasedAscii(v->get<std::string>()) == "backlog") status = TaskStatus::backlog;
+    if (word == "backlog") status = TaskStatus::backlog;
   }
 
   const json* criteria = member("criteria");
