@@ -92,6 +92,10 @@ class ToolRouter {
   // to, else "TW".
   std::string examplePrefix(const ToolArgs& args, const CallContext& context) const;
 
+  // The project of the repository `folder` (normalised) is a linked
+  // worktree of, when that repository's folder has one.
+  std::optional<Project> worktreeProject(const std::string& folder) const;
+
   // A handler's error in the words the agent used (see call()).
   static TarnwickError withCallersWords(const TarnwickError& error, const ToolArgs& args);
 

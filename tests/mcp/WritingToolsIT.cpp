@@ -1,6 +1,7 @@
 // create_project, write_plan, add_tasks, report_bug, add_note, next_task and
 // update_task on a real database, called through the router.
 
+#include "core/process/ProcessRunner.h"
 #include "data/Queries.h"
 #include "mcp/BoardFixture.h"
 
@@ -39,6 +40,36 @@ TEST_F(WritingToolsIT, CreateProjectFromTheWorkingFolderOrAnArgument) {
 
   EXPECT_EQ(errorOf("create_project", {{"name", "  "}}, inFolder), "The \"name\" argument is required.");
   EXPECT_EQ(errorOf("create_project", json::object(), inFolder), "The \"name\" argument is required.");
+}
+
+// A worktree of a linked repository is that repository's project, whether
+// the agent resolves from it or asks to create a project for it.
+TEST_F(WritingToolsIT, AWorktreeOfALinkedRepositoryIsItsProject) {
+  const auto repo = std::filesystem::canonical(root()) / "repo";
+  std::filesystem::create_directories(repo);
+  for (std::vector<std::string> args : std::vector<std::vector<std::string>>{
+           {"init", "-q", "-b", "main"},
+           {"commit", "-q", "--allow-empty", "-m", "First"},
+           {"worktree", "add", "-q", "-b", "feature", (repo.parent_path() / "feature").string()}}) {
+    args.insert(args.begin(), {"-C", repo.string()});
+    auto result = ProcessRunner::run("/usr/bin/git", args,
+                                     {{"GIT_CONFIG_NOSYSTEM", "1"}, {"GIT_AUTHOR_NAME", "T"}, {"GIT_AUTHOR_EMAIL", "t@e"},
+                                      {"GIT_COMMITTER_NAME", "T"}, {"GIT_COMMITTER_EMAIL", "t@e"}});
+    ASSERT_TRUE(result && result->exitStatus == 0) << args[2];
+  }
+  writer.createProject("Repo", repo.string(), std::string("RE"), "human");
+  CallContext inWorktree{"claude_code", std::nullopt, (repo.parent_path() / "feature").string(), {}};
+
+  EXPECT_EQ(call("get_context", json::object(), inWorktree).summary, "Loaded Repo (RE): 0 open, 0 in progress, 0 open bugs.");
+  ToolOutcome again = call("create_project", {{"name", "Feature"}}, inWorktree);
+  EXPECT_EQ(again.summary, "That folder is a worktree of a repository already linked to Repo (RE).");
+  EXPECT_EQ(again.payload["created"], false);
+  EXPECT_EQ(countRows("SELECT COUNT(*) FROM projects"), 1);
+  // A folder inside the repository itself may still get a project of its own.
+  std::filesystem::create_directories(repo / "tools");
+  EXPECT_EQ(call("create_project", {{"name", "Tools"}, {"repo_path", (repo / "tools").string()}}, inWorktree)
+                .payload["created"],
+            true);
 }
 
 TEST_F(WritingToolsIT, WritePlanWithTasksAndItsSummaries) {
