@@ -110,12 +110,14 @@ void AgentSetup::publishRows() { applyRows(*rowsModel_, rows(), ListRows::connec
 
 void AgentSetup::refreshStatuses() {
   if (model_.captureConfig() || !configWriter_) return;
-  const auto home = model_.platform().application->homeDirectory();
+  const ApplicationState& application = *model_.platform().application;
+  const auto home = application.homeDirectory();
+  const auto configHome = AgentConfigTargets::configHome(home, application.environment());
   auto states = states_;
   auto notes = notes_;
   for (const ConnectAgent& agent : connectAgents()) {
     notes.erase(agent.id);
-    states[agent.id] = stateFor(configWriter_->status(AgentConfigTargets::target(agent.kind, home)));
+    states[agent.id] = stateFor(configWriter_->status(AgentConfigTargets::target(agent.kind, home, configHome)));
   }
   setNotes(std::move(notes));
   setStates(std::move(states));
@@ -130,8 +132,10 @@ void AgentSetup::connectAgent(const std::string& id) {
   setState(id, ConnectState::busy());
   const ApplicationState& application = *model_.platform().application;
   const auto home = application.homeDirectory();
-  auto job = [writer = *configWriter_, target = AgentConfigTargets::target(agent->kind, home), home,
-              environment = application.environment(), timeout = claudeAddTimeout_]() -> std::optional<std::string> {
+  auto environment = application.environment();
+  const auto target = AgentConfigTargets::target(agent->kind, home, AgentConfigTargets::configHome(home, environment));
+  auto job = [writer = *configWriter_, target, home, environment = std::move(environment),
+              timeout = claudeAddTimeout_]() -> std::optional<std::string> {
     try {
       AgentConnect::apply(writer, target, home, environment, timeout);
       return std::nullopt;

@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <system_error>
 #include <vector>
 
@@ -14,15 +15,34 @@ namespace tarnwick::PathNormalizer {
 
 namespace fs = std::filesystem;
 
-std::string homeFolder() {
-  if (const char* home = std::getenv("HOME"); home && *home) return home;
+namespace {
+
+std::optional<std::string> accountHomeFolder() {
   std::vector<char> buffer(16384);
   passwd entry{};
   passwd* result = nullptr;
-  if (getpwuid_r(getuid(), &entry, buffer.data(), buffer.size(), &result) == 0 && result && result->pw_dir) {
-    return result->pw_dir;
+  if (getpwuid_r(getuid(), &entry, buffer.data(), buffer.size(), &result) == 0 && result && result->pw_dir &&
+      *result->pw_dir) {
+    return std::string(result->pw_dir);
   }
-  return "/";
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::string homeFolder() {
+  if (const char* home = std::getenv("HOME"); home && *home) return home;
+  return accountHomeFolder().value_or("/");
+}
+
+std::vector<std::string> homeFolders() {
+  std::vector<std::string> folders;
+  if (const char* home = std::getenv("HOME"); home && *home) folders.emplace_back(home);
+  if (auto account = accountHomeFolder(); account && (folders.empty() || folders.front() != *account)) {
+    folders.push_back(std::move(*account));
+  }
+  if (folders.empty()) folders.emplace_back("/");
+  return folders;
 }
 
 namespace {
@@ -63,7 +83,11 @@ std::string normalize(std::string_view path) {
 }
 
 bool isCatchAllFolder(std::string_view normalizedPath) {
-  return normalizedPath == "/" || normalizedPath == normalize(homeFolder());
+  if (normalizedPath == "/") return true;
+  for (const auto& home : homeFolders()) {
+    if (normalizedPath == normalize(home)) return true;
+  }
+  return false;
 }
 
 std::string comparable(std::string_view path) { return Text::lowercased(normalize(path)); }

@@ -4,6 +4,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tarnwick::PathNormalizer {
 
@@ -11,9 +12,15 @@ namespace tarnwick::PathNormalizer {
 // entry, else "/". As given, not normalised.
 std::string homeFolder();
 
-// Whether `normalizedPath` (a normalize() result) is the root folder or the
-// home folder: folders that hold every repository of the user, so that a
-// project linked to one would take in every unlinked folder below it.
+// The home folders a process may be told of: $HOME when set, and the
+// account's own from the password database when it differs (a helper
+// started through sudo or by a service can carry another user's HOME).
+// "/" when neither is known. As given, not normalised.
+std::vector<std::string> homeFolders();
+
+// Whether `normalizedPath` (a normalize() result) is the root folder or one
+// of the homeFolders(): folders that hold every repository of the user, so
+// that a project linked to one would take in every unlinked folder below it.
 bool isCatchAllFolder(std::string_view normalizedPath);
 
 // A leading "~" expanded to the home folder, made absolute against the

@@ -1,10 +1,12 @@
 #include "core/ProjectResolver.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "core/GraphemeText.h"
 #include "core/PathNormalizer.h"
 #include "core/TarnwickError.h"
+#include "core/git/GitLinker.h"
 #include "core/Text.h"
 #include "data/Queries.h"
 
@@ -30,15 +32,19 @@ using Folders = std::vector<std::optional<Folder>>;
 Folders comparableFolders(const std::vector<Project>& projects) {
   Folders folders;
   folders.reserve(projects.size());
-  std::optional<std::string> home;
+  std::optional<std::vector<std::string>> homes;
   for (const auto& project : projects) {
     if (!project.repoPath) {
       folders.push_back(std::nullopt);
       continue;
     }
-    if (!home) home = PathNormalizer::comparable(PathNormalizer::homeFolder());
+    if (!homes) {
+      homes.emplace();
+      for (const auto& home : PathNormalizer::homeFolders()) homes->push_back(PathNormalizer::comparable(home));
+    }
     std::string comparable = PathNormalizer::comparable(*project.repoPath);
-    const bool exactOnly = comparable == "/" || comparable == *home;
+    const bool exactOnly =
+        comparable == "/" || std::find(homes->begin(), homes->end(), comparable) != homes->end();
     folders.push_back(Folder{std::move(comparable), exactOnly});
   }
   return folders;
@@ -76,6 +82,22 @@ std::optional<Project> matchFolders(const std::vector<Project>& projects, const 
   return projects[best->second];
 }
 
+// The main folders of the repositories the candidates are linked worktrees
+// of. Asked of git only once the folders themselves matched nothing, and
+// only when some project has a folder to match.
+std::vector<std::string> mainWorktrees(const Folders& folders, const std::vector<std::string>& candidatePaths) {
+  std::vector<std::string> mains;
+  if (std::none_of(folders.begin(), folders.end(), [](const auto& folder) { return folder.has_value(); })) {
+    return mains;
+  }
+  const GitLinker git{"/usr/bin/git"};
+  for (const auto& candidate : candidatePaths) {
+    if (candidate.empty()) continue;
+    if (auto main = git.mainWorktree(PathNormalizer::normalize(candidate))) mains.push_back(std::move(*main));
+  }
+  return mains;
+}
+
 }  // namespace
 
 Project ProjectResolver::resolve(const std::optional<std::string>& projectToken,
@@ -95,6 +117,10 @@ Project ProjectResolver::resolve(const std::optional<std::string>& projectToken,
       const Folders folders = comparableFolders(candidates);
       if (auto found = matchFolders(candidates, folders, roots)) return *found;
       if (auto found = matchFolders(candidates, folders, workingDirectory)) return *found;
+      // A linked worktree (git worktree add) lives outside its repository's
+      // folder but belongs to the same project.
+      if (auto found = matchFolders(candidates, folders, mainWorktrees(folders, roots))) return *found;
+      if (auto found = matchFolders(candidates, folders, mainWorktrees(folders, workingDirectory))) return *found;
     }
     throw TarnwickError::noProjectForFolder(existingList(candidates));
   });

@@ -11,6 +11,9 @@ std::string quoted(const std::string& text) { return "\"" + text + "\""; }
 TarnwickError::TarnwickError(Case kind, std::string value)
     : std::runtime_error(render(kind, value)), kind_(kind), value_(std::move(value)) {}
 
+TarnwickError::TarnwickError(Case kind, std::string value, const std::string& sentence)
+    : std::runtime_error(sentence), kind_(kind), value_(std::move(value)) {}
+
 TarnwickError TarnwickError::projectNotFound(std::string token) {
   return TarnwickError(Case::projectNotFound, std::move(token));
 }
@@ -19,6 +22,10 @@ TarnwickError TarnwickError::noProjectForFolder(std::string existingList) {
 }
 TarnwickError TarnwickError::invalidKey(std::string key) {
   return TarnwickError(Case::invalidKey, std::move(key));
+}
+TarnwickError TarnwickError::invalidKey(std::string key, const std::string& examplePrefix) {
+  const std::string sentence = quoted(key) + " isn't a valid task key. Keys look like " + examplePrefix + "-45.";
+  return TarnwickError(Case::invalidKey, std::move(key), sentence);
 }
 TarnwickError TarnwickError::taskNotFound(std::string key) {
   return TarnwickError(Case::taskNotFound, std::move(key));

@@ -22,6 +22,9 @@ class TarnwickError : public std::runtime_error {
   static TarnwickError noProjectForFolder(std::string existingList);
   // A task key that does not parse, carried exactly as the caller gave it.
   static TarnwickError invalidKey(std::string key);
+  // The same, with the example key written with the prefix of the project
+  // the caller works in ("Keys look like NRV-45.").
+  static TarnwickError invalidKey(std::string key, const std::string& examplePrefix);
   // A canonical task key (or a task id) that names no task.
   static TarnwickError taskNotFound(std::string key);
   // Any other broken rule; `sentence` is the whole message, used unchanged.
@@ -40,6 +43,7 @@ class TarnwickError : public std::runtime_error {
 
  private:
   TarnwickError(Case kind, std::string value);
+  TarnwickError(Case kind, std::string value, const std::string& sentence);
   static std::string render(Case kind, const std::string& value);
 
   Case kind_;

@@ -66,6 +66,13 @@ std::optional<std::size_t> criterionIndex(const std::vector<TaskCriterion>& crit
   return std::nullopt;
 }
 
+std::string noSuchCriterion(const std::string& key, const std::string& entry, std::size_t count) {
+  const std::string quotedEntry = "\"" + entry + "\"";
+  if (count == 0) return key + " has no acceptance criteria, so " + quotedEntry + " names none. Add them with add_criteria.";
+  return key + " has no criterion " + quotedEntry + ". Name one by its number (1 to " + std::to_string(count) +
+         ") or its exact text.";
+}
+
 // The agent's display name for summaries; the id itself when no agent has it.
 // A failing lookup must not fail the update over a summary's wording.
 std::string agentName(SQLite::Database& db, const std::string& id) {
@@ -197,7 +204,10 @@ Task Writer::updateTask(const std::string& taskId, const TaskUpdate& update, con
       const std::vector<TaskCriterion> criteria = Queries::criteria(db, task.id);
       for (const auto& entry : *update.checkCriteria) {
         const auto index = criterionIndex(criteria, entry);
-        if (!index || criteria[*index].done) continue;
+        // An entry that names no criterion fails the whole update: answered
+        // "Updated", the agent would believe it had ticked something.
+        if (!index) throw TarnwickError::invalidArgument(noSuchCriterion(key, entry, criteria.size()));
+        if (criteria[*index].done) continue;
         TaskCriterion ticked = criteria[*index];
         ticked.done = true;
         ticked.doneBy = actor;

@@ -97,8 +97,11 @@ void TarnwickServer::makeServer(jsonrpc::Connection& connection, SessionState& s
   // One identity per connection: a second initialize would add agent and
   // session rows and change who later calls write as.
   auto initialized = std::make_shared<std::atomic<bool>>(false);
+  // The client as it introduced itself, until its first tool call registers
+  // it. Only the handler thread touches it.
+  auto unregistered = std::make_shared<std::optional<ClientInfo>>();
 
-  connection.setRequestHandler([this, &connection, &state, clientHasRoots, initialized](
+  connection.setRequestHandler([this, &connection, &state, clientHasRoots, initialized, unregistered](
                                    const std::string& method, const json& params) -> json {
     if (method == "initialize") {
       if (initialized->exchange(true)) {
@@ -108,18 +111,17 @@ void TarnwickServer::makeServer(jsonrpc::Connection& connection, SessionState& s
       const json capabilities = params.is_object() ? params.value("capabilities", json::object()) : json::object();
       clientHasRoots->store(capabilities.is_object() && capabilities.contains("roots") &&
                             capabilities["roots"].is_object());
-      // The client hears back only once its agent and session are stored, so
-      // that anyone reading the database after the answer finds them. The
-      // opening has been running since the process started, so this waits
-      // for what is left of it.
-      handleInitialize(ClientInfo{stringMember(clientInfo, "name"), stringMember(clientInfo, "version")}, state,
-                       database_->opened().database, cwd_, *logger_);
+      // Its agent and session are stored at its first tool call, not here: a
+      // client that only checks the server is healthy (initialize, lists,
+      // ping) and goes is no agent at work, and must not show as one.
+      ClientInfo client{stringMember(clientInfo, "name"), stringMember(clientInfo, "version")};
+      if (announceClient(client, *logger_)) *unregistered = std::move(client);
       json requested = params.is_object() ? params.value("protocolVersion", json()) : json();
       return initializeResult(negotiatedProtocolVersion(requested), version_);
     }
     if (method == "ping") return json::object();
     if (method == "tools/list") return ToolCatalog::listResult();
-    if (method == "tools/call") return callTool(connection, state, clientHasRoots->load(), params);
+    if (method == "tools/call") return callTool(connection, state, clientHasRoots->load(), *unregistered, params);
     if (method == "prompts/list") return promptsListResult();
     if (method == "prompts/get") {
       if (!params.is_object() || !params.contains("name") || !params["name"].is_string()) {
@@ -145,7 +147,7 @@ void TarnwickServer::makeServer(jsonrpc::Connection& connection, SessionState& s
 }
 
 json TarnwickServer::callTool(jsonrpc::Connection& connection, SessionState& state, bool clientHasRoots,
-                              const json& params) const {
+                              std::optional<ClientInfo>& unregistered, const json& params) const {
   if (!params.is_object() || !params.contains("name") || !params["name"].is_string()) {
     throw jsonrpc::RpcError(jsonrpc::ErrorCode::invalidParams, "Invalid params");
   }
@@ -161,6 +163,12 @@ json TarnwickServer::callTool(jsonrpc::Connection& connection, SessionState& sta
     return toolResult(json::array({textItem(opened.unavailableMessage.value_or(""))}), true);
   }
   if (!router_) router_ = std::make_shared<ToolRouter>(opened.database);
+  if (unregistered) {
+    // Whatever the call's fate, registration is tried once per connection.
+    const ClientInfo client = std::move(*unregistered);
+    unregistered.reset();
+    registerClient(client, state, opened.database, cwd_, *logger_);
+  }
 
   if (!state.rootsLoaded()) {
     std::vector<std::string> roots;

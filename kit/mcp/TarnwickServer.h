@@ -3,8 +3,8 @@
 // the per-connection session state, and the handlers of tools/list,
 // tools/call, prompts/list, prompts/get and roots/list_changed on top of our
 // JSON-RPC connection. The database opens beside the process's start-up:
-// tools/list and the prompts never wait for it; the initialize hook and every
-// tool call wait until it has opened.
+// initialize, tools/list and the prompts never wait for it; every tool call
+// (the first of which registers the client) waits until it has opened.
 
 #include <functional>
 #include <memory>
@@ -64,11 +64,23 @@ class TarnwickServer {
   void run(std::optional<StdioTransport> transport = std::nullopt,
            const std::function<void()>& beforeServing = {}) const;
 
-  // The initialize hook: identifies the client, registers its agent and
-  // session (unless it is the app's connection probe or there is no
-  // database) and stores them in `state`. Every failure is logged and
-  // swallowed. The server runs it once the database has opened and sends
-  // the initialize answer once it has returned.
+  // The server splits the initialize hook in two: announceClient() when the
+  // client initializes, registerClient() at the connection's first tool
+  // call, once the database has opened, so that a client that only
+  // initializes, lists and pings (a health check) leaves no agent or session
+  // behind.
+  //
+  // Logs who the client is; false for the app's connection probe, which is
+  // never registered.
+  static bool announceClient(const ClientInfo& clientInfo, TarnwickLogger& logger);
+  // Registers the client's agent and session (unless there is no database)
+  // and stores them in `state`. Every failure is logged and swallowed.
+  static void registerClient(const ClientInfo& clientInfo, SessionState& state,
+                             const std::shared_ptr<TarnwickDatabase>& database,
+                             const std::optional<std::string>& cwd, TarnwickLogger& logger);
+  // Both at once: identifies the client, registers its agent and session
+  // (unless it is the probe or there is no database) and stores them in
+  // `state`.
   static void handleInitialize(const ClientInfo& clientInfo, SessionState& state,
                                const std::shared_ptr<TarnwickDatabase>& database,
                                const std::optional<std::string>& cwd, TarnwickLogger& logger);
@@ -89,8 +101,9 @@ class TarnwickServer {
  private:
   // Wires the handlers for one connection (the MCP server object).
   void makeServer(jsonrpc::Connection& connection, SessionState& state) const;
+  // Registers the client first when `unregistered` still holds it.
   nlohmann::json callTool(jsonrpc::Connection& connection, SessionState& state, bool clientHasRoots,
-                          const nlohmann::json& params) const;
+                          std::optional<ClientInfo>& unregistered, const nlohmann::json& params) const;
 
   std::shared_ptr<PendingDatabase> database_;
   // Built on the first tool call, once the database has opened; only the

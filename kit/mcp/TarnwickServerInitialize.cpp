@@ -32,19 +32,23 @@ std::string TarnwickServer::assignOtherHue(TarnwickDatabase& database) {
   return std::string(AgentIdentifier::otherHues[static_cast<size_t>(count % 2)]);
 }
 
-void TarnwickServer::handleInitialize(const ClientInfo& clientInfo, SessionState& state,
-                                      const std::shared_ptr<TarnwickDatabase>& database,
-                                      const std::optional<std::string>& cwd, TarnwickLogger& logger) {
+bool TarnwickServer::announceClient(const ClientInfo& clientInfo, TarnwickLogger& logger) {
   if (clientInfo.name == connectionTestClientName) {
     logger.info("connection-test probe " + quoted(clientInfo.name) +
                 " \u2014 not persisting an agent or session");
-    return;
+    return false;
   }
-  AgentIdentity identity = AgentIdentifier::identify(clientInfo.name);
+  const AgentIdentity identity = AgentIdentifier::identify(clientInfo.name);
   logger.info("client " + quoted(clientInfo.name) + " v" + clientInfo.version + " identified as " + identity.id);
-  if (!database) return;
+  return true;
+}
 
+void TarnwickServer::registerClient(const ClientInfo& clientInfo, SessionState& state,
+                                    const std::shared_ptr<TarnwickDatabase>& database,
+                                    const std::optional<std::string>& cwd, TarnwickLogger& logger) {
+  if (!database) return;
   try {
+    const AgentIdentity identity = AgentIdentifier::identify(clientInfo.name);
     std::string sessionId = Identifiers::make();
     Writer writer(database);
     // Built-in agents are seeded with the schema, but the person may have
@@ -58,6 +62,12 @@ void TarnwickServer::handleInitialize(const ClientInfo& clientInfo, SessionState
   } catch (const std::exception& error) {
     logger.error(std::string("initialize failed: ") + error.what());
   }
+}
+
+void TarnwickServer::handleInitialize(const ClientInfo& clientInfo, SessionState& state,
+                                      const std::shared_ptr<TarnwickDatabase>& database,
+                                      const std::optional<std::string>& cwd, TarnwickLogger& logger) {
+  if (announceClient(clientInfo, logger)) registerClient(clientInfo, state, database, cwd, logger);
 }
 
 }  // namespace tarnwick

@@ -21,6 +21,26 @@ bool ToolArgs::contains(const std::string& key) const { return value(key) != nul
 
 bool ToolArgs::isBlank(const std::string& text) { return Text::trimmed(text).empty(); }
 
+std::string ToolArgs::lowercasedAscii(std::string text) {
+  for (char& c : text) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return text;
+}
+
+void ToolArgs::throwUnknownValue(std::string_view noun, const json& value,
+                                 const std::vector<std::string_view>& allowed) {
+  std::string sentence = "Unknown " + std::string(noun) + " ";
+  sentence += value.is_string() ? "\"" + value.get<std::string>() + "\"" : value.dump();
+  sentence += ". Use one of: ";
+  for (size_t i = 0; i < allowed.size(); ++i) {
+    if (i > 0) sentence += ", ";
+    sentence += allowed[i];
+  }
+  sentence += ".";
+  throw TarnwickError::invalidArgument(sentence);
+}
+
 std::string ToolArgs::requiredString(const std::string& key) const {
   const json* v = value(key);
   if (v && v->is_string()) {

@@ -2,7 +2,12 @@
 
 #include <utility>
 
+#include <SQLiteCpp/SQLiteCpp.h>
+
+#include "core/TarnwickError.h"
 #include "core/TaskKey.h"
+#include "core/TaskResolver.h"
+#include "core/Text.h"
 #include "mcp/ToolError.h"
 
 namespace tarnwick {
@@ -23,9 +28,26 @@ ToolOutcome ToolRouter::call(const std::string& name, const std::optional<nlohma
       {"search", &ToolRouter::search},
   };
   for (const auto& [toolName, handler] : handlers) {
-    if (name == toolName) return (this->*handler)(args, context);
+    if (name != toolName) continue;
+    try {
+      return (this->*handler)(args, context);
+    } catch (const TarnwickError& error) {
+      throw withCallersWords(error, args);
+    }
   }
   throw ToolError::unknownTool(name);
+}
+
+TarnwickError ToolRouter::withCallersWords(const TarnwickError& error, const ToolArgs& args) {
+  // A project that resolved a moment ago and is gone by the time the write
+  // looks for it (the database was deleted or replaced under the session)
+  // is reported by its internal id, which the agent never saw. It hears of
+  // the project it named, or of the session's project.
+  if (error.kind() != TarnwickError::Case::projectNotFound) return error;
+  const std::string token = Text::trimmed(args.string("project").value_or(""));
+  if (!token.empty()) return error.value() == token ? error : TarnwickError::projectNotFound(token);
+  return TarnwickError::invalidArgument(
+      "The project this session was using is gone. Call list_projects to see the keys, or create_project.");
 }
 
 std::optional<std::string> ToolRouter::resolveActor(const std::optional<std::string>& actor,
@@ -37,6 +59,48 @@ std::optional<std::string> ToolRouter::resolveActor(const std::optional<std::str
 
 Project ToolRouter::resolveProject(const ToolArgs& args, const CallContext& context) const {
   return resolver_.resolve(args.string("project"), context.roots, context.cwd);
+}
+
+std::optional<std::pair<Task, Project>> ToolRouter::resolveTask(const ToolArgs& args, const CallContext& context,
+                                                                bool required) const {
+  const nlohmann::json* value = args.value("key");
+  if (value && !value->is_null() && !value->is_string()) {
+    throw TarnwickError::invalidArgument("The \"key\" argument must be a text like \"" +
+                                         examplePrefix(args, context) + "-45\".");
+  }
+  if (!value || value->is_null() || ToolArgs::isBlank(value->get_ref<const std::string&>())) {
+    if (required) args.requiredString("key");
+    return std::nullopt;
+  }
+  const std::string& key = value->get_ref<const std::string&>();
+  try {
+    return database_->read([&](SQLite::Database& db) { return TaskResolver::resolve(db, key); });
+  } catch (const TarnwickError& error) {
+    if (error.kind() != TarnwickError::Case::invalidKey) throw;
+    throw TarnwickError::invalidKey(key, examplePrefix(args, context));
+  }
+}
+
+std::string ToolRouter::examplePrefix(const ToolArgs& args, const CallContext& context) const {
+  try {
+    return resolveProject(args, context).keyPrefix;
+  } catch (const std::exception&) {
+    return "TW";
+  }
+}
+
+std::string ToolRouter::priorityNote(const std::optional<int64_t>& requested, int64_t stored,
+                                     const std::string& key) {
+  if (!requested || *requested == stored) return "";
+  return " Priority " + std::to_string(*requested) + (key.empty() ? "" : " of " + key) +
+         " is outside 0\u20133, so it was set to " + std::to_string(stored) + ".";
+}
+
+std::optional<int64_t> ToolRouter::requestedPriority(const nlohmann::json& item) {
+  if (!item.is_object()) return std::nullopt;
+  auto it = item.find("priority");
+  if (it == item.end()) return std::nullopt;
+  return ToolArgs::integerValue(*it);
 }
 
 std::string ToolRouter::taskKey(const std::string& prefix, int64_t number) {

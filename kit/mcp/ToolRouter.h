@@ -7,10 +7,12 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include <nlohmann/json.hpp>
 
 #include "core/ProjectResolver.h"
+#include "core/TarnwickError.h"
 #include "core/Writer.h"
 #include "core/WriterInputs.h"
 #include "data/Project.h"
@@ -79,6 +81,34 @@ class ToolRouter {
   // string), else by the client's roots, else by the working directory.
   Project resolveProject(const ToolArgs& args, const CallContext& context) const;
 
+  // The task the `key` argument names, with its project. A missing, null or
+  // blank key gives none, or fails as a missing required argument when
+  // `required`; a key that is not a JSON string, or does not parse, fails
+  // with a sentence whose example key has the caller's project's prefix.
+  std::optional<std::pair<Task, Project>> resolveTask(const ToolArgs& args, const CallContext& context,
+                                                      bool required) const;
+
+  // The prefix example keys are written with: the project the call resolves
+  // to, else "TW".
+  std::string examplePrefix(const ToolArgs& args, const CallContext& context) const;
+
+  // The project of the repository `folder` (normalised) is a linked
+  // worktree of, when that repository's folder has one.
+  std::optional<Project> worktreeProject(const std::string& folder) const;
+
+  // A handler's error in the words the agent used (see call()).
+  static TarnwickError withCallersWords(const TarnwickError& error, const ToolArgs& args);
+
+ public:
+  // " Priority 7 is outside 0–3, so it was set to 3." when the priority
+  // asked for was clamped; empty otherwise (also when none was asked for).
+  // With a key: " Priority 7 of TW-3 is outside 0–3, ...".
+  static std::string priorityNote(const std::optional<int64_t>& requested, int64_t stored,
+                                  const std::string& key = {});
+  // The priority a task object of add_tasks / write_plan asks for, as read.
+  static std::optional<int64_t> requestedPriority(const nlohmann::json& item);
+
+ private:
   std::shared_ptr<TarnwickDatabase> database_;
   Writer writer_;
   ProjectResolver resolver_;

@@ -21,12 +21,32 @@ TEST(AgentConfigTargets, ListsTheFourFilesInOrder) {
   EXPECT_EQ(targets[0], (AgentConfigTarget{AgentKind::claudeCode, "/home/u/.claude.json", AgentConfigFormat::json, true}));
   EXPECT_EQ(targets[1], (AgentConfigTarget{AgentKind::cursor, "/home/u/.cursor/mcp.json", AgentConfigFormat::json, false}));
   EXPECT_EQ(targets[2], (AgentConfigTarget{AgentKind::codex, "/home/u/.codex/config.toml", AgentConfigFormat::toml, false}));
-  EXPECT_EQ(targets[3], (AgentConfigTarget{AgentKind::claudeDesktop,
-                                           "/home/u/Library/Application Support/Claude/claude_desktop_config.json",
+  EXPECT_EQ(targets[3], (AgentConfigTarget{AgentKind::claudeDesktop, "/home/u/.config/Claude/claude_desktop_config.json",
                                            AgentConfigFormat::json, false}));
   for (const auto& t : targets) {
     EXPECT_EQ(t.backupExtension(), t.kind == AgentKind::codex ? "toml" : "json");
     EXPECT_EQ(AgentConfigTargets::target(t.kind, "/home/u"), t);
+  }
+}
+
+// Only the desktop app reads its file from the XDG configuration folder; an
+// unset, empty or relative XDG_CONFIG_HOME means ~/.config.
+TEST(AgentConfigTargets, ClaudeDesktopFollowsXdgConfigHome) {
+  const std::vector<std::pair<std::map<std::string, std::string>, std::string>> cases = {
+      {{}, "/home/u/.config"},
+      {{{"XDG_CONFIG_HOME", ""}}, "/home/u/.config"},
+      {{{"XDG_CONFIG_HOME", "rel/conf"}}, "/home/u/.config"},
+      {{{"XDG_CONFIG_HOME", "/srv/conf"}}, "/srv/conf"},
+  };
+  for (const auto& [environment, expected] : cases) {
+    const auto configHome = AgentConfigTargets::configHome("/home/u", environment);
+    EXPECT_EQ(configHome, expected);
+    const auto targets = AgentConfigTargets::all("/home/u", configHome);
+    EXPECT_EQ(AgentConfigTargets::target(AgentKind::claudeDesktop, "/home/u", configHome).fileURL,
+              std::filesystem::path(expected) / "Claude" / "claude_desktop_config.json");
+    EXPECT_EQ(targets[0].fileURL, "/home/u/.claude.json");
+    EXPECT_EQ(targets[1].fileURL, "/home/u/.cursor/mcp.json");
+    EXPECT_EQ(targets[2].fileURL, "/home/u/.codex/config.toml");
   }
 }
 

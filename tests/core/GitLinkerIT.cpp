@@ -208,11 +208,11 @@ TEST_F(GitLinkerIT, PassesTheArgumentsSeparately) {
   stand.log(repo, "2026-01-01T00:00:00.000Z");
   const std::string format = "--format=%H\x1f%s\x1f%aI";
   EXPECT_EQ(format.size(), 18u);
-  const std::string base = "-C\n" + repo + "\nlog\n--no-merges\n" + format + "\n";
+  const std::string base = "-c\ni18n.logOutputEncoding=UTF-8\n-C\n" + repo + "\nlog\n--no-merges\n" + format + "\n";
   EXPECT_EQ(test::readFile(record), base + base + base + "--since=2026-01-01T00:00:00.000Z\n");
 }
 
-TEST_F(GitLinkerIT, OutputThatIsNotUtf8GivesNothing) {
+TEST_F(GitLinkerIT, SubjectsThatAreNotUtf8AreReadWithReplacementCharacters) {
   GitRepo repo(root() / "repo");
   // git commit would re-encode the message, so the commit object is written by hand.
   std::string tree = repo.run({"mktree"});
@@ -223,7 +223,57 @@ TEST_F(GitLinkerIT, OutputThatIsNotUtf8GivesNothing) {
   commit.pop_back();
   repo.run({"update-ref", "HEAD", commit});
   ASSERT_NE(repo.run({"log", "--format=%s"}).find("caf\xe9"), std::string::npos);
-  EXPECT_TRUE(linker.log(repo.folder().string(), std::nullopt).empty());
+  const auto commits = linker.log(repo.folder().string(), std::nullopt);
+  ASSERT_EQ(commits.size(), 1u);
+  EXPECT_EQ(commits[0].subject, "caf\uFFFD TW-1");
+  EXPECT_EQ(GitLinker::linkages(commits, {"TW"}).size(), 1u);
+}
+
+// A repository that asks for its log in another encoding still gives UTF-8.
+TEST_F(GitLinkerIT, TheLogIsAskedForInUtf8) {
+  GitRepo repo(root() / "repo");
+  repo.commit("Caf\u00E9 f\u00FCr TW-2", day(1));
+  repo.run({"config", "i18n.logOutputEncoding", "ISO-8859-1"});
+  ASSERT_NE(repo.run({"log", "--format=%s"}).find("Caf\xe9"), std::string::npos);
+  const auto commits = linker.log(repo.folder().string(), std::nullopt);
+  ASSERT_EQ(commits.size(), 1u);
+  EXPECT_EQ(commits[0].subject, "Caf\u00E9 f\u00FCr TW-2");
+}
+
+// What selects a repository for git in our own environment (a helper started
+// from a git hook, an app from a shell inside a repository) must not redirect
+// the folder asked about.
+TEST_F(GitLinkerIT, InheritedRepositoryVariablesAreIgnored) {
+  GitRepo mine(root() / "mine");
+  const std::string ours = mine.commit("Mine TW-1", day(1));
+  GitRepo other(root() / "other");
+  other.commit("Other TW-9", day(2));
+  other.run({"checkout", "-q", "-b", "elsewhere"});
+  test::ScopedEnv dir("GIT_DIR", (other.folder() / ".git").string());
+  test::ScopedEnv tree("GIT_WORK_TREE", other.folder().string());
+  test::ScopedEnv index("GIT_INDEX_FILE", (other.folder() / ".git" / "index").string());
+  test::ScopedEnv objects("GIT_OBJECT_DIRECTORY", (other.folder() / ".git" / "objects").string());
+  test::ScopedEnv common("GIT_COMMON_DIR", (other.folder() / ".git").string());
+  test::ScopedEnv ceiling("GIT_CEILING_DIRECTORIES", root().string());
+
+  const auto commits = linker.log(mine.folder().string(), std::nullopt);
+  ASSERT_EQ(commits.size(), 1u);
+  EXPECT_EQ(commits[0].hash, ours);
+  EXPECT_EQ(linker.currentBranch(mine.folder().string()), "main");
+  EXPECT_EQ(linker.mainWorktree(mine.folder().string()), fs::canonical(mine.folder()).string());
+}
+
+TEST_F(GitLinkerIT, MainWorktreeOfALinkedWorktreeIsItsRepository) {
+  GitRepo repo(root() / "repo");
+  repo.commit("First", day(1));
+  repo.run({"worktree", "add", "-q", "-b", "feature", (root() / "wt").string()});
+  fs::create_directories(root() / "wt" / "src");
+  const std::string main = fs::canonical(repo.folder()).string();
+  EXPECT_EQ(linker.mainWorktree((root() / "wt").string()), main);
+  EXPECT_EQ(linker.mainWorktree((root() / "wt" / "src").string()), main);
+  EXPECT_EQ(linker.mainWorktree(repo.folder().string()), main);
+  fs::create_directories(root() / "plain");
+  EXPECT_EQ(linker.mainWorktree((root() / "plain").string()), std::nullopt);
 }
 
 TEST_F(GitLinkerIT, ARepositoryCannotMakeTheLogRunASignatureProgram) {

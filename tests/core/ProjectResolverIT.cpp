@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 
 #include "WriterFixture.h"
+#include "core/PathNormalizer.h"
+#include "core/process/ProcessRunner.h"
+#include "support/TempEnv.h"
 
 namespace tarnwick::test {
 namespace {
@@ -130,6 +133,53 @@ TEST_F(ProjectResolverIT, AProjectLinkedToHomeOrRootHoldsOnlyThatFolder) {
   EXPECT_EQ(resolveName(std::nullopt, {}, homeFolder + "/"), "Home");
   EXPECT_EQ(resolveName(std::nullopt, {}, "/"), "Root");
   EXPECT_EQ(resolveName(std::nullopt, {}, base + "/linked/src"), "Linked");
+}
+
+// A helper started with another account's HOME (sudo, a service) still
+// treats its own account's home folder as the folder that holds every
+// repository.
+TEST_F(ProjectResolverIT, TheAccountsHomeFromThePasswordDatabaseCountsAsHome) {
+  const auto account = PathNormalizer::homeFolders().back();
+  const std::string accountHome = PathNormalizer::normalize(account);
+  ScopedEnv otherHome("HOME", home().string());
+  ASSERT_NE(accountHome, PathNormalizer::normalize(home().string()));
+  EXPECT_EQ(PathNormalizer::homeFolders(), (std::vector<std::string>{home().string(), account}));
+  EXPECT_TRUE(PathNormalizer::isCatchAllFolder(accountHome));
+  EXPECT_TRUE(PathNormalizer::isCatchAllFolder(PathNormalizer::normalize(home().string())));
+
+  const Project atHome = create("Account home", std::nullopt, "AH");
+  exec("UPDATE projects SET repo_path = ? WHERE id = ?", {accountHome, atHome.id});
+  EXPECT_EQ(resolveName(std::nullopt, {}, accountHome + "/no-such-repository").rfind("No Tarnwick project matches", 0),
+            0u);
+  EXPECT_EQ(resolveName(std::nullopt, {}, accountHome), "Account home");
+}
+
+// A linked worktree lives outside its repository's folder and belongs to the
+// repository's project, whatever git variables the process inherited.
+TEST_F(ProjectResolverIT, ALinkedWorktreeResolvesToItsRepositorysProject) {
+  const std::string repo = dir("repo");
+  const auto git = [&](std::vector<std::string> args) {
+    args.insert(args.begin(), {"-C", repo});
+    auto result = ProcessRunner::run("/usr/bin/git", args,
+                                     {{"GIT_CONFIG_NOSYSTEM", "1"}, {"GIT_AUTHOR_NAME", "T"}, {"GIT_AUTHOR_EMAIL", "t@e"},
+                                      {"GIT_COMMITTER_NAME", "T"}, {"GIT_COMMITTER_EMAIL", "t@e"}});
+    ASSERT_TRUE(result && result->exitStatus == 0) << args[2];
+  };
+  git({"init", "-q", "-b", "main"});
+  git({"commit", "-q", "--allow-empty", "-m", "First"});
+  git({"worktree", "add", "-q", "-b", "feature", base + "/elsewhere/feature"});
+  dir("elsewhere/feature/src");
+  dir("unrelated");
+  create("Repo", repo, "RE");
+  create("Other", dir("other"), "OT");
+  ScopedEnv gitDir("GIT_DIR", repo + "/.git");  // inherited: must not make every folder the repository
+
+  EXPECT_EQ(resolveName(std::nullopt, {}, base + "/elsewhere/feature/src"), "Repo");
+  EXPECT_EQ(resolveName(std::nullopt, {base + "/elsewhere/feature"}), "Repo");
+  EXPECT_EQ(resolveName(std::nullopt, {}, base + "/unrelated").rfind("No Tarnwick project matches this folder.", 0),
+            0u);
+  // A folder that matches directly still wins over the worktree's repository.
+  EXPECT_EQ(resolveName(std::nullopt, {base + "/other"}, base + "/elsewhere/feature"), "Other");
 }
 
 TEST(ProjectResolverMatch, PureRules) {

@@ -245,8 +245,24 @@ TEST_F(WriterUpdateTest, CriteriaAddedAtTheEndAndTicked) {
   EXPECT_EQ(rows[3].text, "Fourth");
   EXPECT_EQ(rows[3].position, 3);
 
+  // An entry that names no criterion refuses the whole update, so the
+  // entries before it tick nothing either.
+  for (const std::string bad : {"0", "99", "nothing"}) {
+    TaskUpdate refused;
+    refused.checkCriteria = std::vector<std::string>{"2", bad};
+    try {
+      apply(refused, "claude_code");
+      ADD_FAILURE() << bad << " was accepted";
+    } catch (const TarnwickError& error) {
+      EXPECT_EQ(error.kind(), TarnwickError::Case::invalidArgument);
+      EXPECT_STREQ(error.what(), ("TA-3 has no criterion \"" + bad +
+                                  "\". Name one by its number (1 to 4) or its exact text.").c_str());
+    }
+  }
+  for (const auto& row : criteria(t.id)) EXPECT_FALSE(row.done);
+
   TaskUpdate check;
-  check.checkCriteria = std::vector<std::string>{"2", "TESTS PASS", "0", "99", "nothing", "+4"};
+  check.checkCriteria = std::vector<std::string>{"2", "TESTS PASS", "+4"};
   apply(check, "claude_code");
   rows = criteria(t.id);
   EXPECT_TRUE(rows[0].done);

@@ -28,7 +28,10 @@ bool isKnownSentence(const std::string& text) {
       "FOREIGN KEY constraint failed"};
   if (std::find(exact.begin(), exact.end(), text) != exact.end()) return true;
   return (startsWith(text, "The \"") && endsWith(text, "\" argument is required.")) ||
-         (startsWith(text, "Unknown status \"") && endsWith(text, "\".")) ||
+         (startsWith(text, "Unknown ") && text.find(". Use one of: ") != std::string::npos) ||
+         startsWith(text, "Each task is an object") ||
+         (startsWith(text, "The \"key\" argument must be a text like \"TW-45\".")) ||
+         (startsWith(text, "TW-1 has no criterion \"") && endsWith(text, " or its exact text.")) ||
          endsWith(text, " isn't a valid task key. Keys look like TW-45.") ||
          (startsWith(text, "No task ") && endsWith(text, " in this project. Check the key with list_tasks.")) ||
          (startsWith(text, "No Tarnwick project matches ")) ||

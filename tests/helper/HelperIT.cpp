@@ -6,6 +6,7 @@
 #include <SQLiteCpp/SQLiteCpp.h>
 
 #include "core/Writer.h"
+#include "core/process/ProcessRunner.h"
 #include "data/Queries.h"
 #include "data/TarnwickDatabase.h"
 #include "helper/HelperProcess.h"
@@ -167,12 +168,6 @@ TEST_F(HelperIT, CallsSentBeforeTheDatabaseIsReadyGetTheSameAnswers) {
     helper.sendLine(batch);
     helper.closeInput();
     EXPECT_EQ(helper.readMessage()["id"], 0);
-    if (!unopenable) {
-      // The initialize answer goes out only once the session is stored.
-      openDatabase()->read([&](SQLite::Database& c) {
-        EXPECT_EQ(c.execAndGet("SELECT COUNT(*) FROM agent_sessions WHERE agent_id = 'claude_code'").getInt64(), 1);
-      });
-    }
     json result = callTool ? helper.readMessage()["result"] : json();
     EXPECT_EQ(helper.waitForExit(), 0);
 
@@ -190,7 +185,9 @@ TEST_F(HelperIT, CallsSentBeforeTheDatabaseIsReadyGetTheSameAnswers) {
     EXPECT_EQ(events, (std::vector<std::string>{events[0], client, "[INFO] tarnwick-mcp stopped"}));
     auto db = openDatabase();
     db->read([&](SQLite::Database& c) {
-      EXPECT_EQ(c.execAndGet("SELECT COUNT(*) FROM agent_sessions WHERE agent_id = 'claude_code'").getInt64(), 1);
+      // Only a tool call makes the client an agent with a session.
+      EXPECT_EQ(c.execAndGet("SELECT COUNT(*) FROM agent_sessions WHERE agent_id = 'claude_code'").getInt64(),
+                callTool ? 1 : 0);
       if (!callTool) return;
       EXPECT_EQ(result["isError"], false) << result.dump();
       EXPECT_EQ(c.execAndGet("SELECT actor FROM activity ORDER BY rowid DESC LIMIT 1").getString(), "claude_code");
@@ -252,6 +249,7 @@ TEST_F(HelperIT, IdentifiesAgentsAndOpensOneSessionPerConnection) {
   for (const char* name : {"claude-code", "Zed Editor", "Zed Editor", "Other Tool", "tarnwick-app-test"}) {
     HelperProcess helper({}, home());
     helper.initialize(name);
+    helper.callTool("list_projects");
     EXPECT_EQ(helper.waitForExit(), 0);
   }
   auto db = openDatabase();
@@ -282,12 +280,70 @@ TEST_F(HelperIT, IdentifiesAgentsAndOpensOneSessionPerConnection) {
             events.end());
 }
 
+// `claude mcp list` and inspectors check a server's health by starting it,
+// initializing, listing and pinging: no agent is at work, and none may show.
+TEST_F(HelperIT, AHealthCheckLeavesNoAgentSessionOrActivity) {
+  const auto rows = [&] {
+    return std::vector<int64_t>{count("SELECT COUNT(*) FROM agents"), count("SELECT COUNT(*) FROM agent_sessions"),
+                                count("SELECT COUNT(*) FROM activity")};
+  };
+  openDatabase().reset();
+  const auto before = rows();
+  for (const char* client : {"claude-code", "inspector-cli"}) {
+    HelperProcess helper({}, home());
+    helper.initialize(client);
+    EXPECT_EQ(helper.request(1, "tools/list")["result"]["tools"].size(), 11u);
+    EXPECT_TRUE(helper.request(2, "prompts/list").contains("result"));
+    EXPECT_EQ(helper.request(3, "ping")["result"], json::object());
+    EXPECT_EQ(helper.waitForExit(), 0);
+  }
+  EXPECT_EQ(rows(), before);
+  // Who checked is still in the log.
+  auto events = logEvents();
+  EXPECT_NE(std::find(events.begin(), events.end(), "[INFO] client \"inspector-cli\" v1.2.3 identified as inspector_cli"),
+            events.end());
+
+  // The first tool call registers the client, once.
+  HelperProcess helper({}, home());
+  helper.initialize("inspector-cli");
+  helper.callTool("list_projects");
+  helper.callTool("list_projects");
+  EXPECT_EQ(helper.waitForExit(), 0);
+  EXPECT_EQ(count("SELECT COUNT(*) FROM agents WHERE id = 'inspector_cli'"), 1);
+  EXPECT_EQ(count("SELECT COUNT(*) FROM agent_sessions WHERE agent_id = 'inspector_cli'"), 1);
+}
+
+// Asked what it is from a terminal, the helper says and exits; it neither
+// reads standard input nor touches the database.
+TEST_F(HelperIT, HelpAndVersionPrintAndExit) {
+  const struct {
+    const char* argument;
+    const char* start;
+  } cases[] = {{"--help", "Usage: tarnwick-mcp [--help | --version]\n"},
+               {"-h", "Usage: tarnwick-mcp [--help | --version]\n"},
+               {"--version", "tarnwick-mcp 0.1.0\n"},
+               {"-V", "tarnwick-mcp 0.1.0\n"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.argument);
+    auto result = ProcessRunner::run(binPath("tarnwick-mcp"), {c.argument}, {}, 20s);
+    ASSERT_TRUE(result);
+    EXPECT_EQ(result->exitStatus, 0);
+    EXPECT_EQ(result->standardOutput.rfind(c.start, 0), 0u) << result->standardOutput;
+  }
+  auto help = ProcessRunner::run(binPath("tarnwick-mcp"), {"--help"}, {}, 20s);
+  ASSERT_TRUE(help);
+  EXPECT_NE(help->standardOutput.find("\nDatabase: " + databaseFile().string() + "\n"), std::string::npos);
+  EXPECT_FALSE(std::filesystem::exists(databaseFile()));
+  EXPECT_FALSE(std::filesystem::exists(logFile()));
+}
+
 TEST_F(HelperIT, ADeletedBuiltInAgentIsRegisteredAgain) {
   auto db = openDatabase();
   Writer(db).deleteAgent("cursor");
   db.reset();
   HelperProcess helper({}, home());
   helper.initialize("cursor-vscode");
+  helper.callTool("list_projects");
   EXPECT_EQ(helper.waitForExit(), 0);
   db = openDatabase();
   db->read([&](SQLite::Database& c) {

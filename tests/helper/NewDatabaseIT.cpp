@@ -127,7 +127,8 @@ TEST_F(NewDatabaseIT, HelpersStartingTogetherInANewFolderShareOneDatabase) {
       HelperProcess helper;
       json answer = helper.initialize(client, false);
       if (answer.contains("result")) ++answered;
-      EXPECT_TRUE(helper.request(1, "tools/list").contains("result"));
+      // The first tool call stores the agent's session: six writers at once.
+      EXPECT_EQ(helper.callTool("list_projects")["isError"], false);
       EXPECT_EQ(helper.waitForExit(), 0);
     });
   }

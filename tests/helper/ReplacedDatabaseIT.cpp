@@ -56,5 +56,38 @@ TEST_F(ReplacedDatabaseIT, WritesAfterTheFilesWereDeletedAreInTheFileAtThePath) 
   EXPECT_EQ(column("SELECT body FROM notes"), std::vector<std::string>{"Kept"});
 }
 
+// A call whose project disappears with the file is told of the project in
+// the words the agent used, never by an internal id.
+TEST_F(ReplacedDatabaseIT, AProjectGoneWithTheFileIsNamedAsTheAgentKnewIt) {
+  const auto folder = root() / "work";
+  std::filesystem::create_directories(folder);
+  const struct {
+    json arguments;
+    std::string error;
+  } cases[] = {
+      {{{"project", "be"}},
+       "No Tarnwick project matches \"be\". Call list_projects to see the keys, or create_project."},
+      {json::object(),
+       "The project this session was using is gone. Call list_projects to see the keys, or create_project."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.arguments.dump());
+    HelperProcess helper({}, folder);
+    helper.initialize("claude-code", false);
+    json before = helper.callTool("create_project", {{"name", "Before"}, {"key_prefix", "BE"}});
+    ASSERT_EQ(before["isError"], false) << before.dump();
+    ASSERT_EQ(helper.callTool("list_tasks")["isError"], false);  // a reader holds the old file
+    for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(file().string() + suffix);
+
+    json arguments = c.arguments;
+    arguments["tasks"] = json::array({{{"title", "Lost"}}});
+    json added = helper.callTool("add_tasks", arguments);
+    EXPECT_EQ(added["isError"], true) << added.dump();
+    EXPECT_EQ(added["content"][0]["text"], c.error);
+    EXPECT_EQ(helper.waitForExit(), 0);
+    for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(file().string() + suffix);
+  }
+}
+
 }  // namespace
 }  // namespace tarnwick::test

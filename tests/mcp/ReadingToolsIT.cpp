@@ -175,12 +175,12 @@ TEST_F(ReadingToolsIT, ListTasksFilters) {
   };
   const Case cases[] = {
       {R"({})", {"FI-4", "FI-2", "FI-5", "FI-3", "FI-1"}},
-      {R"({"status":"todo"})", {"FI-4", "FI-2", "FI-5", "FI-3", "FI-1"}},
-      {R"({"status":["todo","bogus"]})", {"FI-2", "FI-5", "FI-3"}},
-      {R"({"status":["Todo","bogus"]})", {"FI-4", "FI-2", "FI-5", "FI-3", "FI-1"}},
+      {R"({"status":"todo"})", {"FI-2", "FI-5", "FI-3"}},
+      {R"({"status":["Todo"]})", {"FI-2", "FI-5", "FI-3"}},
+      {R"({"status":null})", {"FI-4", "FI-2", "FI-5", "FI-3", "FI-1"}},
       {R"({"status":["in_progress","backlog"]})", {"FI-4", "FI-1"}},
       {R"({"kind":"bug"})", {"FI-5"}},
-      {R"({"kind":"Bug"})", {"FI-4", "FI-2", "FI-5", "FI-3", "FI-1"}},
+      {R"({"kind":"Bug"})", {"FI-5"}},
       {R"({"assignee":"me"})", {"FI-1"}},
       {R"({"assignee":""})", {"FI-4", "FI-2", "FI-5", "FI-3", "FI-1"}},
       {R"({"assignee":"human"})", {}},
@@ -188,7 +188,6 @@ TEST_F(ReadingToolsIT, ListTasksFilters) {
       {R"({"priority_max":"1"})", {"FI-4", "FI-2", "FI-5", "FI-3", "FI-1"}},
       {R"({"tag":"ui"})", {"FI-1"}},
       {R"({"milestone":"beta 1"})", {"FI-1"}},
-      {R"({"milestone":"no such"})", {"FI-4", "FI-2", "FI-5", "FI-3", "FI-1"}},
       {R"({"text":"WIDGET"})", {"FI-2", "FI-1"}},
       {R"({"limit":2.9})", {"FI-4", "FI-2"}},
   };
@@ -198,6 +197,11 @@ TEST_F(ReadingToolsIT, ListTasksFilters) {
     EXPECT_EQ(keysIn(outcome.payload["tasks"]), c.keys);
     EXPECT_EQ(outcome.summary, std::to_string(c.keys.size()) + (c.keys.size() == 1 ? " task." : " tasks."));
   }
+
+  // A milestone no task can be in lists nothing, and says why.
+  ToolOutcome none = call("list_tasks", json{{"milestone", "no such"}}, cursor);
+  EXPECT_EQ(keysIn(none.payload["tasks"]), std::vector<std::string>{});
+  EXPECT_EQ(none.summary, "0 tasks. Filters has no milestone named \"no such\".");
 }
 
 TEST_F(ReadingToolsIT, ListTasksReturnsAtMostFiftyByDefault) {

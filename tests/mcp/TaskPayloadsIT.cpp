@@ -70,7 +70,7 @@ TEST_F(TaskPayloadsIT, FullObjectCarriesCriteriaFilesAndTenNewestNotes) {
 
 TEST(TaskInputParsing, ReadsEachKeyLeniently) {
   TaskInput input = ToolRouter::parseTaskInput(json::parse(
-      R"({"title":"  ","description":"d","priority":2.9,"type":"Feature","status":"in_progress",
+      R"({"title":"  ","description":"d","priority":2.9,"type":"Feature","status":"TODO",
           "plan_id":"p","milestone":"m","criteria":["a",1,"b"],"tags":"solo","extra":true})"));
   EXPECT_EQ(input, TaskInput("  ", "d", 2, TaskType::feature, TaskStatus::todo, std::string("p"), std::string("m"),
                              {"a", "b"}, {}));
@@ -88,7 +88,7 @@ TEST(TaskInputParsing, ReadsEachKeyLeniently) {
       {R"({"title":"t","priority":-4})", 0, TaskType::feature, TaskStatus::todo},
       {R"({"title":"t","priority":1e300})", 2, TaskType::feature, TaskStatus::todo},
       {R"({"title":"t","type":"refactor","status":"backlog"})", 2, TaskType::refactor, TaskStatus::backlog},
-      {R"({"title":"t","type":"bogus","status":"Backlog"})", 2, TaskType::feature, TaskStatus::todo},
+      {R"({"title":"t","type":null,"status":"Backlog"})", 2, TaskType::feature, TaskStatus::backlog},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.object);
@@ -98,13 +98,25 @@ TEST(TaskInputParsing, ReadsEachKeyLeniently) {
     EXPECT_EQ(parsed.status, c.status);
   }
 
-  for (const char* bad : {R"({})", R"({"title":""})", R"({"title":5})", R"({"title":null})", R"("title")"}) {
+  const std::pair<const char*, const char*> refused[] = {
+      {R"({})", "Each task needs a title."},
+      {R"({"title":""})", "Each task needs a title."},
+      {R"({"title":5})", "Each task needs a title."},
+      {R"({"title":null})", "Each task needs a title."},
+      {R"("just a title")", R"(Each task is an object, not a bare string: write {"title": "just a title"} instead.)"},
+      {R"(7)", R"(Each task is an object with a title, like {"title": "Fix the login page"}.)"},
+      {R"({"title":"t","type":"bogus"})", R"(Unknown type "bogus". Use one of: feature, chore, refactor.)"},
+      {R"({"title":"t","type":3})", R"(Unknown type 3. Use one of: feature, chore, refactor.)"},
+      {R"({"title":"t","status":"in_progress"})",
+       R"(Unknown status "in_progress" for a new task. Use one of: backlog, todo.)"},
+  };
+  for (const auto& [bad, sentence] : refused) {
     SCOPED_TRACE(bad);
     try {
       ToolRouter::parseTaskInput(json::parse(bad));
       FAIL();
     } catch (const TarnwickError& error) {
-      EXPECT_EQ(std::string(error.what()), "Each task needs a title.");
+      EXPECT_EQ(std::string(error.what()), sentence);
     }
   }
 }

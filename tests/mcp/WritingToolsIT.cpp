@@ -1,6 +1,7 @@
 // create_project, write_plan, add_tasks, report_bug, add_note, next_task and
 // update_task on a real database, called through the router.
 
+#include "core/process/ProcessRunner.h"
 #include "data/Queries.h"
 #include "mcp/BoardFixture.h"
 
@@ -41,14 +42,45 @@ TEST_F(WritingToolsIT, CreateProjectFromTheWorkingFolderOrAnArgument) {
   EXPECT_EQ(errorOf("create_project", json::object(), inFolder), "The \"name\" argument is required.");
 }
 
+// A worktree of a linked repository is that repository's project, whether
+// the agent resolves from it or asks to create a project for it.
+TEST_F(WritingToolsIT, AWorktreeOfALinkedRepositoryIsItsProject) {
+  const auto repo = std::filesystem::canonical(root()) / "repo";
+  std::filesystem::create_directories(repo);
+  for (std::vector<std::string> args : std::vector<std::vector<std::string>>{
+           {"init", "-q", "-b", "main"},
+           {"commit", "-q", "--allow-empty", "-m", "First"},
+           {"worktree", "add", "-q", "-b", "feature", (repo.parent_path() / "feature").string()}}) {
+    args.insert(args.begin(), {"-C", repo.string()});
+    auto result = ProcessRunner::run("/usr/bin/git", args,
+                                     {{"GIT_CONFIG_NOSYSTEM", "1"}, {"GIT_AUTHOR_NAME", "T"}, {"GIT_AUTHOR_EMAIL", "t@e"},
+                                      {"GIT_COMMITTER_NAME", "T"}, {"GIT_COMMITTER_EMAIL", "t@e"}});
+    ASSERT_TRUE(result && result->exitStatus == 0) << args[2];
+  }
+  writer.createProject("Repo", repo.string(), std::string("RE"), "human");
+  CallContext inWorktree{"claude_code", std::nullopt, (repo.parent_path() / "feature").string(), {}};
+
+  EXPECT_EQ(call("get_context", json::object(), inWorktree).summary, "Loaded Repo (RE): 0 open, 0 in progress, 0 open bugs.");
+  ToolOutcome again = call("create_project", {{"name", "Feature"}}, inWorktree);
+  EXPECT_EQ(again.summary, "That folder is a worktree of a repository already linked to Repo (RE).");
+  EXPECT_EQ(again.payload["created"], false);
+  EXPECT_EQ(countRows("SELECT COUNT(*) FROM projects"), 1);
+  // A folder inside the repository itself may still get a project of its own.
+  std::filesystem::create_directories(repo / "tools");
+  EXPECT_EQ(call("create_project", {{"name", "Tools"}, {"repo_path", (repo / "tools").string()}}, inWorktree)
+                .payload["created"],
+            true);
+}
+
 TEST_F(WritingToolsIT, WritePlanWithTasksAndItsSummaries) {
   Project project = makeProject("Plans", "PL");
   CallContext context = contextIn(project);
   ToolOutcome outcome = call("write_plan",
                              {{"title", "Launch  "}, {"body", "# Plan"}, {"status", "Active"},
-                              {"tasks", json::array({{{"title", "One"}}, 5, {{"title", "Two"}}, {{"title", "Three"}}})}},
+                              {"tasks", json::array({{{"title", "One"}}, {{"title", "Two"}, {"priority", 8}}, {{"title", "Three"}}})}},
                              context);
-  EXPECT_EQ(outcome.summary, "Saved the plan \"Launch  \" with 3 tasks.");
+  EXPECT_EQ(outcome.summary,
+            "Saved the plan \"Launch  \" with 3 tasks. Priority 8 of PL-2 is outside 0\u20133, so it was set to 3.");
   EXPECT_EQ(outcome.payload["created_tasks"], json::array({"PL-1", "PL-2", "PL-3"}));
   EXPECT_EQ(outcome.payload["status"], "active");
   const std::string planId = outcome.payload["plan_id"];
@@ -63,6 +95,10 @@ TEST_F(WritingToolsIT, WritePlanWithTasksAndItsSummaries) {
   EXPECT_EQ(errorOf("write_plan", {{"title", "Broken"}, {"tasks", json::array({{{"title", "a"}}, {{"x", 1}}, {{"title", "c"}}})}},
                     context),
             "Each task needs a title.");
+  EXPECT_EQ(errorOf("write_plan", {{"title", "Broken"}, {"tasks", json::array({{{"title", "a"}}, 5})}}, context),
+            "Each task is an object with a title, like {\"title\": \"Fix the login page\"}.");
+  EXPECT_EQ(errorOf("write_plan", {{"title", "Broken"}, {"status", "finished"}}, context),
+            "Unknown plan status \"finished\". Use one of: draft, active, done.");
   EXPECT_EQ(countRows("SELECT COUNT(*) FROM plans"), 1);
   EXPECT_EQ(countRows("SELECT COUNT(*) FROM tasks"), 3);
 }
@@ -70,15 +106,23 @@ TEST_F(WritingToolsIT, WritePlanWithTasksAndItsSummaries) {
 TEST_F(WritingToolsIT, AddTasksRefusesEmptyListsAndCountsInTheSummary) {
   Project project = makeProject("Adds", "AD");
   CallContext context = contextIn(project);
-  for (const char* tasks : {R"([])", R"([1,"x"])", R"("title")", R"(null)"}) {
+  for (const char* tasks : {R"([])", R"("title")", R"(null)"}) {
     SCOPED_TRACE(tasks);
     EXPECT_EQ(errorOf("add_tasks", {{"tasks", json::parse(tasks)}}, context),
               "add_tasks needs a non-empty \"tasks\" array.");
   }
+  // Items that are not task objects are refused, never skipped.
+  EXPECT_EQ(errorOf("add_tasks", {{"tasks", json::parse(R"([{"title":"ok"}, "just a title"])")}}, context),
+            "Each task is an object, not a bare string: write {\"title\": \"just a title\"} instead.");
+  EXPECT_EQ(errorOf("add_tasks", {{"tasks", json::parse(R"([1,"x"])")}}, context),
+            "Each task is an object with a title, like {\"title\": \"Fix the login page\"}.");
+  EXPECT_EQ(countRows("SELECT COUNT(*) FROM tasks"), 0);
   EXPECT_EQ(errorOf("add_tasks", json::object(), context), "add_tasks needs a non-empty \"tasks\" array.");
   EXPECT_EQ(call("add_tasks", {{"tasks", json::array({{{"title", "Solo"}}})}}, context).summary, "Added 1 task: AD-1.");
-  ToolOutcome two = call("add_tasks", {{"tasks", json::array({{{"title", "A"}, {"status", "backlog"}}, {{"title", "B"}}})}}, context);
-  EXPECT_EQ(two.summary, "Added 2 tasks: AD-2, AD-3.");
+  ToolOutcome two = call(
+      "add_tasks", {{"tasks", json::array({{{"title", "A"}, {"status", "backlog"}}, {{"title", "B"}, {"priority", -2}}})}},
+      context);
+  EXPECT_EQ(two.summary, "Added 2 tasks: AD-2, AD-3. Priority -2 of AD-3 is outside 0\u20133, so it was set to 0.");
   EXPECT_EQ(two.payload, json::parse(R"({"created":["AD-2","AD-3"]})"));
   EXPECT_EQ(taskByNumber(project, 2).status, TaskStatus::backlog);
 
@@ -93,15 +137,18 @@ TEST_F(WritingToolsIT, AddTasksRefusesEmptyListsAndCountsInTheSummary) {
 TEST_F(WritingToolsIT, ReportBugReadsLeniently) {
   Project project = makeProject("Bugs", "BU");
   ToolOutcome outcome = call("report_bug",
-                             {{"title", "Crash on save"}, {"severity", "urgent"}, {"priority", 7},
+                             {{"title", "Crash on save"}, {"severity", "Medium"}, {"priority", 7},
                               {"files", json::array({"a.swift", 3})}, {"actual", "boom"}, {"error_text", "trace"}},
                              contextIn(project));
   EXPECT_EQ(outcome.payload, json::parse(R"({"key":"BU-1","severity":"medium","status":"todo"})"));
-  EXPECT_EQ(outcome.summary, "Reported bug BU-1: Crash on save.");
+  EXPECT_EQ(outcome.summary, "Reported bug BU-1: Crash on save. Priority 7 is outside 0\u20133, so it was set to 3.");
   Task bug = taskByNumber(project, 1);
   EXPECT_EQ(bug.priority, 3);
   EXPECT_EQ(bug.kind, TaskKind::bug);
   EXPECT_EQ(call("report_bug", {{"title", "Minor"}, {"severity", "low"}}, contextIn(project)).payload["severity"], "low");
+  EXPECT_EQ(errorOf("report_bug", {{"title", "Odd"}, {"severity", "urgent"}}, contextIn(project)),
+            "Unknown severity \"urgent\". Use one of: low, medium, high, critical.");
+  EXPECT_EQ(countRows("SELECT COUNT(*) FROM tasks"), 2);
 }
 
 TEST_F(WritingToolsIT, AddNoteOnProjectOrTask) {
@@ -118,7 +165,9 @@ TEST_F(WritingToolsIT, AddNoteOnProjectOrTask) {
   EXPECT_EQ(taskNote.payload["task"], "NO-4");
   EXPECT_EQ(taskNote.summary, "Added a note on NO-4.");
   EXPECT_EQ(errorOf("add_note", {{"body", "x"}, {"key", "NO4"}}, context),
-            "\"NO4\" isn't a valid task key. Keys look like TW-45.");
+            "\"NO4\" isn't a valid task key. Keys look like NO-45.");
+  EXPECT_EQ(errorOf("add_note", {{"body", "x"}, {"key", 4}}, context),
+            "The \"key\" argument must be a text like \"NO-45\".");
   EXPECT_EQ(errorOf("add_note", {{"body", "x"}, {"key", "no-99"}}, context),
             "No task NO-99 in this project. Check the key with list_tasks.");
 
@@ -197,7 +246,10 @@ TEST_F(WritingToolsIT, UpdateTaskArgumentsAndRefusals) {
 
   // An unknown status refuses the whole call.
   EXPECT_EQ(errorOf("update_task", {{"key", "UP-1"}, {"status", "In Progress"}, {"title", "Renamed"}}, context),
-            "Unknown status \"In Progress\".");
+            "Unknown status \"In Progress\". Use one of: backlog, todo, in_progress, in_review, done, cancelled.");
+  EXPECT_EQ(errorOf("update_task", {{"key", "UP-1"}, {"check_criteria", json::array({"1", "99"})}}, context),
+            "UP-1 has no criterion \"99\". Name one by its number (1 to 3) or its exact text.");
+  EXPECT_EQ(errorOf("update_task", {{"key", 45}}, context), "The \"key\" argument must be a text like \"UP-45\".");
   EXPECT_EQ(taskByNumber(project, 1).title, "Work");
   EXPECT_EQ(errorOf("update_task", {{"key", " "}}, context), "The \"key\" argument is required.");
   EXPECT_EQ(errorOf("update_task", {{"key", "UP-7"}}, context), "No task UP-7 in this project. Check the key with list_tasks.");

@@ -66,7 +66,9 @@ TEST_F(AgentConnectionTest, RowsFollowTheConfigurationFiles) {
   }
   EXPECT_EQ(model().connectRowsModel()->rowCount(), 4);
 
-  test::writeFile(home() / "Library/Application Support/Claude/claude_desktop_config.json",
+  // The desktop app's file is found where XDG_CONFIG_HOME points.
+  application_.env()["XDG_CONFIG_HOME"] = (home() / "xdg").string();
+  test::writeFile(home() / "xdg/Claude/claude_desktop_config.json",
                   R"({"mcpServers":{"tarnwick":{"command":")" + command() + R"(","args":[]}}})");
   test::writeFile(home() / ".codex" / "config.toml", "[mcp_servers.tarnwick]\ncommand = \"/elsewhere\"\n");
   test::writeFile(home() / ".cursor" / "mcp.json", "[1]");

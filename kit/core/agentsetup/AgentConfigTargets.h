@@ -2,6 +2,7 @@
 // Where each connectable agent keeps its MCP configuration, and in which format.
 
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -27,12 +28,20 @@ struct AgentConfigTarget {
 
 namespace AgentConfigTargets {
 
-// The four targets below `home`, in the order Claude Code, Cursor, Codex,
-// Claude Desktop. Pure; touches no file.
-std::vector<AgentConfigTarget> all(const std::filesystem::path& home);
+// The user's configuration folder: XDG_CONFIG_HOME from `environment` when
+// it is an absolute path, else home/.config. Pure.
+std::filesystem::path configHome(const std::filesystem::path& home,
+                                 const std::map<std::string, std::string>& environment);
 
-// The target of `kind` below `home`; every kind has exactly one.
+// The four targets, in the order Claude Code, Cursor, Codex, Claude Desktop:
+// the first three below `home`, Claude Desktop's below `configHome`
+// (home/.config when not given). Pure; touches no file.
+std::vector<AgentConfigTarget> all(const std::filesystem::path& home);
+std::vector<AgentConfigTarget> all(const std::filesystem::path& home, const std::filesystem::path& configHome);
+
+// The target of `kind` among all(); every kind has exactly one.
 AgentConfigTarget target(AgentKind kind, const std::filesystem::path& home);
+AgentConfigTarget target(AgentKind kind, const std::filesystem::path& home, const std::filesystem::path& configHome);
 
 }  // namespace AgentConfigTargets
 

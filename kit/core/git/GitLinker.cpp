@@ -1,9 +1,11 @@
 #include "core/git/GitLinker.h"
 
 #include <array>
+#include <filesystem>
 #include <map>
 
 #include <unicode/uchar.h>
+#include <unicode/utf8.h>
 
 #include "core/CodePoints.h"
 #include "core/Text.h"
@@ -37,6 +39,58 @@ const std::map<std::string, std::string>& hardenedEnvironment() {
       {"GIT_CONFIG_VALUE_1", "never"},
   };
   return environment;
+}
+
+// What selects a repository, or how git finds and reads one, when inherited
+// from whoever started us: a helper started from a git hook or an app
+// started from a shell with GIT_DIR set would otherwise read that repository
+// whatever folder it names with -C. (git rev-parse --local-env-vars, plus the
+// discovery and namespace settings.)
+const std::set<std::string, std::less<>>& repositorySelectingVariables() {
+  static const std::set<std::string, std::less<>> names = {
+      "GIT_DIR",
+      "GIT_WORK_TREE",
+      "GIT_COMMON_DIR",
+      "GIT_INDEX_FILE",
+      "GIT_OBJECT_DIRECTORY",
+      "GIT_ALTERNATE_OBJECT_DIRECTORIES",
+      "GIT_NAMESPACE",
+      "GIT_CEILING_DIRECTORIES",
+      "GIT_DISCOVERY_ACROSS_FILESYSTEM",
+      "GIT_IMPLICIT_WORK_TREE",
+      "GIT_GRAFT_FILE",
+      "GIT_SHALLOW_FILE",
+      "GIT_REPLACE_REF_BASE",
+      "GIT_NO_REPLACE_OBJECTS",
+      "GIT_PREFIX",
+      "GIT_INTERNAL_SUPER_PREFIX",
+      "GIT_CONFIG",
+      "GIT_CONFIG_PARAMETERS",
+  };
+  return names;
+}
+
+// git's output with each ill-formed UTF-8 sequence replaced by U+FFFD. A
+// commit without an encoding header whose message is not UTF-8 comes out as
+// its raw bytes even when UTF-8 output is asked for; its keys still count.
+std::string withReplacementCharacters(std::string_view bytes) {
+  if (Utf8::isValid(bytes)) return std::string(bytes);
+  const auto* s = reinterpret_cast<const uint8_t*>(bytes.data());
+  const int32_t length = static_cast<int32_t>(bytes.size());
+  std::string out;
+  out.reserve(bytes.size() + 16);
+  int32_t i = 0;
+  while (i < length) {
+    const int32_t start = i;
+    UChar32 c;
+    U8_NEXT(s, i, length, c);
+    if (c < 0) {
+      out += "\xEF\xBF\xBD";
+    } else {
+      out.append(bytes.substr(static_cast<size_t>(start), static_cast<size_t>(i - start)));
+    }
+  }
+  return out;
 }
 
 // ---- Scanning commit subjects ---------------------------------------------
@@ -95,10 +149,22 @@ bool GitLinker::isGitInstalled() const { return ProcessRunner::isExecutableFile(
 
 std::optional<std::string> GitLinker::run(const std::vector<std::string>& arguments) const {
   if (!isGitInstalled()) return std::nullopt;
-  auto result = ProcessRunner::run(gitPath, arguments, hardenedEnvironment());
+  // Messages are asked for in UTF-8 whatever the repository's
+  // i18n.logOutputEncoding says.
+  std::vector<std::string> all = {"-c", "i18n.logOutputEncoding=UTF-8"};
+  all.insert(all.end(), arguments.begin(), arguments.end());
+  auto result = ProcessRunner::runWithout(gitPath, all, repositorySelectingVariables(), hardenedEnvironment());
   if (!result || result->exitStatus != 0) return std::nullopt;
-  if (!Utf8::isValid(result->standardOutput)) return std::nullopt;
-  return std::move(result->standardOutput);
+  return withReplacementCharacters(result->standardOutput);
+}
+
+std::optional<std::string> GitLinker::mainWorktree(const std::string& folder) const {
+  auto output = run({"-C", folder, "rev-parse", "--path-format=absolute", "--git-common-dir"});
+  if (!output) return std::nullopt;
+  const std::filesystem::path commonDirectory(Text::trimmed(*output));
+  // A bare repository's worktrees have no main folder to resolve to.
+  if (!commonDirectory.is_absolute() || commonDirectory.filename() != ".git") return std::nullopt;
+  return commonDirectory.parent_path().string();
 }
 
 std::vector<GitCommit> GitLinker::log(const std::string& repoPath, const std::optional<std::string>& since) const {

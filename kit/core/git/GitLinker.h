@@ -55,6 +55,12 @@ struct GitLinker {
   // (not a repository, no commits, no git).
   std::optional<std::string> currentBranch(const std::string& repoPath) const;
 
+  // The main working folder of the repository that holds `folder`: for a
+  // linked worktree (git worktree add) the folder of the repository it was
+  // made from, found through git's common directory. None when `folder` is
+  // in no repository, the repository is bare, or git fails.
+  std::optional<std::string> mainWorktree(const std::string& folder) const;
+
   // The setting that holds when a project's repository was last scanned:
   // "git.last_scan.<project id>".
   static std::string lastScanKey(const std::string& projectId);
@@ -78,8 +84,10 @@ struct GitLinker {
                                              const std::set<std::string>& validPrefixes);
 
  private:
-  // git's standard output for `arguments` when git exits with 0 and prints
-  // valid UTF-8; otherwise none.
+  // git's standard output for `arguments` when git exits with 0, otherwise
+  // none. git runs without the inherited variables that would pick another
+  // repository and is asked for UTF-8; bytes that still are not UTF-8 come
+  // back as U+FFFD.
   std::optional<std::string> run(const std::vector<std::string>& arguments) const;
 };
 

@@ -33,14 +33,16 @@ struct SpawnSetup {
   }
 };
 
-// The child's environment: ours, with the overrides replacing or adding entries.
-std::vector<std::string> childEnvironment(const std::map<std::string, std::string>& overrides) {
+// The child's environment: ours without the removed names, with the
+// overrides replacing or adding entries.
+std::vector<std::string> childEnvironment(const std::map<std::string, std::string>& overrides,
+                                          const std::set<std::string, std::less<>>& removed) {
   std::vector<std::string> entries;
   for (char** e = environ; e && *e; ++e) {
     std::string_view entry(*e);
     auto eq = entry.find('=');
     std::string_view name = entry.substr(0, eq);
-    if (overrides.count(std::string(name))) continue;
+    if (overrides.count(std::string(name)) || removed.count(name)) continue;
     entries.emplace_back(entry);
   }
   for (const auto& [name, value] : overrides) entries.push_back(name + "=" + value);
@@ -159,6 +161,7 @@ int waitOrKill(pid_t pid, const Deadline& deadline) {
 std::optional<ProcessResult> runUntil(const std::filesystem::path& executable,
                                       const std::vector<std::string>& arguments,
                                       const std::map<std::string, std::string>& environmentOverrides,
+                                      const std::set<std::string, std::less<>>& removedVariables,
                                       const Deadline& deadline) {
   if (executable.empty() || !executable.is_absolute()) return std::nullopt;
 
@@ -174,7 +177,7 @@ std::optional<ProcessResult> runUntil(const std::filesystem::path& executable,
   argv.reserve(arguments.size() + 1);
   argv.push_back(executable.string());
   argv.insert(argv.end(), arguments.begin(), arguments.end());
-  std::vector<std::string> env = childEnvironment(environmentOverrides);
+  std::vector<std::string> env = childEnvironment(environmentOverrides, removedVariables);
   std::vector<char*> argvPointers = pointers(argv);
   std::vector<char*> envPointers = pointers(env);
 
@@ -203,14 +206,21 @@ std::optional<ProcessResult> runUntil(const std::filesystem::path& executable,
 std::optional<ProcessResult> run(const std::filesystem::path& executable,
                                  const std::vector<std::string>& arguments,
                                  const std::map<std::string, std::string>& environmentOverrides) {
-  return runUntil(executable, arguments, environmentOverrides, std::nullopt);
+  return runUntil(executable, arguments, environmentOverrides, {}, std::nullopt);
+}
+
+std::optional<ProcessResult> runWithout(const std::filesystem::path& executable,
+                                        const std::vector<std::string>& arguments,
+                                        const std::set<std::string, std::less<>>& removedVariables,
+                                        const std::map<std::string, std::string>& environmentOverrides) {
+  return runUntil(executable, arguments, environmentOverrides, removedVariables, std::nullopt);
 }
 
 std::optional<ProcessResult> run(const std::filesystem::path& executable,
                                  const std::vector<std::string>& arguments,
                                  const std::map<std::string, std::string>& environmentOverrides,
                                  std::chrono::milliseconds timeout) {
-  return runUntil(executable, arguments, environmentOverrides, std::chrono::steady_clock::now() + timeout);
+  return runUntil(executable, arguments, environmentOverrides, {}, std::chrono::steady_clock::now() + timeout);
 }
 
 bool isExecutableFile(const std::filesystem::path& file) {

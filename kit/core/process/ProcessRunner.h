@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -39,6 +40,13 @@ namespace ProcessRunner {
 std::optional<ProcessResult> run(const std::filesystem::path& executable,
                                  const std::vector<std::string>& arguments,
                                  const std::map<std::string, std::string>& environmentOverrides = {});
+
+// As run() above, with the variables named in `removedVariables` left out of
+// the environment the child inherits (overrides still apply).
+std::optional<ProcessResult> runWithout(const std::filesystem::path& executable,
+                                        const std::vector<std::string>& arguments,
+                                        const std::set<std::string, std::less<>>& removedVariables,
+                                        const std::map<std::string, std::string>& environmentOverrides = {});
 
 // As run() above, with the child given at most `timeout` from its start: a
 // child still running then (or still holding its output open) is killed with

@@ -13,10 +13,7 @@ ToolOutcome ToolRouter::addNote(const ToolArgs& args, const CallContext& context
   const Project project = resolveProject(args, context);
   const std::string body = args.requiredString("body");
 
-  std::optional<std::pair<Task, Project>> target;
-  if (auto key = args.string("key"); key && !key->empty()) {
-    target = database_->read([&](SQLite::Database& db) { return TaskResolver::resolve(db, *key); });
-  }
+  const std::optional<std::pair<Task, Project>> target = resolveTask(args, context, false);
 
   // A note on a task is filed under the task's own project, so a key from
   // another project never links one project's note to another's task.

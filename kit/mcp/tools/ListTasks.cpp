@@ -16,16 +16,11 @@ constexpr int64_t defaultLimit = 50;
 ToolOutcome ToolRouter::listTasks(const ToolArgs& args, const CallContext& context) const {
   const Project project = resolveProject(args, context);
 
-  // Unknown status words are dropped; a list left empty filters nothing.
-  std::optional<std::vector<TaskStatus>> statuses;
-  if (auto words = args.strings("status")) {
-    statuses.emplace();
-    for (const auto& word : *words) {
-      if (auto status = fromText<TaskStatus>(word)) statuses->push_back(*status);
-    }
-  }
-  std::optional<TaskKind> kind;
-  if (auto text = args.string("kind")) kind = fromText<TaskKind>(*text);
+  // An unknown status or kind is refused rather than dropped: a filter that
+  // silently fell away would hand the agent every task as if it were the
+  // list it asked for.
+  const auto statuses = args.enumerations<TaskStatus>("status", "status");
+  const auto kind = args.enumeration<TaskKind>("kind", "kind");
   const auto assignee = resolveActor(args.string("assignee"), context);
   const auto priorityMax = args.integer("priority_max");
   const auto tag = args.string("tag");
@@ -33,11 +28,17 @@ ToolOutcome ToolRouter::listTasks(const ToolArgs& args, const CallContext& conte
   const auto text = args.string("text");
   const int64_t limit = args.integer("limit").value_or(defaultLimit);
 
-  auto tasks = database_->read([&](SQLite::Database& db) {
+  bool unknownMilestone = false;
+  auto tasks = database_->read([&](SQLite::Database& db) -> std::vector<Task> {
     std::optional<std::string> milestoneId;
     if (milestoneName) {
-      // A name that matches nothing drops the filter rather than emptying the list.
-      if (auto milestone = Queries::milestoneByName(db, project.id, *milestoneName)) milestoneId = milestone->id;
+      // No milestone of that name holds no task; the filter stays.
+      auto milestone = Queries::milestoneByName(db, project.id, *milestoneName);
+      if (!milestone) {
+        unknownMilestone = true;
+        return {};
+      }
+      milestoneId = milestone->id;
     }
     return Queries::listTasks(db, project.id, statuses, kind, priorityMax, assignee, tag, milestoneId, text,
                               false, limit);
@@ -46,7 +47,9 @@ ToolOutcome ToolRouter::listTasks(const ToolArgs& args, const CallContext& conte
   json list = json::array();
   for (const auto& task : tasks) list.push_back(compactTask(task, project.keyPrefix));
   const int64_t count = static_cast<int64_t>(tasks.size());
-  return ToolOutcome{json{{"tasks", std::move(list)}}, std::to_string(count) + " task" + pluralS(count) + "."};
+  std::string summary = std::to_string(count) + " task" + pluralS(count) + ".";
+  if (unknownMilestone) summary += " " + project.name + " has no milestone named \"" + *milestoneName + "\".";
+  return ToolOutcome{json{{"tasks", std::move(list)}}, std::move(summary)};
 }
 
 }  // namespace tarnwick

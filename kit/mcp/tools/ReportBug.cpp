@@ -9,8 +9,7 @@ using nlohmann::json;
 ToolOutcome ToolRouter::reportBug(const ToolArgs& args, const CallContext& context) const {
   const Project project = resolveProject(args, context);
   const std::string title = args.requiredString("title");
-  BugSeverity severity = BugSeverity::medium;
-  if (auto text = args.string("severity")) severity = fromText<BugSeverity>(*text).value_or(BugSeverity::medium);
+  const BugSeverity severity = args.enumeration<BugSeverity>("severity", "severity").value_or(BugSeverity::medium);
 
   const BugInput bug(title, severity, args.string("repro_steps"), args.string("expected"), args.string("actual"),
                      args.string("environment"), args.strings("files").value_or(std::vector<std::string>{}),
@@ -21,7 +20,8 @@ ToolOutcome ToolRouter::reportBug(const ToolArgs& args, const CallContext& conte
   json payload{{"key", key},
                {"severity", stored.severity ? json(std::string(toText(*stored.severity))) : json(nullptr)},
                {"status", std::string(toText(stored.status))}};
-  return ToolOutcome{std::move(payload), "Reported bug " + key + ": " + stored.title + "."};
+  return ToolOutcome{std::move(payload), "Reported bug " + key + ": " + stored.title + "." +
+                                             priorityNote(args.integer("priority"), stored.priority)};
 }
 
 }  // namespace tarnwick

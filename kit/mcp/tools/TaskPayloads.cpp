@@ -83,6 +83,16 @@ json ToolRouter::fullTaskValue(SQLite::Database* db, const Task& task, const Pro
 }
 
 TaskInput ToolRouter::parseTaskInput(const json& object) {
+  // An agent that lists titles as plain strings is told the shape rather
+  // than having its tasks skipped.
+  if (object.is_string()) {
+    throw TarnwickError::invalidArgument("Each task is an object, not a bare string: write {\"title\": " +
+                                         object.dump(-1, ' ', false, json::error_handler_t::replace) +
+                                         "} instead.");
+  }
+  if (!object.is_object()) {
+    throw TarnwickError::invalidArgument("Each task is an object with a title, like {\"title\": \"Fix the login page\"}.");
+  }
   auto member = [&](const char* key) -> const json* {
     if (!object.is_object()) return nullptr;
     auto it = object.find(key);
@@ -100,10 +110,19 @@ TaskInput ToolRouter::parseTaskInput(const json& object) {
   if (const json* v = member("priority")) priority = ToolArgs::integerValue(*v).value_or(2);
 
   TaskType type = TaskType::feature;
-  if (auto t = stringMember("type")) type = fromText<TaskType>(*t).value_or(TaskType::feature);
+  if (const json* v = member("type"); v && !v->is_null()) type = ToolArgs::enumerationValue<TaskType>(*v, "type");
 
+  // A new task starts in one of the two lanes agents may file into.
   TaskStatus status = TaskStatus::todo;
-  if (auto s = stringMember("status"); s && *s == "backlog") status = TaskStatus::backlog;
+  if (const json* v = member("status"); v && !v->is_null()) {
+    const std::string word = v->is_string() ? ToolArgs::lowercasedAscii(v->get<std::string>()) : std::string();
+    if (word != "backlog" && word != "todo") {
+      throw TarnwickError::invalidArgument(
+          "Unknown status " + (v->is_string() ? "\"" + v->get<std::string>() + "\"" : v->dump()) +
+          " for a new task. Use one of: backlog, todo.");
+    }
+    if (word == "backlog") status = TaskStatus::backlog;
+  }
 
   const json* criteria = member("criteria");
   const json* tags = member("tags");

@@ -34,18 +34,13 @@ std::optional<CommitInput> commitFrom(const ToolArgs& args) {
 }  // namespace
 
 ToolOutcome ToolRouter::updateTask(const ToolArgs& args, const CallContext& context) const {
-  const std::string key = args.requiredString("key");
-  const auto [task, project] = database_->read([&](SQLite::Database& db) { return TaskResolver::resolve(db, key); });
+  const auto [task, project] = resolveTask(args, context, true).value();
   const std::string canonicalKey = taskKey(project.keyPrefix, task.number);
   if (task.deletedAt) {
     throw TarnwickError::invalidArgument(canonicalKey + " was deleted in Tarnwick. Restore it from Trash to work on it.");
   }
 
-  std::optional<TaskStatus> status;
-  if (auto text = args.string("status")) {
-    status = fromText<TaskStatus>(*text);
-    if (!status) throw TarnwickError::invalidArgument("Unknown status \"" + *text + "\".");
-  }
+  const std::optional<TaskStatus> status = args.enumeration<TaskStatus>("status", "status");
   std::optional<std::string> assigneeText = args.string("assignee");
   if (assigneeText && *assigneeText == "me") assigneeText = context.agentId;
 
@@ -60,7 +55,8 @@ ToolOutcome ToolRouter::updateTask(const ToolArgs& args, const CallContext& cont
   // Read after the update committed: a failure here reports an error, but
   // the update stays.
   json full = database_->read([&](SQLite::Database& db) { return fullTaskValue(&db, updated, project); });
-  return ToolOutcome{std::move(full), "Updated " + taskKey(project.keyPrefix, updated.number) + "."};
+  return ToolOutcome{std::move(full), "Updated " + taskKey(project.keyPrefix, updated.number) + "." +
+                                          priorityNote(args.integer("priority"), updated.priority)};
 }
 
 }  // namespace tarnwick

@@ -10,14 +10,17 @@ ToolOutcome ToolRouter::writePlan(const ToolArgs& args, const CallContext& conte
   const Project project = resolveProject(args, context);
   const std::string title = args.requiredString("title");
   const std::string body = args.string("body").value_or("");
-  std::optional<PlanStatus> status;
-  if (auto text = args.string("status")) status = fromText<PlanStatus>(*text);
+  const std::optional<PlanStatus> status = args.enumeration<PlanStatus>("status", "plan status");
 
   // Every item is parsed before anything is written, so one bad item leaves
   // neither the plan nor any task behind.
   std::vector<TaskInput> tasks;
-  for (const auto& object : args.objects("tasks").value_or(std::vector<json>{})) {
-    tasks.push_back(parseTaskInput(object));
+  std::vector<std::optional<int64_t>> requested;
+  if (const json* items = args.value("tasks"); items && items->is_array()) {
+    for (const auto& item : *items) {
+      tasks.push_back(parseTaskInput(item));
+      requested.push_back(requestedPriority(item));
+    }
   }
   const auto planId = args.string("plan_id");
 
@@ -31,6 +34,9 @@ ToolOutcome ToolRouter::writePlan(const ToolArgs& args, const CallContext& conte
   std::string summary = "Saved the plan \"" + title + "\"";
   if (created > 0) summary += " with " + std::to_string(created) + " task" + pluralS(created);
   summary += ".";
+  for (size_t i = 0; i < result.createdTaskKeys.size() && i < tasks.size(); ++i) {
+    summary += priorityNote(requested[i], tasks[i].priority, result.createdTaskKeys[i]);
+  }
   return ToolOutcome{std::move(payload), std::move(summary)};
 }
 
