@@ -5,6 +5,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <chrono>
 #include <future>
 #include <set>
@@ -24,6 +25,7 @@
 #include "data/QueriesLookup.h"
 #include "data/Schema.h"
 #include "data/SearchIndex.h"
+#include "data/TaskCard.h"
 #include "data/TaskCriterion.h"
 #include "data/TarnwickDatabase.h"
 
@@ -258,58 +260,78 @@ TEST_F(SupportIndexesTest, ReadsOfAgentCallsAndTheBoardNeverScanTheTasksHistory)
   });
 
   SQLite::Database db = plainConnection();
-  StatementTexts seen(db);
-  db.exec("BEGIN");
-  const std::optional<std::string> p1 = std::string("p1");
-  // list_projects, get_context, next_task, search and the board's refresh.
-  Queries::activeProjects(db);
-  Queries::openTaskCount(db, "p1");
-  Queries::openBugCount(db, "p1");
-  Queries::inProgressCount(db, "p1");
-  Queries::openTaskCountsByProject(db);
-  Queries::openTaskCards(db, "p1");
-  Queries::openTasks(db, "p1");
-  Queries::openBugs(db, "p1");
-  EXPECT_EQ(Queries::recentDoneTasks(db, "p1", 10).size(), 10u);
-  for (const auto& plan : Queries::activePlans(db, "p1")) Queries::planProgress(db, plan.id);
-  Queries::planMembers(db, "p1");
-  Queries::milestoneMembers(db, "p1");
-  Queries::recentNotes(db, "p1", 10);
-  Queries::nextCandidate(db, "p1", "codex");
-  Queries::maxSortOrder(db, "p1", TaskStatus::todo);
-  Queries::inProgressAcrossProjects(db, 20);
-  for (TaskStatus status : {TaskStatus::backlog, TaskStatus::inProgress, TaskStatus::done}) {
-    Queries::listTasks(db, "p1", std::vector<TaskStatus>{status}, std::nullopt, std::nullopt,
-                       status == TaskStatus::inProgress ? std::optional<std::string>("codex") : std::nullopt,
-                       std::nullopt, std::nullopt, std::nullopt, false, 50);
+  std::set<std::string> texts;
+  {
+    StatementTexts seen(db);
+    db.exec("BEGIN");
+    const std::optional<std::string> p1 = std::string("p1");
+    // list_projects, get_context, next_task, search and the board's refresh.
+    Queries::activeProjects(db);
+    Queries::openTaskCount(db, "p1");
+    Queries::openBugCount(db, "p1");
+    Queries::inProgressCount(db, "p1");
+    Queries::openTaskCountsByProject(db);
+    Queries::openTaskCards(db, "p1");
+    Queries::openTasks(db, "p1");
+    Queries::openBugs(db, "p1");
+    EXPECT_EQ(Queries::recentDoneTasks(db, "p1", 10).size(), 10u);
+    for (const auto& plan : Queries::activePlans(db, "p1")) Queries::planProgress(db, plan.id);
+    Queries::planMembers(db, "p1");
+    Queries::milestoneMembers(db, "p1");
+    Queries::recentNotes(db, "p1", 10);
+    Queries::nextCandidate(db, "p1", "codex");
+    Queries::maxSortOrder(db, "p1", TaskStatus::todo);
+    Queries::inProgressAcrossProjects(db, 20);
+    for (TaskStatus status : {TaskStatus::backlog, TaskStatus::inProgress, TaskStatus::done}) {
+      Queries::listTasks(db, "p1", std::vector<TaskStatus>{status}, std::nullopt, std::nullopt,
+                         status == TaskStatus::inProgress ? std::optional<std::string>("codex") : std::nullopt,
+                         std::nullopt, std::nullopt, std::nullopt, false, 50);
+    }
+    Queries::listTasks(db, "p1", std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt,
+                       std::nullopt, false, 50);
+    EXPECT_FALSE(Queries::search(db, "login", p1, 20).empty());
+    EXPECT_FALSE(Queries::search(db, "login", std::nullopt, 20).empty());
+    Queries::task(db, "t1");
+    db.exec("COMMIT");
+    texts = seen.texts;
   }
-  Queries::listTasks(db, "p1", std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt,
-                     std::nullopt, false, 50);
-  EXPECT_FALSE(Queries::search(db, "login", p1, 20).empty());
-  EXPECT_FALSE(Queries::search(db, "login", std::nullopt, 20).empty());
-  Queries::task(db, "t1");
-  db.exec("COMMIT");
 
   int readsOfTasks = 0;
-  for (const std::string& sql : seen.texts) {
+  for (const std::string& sql : texts) {
     if (sql.find("FROM tasks") == std::string::npos && sql.find("FROM search") == std::string::npos) continue;
     ++readsOfTasks;
     const std::vector<std::string> plan = planOf(db, sql);
+    const auto throughOpenTasks = [](const std::string& step) {
+      return step.ends_with("INDEX tasks_open") || step.find("INDEX tasks_open ") != std::string::npos;
+    };
+    const bool openWorkOnly = std::any_of(plan.begin(), plan.end(), throughOpenTasks);
     const bool limited = sql.find("LIMIT") != std::string::npos;
     for (const std::string& step : plan) {
-      const bool scansTasks = step.rfind("SCAN tasks", 0) == 0 && step.find("INDEX tasks_open") == std::string::npos;
-      EXPECT_FALSE(scansTasks) << step << "\n" << sql;
-      EXPECT_FALSE(limited && step.rfind("USE TEMP B-TREE", 0) == 0) << step << "\n" << sql;
+      const bool readsTasks = step.rfind("SCAN tasks", 0) == 0 || step.rfind("SEARCH tasks", 0) == 0;
+      if (readsTasks && throughOpenTasks(step)) continue;
+      // Read whole, or found by project alone or status alone, a read walks
+      // every task ever written (of the project, or in Done).
+      EXPECT_FALSE(step.rfind("SCAN tasks", 0) == 0) << step << "\n" << sql;
+      EXPECT_FALSE(readsTasks && (step.ends_with("(project_id=?)") || step.ends_with("(status=?)")))
+          << step << "\n" << sql;
+      EXPECT_FALSE(limited && !openWorkOnly && step.rfind("USE TEMP B-TREE", 0) == 0) << step << "\n" << sql;
     }
   }
   EXPECT_GE(readsOfTasks, 18);
 
-  // The counts are answered from the open-tasks index alone.
-  for (const char* count : {"SELECT COUNT(*) FROM tasks\n"
-                            "WHERE project_id = ? AND archived = 0 AND deleted_at IS NULL AND status NOT IN "
-                            "('done','cancelled')"}) {
-    EXPECT_THAT(planOf(db, count), ::testing::ElementsAre(::testing::HasSubstr("COVERING INDEX tasks_open")));
+  // The open counts and an agent's open cards read the open-tasks index
+  // alone, never the tasks' own rows.
+  int fromOpenTasksAlone = 0;
+  for (const std::string& sql : texts) {
+    if (sql.find("status NOT IN ('done','cancelled')") == std::string::npos) continue;
+    if (sql.rfind("SELECT COUNT(*)", 0) != 0 && sql.rfind("SELECT project_id AS pid", 0) != 0 &&
+        sql.rfind(std::string("SELECT ") + TaskCard::columns, 0) != 0) {
+      continue;
+    }
+    ++fromOpenTasksAlone;
+    EXPECT_THAT(planOf(db, sql), ::testing::Contains(::testing::HasSubstr("COVERING INDEX tasks_open"))) << sql;
   }
+  EXPECT_EQ(fromOpenTasksAlone, 4);
 }
 
 TEST_F(SupportIndexesTest, MergeStepsEndOnceTheIndexIsMerged) {
