@@ -10,13 +10,18 @@
 // - start to the first tools/list answer, beside a minimal C responder that
 //   answers the same lines, in one run (existing database and new folder);
 // - list_tasks' first page of 50 among 10,000 tasks and get_context with
-//   1,000 open tasks.
+//   1,000 open tasks;
+// - every tool and the board's load on two projects of the same 1,000 open
+//   tasks in one database, one of them with 99,000 done tasks behind its
+//   open work: each tool's median on both, alternated call by call.
 #include <sys/stat.h>
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <filesystem>
+#include <map>
+#include <memory>
 #include <mutex>
 #include <set>
 #include <string>
@@ -26,6 +31,7 @@
 #include <benchmark/benchmark.h>
 
 #include "HelperPipes.h"
+#include "loading/LiveBoardLoader.h"
 #include "core/Writer.h"
 #include "data/Identifiers.h"
 #include "data/Project.h"
@@ -410,6 +416,112 @@ void BM_ReadRoundTrip(benchmark::State& state) {
   reportLatencies(state, ms);
 }
 BENCHMARK(BM_ReadRoundTrip)->Arg(0)->Arg(1)->ArgName("get_context")->Iterations(100)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// Two projects of the same 1,000 open tasks (Todo), each in a database of
+// its own: "FR" holds nothing else, "HI" has 99,000 done tasks behind its
+// open work (a database of 100,000 tasks). Another agent holds 50 tasks of
+// each in progress. One helper per project makes the same calls, alternated
+// call by call, so both see the same machine: every tool, next_task as an
+// agent's loop (claim, then mark done), search for a rare term and for one
+// in every row, and the board's load. Counters: each median in ms per
+// project ("<what>_fr", "<what>_hi") and the ratio ("<what>_x").
+// create_project runs last, on folders of its own, so list_projects reads
+// one project.
+void BM_HistoryBehindOpenWork(benchmark::State& state) {
+  constexpr int rounds = 60;
+  const std::vector<std::string> prefixes{"FR", "HI"};
+  for (auto _ : state) {
+    std::vector<fs::path> supports{freshSupport("history-fr"), freshSupport("history-hi")};
+    std::vector<fs::path> folders{benchRoot() / "history-fr", benchRoot() / "history-hi"};
+    std::vector<std::string> projectIds;
+    for (int side = 0; side < 2; ++side) {
+      setenv("TARNWICK_SUPPORT_DIR", supports[static_cast<size_t>(side)].c_str(), 1);
+      projectIds.push_back(makeProject(folders[static_cast<size_t>(side)], prefixes[static_cast<size_t>(side)],
+                                       side == 0 ? 1000 : 100000, side == 0 ? 1 : 100));
+      Helper other(folders[static_cast<size_t>(side)]);
+      other.initialize("cursor");
+      for (int i = 0; i < 50; ++i) other.callTool("next_task", json::object());
+    }
+    // Each helper reads the support folder from its environment at start.
+    std::vector<std::unique_ptr<Helper>> helpers;
+    std::vector<std::shared_ptr<TarnwickDatabase>> databases;
+    for (int side = 0; side < 2; ++side) {
+      setenv("TARNWICK_SUPPORT_DIR", supports[static_cast<size_t>(side)].c_str(), 1);
+      helpers.push_back(std::make_unique<Helper>(folders[static_cast<size_t>(side)]));
+      helpers.back()->initialize();
+      databases.push_back(TarnwickDatabase::open(supports[static_cast<size_t>(side)] / "tarnwick.sqlite"));
+    }
+    const ActorRef you{"human", "You", "Y", "4A505C"};
+    const UserCalendar calendar = UserCalendar::current();
+
+    std::map<std::string, std::vector<double>> ms[2];
+    int errors = 0;
+    auto timed = [&](int side, const std::string& what, const std::string& tool, const json& arguments) {
+      const auto start = Clock::now();
+      json result = helpers[static_cast<size_t>(side)]->callTool(tool, arguments);
+      ms[side][what].push_back(sinceMs(start));
+      if (result["isError"] == true) ++errors;
+      return result;
+    };
+    std::string plan[2];
+    for (int round = 0; round < rounds; ++round) {
+      for (int turn = 0; turn < 2; ++turn) {
+        // Which project goes first changes every round.
+        const int side = (round + turn) % 2;
+        const std::string n = std::to_string(round);
+        timed(side, "list_projects", "list_projects", json::object());
+        timed(side, "get_context", "get_context", json::object());
+        timed(side, "list_tasks", "list_tasks", {{"limit", 50}});
+        json claimed = payloadOf(timed(side, "next_task", "next_task", json::object()));
+        if (claimed["task"].is_null()) {
+          ++errors;
+        } else {
+          timed(side, "update_task", "update_task", {{"key", claimed["task"]["key"]}, {"status", "done"}});
+        }
+        timed(side, "add_tasks", "add_tasks",
+              {{"tasks", json::array({{{"title", "Added " + n}, {"criteria", {"first", "second"}}}})}});
+        timed(side, "search_rare", "search", {{"query", "task " + std::to_string(500 + round)}});
+        timed(side, "search_every_row", "search", {{"query", "board"}});
+        timed(side, "add_note", "add_note", {{"body", "Note " + n}});
+        timed(side, "report_bug", "report_bug", {{"title", "Bug " + n}, {"repro_steps", "Open it"}});
+        json written = payloadOf(timed(side, "write_plan", "write_plan",
+                                       plan[side].empty() ? json{{"title", "Plan"}, {"body", "Body " + n}}
+                                                          : json{{"title", "Plan"}, {"body", "Body " + n},
+                                                                 {"plan_id", plan[side]}}));
+        if (written.contains("plan_id")) plan[side] = written["plan_id"].get<std::string>();
+        const auto start = Clock::now();
+        auto board = LiveBoardLoader::load(*databases[static_cast<size_t>(side)], projectIds[static_cast<size_t>(side)], you, std::chrono::system_clock::now(),
+                                           calendar, false);
+        ms[side]["board_load"].push_back(sinceMs(start));
+        if (!board) ++errors;
+      }
+    }
+    for (int round = 0; round < 10; ++round) {
+      for (int side = 0; side < 2; ++side) {
+        const std::string name = "New " + prefixes[static_cast<size_t>(side)] + std::to_string(round);
+        const fs::path folder = benchRoot() / ("history-new-" + std::to_string(side) + "-" + std::to_string(round));
+        fs::create_directories(folder);
+        timed(side, "create_project", "create_project", {{"name", name}, {"repo_path", folder.string()}});
+      }
+    }
+    double total = 0;
+    for (auto& side : ms) {
+      for (auto& [what, series] : side) {
+        for (double m : series) total += m;
+      }
+    }
+    state.SetIterationTime(total / 1000.0);
+    for (const auto& [what, series] : ms[0]) {
+      const double fresh = percentile(series, 0.5);
+      const double history = percentile(ms[1][what], 0.5);
+      state.counters[what + "_fr"] = fresh;
+      state.counters[what + "_hi"] = history;
+      state.counters[what + "_x"] = fresh > 0 ? history / fresh : 0;
+    }
+    state.counters["errors"] = errors;
+  }
+}
+BENCHMARK(BM_HistoryBehindOpenWork)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

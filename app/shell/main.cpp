@@ -2,6 +2,7 @@
 // event loop until the person quits (menu, tray, closed window or SIGTERM).
 #include <cstdio>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <QApplication>
@@ -34,8 +35,17 @@
 
 Q_IMPORT_QML_PLUGIN(TarnwickPlugin)
 
+namespace {
+// How long after start-up a kept renderer answer is probed again.
+constexpr int reprobeDelayMs = 5000;
+}  // namespace
+
 int main(int argc, char** argv) {
   using namespace tarnwick;
+  // The app started as its own renderer probe (see RendererChoice).
+  if (argc == 2 && std::string_view(argv[1]) == RendererChoice::probeArgument) {
+    return RendererChoice::runProbe(argc, argv);
+  }
   // QApplication takes its own options out of argv; the capture arguments
   // are read from the untouched copy.
   std::vector<std::string> arguments(argv, argv + argc);
@@ -112,6 +122,10 @@ int main(int argc, char** argv) {
     QObject::connect(&app, &TarnwickApp::quitRequested, &application, &QCoreApplication::quit,
                      Qt::QueuedConnection);
     if (!app.load()) return 1;
+    // A kept renderer answer is checked again once the window is up, for the
+    // next start: the probe loads an OpenGL driver, work the first frame
+    // should not wait for.
+    renderer.reprobeLater(QCoreApplication::applicationFilePath().toStdString(), reprobeDelayMs);
     std::unique_ptr<CaptureCoordinator> capture = CaptureCoordinator::startAfterLaunch(app);
     status = QApplication::exec();
     // Capture mode tears down in order (its evidence copy is removed then);

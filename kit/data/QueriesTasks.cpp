@@ -46,10 +46,13 @@ std::optional<Task> task(SQLite::Database& db, const std::string& projectId, std
 
 namespace {
 // The open tasks of one project in board order, after "SELECT <columns>".
+// The condition of the open-tasks index is repeated word for word: SQLite
+// reads a partial index only for a query that states its condition.
 const std::string& openTasksFromWhere() {
   static const std::string sql = std::string(
                                      " FROM tasks\n"
                                      "WHERE project_id = ? AND archived = 0 AND deleted_at IS NULL\n"
+                                     "  AND status NOT IN ('done','cancelled')\n"
                                      "  AND status IN ('backlog','todo','in_progress','in_review')\n"
                                      "ORDER BY ") +
                                  kStatusRank + " ASC, priority ASC, sort_order ASC, created_at ASC";
@@ -86,8 +89,12 @@ std::vector<Task> openBugs(SQLite::Database& db, const std::string& projectId) {
 }
 
 std::vector<Task> inProgressAcrossProjects(SQLite::Database& db, std::int64_t limit) {
+  // Read through the open-tasks index (its condition stated word for word):
+  // no index leads with the status, as one would be taken for reads it does
+  // not serve (a plan's done count walked every done task through it).
   return fetchAll<Task>(db,
-                        "SELECT * FROM tasks WHERE status = 'in_progress' AND archived = 0 AND deleted_at IS NULL\n"
+                        "SELECT * FROM tasks WHERE archived = 0 AND deleted_at IS NULL\n"
+                        "  AND status NOT IN ('done','cancelled') AND status = 'in_progress'\n"
                         "ORDER BY updated_at DESC LIMIT ?",
                         limit);
 }

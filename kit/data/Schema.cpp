@@ -303,6 +303,20 @@ constexpr SupportIndex supportIndexes[] = {
      "CREATE INDEX IF NOT EXISTS tasks_board_order ON tasks(project_id, status, priority, sort_order, created_at)"},
     // The end of a board column, where new and moved tasks are placed.
     {"tasks_column_end", "CREATE INDEX IF NOT EXISTS tasks_column_end ON tasks(project_id, status, sort_order)"},
+    // The open tasks alone, with what an open count (a project's, its bugs',
+    // the sidebar's per project) and an agent's list of open cards read: a
+    // project's done history is not in it, and its rows lie together where
+    // the tasks' own rows lie scattered among the done ones, so these reads
+    // cost what is open. The condition's columns are listed too, or SQLite
+    // would visit each row to test what the condition already guarantees.
+    {"tasks_open",
+     "CREATE INDEX IF NOT EXISTS tasks_open ON tasks(project_id, kind, status, priority, sort_order, created_at,\n"
+     "  number, title, blocked, assignee, severity, archived, deleted_at)\n"
+     "WHERE archived = 0 AND deleted_at IS NULL AND status NOT IN ('done','cancelled')"},
+    // The Done column newest first: the few most recently done tasks are read
+    // off its end instead of sorting every task ever done.
+    {"tasks_recently_done",
+     "CREATE INDEX IF NOT EXISTS tasks_recently_done ON tasks(project_id, status, completed_at, updated_at)"},
     {"plans_by_project", "CREATE INDEX IF NOT EXISTS plans_by_project ON plans(project_id)"},
     {"milestones_by_project", "CREATE INDEX IF NOT EXISTS milestones_by_project ON milestones(project_id)"},
     {"key_aliases_by_project", "CREATE INDEX IF NOT EXISTS key_aliases_by_project ON key_aliases(project_id)"},

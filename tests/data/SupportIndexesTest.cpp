@@ -5,6 +5,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <chrono>
 #include <future>
 #include <set>
@@ -20,8 +21,11 @@
 #include "data/Migrator.h"
 #include "data/Note.h"
 #include "data/Queries.h"
+#include "data/QueriesBoard.h"
+#include "data/QueriesLookup.h"
 #include "data/Schema.h"
 #include "data/SearchIndex.h"
+#include "data/TaskCard.h"
 #include "data/TaskCriterion.h"
 #include "data/TarnwickDatabase.h"
 
@@ -200,6 +204,134 @@ TEST_F(SupportIndexesTest, ReadsOfATaskAndOfABoardPageNeitherSortNorScan) {
   EXPECT_EQ(Queries::maxSortOrder(db, "p1", TaskStatus::todo), taskCount - 1);
   EXPECT_GT(watch.statements, 0);
   EXPECT_THAT(watch.costly, IsEmpty());
+}
+
+// Collects the text of every statement a connection runs, once each.
+class StatementTexts {
+ public:
+  explicit StatementTexts(SQLite::Database& db) : db_(db) {
+    sqlite3_trace_v2(db_.getHandle(), SQLITE_TRACE_PROFILE, &StatementTexts::profile, this);
+  }
+  ~StatementTexts() { sqlite3_trace_v2(db_.getHandle(), 0, nullptr, nullptr); }
+  StatementTexts(const StatementTexts&) = delete;
+  StatementTexts& operator=(const StatementTexts&) = delete;
+
+  std::set<std::string> texts;
+
+ private:
+  static int profile(unsigned, void* self, void* statement, void*) {
+    static_cast<StatementTexts*>(self)->texts.insert(sqlite3_sql(static_cast<sqlite3_stmt*>(statement)));
+    return 0;
+  }
+  SQLite::Database& db_;
+};
+
+// The steps of a statement's query plan, one line each.
+std::vector<std::string> planOf(SQLite::Database& db, const std::string& sql) {
+  SQLite::Statement explain(db, "EXPLAIN QUERY PLAN " + sql);
+  std::vector<std::string> steps;
+  while (explain.executeStep()) steps.push_back(explain.getColumn(3).getString());
+  return steps;
+}
+
+// Every named read an agent's call or a board refresh makes, on a project
+// whose done history far outnumbers its open work: none may read the whole
+// tasks table, and none that stops at a limit may sort first (a sort before
+// a limit reads every row it could return). The one full read allowed is of
+// the open-tasks index, which holds no history.
+TEST_F(SupportIndexesTest, ReadsOfAgentCallsAndTheBoardNeverScanTheTasksHistory) {
+  auto database = TarnwickDatabase::open(file());
+  database->write([](SQLite::Database& db) {
+    test::makeProject("p1", "TW", "Tarnwick").insert(db);
+    test::makeProject("p2", "OT", "Other").insert(db);
+    db.exec("INSERT INTO plans (id, project_id, title, status, created_at, created_by, updated_at, updated_by)"
+            " VALUES ('plan1', 'p1', 'Plan', 'active', 't', 'human', 't', 'human')");
+    const char* open[] = {"backlog", "todo", "in_progress", "in_review"};
+    for (int i = 0; i < 600; ++i) {
+      Task task = test::makeTask("t" + std::to_string(i), i % 5 == 0 ? "p2" : "p1", i + 1, "Login " + std::to_string(i));
+      task.status = i % 10 == 0 ? *fromText<TaskStatus>(open[(i / 10) % 4]) : TaskStatus::done;
+      if (task.status == TaskStatus::done) task.completedAt = "2026-01-02T00:00:00.000Z";
+      task.kind = i % 7 == 0 ? TaskKind::bug : TaskKind::task;
+      task.assignee = i % 3 == 0 ? std::optional<std::string>("codex") : std::nullopt;
+      if (i % 50 == 0) task.planId = "plan1";
+      task.insert(db);
+      SearchIndex::insertNew(db, SearchIndex::Kind::task, task.id, task.projectId, task.title, "body words");
+    }
+  });
+
+  SQLite::Database db = plainConnection();
+  std::set<std::string> texts;
+  {
+    StatementTexts seen(db);
+    db.exec("BEGIN");
+    const std::optional<std::string> p1 = std::string("p1");
+    // list_projects, get_context, next_task, search and the board's refresh.
+    Queries::activeProjects(db);
+    Queries::openTaskCount(db, "p1");
+    Queries::openBugCount(db, "p1");
+    Queries::inProgressCount(db, "p1");
+    Queries::openTaskCountsByProject(db);
+    Queries::openTaskCards(db, "p1");
+    Queries::openTasks(db, "p1");
+    Queries::openBugs(db, "p1");
+    EXPECT_EQ(Queries::recentDoneTasks(db, "p1", 10).size(), 10u);
+    for (const auto& plan : Queries::activePlans(db, "p1")) Queries::planProgress(db, plan.id);
+    Queries::planMembers(db, "p1");
+    Queries::milestoneMembers(db, "p1");
+    Queries::recentNotes(db, "p1", 10);
+    Queries::nextCandidate(db, "p1", "codex");
+    Queries::maxSortOrder(db, "p1", TaskStatus::todo);
+    Queries::inProgressAcrossProjects(db, 20);
+    for (TaskStatus status : {TaskStatus::backlog, TaskStatus::inProgress, TaskStatus::done}) {
+      Queries::listTasks(db, "p1", std::vector<TaskStatus>{status}, std::nullopt, std::nullopt,
+                         status == TaskStatus::inProgress ? std::optional<std::string>("codex") : std::nullopt,
+                         std::nullopt, std::nullopt, std::nullopt, false, 50);
+    }
+    Queries::listTasks(db, "p1", std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt,
+                       std::nullopt, false, 50);
+    EXPECT_FALSE(Queries::search(db, "login", p1, 20).empty());
+    EXPECT_FALSE(Queries::search(db, "login", std::nullopt, 20).empty());
+    Queries::task(db, "t1");
+    db.exec("COMMIT");
+    texts = seen.texts;
+  }
+
+  int readsOfTasks = 0;
+  for (const std::string& sql : texts) {
+    if (sql.find("FROM tasks") == std::string::npos && sql.find("FROM search") == std::string::npos) continue;
+    ++readsOfTasks;
+    const std::vector<std::string> plan = planOf(db, sql);
+    const auto throughOpenTasks = [](const std::string& step) {
+      return step.ends_with("INDEX tasks_open") || step.find("INDEX tasks_open ") != std::string::npos;
+    };
+    const bool openWorkOnly = std::any_of(plan.begin(), plan.end(), throughOpenTasks);
+    const bool limited = sql.find("LIMIT") != std::string::npos;
+    for (const std::string& step : plan) {
+      const bool readsTasks = step.rfind("SCAN tasks", 0) == 0 || step.rfind("SEARCH tasks", 0) == 0;
+      if (readsTasks && throughOpenTasks(step)) continue;
+      // Read whole, or found by project alone or status alone, a read walks
+      // every task ever written (of the project, or in Done).
+      EXPECT_FALSE(step.rfind("SCAN tasks", 0) == 0) << step << "\n" << sql;
+      EXPECT_FALSE(readsTasks && (step.ends_with("(project_id=?)") || step.ends_with("(status=?)")))
+          << step << "\n" << sql;
+      EXPECT_FALSE(limited && !openWorkOnly && step.rfind("USE TEMP B-TREE", 0) == 0) << step << "\n" << sql;
+    }
+  }
+  EXPECT_GE(readsOfTasks, 18);
+
+  // The open counts and an agent's open cards read the open-tasks index
+  // alone, never the tasks' own rows.
+  int fromOpenTasksAlone = 0;
+  for (const std::string& sql : texts) {
+    if (sql.find("status NOT IN ('done','cancelled')") == std::string::npos) continue;
+    if (sql.rfind("SELECT COUNT(*)", 0) != 0 && sql.rfind("SELECT project_id AS pid", 0) != 0 &&
+        sql.rfind(std::string("SELECT ") + TaskCard::columns, 0) != 0) {
+      continue;
+    }
+    ++fromOpenTasksAlone;
+    EXPECT_THAT(planOf(db, sql), ::testing::Contains(::testing::HasSubstr("COVERING INDEX tasks_open"))) << sql;
+  }
+  EXPECT_EQ(fromOpenTasksAlone, 4);
 }
 
 TEST_F(SupportIndexesTest, MergeStepsEndOnceTheIndexIsMerged) {

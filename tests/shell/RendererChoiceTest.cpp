@@ -92,6 +92,75 @@ TEST(RendererChoice, ThePersonsEnvironmentWinsOtherwiseTheProbeDecides) {
   }
 }
 
+// What the machine shows of its GPUs, read from a made-up root: device
+// nodes decide whether there is a GPU at all; each card's PCI ids, kernel
+// driver and the driver's version make the key, connectors are not cards.
+TEST(RendererChoice, HardwareIsReadFromDeviceNodesAndTheDrmCards) {
+  const fs::path root = fs::path(::testing::TempDir()) / ("renderer-root-" + std::to_string(::getpid()));
+  fs::remove_all(root);
+  const auto write = [](const fs::path& file, const std::string& text) {
+    fs::create_directories(file.parent_path());
+    std::ofstream(file) << text << "\n";
+  };
+  EXPECT_EQ(RendererChoice::readHardware(root), RendererChoice::Hardware{});
+
+  fs::create_directories(root / "dev/dri");
+  write(root / "dev/dri/by-path-placeholder", "");
+  EXPECT_FALSE(RendererChoice::readHardware(root).anyGpuDevice);
+  write(root / "dev/dri/renderD128", "");
+  EXPECT_TRUE(RendererChoice::readHardware(root).anyGpuDevice);
+  fs::remove_all(root / "dev/dri");
+  write(root / "dev/nvidiactl", "");
+  EXPECT_TRUE(RendererChoice::readHardware(root).anyGpuDevice);
+
+  const fs::path device = root / "sys/devices/pci0000:00/0000:00:02.0";
+  write(device / "vendor", "0x8086");
+  write(device / "device", "0x9a49");
+  fs::create_directories(root / "sys/bus/pci/drivers/i915");
+  fs::create_directory_symlink(root / "sys/bus/pci/drivers/i915", device / "driver");
+  write(root / "sys/module/i915/version", "1.6.0");
+  fs::create_directories(root / "sys/class/drm/card0");
+  fs::create_directory_symlink(device, root / "sys/class/drm/card0/device");
+  fs::create_directories(root / "sys/class/drm/card0-HDMI-A-1");
+  EXPECT_EQ(RendererChoice::readHardware(root).driverKey, "0x8086:0x9a49:i915:1.6.0;");
+  fs::remove_all(root);
+}
+
+// A kept answer counts only under the key it was kept with: another GPU
+// driver or another display probes again. Both answers, a renderer string
+// and "no OpenGL", come back as written.
+TEST(RendererChoice, AKeptAnswerIsUsedOnlyForTheSameMachineDriverAndDisplay) {
+  const fs::path folder = fs::path(::testing::TempDir()) / ("renderer-cache-" + std::to_string(::getpid()));
+  fs::remove_all(folder);
+  EXPECT_EQ(RendererChoice::cacheFile(environment({{"HOME", "/h"}})), fs::path("/h/.cache/Tarnwick/renderer"));
+  EXPECT_EQ(RendererChoice::cacheFile(environment({{"HOME", "/h"}, {"XDG_CACHE_HOME", "/c"}})),
+            fs::path("/c/Tarnwick/renderer"));
+  EXPECT_EQ(RendererChoice::cacheFile(environment({{"HOME", "/h"}, {"XDG_CACHE_HOME", "relative"}})),
+            fs::path("/h/.cache/Tarnwick/renderer"));
+  EXPECT_EQ(RendererChoice::cacheFile(environment({})), std::nullopt);
+
+  const RendererChoice::Hardware intel{true, "0x8086:0x9a49:i915:;"};
+  const RendererChoice::Hardware amd{true, "0x1002:0x73df:amdgpu:;"};
+  const std::string desktop = RendererChoice::fingerprint(intel, environment({{"DISPLAY", ":0"}}));
+  EXPECT_NE(desktop, RendererChoice::fingerprint(amd, environment({{"DISPLAY", ":0"}})));
+  EXPECT_NE(desktop, RendererChoice::fingerprint(intel, environment({{"DISPLAY", ":99"}})));
+  EXPECT_NE(desktop, RendererChoice::fingerprint(intel, environment({{"DISPLAY", ":0"}, {"LIBGL_ALWAYS_SOFTWARE", "1"}})));
+  EXPECT_EQ(desktop, RendererChoice::fingerprint(intel, environment({{"DISPLAY", ":0"}, {"HOME", "/elsewhere"}})));
+
+  const fs::path file = folder / "Tarnwick" / "renderer";
+  EXPECT_EQ(RendererChoice::readCache(file, desktop), std::nullopt);
+  RendererChoice::writeCache(file, desktop, std::string("Mesa Intel(R) Xe Graphics (TGL GT2)"));
+  EXPECT_EQ(RendererChoice::readCache(file, desktop),
+            std::optional<std::optional<std::string>>(std::string("Mesa Intel(R) Xe Graphics (TGL GT2)")));
+  EXPECT_EQ(RendererChoice::readCache(file, RendererChoice::fingerprint(amd, environment({{"DISPLAY", ":0"}}))),
+            std::nullopt);
+  RendererChoice::writeCache(file, desktop, std::nullopt);
+  EXPECT_EQ(RendererChoice::readCache(file, desktop), std::optional<std::optional<std::string>>(std::optional<std::string>()));
+  std::ofstream(file) << desktop << "\ngarbage\n";
+  EXPECT_EQ(RendererChoice::readCache(file, desktop), std::nullopt);
+  fs::remove_all(folder);
+}
+
 // The test program runs on the offscreen platform; whatever it offers, the
 // probe answers without throwing or aborting, and a string it returns is not
 // empty.
