@@ -5,7 +5,7 @@
 namespace tarnwick {
 
 namespace {
-std::string quoted(const std::string& text) { return "\"" + text + "\""; }
+std::string inQuotes(const std::string& text) { return "\"" + text + "\""; }
 }  // namespace
 
 TarnwickError::TarnwickError(Case kind, std::string value)
@@ -24,7 +24,7 @@ TarnwickError TarnwickError::invalidKey(std::string key) {
   return TarnwickError(Case::invalidKey, std::move(key));
 }
 TarnwickError TarnwickError::invalidKey(std::string key, const std::string& examplePrefix) {
-  const std::string sentence = quoted(key) + " isn't a valid task key. Keys look like " + examplePrefix + "-45.";
+  const std::string sentence = inQuotes(key) + " isn't a valid task key. Keys look like " + examplePrefix + "-45.";
   return TarnwickError(Case::invalidKey, std::move(key), sentence);
 }
 TarnwickError TarnwickError::taskNotFound(std::string key) {
@@ -37,7 +37,7 @@ TarnwickError TarnwickError::invalidArgument(std::string sentence) {
 std::string TarnwickError::render(Case kind, const std::string& value) {
   switch (kind) {
     case Case::projectNotFound:
-      return "No Tarnwick project matches " + quoted(value) +
+      return "No Tarnwick project matches " + inQuotes(value) +
              ". Call list_projects to see the keys, or create_project.";
     case Case::noProjectForFolder: {
       std::string text =
@@ -46,7 +46,7 @@ std::string TarnwickError::render(Case kind, const std::string& value) {
       return text + "Existing projects: " + value + ".";
     }
     case Case::invalidKey:
-      return quoted(value) + " isn't a valid task key. Keys look like TW-45.";
+      return inQuotes(value) + " isn't a valid task key. Keys look like TW-45.";
     case Case::taskNotFound:
       return "No task " + value + " in this project. Check the key with list_tasks.";
     case Case::invalidArgument:
