@@ -11,6 +11,15 @@ std::string uppercasedPrefix(std::string_view text, std::size_t count) {
   return uppercased(GraphemeText::prefix(text, count));
 }
 
+std::string isolated(std::string_view agentText) {
+  std::string out;
+  out.reserve(agentText.size() + 6);
+  out += "\u2068";
+  out += agentText;
+  out += "\u2069";
+  return out;
+}
+
 std::string capitalizedFirst(std::string_view text) {
   std::string head = GraphemeText::prefix(text, 1);
   return uppercased(head) + std::string(text.substr(head.size()));

@@ -16,6 +16,13 @@ std::string uppercased(std::string_view text);
 // The first `count` user-perceived characters of `text`, upper-cased.
 std::string uppercasedPrefix(std::string_view text, std::size_t count);
 
+// `agentText` (a name, a title: anything an agent wrote) as a directional
+// isolate, for embedding in the app's own sentences: between U+2068 FIRST
+// STRONG ISOLATE and U+2069 POP DIRECTIONAL ISOLATE, it takes its direction
+// from its own first strong letter, and no override or embedding inside it
+// reaches the words around it. Every such piece goes through here.
+std::string isolated(std::string_view agentText);
+
 // The first user-perceived character upper-cased, the rest unchanged
 // ("critical" -> "Critical").
 std::string capitalizedFirst(std::string_view text);

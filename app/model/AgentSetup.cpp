@@ -143,7 +143,7 @@ void AgentSetup::connectAgent(const std::string& id) {
       return std::string(error.what());
     }
   };
-  QtConcurrent::run(job).then(this, [this, id](std::optional<std::string> failure) {
+  QtConcurrent::run(&model_.backgroundPool(), job).then(this, [this, id](std::optional<std::string> failure) {
     if (!failure) {
       setState(id, ConnectState::done());
       return;
@@ -188,7 +188,7 @@ void AgentSetup::testConnection() {
     return;
   }
   setTestMessage(std::string("Testing\u2026"));
-  HelperProbe::run(*command, probeTimeoutSeconds).then(this, [this](HelperProbe::Outcome outcome) {
+  HelperProbe::run(model_.backgroundPool(), *command, probeTimeoutSeconds).then(this, [this](HelperProbe::Outcome outcome) {
     setTestMessage(std::move(outcome.message));
   });
 }
@@ -212,7 +212,7 @@ QFuture<void> AgentSetup::loadManagedAgents() {
       return {};
     }
   };
-  return QtConcurrent::run(read).then(this, [this](std::vector<AgentAdminRowVM> rows) { setManagedAgents(std::move(rows)); });
+  return QtConcurrent::run(&model_.backgroundPool(), read).then(this, [this](std::vector<AgentAdminRowVM> rows) { setManagedAgents(std::move(rows)); });
 }
 
 void AgentSetup::showCaptured(const std::map<AgentKind, ConnectState>& states, std::optional<AgentKind> highlight) {

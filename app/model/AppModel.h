@@ -18,6 +18,7 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <QThreadPool>
 #include <QVariant>
 #include <QVariantMap>
 
@@ -188,6 +189,11 @@ class AppModel : public QObject {
   bool runningOutsideApplications() const { return runningOutsideApplications_; }
   const std::optional<CaptureConfig>& captureConfig() const { return captureConfig_; }
   const Platform& platform() const { return *platform_; }
+  // Where every background read, write, git call and child process of the
+  // model runs. Not Qt's global pool: the software renderer paints with that
+  // one, so a queue of board reads there would hold up a frame. Its jobs
+  // end before the model goes.
+  QThreadPool& backgroundPool() const { return *backgroundPool_; }
   // The capture date in capture mode, else the clock's.
   Timestamp::Date now() const;
 
@@ -507,6 +513,8 @@ class AppModel : public QObject {
   GitSchedule* git_ = nullptr;
   UsageTracking* usage_ = nullptr;
   std::unique_ptr<DailyBackups> backups_;
+  // Last: destroyed first, waiting for its jobs while everything else stands.
+  std::unique_ptr<QThreadPool> backgroundPool_ = std::make_unique<QThreadPool>();
 };
 
 }  // namespace tarnwick

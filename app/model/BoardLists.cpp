@@ -122,7 +122,7 @@ void BoardLists::markActivitySeen() {
   publishActivity();
   const std::shared_ptr<Writer>& writer = model_.writer();
   if (!writer) return;
-  (void)QtConcurrent::run([writer, key = ActivityMarker::key(*project), value = std::to_string(newest)] {
+  (void)QtConcurrent::run(&model_.backgroundPool(), [writer, key = ActivityMarker::key(*project), value = std::to_string(newest)] {
     try {
       writer->setSetting(key, value);
     } catch (const std::exception&) {

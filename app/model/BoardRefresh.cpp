@@ -1,10 +1,12 @@
 #include "model/BoardRefresh.h"
 
+#include <atomic>
 #include <system_error>
 
 #include <QCoreApplication>
 #include <QDebug>
 #include <QPointer>
+#include <QPromise>
 #include <QtConcurrent/QtConcurrent>
 
 #include "core/ActivityMarker.h"
@@ -99,6 +101,30 @@ void BoardRefresh::stop() {
 
 QFuture<void> BoardRefresh::refresh() {
   if (!model_.database()) return QtFuture::makeReadyFuture();
+  if (!running_) return start();
+  // One refresh reads at a time and at most one waits: the waiting one starts
+  // when the running one ends and reads everything every skipped request
+  // would have read, so a flood of change signals costs two reads.
+  if (!waiting_) {
+    waiting_ = std::make_shared<QPromise<void>>();
+    waiting_->start();
+  }
+  return waiting_->future();
+}
+
+void BoardRefresh::startWaiting() {
+  if (!waiting_) return;
+  std::shared_ptr<QPromise<void>> promise = std::move(waiting_);
+  waiting_.reset();
+  if (!model_.database()) {
+    promise->finish();
+    return;
+  }
+  start().then(this, [promise] { promise->finish(); });
+}
+
+QFuture<void> BoardRefresh::start() {
+  running_ = true;
   const int number = ++refreshCounter_;
   const uint64_t generation = usageGeneration_;
   std::optional<LiveBoardLoader::UsageFigures> reuse;
@@ -153,7 +179,16 @@ QFuture<void> BoardRefresh::refresh() {
     }
     return result;
   };
-  return QtConcurrent::run(std::move(job)).then(this, [this, number, generation](std::shared_ptr<Result> result) {
+  return QtConcurrent::run(&model_.backgroundPool(), std::move(job)).then(this, [this, number, generation](std::shared_ptr<Result> result) {
+    // Whatever happens below, the waiting refresh starts after it: a refresh
+    // asked for by what finish() calls waits too, never runs beside this one.
+    struct NextStarts {
+      BoardRefresh* self;
+      ~NextStarts() {
+        self->running_ = false;
+        self->startWaiting();
+      }
+    } next{this};
     if (usageGeneration_ == generation && result->live.usage) {
       // Only figures read under the current generation may be reused.
       if (number >= installedRefresh_) {
@@ -282,16 +317,22 @@ QVariantMap BoardRefresh::ringTriggerMap() const {
 
 void BoardRefresh::startLiveUpdates() {
   QPointer<BoardRefresh> self(this);
+  // Set while one arrival waits for the GUI thread. Signals arriving then
+  // queue nothing more: that call's refresh starts after them and reads what
+  // they announce, so a flood of datagrams is not a flood of GUI events.
+  auto queued = std::make_shared<std::atomic<bool>>(false);
   try {
     observer_ = std::make_unique<DatabaseChangeObserver>(
         [self] {
           if (self) self->refresh();
         },
-        [self](std::function<void()> block) {
+        [self, queued](std::function<void()> block) {
+          if (queued->exchange(true)) return;
           // Runs on the GUI thread; dropped when the model is gone.
           QMetaObject::invokeMethod(
               QCoreApplication::instance(),
-              [self, block = std::move(block)] {
+              [self, queued, block = std::move(block)] {
+                queued->store(false);
                 if (self) block();
               },
               Qt::QueuedConnection);

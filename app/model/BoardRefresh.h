@@ -16,6 +16,7 @@
 #include <string>
 
 #include <QFuture>
+#include <QPromise>
 #include <QObject>
 #include <QString>
 #include <QVariantMap>
@@ -43,9 +44,10 @@ class BoardRefresh : public QObject {
   ~BoardRefresh() override;
 
   // Reloads the selected project's board, the open task and plan, then
-  // records the data version. Never fails; the future finishes when the
-  // refresh is done (also when its result was dropped as stale). Finishes at
-  // once without a database.
+  // records the data version. Never fails; the future finishes when a
+  // refresh that read after this call is done (also when its result was
+  // dropped as stale). Finishes at once without a database. While a refresh
+  // runs, every call shares the one refresh that starts after it.
   QFuture<void> refresh();
   // Observes the change signal (each arrival refreshes; an unusable signal
   // folder is logged once and left out) and starts the poll loop. The owner
@@ -91,6 +93,8 @@ class BoardRefresh : public QObject {
 
  private:
   struct Result;
+  QFuture<void> start();
+  void startWaiting();
   void finish(Result result, int number);
   void apply(LoadedBoard board);
   void scheduleRing(const std::string& cardId, std::chrono::milliseconds delay);
@@ -107,6 +111,9 @@ class BoardRefresh : public QObject {
   std::set<int64_t> previousActivityIDs_;
   int64_t lastDataVersion_ = -1;
 
+  bool running_ = false;
+  // The refresh asked for while one runs; it starts when that one ends.
+  std::shared_ptr<QPromise<void>> waiting_;
   int refreshCounter_ = 0;    // numbers handed to refreshes
   int installedRefresh_ = 0;  // number of the last refresh that installed or cleared a board
   uint64_t usageGeneration_ = 0;

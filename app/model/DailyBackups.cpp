@@ -23,7 +23,7 @@ QFuture<void> DailyBackups::runIfNeeded() const {
   const Platform& platform = model_.platform();
   const AppPaths paths = AppPaths::resolved(platform.application->environment());
   const std::string day = BackupRetention::dayName(platform.clock->now());
-  return QtConcurrent::run([database = model_.database(), folder = paths.backupsDirectory(), day] {
+  return QtConcurrent::run(&model_.backgroundPool(), [database = model_.database(), folder = paths.backupsDirectory(), day] {
     namespace fs = std::filesystem;
     std::error_code ignored;
     fs::create_directories(folder, ignored);

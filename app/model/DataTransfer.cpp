@@ -56,7 +56,7 @@ QFuture<int> DataTransfer::importTodos(const std::string& text) {
     }
     return {static_cast<int>(created.size()), firstError};
   };
-  return QtConcurrent::run(std::move(job))
+  return QtConcurrent::run(&model_.backgroundPool(), std::move(job))
       .then(&model_,
             [this](Outcome outcome) {
               if (outcome.second) model_.notices().reportWriteFailure(*outcome.second);
@@ -80,7 +80,7 @@ std::optional<std::string> DataTransfer::exportMarkdown() const {
 
 QFuture<std::optional<std::string>> DataTransfer::exportJSON() {
   if (!model_.database() || !model_.selectedProjectID()) return QtFuture::makeReadyFuture(std::optional<std::string>());
-  return QtConcurrent::run([database = model_.database(),
+  return QtConcurrent::run(&model_.backgroundPool(), [database = model_.database(),
                             project = *model_.selectedProjectID()]() -> std::optional<std::string> {
     try {
       return database->read([&](SQLite::Database& db) { return ProjectExport::json(db, project); });

@@ -27,7 +27,7 @@ QFuture<void> DemoScenes::loadDemoProjects() {
   // seeds its own at the fixed time.
   const Timestamp::Date at = model_.platform().clock->now();
   using Outcome = std::pair<std::optional<std::string>, std::optional<std::string>>;  // demo id, error
-  return QtConcurrent::run([database, at]() -> Outcome {
+  return QtConcurrent::run(&model_.backgroundPool(), [database, at]() -> Outcome {
            // A partial seed still shows what it wrote.
            std::optional<std::string> error = WriteFailure::attempt([&] { DemoProject::load(database, at); });
            std::optional<std::string> id;
@@ -58,7 +58,7 @@ QFuture<void> DemoScenes::removeDemoProjects() {
     model_.notices().reportNoDatabase();
     return QtFuture::makeReadyFuture();
   }
-  return QtConcurrent::run([database] {
+  return QtConcurrent::run(&model_.backgroundPool(), [database] {
            // The refresh shows whatever is left.
            return WriteFailure::attempt([&] { DemoProject::remove(*database); });
          })
@@ -77,7 +77,7 @@ QFuture<void> DemoScenes::stageOpenTask(const std::string& taskId) {
   if (!database) return QtFuture::makeReadyFuture();
   model_.resetDetailPrompt();
   model_.navigation().setOpenTaskID(taskId);
-  return QtConcurrent::run(
+  return QtConcurrent::run(&model_.backgroundPool(), 
              [database, taskId, you = model_.you(), at = model_.now()]() -> std::optional<TaskDetailVM> {
                try {
                  return DetailLoader::load(*database, taskId, you, at);

@@ -97,7 +97,7 @@ QFuture<void> GitSchedule::scan() {
   auto job = [writer, git = linker_, target, key, startedAt] {
     return linkCommits(*writer, git, target, key, startedAt);
   };
-  return QtConcurrent::run(job).then(this, [this](bool hadCommits) {
+  return QtConcurrent::run(&model_.backgroundPool(), job).then(this, [this](bool hadCommits) {
     if (!hadCommits) return QtFuture::makeReadyFuture();
     return model_.refresh();
   }).unwrap();
@@ -111,7 +111,7 @@ void GitSchedule::refreshBranch() {
     return;
   }
   const std::string project = model_.loaded()->project.id;
-  QtConcurrent::run([git = linker_, path = *repo] { return git.currentBranch(path); })
+  QtConcurrent::run(&model_.backgroundPool(), [git = linker_, path = *repo] { return git.currentBranch(path); })
       .then(this, [this, project](std::optional<std::string> branch) {
         // A read for a project that is no longer shown says nothing about this one.
         const auto& loaded = model_.loaded();

@@ -262,8 +262,8 @@ Outcome probe(const std::string& command, double timeoutSeconds) {
   return outcome;
 }
 
-QFuture<Outcome> run(const std::string& command, double timeoutSeconds) {
-  return QtConcurrent::run([command, timeoutSeconds] { return probe(command, timeoutSeconds); });
+QFuture<Outcome> run(QThreadPool& pool, const std::string& command, double timeoutSeconds) {
+  return QtConcurrent::run(&pool, [command, timeoutSeconds] { return probe(command, timeoutSeconds); });
 }
 
 }  // namespace tarnwick::HelperProbe

@@ -6,6 +6,7 @@
 #include <string>
 
 #include <QFuture>
+#include <QThreadPool>
 
 namespace tarnwick::HelperProbe {
 
@@ -24,7 +25,7 @@ struct Outcome {
 // folder removed. Never throws.
 Outcome probe(const std::string& command, double timeoutSeconds);
 
-// probe() on the thread pool; the future always ends with an outcome.
-QFuture<Outcome> run(const std::string& command, double timeoutSeconds);
+// probe() on `pool`; the future always ends with an outcome.
+QFuture<Outcome> run(QThreadPool& pool, const std::string& command, double timeoutSeconds);
 
 }  // namespace tarnwick::HelperProbe

@@ -13,6 +13,7 @@
 #include "model/bridge/ListRows.h"
 #include "core/Writer.h"
 #include "data/TarnwickDatabase.h"
+#include "loading/DisplayText.h"
 #include "model/platform/Platform.h"
 #include "model/TaskCreation.h"
 #include "model/StoreIfChanged.h"
@@ -88,7 +89,7 @@ QFuture<void> MenuLists::refresh() {
     }
     return lists;
   };
-  return QtConcurrent::run(read).then(this, [this](std::optional<MenuRead> lists) {
+  return QtConcurrent::run(&model_.backgroundPool(), read).then(this, [this](std::optional<MenuRead> lists) {
     if (!lists) return;
     setProjects(std::move(lists->projects));
     setInProgress(std::move(lists->inProgress));
@@ -118,7 +119,7 @@ QFuture<void> MenuLists::checkAgentNotifications() {
         return 0;
       }
     };
-    return QtConcurrent::run(newest).then(this, [this](int64_t id) {
+    return QtConcurrent::run(&model_.backgroundPool(), newest).then(this, [this](int64_t id) {
       if (notificationsPrimed_) return;
       lastNotifiedActivityID_ = id;
       notificationsPrimed_ = true;
@@ -138,7 +139,7 @@ QFuture<void> MenuLists::checkAgentNotifications() {
     }
     return events;
   };
-  return QtConcurrent::run(read).then(this, [this](AgentEvents events) {
+  return QtConcurrent::run(&model_.backgroundPool(), read).then(this, [this](AgentEvents events) {
     if (events.failed || events.rows.empty()) return;
     int64_t newest = lastNotifiedActivityID_;
     for (const Activity& row : events.rows) newest = std::max(newest, row.id.value_or(0));
@@ -151,7 +152,8 @@ QFuture<void> MenuLists::checkAgentNotifications() {
       if (row.id.value_or(0) <= seen) continue;
       auto name = events.names.find(row.actor);
       const std::string& who = name != events.names.end() ? name->second : row.actor;
-      platform.notifications->post(QStringLiteral("Tarnwick"), QString::fromStdString(who + " " + row.summary));
+      platform.notifications->post(QStringLiteral("Tarnwick"),
+                                   QString::fromStdString(DisplayText::isolated(who) + " " + row.summary));
     }
   });
 }

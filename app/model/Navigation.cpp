@@ -66,7 +66,7 @@ void Navigation::openTask(const std::string& id) {
   if (!database) return;
   resetDetailPrompt();
   openTaskID_ = id;
-  QtConcurrent::run([database, id, you = model_.you(), at = model_.now()]() -> std::optional<TaskDetailVM> {
+  QtConcurrent::run(&model_.backgroundPool(), [database, id, you = model_.you(), at = model_.now()]() -> std::optional<TaskDetailVM> {
     try {
       return DetailLoader::load(*database, id, you, at);
     } catch (const std::exception&) {
@@ -84,7 +84,7 @@ void Navigation::openPlan(const PlanSelection& selection) {
   const auto& database = model_.database();
   if (!database) return;
   openPlanSelection_ = selection;
-  QtConcurrent::run([database, selection, you = model_.you(), at = model_.now()] {
+  QtConcurrent::run(&model_.backgroundPool(), [database, selection, you = model_.you(), at = model_.now()] {
     return loadPlanPage(*database, selection, you, at);
   }).then(this, [this, selection](std::optional<PlanDetailVM> detail) {
     // A newer open (or a tab change) wins over this load.

@@ -45,7 +45,7 @@ QFuture<void> OverviewMetrics::load() {
   }
   const std::optional<std::string> project = model_.selectedProjectID();
   const OverviewRange range = range_;
-  return QtConcurrent::run([database, project, range, at = model_.now(),
+  return QtConcurrent::run(&model_.backgroundPool(), [database, project, range, at = model_.now(),
                             hook = loadHook_]() -> std::optional<OverviewData::Snapshot> {
            if (hook) hook(range);
            try {

@@ -94,7 +94,7 @@ QFuture<void> PaletteSearch::run() {
     return QtFuture::makeReadyFuture();
   }
   const QString query = query_;
-  return QtConcurrent::run([database, text = query.toStdString(), project = model_.selectedProjectID()] {
+  return QtConcurrent::run(&model_.backgroundPool(), [database, text = query.toStdString(), project = model_.selectedProjectID()] {
            try {
              return database->read([&](SQLite::Database& db) { return searchPalette(db, text, project); });
            } catch (const std::exception&) {

@@ -65,7 +65,7 @@ QFuture<NewProjectOutcome> ProjectEdits::create(const std::string& name, const s
         [&] { created = writer->createProject(trimmed, repoPath, std::nullopt, humanActorId); });
     return {std::move(created), std::move(error)};
   };
-  return QtConcurrent::run(std::move(job))
+  return QtConcurrent::run(&model_.backgroundPool(), std::move(job))
       .then(this,
             [this](Attempt attempt) -> QFuture<NewProjectOutcome> {
               auto& [result, error] = attempt;
@@ -102,7 +102,7 @@ QFuture<void> ProjectEdits::rename(const std::string& projectId, const std::stri
     emit renameResult(project, QString::fromStdString(WriteFailure::noDatabase(model_.notices().databaseProblem())));
     return QtFuture::makeReadyFuture();
   }
-  return QtConcurrent::run([writer = model_.writer(), projectId, trimmed] {
+  return QtConcurrent::run(&model_.backgroundPool(), [writer = model_.writer(), projectId, trimmed] {
            return WriteFailure::attempt([&] { writer->renameProject(projectId, trimmed, humanActorId); });
          })
       .then(this,
@@ -128,7 +128,7 @@ QFuture<void> ProjectEdits::remove(const std::string& projectId) {
       }
     }
   }
-  return QtConcurrent::run([writer = model_.writer(), projectId] {
+  return QtConcurrent::run(&model_.backgroundPool(), [writer = model_.writer(), projectId] {
            return WriteFailure::attempt([&] { writer->softDeleteProject(projectId, humanActorId); });
          })
       .then(this,
@@ -180,7 +180,7 @@ QFuture<std::optional<std::string>> editSelectedProject(AppModel& model, QObject
       return std::string(error.what());
     }
   };
-  return QtConcurrent::run(std::move(job))
+  return QtConcurrent::run(&model.backgroundPool(), std::move(job))
       .then(context,
             [&model](Result error) -> QFuture<Result> {
               if (error) return QtFuture::makeReadyFuture(error);
@@ -232,7 +232,7 @@ QFuture<void> retireSelectedProject(AppModel& model, ProjectEdits* edits,
     model.notices().reportNoDatabase();
     return QtFuture::makeReadyFuture();
   }
-  return QtConcurrent::run([writer = model.writer(), project = *project, write] {
+  return QtConcurrent::run(&model.backgroundPool(), [writer = model.writer(), project = *project, write] {
            return WriteFailure::attempt([&] { ((*writer).*write)(project, humanActorId); });
          })
       .then(edits,

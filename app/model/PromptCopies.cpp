@@ -51,7 +51,7 @@ void PromptCopies::copyPrompt(const std::string& taskId) { copyPromptOf(taskId, 
 
 void PromptCopies::copyPromptOf(const std::string& taskId, bool fromOpenTask) {
   if (!model_.database()) return;
-  QtConcurrent::run([database = model_.database(), taskId, you = model_.you(),
+  QtConcurrent::run(&model_.backgroundPool(), [database = model_.database(), taskId, you = model_.you(),
                      at = model_.now()]() -> std::optional<std::string> {
     try {
       std::optional<TaskDetailVM> detail = DetailLoader::load(*database, taskId, you, at);

@@ -94,7 +94,7 @@ QFuture<void> TaskActions::performMove(const std::string& id, TaskStatus status,
       if (project) writer->renormalizeColumn(*project, status, humanActorId);
     });
   };
-  return QtConcurrent::run(std::move(job))
+  return QtConcurrent::run(&model_.backgroundPool(), std::move(job))
       .then(&model_,
             [this](std::optional<std::string> error) {
               const bool busy = error && mentionsBusy(*error);
@@ -165,7 +165,7 @@ QFuture<void> TaskActions::writeThenRefresh(std::function<void(const Writer&)> w
     model_.notices().reportNoDatabase();
     return model_.refresh();
   }
-  return QtConcurrent::run([writer = model_.writer(), write = std::move(write)] {
+  return QtConcurrent::run(&model_.backgroundPool(), [writer = model_.writer(), write = std::move(write)] {
            return WriteFailure::attempt([&] { write(*writer); });
          })
       .then(&model_,

@@ -54,7 +54,7 @@ QFuture<std::optional<std::string>> TaskCreation::quickCreate(const std::string&
     });
     return {created, error};
   };
-  return QtConcurrent::run(std::move(job))
+  return QtConcurrent::run(&model_.backgroundPool(), std::move(job))
       .then(&model_,
             [this, projectId](Outcome outcome) {
               auto [created, error] = std::move(outcome);
@@ -81,7 +81,7 @@ QFuture<void> TaskCreation::attachImage(const QByteArray& data, const std::strin
     // On failure the file stays on disk without a row.
     return WriteFailure::attempt([&] { writer->addAttachment(taskId, *fileName); });
   };
-  return QtConcurrent::run(std::move(job))
+  return QtConcurrent::run(&model_.backgroundPool(), std::move(job))
       .then(&model_,
             [this](std::optional<std::string> error) {
               if (error) model_.notices().reportWriteFailure(*error);
@@ -112,7 +112,7 @@ QFuture<void> TaskCreation::createTask(const std::string& title, int priority, T
   if (!model_.selectedProjectID()) return QtFuture::makeReadyFuture();
   std::optional<TaskInput> input = sheetTask(title, priority, type, description, criteria, status);
   if (!input) return QtFuture::makeReadyFuture();
-  return QtConcurrent::run([writer = model_.writer(), projectId = *model_.selectedProjectID(),
+  return QtConcurrent::run(&model_.backgroundPool(), [writer = model_.writer(), projectId = *model_.selectedProjectID(),
                             item = std::move(*input)] {
            return WriteFailure::attempt([&] { writer->addTasks(projectId, {item}, humanActorId); });
          })
@@ -139,7 +139,7 @@ QFuture<void> TaskCreation::createBug(const std::string& title, BugSeverity seve
   BugInput bug(trimmed, severity);
   bug.priority = std::clamp<int64_t>(priority, 0, 3);
   if (!details.empty()) bug.actual = details;
-  return QtConcurrent::run([writer = model_.writer(), project = *model_.selectedProjectID(), bug] {
+  return QtConcurrent::run(&model_.backgroundPool(), [writer = model_.writer(), project = *model_.selectedProjectID(), bug] {
            return WriteFailure::attempt([&] { writer->reportBug(project, bug, humanActorId); });
          })
       .then(&model_,

@@ -68,7 +68,7 @@ QFuture<void> Trash::load() {
     return QtFuture::makeReadyFuture();
   }
   const RelativeTime time{model_.now(), UserCalendar::current()};
-  return QtConcurrent::run(
+  return QtConcurrent::run(&model_.backgroundPool(), 
              [database, selected = model_.selectedProjectID(), time]() -> std::optional<TrashLists> {
                try {
                  return database->read([&](SQLite::Database& db) { return readTrash(db, selected, time); });
@@ -86,7 +86,7 @@ QFuture<void> Trash::load() {
 QFuture<void> Trash::purgeExpired() {
   const auto& writer = model_.writer();
   if (model_.platform().application->underTestRunner() || !writer) return QtFuture::makeReadyFuture();
-  return QtConcurrent::run([writer] {
+  return QtConcurrent::run(&model_.backgroundPool(), [writer] {
            try {
              writer->purgeExpiredTrash(retentionDays);
            } catch (const std::exception&) {
@@ -114,7 +114,7 @@ QFuture<std::optional<std::string>> Trash::restoreProject(const std::string& pro
     });
     return {line, error};
   };
-  return QtConcurrent::run(std::move(job))
+  return QtConcurrent::run(&model_.backgroundPool(), std::move(job))
       .then(this,
             [this](std::pair<Result, Result> outcome) {
               if (outcome.second) model_.notices().reportWriteFailure(*outcome.second);
@@ -138,7 +138,7 @@ QFuture<void> Trash::changeTask(std::function<void(const Writer&)> write, bool p
     if (!writer) return std::nullopt;
     return WriteFailure::attempt([&] { write(*writer); });
   };
-  return QtConcurrent::run(std::move(job))
+  return QtConcurrent::run(&model_.backgroundPool(), std::move(job))
       .then(this,
             [this, purged](std::optional<std::string> error) {
               if (error) model_.notices().reportWriteFailure(*error);

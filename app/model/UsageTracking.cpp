@@ -51,7 +51,7 @@ QFuture<void> UsageTracking::loadSettings() {
   const auto& writer = model_.writer();
   if (!writer || !model_.database()) return QtFuture::makeReadyFuture();
   auto read = [writer] { return std::make_pair(settingIsOn(*writer, trackingKey), settingIsOn(*writer, promptedKey)); };
-  return QtConcurrent::run(read).then(this, [this](std::pair<bool, bool> values) {
+  return QtConcurrent::run(&model_.backgroundPool(), read).then(this, [this](std::pair<bool, bool> values) {
     const auto [tracking, asked] = values;
     setEnabled(tracking);
     if (tracking) {
@@ -69,7 +69,7 @@ void UsageTracking::answerPrompt(bool enable) {
     setTracking(enable);
     return;
   }
-  QtConcurrent::run([writer] { return storeSetting(writer, promptedKey, "1"); })
+  QtConcurrent::run(&model_.backgroundPool(), [writer] { return storeSetting(writer, promptedKey, "1"); })
       .then(this, [this, enable](std::optional<std::string> error) {
         if (error) model_.notices().reportWriteFailure(*error);
         setTracking(enable);
@@ -91,7 +91,7 @@ QFuture<void> UsageTracking::setTracking(bool on) {
     apply();
     return QtFuture::makeReadyFuture();
   }
-  return QtConcurrent::run([writer, on] { return storeSetting(writer, trackingKey, on ? "1" : "0"); })
+  return QtConcurrent::run(&model_.backgroundPool(), [writer, on] { return storeSetting(writer, trackingKey, on ? "1" : "0"); })
       .then(this, [this, apply](std::optional<std::string> error) {
         if (error) model_.notices().reportWriteFailure(*error);
         apply();
@@ -125,7 +125,7 @@ void UsageTracking::scan() {
       // Silent: the next tick or activation tries again.
     }
   };
-  QtConcurrent::run(import).then(this, [this] {
+  QtConcurrent::run(&model_.backgroundPool(), import).then(this, [this] {
     scanInFlight_ = false;
     setLastScan(model_.platform().clock->now());
     model_.boardRefresh().bumpUsageGeneration();
@@ -142,7 +142,7 @@ void UsageTracking::rescan() {
     } catch (const std::exception&) {
     }
   };
-  QtConcurrent::run(reset).then(this, [this] {
+  QtConcurrent::run(&model_.backgroundPool(), reset).then(this, [this] {
     model_.boardRefresh().bumpUsageGeneration();
     scan();
   });

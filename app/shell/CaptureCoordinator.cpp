@@ -182,7 +182,7 @@ void CaptureCoordinator::seed(Next next) {
     next();
     return;
   }
-  QtConcurrent::run([database]() -> std::optional<std::string> {
+  QtConcurrent::run(&model_->backgroundPool(), [database]() -> std::optional<std::string> {
     try {
       DemoProject::load(database, CaptureConfig::fixedNow());
     } catch (const std::exception&) {
@@ -223,7 +223,7 @@ void CaptureCoordinator::route(Next next) {
     model_->captureConnect(staging->states, staging->highlight);
     next();
   } else if (scene == "board-planned") {
-    QtConcurrent::run(
+    QtConcurrent::run(&model_->backgroundPool(), 
         [database = model_->database()] { return preparePlannedState(database, CaptureConfig::fixedNow()); })
         .then(this, [this, next](std::optional<std::string> projectId) {
           model_->select(BoardTab::board);
@@ -256,7 +256,7 @@ void CaptureCoordinator::route(Next next) {
 }
 
 void CaptureCoordinator::openTaskAndGo(std::string key, Next next) {
-  QtConcurrent::run([database = model_->database(), key = std::move(key)] { return CaptureConfig::taskID(database, key); })
+  QtConcurrent::run(&model_->backgroundPool(), [database = model_->database(), key = std::move(key)] { return CaptureConfig::taskID(database, key); })
       .then(this, [this, next](std::optional<std::string> taskId) {
         if (!taskId) {
           next();

@@ -11,10 +11,12 @@
 
 namespace tarnwick::QuickQuit {
 
-void leave(int status) {
+void leave(int status, QThreadPool* background) {
   for (QWindow* window : QGuiApplication::topLevelWindows()) window->hide();
   // The X server sees the windows go before anything is waited for.
   QGuiApplication::sync();
+  // Writes in flight reach the database before the process ends.
+  if (background) background->waitForDone();
   QThreadPool::globalInstance()->waitForDone();
   QSettings().sync();
   std::fflush(nullptr);

@@ -9,9 +9,12 @@
 // write is committed when its call returns, and SQLite recovers its
 // write-ahead log on the next open; the change-signal socket left behind is
 // removed by the next sender, as any dead observer's is.
+class QThreadPool;
+
 namespace tarnwick::QuickQuit {
 
 // Settles the above and ends the process with `status`. Never returns.
-[[noreturn]] void leave(int status);
+// `background` is the model's pool (null without a model): its jobs end too.
+[[noreturn]] void leave(int status, QThreadPool* background);
 
 }  // namespace tarnwick::QuickQuit

@@ -10,6 +10,8 @@
 #include <QPalette>
 #include <QPixmap>
 
+#include "loading/DisplayText.h"
+
 
 namespace tarnwick {
 
@@ -34,7 +36,8 @@ TrayMenu::TrayMenu(QObject* parent) : QObject(parent) { rebuild({}); }
 TrayMenu::~TrayMenu() = default;
 
 QString TrayMenu::rowText(const MenuTaskVM& task) {
-  return actionText(QString::fromStdString(task.key) + QStringLiteral("  ") + QString::fromStdString(task.title));
+  return actionText(QString::fromStdString(task.key) + QStringLiteral("  ") +
+                    QString::fromStdString(DisplayText::isolated(task.title)));
 }
 
 QString TrayMenu::actionText(QString text) {

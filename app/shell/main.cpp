@@ -31,6 +31,7 @@
 #include "shell/StartUp.h"
 #include "shell/TarnwickApp.h"
 #include "shell/TrayHost.h"
+#include "model/AppModel.h"
 #include "model/platform/Platform.h"
 
 Q_IMPORT_QML_PLUGIN(TarnwickPlugin)
@@ -130,8 +131,9 @@ int main(int argc, char** argv) {
     status = QApplication::exec();
     // Capture mode tears down in order (its evidence copy is removed then);
     // a person's quit does not wait for the scene to be taken apart.
-    if (!capture) QuickQuit::leave(status);
-    // Background reads and writes finish before the model and database go.
+    if (!capture) QuickQuit::leave(status, app.model() ? &app.model()->backgroundPool() : nullptr);
+    // Background reads and writes finish before the model and database go
+    // (the model's own pool waits as the model goes).
     QThreadPool::globalInstance()->waitForDone();
   }
   return status;

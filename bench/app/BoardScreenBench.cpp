@@ -2,8 +2,13 @@
 // one card changed lanes to the four lane models; and, in the whole shell
 // showing a 1,000-card board offscreen, a card dropped onto another lane's
 // first card until the window has drawn it there (the drop's write, the
-// refresh, the lanes' apply and the frame).
+// refresh, the lanes' apply and the frame); and an agent's write from another
+// thread (the helper's Writer call and its change signal) until the window
+// has drawn the new title: write to pixel, with its median and 99th
+// percentile as counters.
+#include <algorithm>
 #include <functional>
+#include <thread>
 #include <memory>
 
 #include <QApplication>
@@ -201,6 +206,84 @@ BENCHMARK(BM_DropThroughTheWriterToTheRepaintedWindow)
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime()
     ->Iterations(20);
+
+// The title text drawn by the first card of `lane`, and that card's task id.
+std::pair<QString, QString> firstCardTitle(QQuickItem* lane) {
+  const std::vector<QQuickItem*> cards = cardsOf(lane);
+  if (cards.empty()) return {};
+  QQuickItem* title = itemNamed(cards.front(), QStringLiteral("cardTitle"));
+  return {cards.front()->property("taskId").toString(), title ? title->property("text").toString() : QString()};
+}
+
+void BM_AgentWriteToPixel(benchmark::State& state) {
+  DesktopApplicationState application;
+  SystemClock clock;
+  StartUpResult startUp;
+  // A file of its own: the drop benchmark may have filled the default one.
+  startUp.database =
+      TarnwickDatabase::open(std::filesystem::path(getenv("TARNWICK_SUPPORT_DIR")) / "agent-write.sqlite");
+  auto agentWriter = std::make_shared<Writer>(startUp.database);
+  bench::fillStoredBoard(*agentWriter);
+  TarnwickApp::Services services;
+  services.platform.clock = &clock;
+  services.platform.application = &application;
+  auto app = std::make_unique<TarnwickApp>(std::move(startUp), services);
+  if (!app->load()) return state.SkipWithError("the windows did not load");
+  QQuickWindow* window = app->mainWindow();
+  int frames = 0;
+  QObject::connect(window, &QQuickWindow::frameSwapped, [&] { ++frames; });
+  if (!bench::waitFor([&] { return window->isExposed() && frames > 0; }, 20000))
+    return state.SkipWithError("the window never drew");
+  QQuickItem* todo = nullptr;
+  const bool filled = bench::waitFor(
+      [&] {
+        todo = itemNamed(window->contentItem(), QStringLiteral("lane_todo"));
+        return todo && laneCount(todo) == kTodo && !cardsOf(todo).empty();
+      },
+      60000);
+  if (!filled) return state.SkipWithError("the lanes never showed the board's cards");
+  bench::waitFor([] { return false; }, 1000);
+
+  std::vector<double> times;
+  int turn = 0;
+  for (auto _ : state) {
+    const QString id = firstCardTitle(todo).first;
+    if (id.isEmpty()) return state.SkipWithError("the Todo lane shows no card");
+    const QString title = QStringLiteral("Retitled by an agent, turn %1").arg(++turn);
+    bool drawn = false;
+    QElapsedTimer timer;
+    const QMetaObject::Connection swapped = QObject::connect(window, &QQuickWindow::frameSwapped, [&] {
+      if (drawn) return;
+      const auto [shownId, shown] = firstCardTitle(todo);
+      if (shownId == id && shown == title) {
+        drawn = true;
+        const double seconds = static_cast<double>(timer.nsecsElapsed()) / 1e9;
+        times.push_back(seconds);
+        state.SetIterationTime(seconds);
+      }
+    });
+    // The agent writes from elsewhere: this thread only waits for the frame.
+    timer.start();
+    std::thread agent([agentWriter, taskId = id.toStdString(), text = title.toStdString()] {
+      TaskUpdate update;
+      update.title = text;
+      agentWriter->updateTask(taskId, update, "claude_code");
+    });
+    const bool ok = bench::waitFor([&] { return drawn; }, 10000);
+    agent.join();
+    QObject::disconnect(swapped);
+    if (!ok) return state.SkipWithError("the new title was never drawn");
+    bench::waitFor([] { return false; }, 300);
+  }
+  std::sort(times.begin(), times.end());
+  if (!times.empty()) {
+    state.counters["median_ms"] = times[times.size() / 2] * 1000;
+    state.counters["p99_ms"] = times[std::min(times.size() - 1, times.size() * 99 / 100)] * 1000;
+    state.counters["max_ms"] = times.back() * 1000;
+  }
+  window->hide();
+}
+BENCHMARK(BM_AgentWriteToPixel)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(100);
 
 }  // namespace
 }  // namespace tarnwick

@@ -3,6 +3,7 @@
 
 #include <SQLiteCpp/SQLiteCpp.h>
 
+#include "core/BlankText.h"
 #include "core/Text.h"
 #include "core/Writer.h"
 #include "data/Queries.h"
@@ -32,7 +33,7 @@ void Writer::ensureAgent(const std::string& id, const std::string& displayName, 
 
 void Writer::renameAgent(const std::string& id, const std::string& displayName) const {
   const std::string name = Text::trimmed(displayName);
-  if (name.empty()) return;
+  if (Text::isBlank(name)) return;
   transactAndPost([&](SQLite::Database& db) {
     Statements::setAgentDisplayName(db, id, name);
   });

@@ -6,6 +6,7 @@
 #include "core/PathNormalizer.h"
 #include "core/PrefixGenerator.h"
 #include "core/TaskKey.h"
+#include "core/BlankText.h"
 #include "core/Text.h"
 #include "core/Writer.h"
 #include "data/ActivityLog.h"
@@ -65,7 +66,8 @@ CreateProjectResult Writer::createProject(const std::string& name, const std::op
   if (repoPath && !repoPath->empty()) folder = PathNormalizer::normalize(*repoPath);
   refuseRootFolder(folder);
   const std::string trimmedName = Text::trimmed(name);
-  if (trimmedName.empty()) throw TarnwickError::invalidArgument("A project needs a name.");
+  // A name that shows nothing is no name.
+  if (Text::isBlank(trimmedName)) throw TarnwickError::invalidArgument("A project needs a name.");
 
   auto result = transact([&](SQLite::Database& db) -> CreateProjectResult {
     if (folder) {
@@ -122,7 +124,7 @@ Project Writer::renameProjectPrefix(const std::string& projectId, const std::str
 
 void Writer::renameProject(const std::string& projectId, const std::string& name, const std::string& actor) const {
   const std::string trimmedName = Text::trimmed(name);
-  if (trimmedName.empty()) return;
+  if (Text::isBlank(trimmedName)) return;
   const std::string now = clock();
   transactAndPost([&](SQLite::Database& db) {
     auto project = Queries::project(db, projectId);

@@ -4,6 +4,7 @@
 #include <unicode/utf8.h>
 
 #include "core/GraphemeText.h"
+#include "core/BlankText.h"
 #include "core/Text.h"
 
 namespace tarnwick::AgentIdentifier {
@@ -57,7 +58,7 @@ AgentIdentity identify(const std::string& clientName) {
   }
   std::string slug = slugify(clientName);
   return AgentIdentity{slug.empty() ? "agent" : slug,
-                       clientName.empty() ? "Agent" : clientName,
+                       Text::isBlank(clientName) ? "Agent" : clientName,
                        deriveInitials(clientName),
                        std::string(otherHues[0]),
                        clientName,

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/TarnwickError.h"
+#include "core/BlankText.h"
 #include "core/Text.h"
 
 namespace tarnwick {
@@ -19,7 +20,9 @@ const json* ToolArgs::value(const std::string& key) const {
 
 bool ToolArgs::contains(const std::string& key) const { return value(key) != nullptr; }
 
-bool ToolArgs::isBlank(const std::string& text) { return Text::trimmed(text).empty(); }
+// Text that shows nothing (zero-width or format characters alone) counts as
+// missing, as empty text does.
+bool ToolArgs::isBlank(const std::string& text) { return Text::isBlank(text); }
 
 std::string ToolArgs::lowercasedAscii(std::string text) {
   for (char& c : text) {

@@ -1,3 +1,4 @@
+#include "core/BlankText.h"
 #include "core/Text.h"
 
 #include <gtest/gtest.h>
@@ -17,6 +18,27 @@ TEST(TextTest, TrimmedRemovesUnicodeBlanksAtBothEndsOnly) {
       {"\xFF x \xFE", "\xFF x \xFE"},  // bad bytes stop the trim rather than being cut
   };
   for (const auto& [text, expected] : cases) EXPECT_EQ(Text::trimmed(text), expected) << text;
+}
+
+TEST(TextTest, BlankIsTextThatShowsNothing) {
+  const std::vector<std::pair<std::string, bool>> cases = {
+      {"", true},
+      {" \t\n\u3000", true},
+      {"\u200B", true},                       // zero-width space
+      {"\u200D\u200C", true},                // joiners
+      {"\uFEFF", true},                       // byte-order mark
+      {"\u202E", true},                       // right-to-left override alone
+      {"\u2066\u2069\u200E\u200F", true},  // isolates and marks
+      {"\u3164\u115F\uFE0F", true},         // fillers, a variation selector
+      {"\u00AD", true},                       // soft hyphen
+      {"\u202Eevil", false},
+      {"\u200Bx\u200B", false},
+      {"\u0645", false},       // an Arabic letter
+      {"\u0301", false},       // a lone combining mark still draws
+      {"\xFF", false},         // bad bytes draw a replacement mark
+      {"\U0001F600", false},   // an emoji
+  };
+  for (const auto& [text, blank] : cases) EXPECT_EQ(Text::isBlank(text), blank) << text;
 }
 
 TEST(TextTest, CaseMappingIsFullUnicode) {

@@ -46,8 +46,10 @@ TEST_F(WriterAgentsIT, ABuiltInAgentDeletedByThePersonComesBackOnEnsure) {
 
 TEST_F(WriterAgentsIT, RenameTrimsAndIgnoresBlankNames) {
   const Agent before = *agent("cursor");
-  writer.renameAgent("cursor", "  \n ");
-  EXPECT_EQ(agent("cursor"), before);
+  for (const std::string blank : {"  \n ", "\u200B", "\u202E", "\uFEFF\u200D"}) {
+    writer.renameAgent("cursor", blank);
+    EXPECT_EQ(agent("cursor"), before);
+  }
   writer.renameAgent("cursor", "  My Cursor ");
   EXPECT_EQ(agent("cursor")->displayName, "My Cursor");
   EXPECT_EQ(agent("cursor")->initials, before.initials);

@@ -64,8 +64,11 @@ TEST_F(WriterProjectsIT, CreateStoresTheTrimmedProjectAndOneActivityRow) {
 }
 
 TEST_F(WriterProjectsIT, CreateRejectsABlankNameAndWritesNothing) {
-  expectArgumentError([&] { writer.createProject(" \t\n", std::nullopt, std::nullopt, "human"); },
-                      "A project needs a name.");
+  // Empty, white space, and names that show nothing: the same refusal.
+  for (const std::string name : {"", " \t\n", "\u200B", "\u200D\uFEFF", "\u202E", " \u200B\u2066 "}) {
+    expectArgumentError([&] { writer.createProject(name, std::nullopt, std::nullopt, "human"); },
+                        "A project needs a name.");
+  }
   EXPECT_EQ(count("SELECT COUNT(*) FROM projects"), 0);
   EXPECT_EQ(count("SELECT COUNT(*) FROM activity"), 0);
 }
@@ -170,8 +173,10 @@ TEST_F(WriterProjectsIT, RenamePrefixRefusals) {
 
 TEST_F(WriterProjectsIT, RenameTrimsAndIgnoresBlankNames) {
   const Project p = create("Tarnwick");
-  writer.renameProject(p.id, "   ", "human");
-  EXPECT_EQ(project(p.id)->name, "Tarnwick");
+  for (const std::string blank : {"   ", "\u200B", "\u202E\u200D"}) {
+    writer.renameProject(p.id, blank, "human");
+    EXPECT_EQ(project(p.id)->name, "Tarnwick");
+  }
   writer.renameProject(p.id, "  Norvel\n", "cursor");
   EXPECT_EQ(project(p.id)->name, "Norvel");
   EXPECT_EQ(project(p.id)->updatedBy, "cursor");

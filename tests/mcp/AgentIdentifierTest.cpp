@@ -30,6 +30,12 @@ TEST(AgentIdentifier, OtherClientsBecomeNewAgents) {
   EXPECT_EQ(AgentIdentifier::identify("Zed Editor"),
             (AgentIdentity{"zed_editor", "Zed Editor", "ZE", "#8A6A12", "Zed Editor", false}));
   EXPECT_EQ(AgentIdentifier::identify(""), (AgentIdentity{"agent", "Agent", "", "#8A6A12", "", false}));
+  // A name that shows nothing is named as an empty one is.
+  for (const std::string invisible : {"\u200B", "\u200D\uFEFF", "\u202E"}) {
+    const AgentIdentity identity = AgentIdentifier::identify(invisible);
+    EXPECT_EQ(identity.id, "agent") << invisible;
+    EXPECT_EQ(identity.displayName, "Agent") << invisible;
+  }
   EXPECT_EQ(AgentIdentifier::identify("!?-"), (AgentIdentity{"agent", "!?-", "", "#8A6A12", "!?-", false}));
   // The probe's name in another letter case is an ordinary client.
   EXPECT_EQ(AgentIdentifier::identify("Tarnwick-App-Test").id, "tarnwick_app_test");

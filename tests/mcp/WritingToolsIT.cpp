@@ -39,6 +39,7 @@ TEST_F(WritingToolsIT, CreateProjectFromTheWorkingFolderOrAnArgument) {
   EXPECT_EQ(loose.payload["created"], true);
 
   EXPECT_EQ(errorOf("create_project", {{"name", "  "}}, inFolder), "The \"name\" argument is required.");
+  EXPECT_EQ(errorOf("create_project", {{"name", "\u200B\u202E"}}, inFolder), "The \"name\" argument is required.");
   EXPECT_EQ(errorOf("create_project", json::object(), inFolder), "The \"name\" argument is required.");
 }
 

@@ -10,7 +10,11 @@
 #include "model/BoardTab.h"
 #include "model/bridge/KeyedListModel.h"
 
+#include <atomic>
 #include <future>
+#include <thread>
+
+#include "data/DatabaseChangeNotifier.h"
 
 #include <QUndoStack>
 
@@ -177,30 +181,65 @@ TEST_F(ModelTest, ARowCommittedJustAfterTheSnapshotShowsAfterTheNextPoll) {
   ASSERT_TRUE(waitUntil([&] { return boardHolds("Behind the snapshot"); }));
 }
 
-TEST_F(ModelTest, AnOlderRefreshFinishingLastIsNeverInstalled) {
+TEST_F(ModelTest, ARefreshAskedWhileOneRunsReadsAfterItAndNeverBeside) {
   const std::string p = project("Tarn", "TW");
   task(p, "One");
   AppModel& m = makeModel();
   std::promise<void> release;
   std::shared_future<void> latch = release.get_future().share();
-  m.boardRefresh().setBoardLoadHook([latch](int number) {
+  std::atomic<int> reading{0};
+  std::atomic<int> mostAtOnce{0};
+  m.boardRefresh().setBoardLoadHook([&, latch](int number) {
+    const int now = ++reading;
+    mostAtOnce = std::max(mostAtOnce.load(), now);
     if (number == 1) latch.wait();
+    --reading;
   });
   QFuture<void> first = m.refresh();
-  QTest::qWait(20);
+  ASSERT_TRUE(waitUntil([&] { return reading.load() == 1; }));
   task(p, "Two");
   QFuture<void> second = m.refresh();
-  ASSERT_TRUE(finished(second));
-  ASSERT_TRUE(boardHolds("Two"));
-  const int64_t version = m.boardRefresh().lastDataVersion();
+  QTest::qWait(50);
+  // The second waits for the first: it has not read yet.
+  EXPECT_FALSE(second.isFinished());
+  EXPECT_FALSE(boardHolds("Two"));
 
-  QSignalSpy loaded(&m, &AppModel::loadedChanged);
   release.set_value();
-  ASSERT_TRUE(finished(first));
-  QCoreApplication::processEvents();
-  EXPECT_EQ(loaded.count(), 0);
+  ASSERT_TRUE(finished(second));
+  EXPECT_TRUE(first.isFinished());
   EXPECT_TRUE(boardHolds("Two"));
-  EXPECT_EQ(m.boardRefresh().lastDataVersion(), version);
+  EXPECT_EQ(mostAtOnce.load(), 1);
+}
+
+TEST_F(ModelTest, AFloodOfChangeSignalsCostsABoundedNumberOfReadsAndShowsTheLastWrite) {
+  const std::string p = project("Tarn", "TW");
+  const std::string id = task(p, "Title 0");
+  AppModel& m = makeModel(/*liveUpdates=*/true);
+  refreshed();
+  QTest::qWait(100);  // the fixture's own change signals
+  std::atomic<int> reads{0};
+  m.boardRefresh().setBoardLoadHook([&](int) {
+    ++reads;
+    // A slow read, so that signals pile up behind it.
+    std::this_thread::sleep_for(20ms);
+  });
+  // Real datagrams into the change folder, each after a real write, far
+  // faster than one read.
+  constexpr int writes = 300;
+  for (int i = 1; i <= writes; ++i) {
+    TaskUpdate rename;
+    rename.title = "Title " + std::to_string(i);
+    writer->updateTask(id, rename, "human");
+    for (int extra = 0; extra < 5; ++extra) DatabaseChangeNotifier::postChange();
+    if (i % 50 == 0) QCoreApplication::processEvents();
+  }
+  ASSERT_TRUE(waitUntil([&] { return boardHolds("Title " + std::to_string(writes)); }));
+  QTest::qWait(200);
+  const int total = reads.load();
+  // Every processEvents() above may start at most one read and let one wait;
+  // without coalescing each of the ~1,800 signals would read.
+  EXPECT_LE(total, 2 * (writes / 50) + 4);
+  EXPECT_TRUE(boardHolds("Title " + std::to_string(writes)));
 }
 
 TEST_F(ModelTest, SwitchingProjectsClearsUndoAndLoadsTheOtherBoardOnce) {

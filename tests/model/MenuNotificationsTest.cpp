@@ -57,6 +57,18 @@ TEST_F(MenuNotificationsTest, ArchivedProjectsTaskKeepsItsNumberWithoutPrefixNam
   EXPECT_EQ(model().creation().lastQuickAddProjectID(), open.id);
 }
 
+TEST_F(MenuNotificationsTest, ARightToLeftAgentNameStaysInsideItsIsolate) {
+  QSettings().setValue("notificationsEnabled", true);
+  const Project p = project("Tarnwick", "TW");
+  auto all = tasks(p, 2);
+  writer_.renameAgent("claude_code", "\u202Eevil");
+  ASSERT_TRUE(finish(model().checkAgentNotifications()));
+  setStatus(all[1], TaskStatus::done, "claude_code");
+  ASSERT_TRUE(finish(model().checkAgentNotifications()));
+  ASSERT_EQ(notifications_.posted.size(), 1u);
+  EXPECT_EQ(notifications_.posted[0].body, QString::fromUtf8("\u2068\u202Eevil\u2069 completed TW-2"));
+}
+
 TEST_F(MenuNotificationsTest, AgentCompletionsNotifyOnceInTwentiesAndNeverWhileActive) {
   QSettings().setValue("notificationsEnabled", true);
   const Project p = project("Tarnwick", "TW");
@@ -73,7 +85,8 @@ TEST_F(MenuNotificationsTest, AgentCompletionsNotifyOnceInTwentiesAndNeverWhileA
   ASSERT_TRUE(finish(model().checkAgentNotifications()));
   ASSERT_EQ(notifications_.posted.size(), 1u);
   EXPECT_EQ(notifications_.posted[0].title, "Tarnwick");
-  EXPECT_EQ(notifications_.posted[0].body, "Claude Code completed TW-3");
+  // The agent's name is a directional isolate inside our sentence.
+  EXPECT_EQ(notifications_.posted[0].body, "\u2068Claude Code\u2069 completed TW-3");
 
   notifications_.posted.clear();
   for (int i = 5; i < 30; ++i) setStatus(all[i], TaskStatus::done, "codex");

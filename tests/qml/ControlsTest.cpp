@@ -136,7 +136,7 @@ TEST(Chips, TextsArePlainAndPathsShort) {
       PathChip { objectName: "empty"; path: "///" }
       StatusPill { objectName: "bare"; text: "Todo" }
       StatusPill { objectName: "hued"; text: "In progress"; hueHex: "#2F9BD6" }
-      WorkingIndicator { objectName: "working"; actorName: "Cursor" }
+      WorkingIndicator { objectName: "working"; text: "Cursor is working on this" }
     })");
   ASSERT_TRUE(root);
   auto textOf = [&](const char* name) {

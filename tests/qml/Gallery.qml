@@ -72,7 +72,7 @@ Rectangle {
                 StatusPill { text: "Todo" }
                 StatusPill { text: "In progress"; hueHex: "#2F9BD6" }
                 StatusPill { text: "Review"; hueHex: "6E52CC" }
-                WorkingIndicator { actorName: "Claude Code"; hue: ActorPalette.claudeCode; anchors.verticalCenter: parent.verticalCenter }
+                WorkingIndicator { text: "\u2068Claude Code\u2069 is working on this"; hue: ActorPalette.claudeCode; anchors.verticalCenter: parent.verticalCenter }
             }
 
             Caption { text: "Avatars and glyphs" }

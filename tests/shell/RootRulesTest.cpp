@@ -130,13 +130,17 @@ TEST(SceneRules, ClosingQuitsUnlessATrayCanReopen) {
 
 TEST(TrayMenu, RowTextAndDotColour) {
   MenuTaskVM task{"id", "TW-45", "Fix login", "Tarnwick", "6A717C"};
-  EXPECT_EQ(TrayMenu::rowText(task), QStringLiteral("TW-45  Fix login"));
+  // The title is a directional isolate: a right-to-left override in it
+  // never reorders the key.
+  EXPECT_EQ(TrayMenu::rowText(task), QString::fromUtf8("TW-45  \u2068Fix login\u2069"));
+  MenuTaskVM reversed{"id", "TW-44", "\u202Eevil", "Tarnwick", ""};
+  EXPECT_EQ(TrayMenu::rowText(reversed), QString::fromUtf8("TW-44  \u2068\u202Eevil\u2069"));
   // Stored text shows as written: no mnemonic, no shortcut column, one line.
   MenuTaskVM marked{"id", "TW-46", "R&D\tnotes\n<b>x</b>", "Tarnwick", ""};
-  EXPECT_EQ(TrayMenu::rowText(marked), QStringLiteral("TW-46  R&&D notes <b>x</b>"));
+  EXPECT_EQ(TrayMenu::rowText(marked), QString::fromUtf8("TW-46  \u2068R&&D notes <b>x</b>\u2069"));
   MenuTaskVM longer{"id", "TW-47", std::string(100000, 'a'), "Tarnwick", ""};
-  EXPECT_EQ(TrayMenu::rowText(longer), QStringLiteral("TW-47  ") + QString(TrayMenu::maxRowCharacters - 7, 'a') +
-                                             QChar(0x2026));
+  EXPECT_EQ(TrayMenu::rowText(longer), QStringLiteral("TW-47  ") + QChar(0x2068) +
+                                           QString(TrayMenu::maxRowCharacters - 8, 'a') + QChar(0x2026));
 
   const QColor fallback(1, 2, 3);
   EXPECT_EQ(TrayMenu::dotColor("6A717C", fallback), QColor(0x6A, 0x71, 0x7C));

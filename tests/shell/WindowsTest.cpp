@@ -127,7 +127,8 @@ TEST_F(WindowsTest, TheTrayMenuListsTasksInProgress) {
 
   shell.model()->menus().setInProgress({MenuTaskVM{"t1", "TW-45", "Fix login", "Alpha", "#6A717C"},
                                     MenuTaskVM{"t2", "TW-46", "Docs", "Alpha", "xyz"}});
-  EXPECT_EQ(actionTexts(menu), (QStringList{"TW-45  Fix login", "TW-46  Docs", "—", "Quick add…",
+  EXPECT_EQ(actionTexts(menu), (QStringList{QString::fromUtf8("TW-45  \u2068Fix login\u2069"),
+                                            QString::fromUtf8("TW-46  \u2068Docs\u2069"), "—", "Quick add…",
                                             "Open Tarnwick", "—", "Quit Tarnwick"}));
   const QImage dot = menu->actions()[0]->icon().pixmap(16, 16).toImage();
   EXPECT_EQ(dot.pixelColor(8, 8), QColor(0x6A, 0x71, 0x7C));

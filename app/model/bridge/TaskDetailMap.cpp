@@ -4,6 +4,7 @@
 #include <QVariantList>
 #include <QVariantMap>
 
+#include "loading/DisplayText.h"
 #include "model/bridge/VariantValues.h"
 #include "model/components/ComponentVariants.h"
 
@@ -48,6 +49,7 @@ QVariant from(const std::optional<TaskDetailVM>& detail) {
   for (const HistoryItemVM& item : detail->history) {
     history.push_back(QVariantMap{{QStringLiteral("id"), QVariant::fromValue<qint64>(item.id)},
                                   {QStringLiteral("actor"), VariantValues::actor(item.actor)},
+                                  {QStringLiteral("actorText"), text(DisplayText::isolated(item.actor.displayName))},
                                   {QStringLiteral("text"), text(item.text)},
                                   {QStringLiteral("timeText"), text(item.timeText)}});
   }

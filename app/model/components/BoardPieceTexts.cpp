@@ -1,5 +1,7 @@
 #include "model/components/BoardPieceTexts.h"
 
+#include "loading/DisplayText.h"
+
 #include <algorithm>
 
 namespace tarnwick::BoardPieceTexts {
@@ -31,7 +33,7 @@ std::vector<double> closedSegmentWidths(const std::vector<int>& counts, double w
 }
 
 std::string legendText(const ClosedThisWeekVM::Segment& segment) {
-  return segment.actor.displayName + " " + std::to_string(segment.count);
+  return DisplayText::isolated(segment.actor.displayName) + " " + std::to_string(segment.count);
 }
 
 }  // namespace tarnwick::BoardPieceTexts

@@ -22,7 +22,8 @@ int closedTotal(const ClosedThisWeekVM& closed);
 // proportion to the counts, so the segments fill the bar exactly.
 std::vector<double> closedSegmentWidths(const std::vector<int>& counts, double width);
 
-// A legend entry: the actor's name, a blank and the count ("Claude Code 3").
+// A legend entry: the actor's name as a directional isolate, a blank and the
+// count ("Claude Code 3").
 std::string legendText(const ClosedThisWeekVM::Segment& segment);
 
 }  // namespace tarnwick::BoardPieceTexts

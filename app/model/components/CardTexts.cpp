@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "core/Text.h"
+#include "loading/DisplayText.h"
 
 namespace tarnwick::CardTexts {
 
@@ -15,6 +16,10 @@ std::string filesText(int filesCount) {
 }
 
 std::string accessibilityLabel(const TaskCardVM& card) { return card.key + ", " + card.title; }
+
+std::string workingLine(const TaskCardVM& card) {
+  return DisplayText::isolated(card.actor.displayName) + " is working on this";
+}
 
 std::string accessibilityValue(const TaskCardVM& card) {
   std::vector<std::string> parts{card.priorityLabel};

@@ -13,6 +13,9 @@ bool showsSeverity(const TaskCardVM& card);
 // "12 files" (the word stays plural, also for one file); empty for none.
 std::string filesText(int filesCount);
 
+// "<actor> is working on this", the actor's name isolated.
+std::string workingLine(const TaskCardVM& card);
+
 // The accessibility label: "TW-45, Fix login".
 std::string accessibilityLabel(const TaskCardVM& card);
 

@@ -1,5 +1,6 @@
 #include "model/components/ComponentVariants.h"
 
+#include "loading/DisplayText.h"
 #include "model/components/BoardPieceTexts.h"
 #include "model/components/CardTexts.h"
 #include "model/components/PropertyRows.h"
@@ -55,6 +56,7 @@ QVariantMap card(const TaskCardVM& card) {
           {QStringLiteral("status"), q(std::string(toText(card.status)))},
           {QStringLiteral("isDone"), card.status == TaskStatus::done},
           {QStringLiteral("isWorking"), card.isWorking},
+          {QStringLiteral("workingText"), q(CardTexts::workingLine(card))},
           {QStringLiteral("blocked"), card.blocked},
           {QStringLiteral("usageText"), q(card.usageText)},
           {QStringLiteral("accessibleName"), q(CardTexts::accessibilityLabel(card))},
@@ -75,6 +77,7 @@ QVariantMap closed(const ClosedThisWeekVM& closed) {
 QVariantMap activity(const ActivityRowVM& row) {
   return {{QStringLiteral("id"), static_cast<qint64>(row.id)},
           {QStringLiteral("actor"), actor(row.actor)},
+          {QStringLiteral("actorText"), q(DisplayText::isolated(row.actor.displayName))},
           {QStringLiteral("text"), q(row.text)},
           {QStringLiteral("timeText"), q(row.timeText)}};
 }

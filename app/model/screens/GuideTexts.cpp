@@ -1,16 +1,21 @@
 #include "model/screens/GuideTexts.h"
 
+#include "loading/DisplayText.h"
+
 namespace tarnwick::GuideTexts {
 
+// Agents name themselves: each name is isolated from the guide's words.
 std::string list(const std::vector<std::string>& names) {
   if (names.empty()) return "";
-  std::string text = names.front();
-  for (size_t i = 1; i < names.size(); ++i) text += (i + 1 == names.size() ? " and " : ", ") + names[i];
+  std::string text = DisplayText::isolated(names.front());
+  for (size_t i = 1; i < names.size(); ++i) {
+    text += (i + 1 == names.size() ? " and " : ", ") + DisplayText::isolated(names[i]);
+  }
   return text;
 }
 
 std::string sessionPhrase(const std::vector<std::string>& names) {
-  return names.empty() ? "an agent session" : "a " + names.front() + " session";
+  return names.empty() ? "an agent session" : "a " + DisplayText::isolated(names.front()) + " session";
 }
 
 std::string connectedLine(const std::vector<std::string>& names) {

@@ -270,7 +270,7 @@ QFuture<void> SettingsPanes::changeAgent(std::function<void(const Writer&)> writ
   auto job = [writer = model_->writer(), write = std::move(write)] {
     return WriteFailure::attempt([&] { write(*writer); });
   };
-  return QtConcurrent::run(std::move(job))
+  return QtConcurrent::run(&model_->backgroundPool(), std::move(job))
       .then(this,
             [this, refreshOnSuccess](std::optional<std::string> error) {
               if (error && model_) model_->notices().reportWriteFailure(*error);

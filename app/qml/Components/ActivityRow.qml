@@ -48,8 +48,10 @@ Item {
         textFormat: Text.RichText
         // Both parts are agent-written: escaped before they meet the markup
         // that sets the name's weight and colour.
+        // The name comes as a directional isolate: a right-to-left name
+        // never reorders the words after it.
         text: "<span style=\"font-weight:600; color:" + Palette.inkPrimary + "\">"
-              + root.escaped(root.row.actor.displayName) + "</span> " + root.escaped(root.row.text)
+              + root.escaped(root.row.actorText) + "</span> " + root.escaped(root.row.text)
     }
 
     Text {

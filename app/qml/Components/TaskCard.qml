@@ -59,7 +59,7 @@ TaskCardBase {
         trail = piece(trail, isWorking, TaskCardPieces.trail, root, { taskCard: root });
         indicator = piece(indicator, isWorking, TaskCardPieces.indicator, content, {
             objectName: "workingIndicator",
-            actorName: Qt.binding(() => root.card.actor.displayName),
+            text: Qt.binding(() => root.card.workingText),
             hue: Qt.binding(() => root.hue),
             availableWidth: Qt.binding(() => content.width)
         });

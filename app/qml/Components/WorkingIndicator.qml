@@ -2,11 +2,12 @@ import Tarnwick
 import QtQuick
 import Tarnwick
 
-// "<actor> is working on this" after a breathing dot in the actor's hue.
+// "<actor> is working on this" (the card's workingText) after a breathing dot
+// in the actor's hue.
 Row {
     id: indicator
 
-    property string actorName
+    property string text
     property color hue: ActorPalette.you
     // The width the row may take (its text wraps there); unlimited when
     // negative.
@@ -26,7 +27,7 @@ Row {
         width: indicator.availableWidth >= 0 ? Math.min(implicitWidth, Math.max(0, indicator.availableWidth - 12)) : implicitWidth
         wrapMode: Text.Wrap
         textStyle: "small"
-        text: indicator.actorName + " is working on this"
+        text: indicator.text
         color: Palette.inkSecondary
     }
 }

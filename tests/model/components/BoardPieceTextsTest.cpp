@@ -38,7 +38,7 @@ TEST(BoardPieceTexts, TotalAndLegend) {
                      {ActorRef{"human", "You", "YO", "6A717C"}, 1}};
   EXPECT_EQ(BoardPieceTexts::closedTotal(closed), 4);
   EXPECT_EQ(BoardPieceTexts::closedTotal(ClosedThisWeekVM{}), 0);
-  EXPECT_EQ(BoardPieceTexts::legendText(closed.segments[0]), "Claude Code 3");
+  EXPECT_EQ(BoardPieceTexts::legendText(closed.segments[0]), "\u2068Claude Code\u2069 3");
 }
 
 }  // namespace

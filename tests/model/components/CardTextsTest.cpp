@@ -26,6 +26,13 @@ TEST(CardTexts, AccessibilityOfAWorkingBlockedBug) {
   EXPECT_EQ(CardTexts::accessibilityValue(card), "P1, High severity, blocked, Claude Code working now");
 }
 
+TEST(CardTexts, TheWorkingLineIsolatesTheActorsName) {
+  TaskCardVM card = loginCard();
+  EXPECT_EQ(CardTexts::workingLine(card), "\u2068Claude Code\u2069 is working on this");
+  card.actor.displayName = "\u202Eevil";
+  EXPECT_EQ(CardTexts::workingLine(card), "\u2068\u202Eevil\u2069 is working on this");
+}
+
 TEST(CardTexts, AccessibilityValueParts) {
   struct Case {
     const char* name;

@@ -25,6 +25,21 @@ TEST(ComponentVariants, CardCarriesItsShownTexts) {
   EXPECT_EQ(card["actor"].toMap()["hueHex"].toString(), "6A717C");
 }
 
+// A right-to-left override in an agent's name stays inside the name: the
+// sentences around it get the name as a directional isolate.
+TEST(ComponentVariants, AgentNamesInSentencesAreIsolated) {
+  const ActorRef evil{"evil", "\u202Eevil", "EV", "#112233"};
+  TaskCardVM vm;
+  vm.actor = evil;
+  vm.isWorking = true;
+  EXPECT_EQ(ComponentVariants::card(vm)["workingText"].toString(),
+            QString::fromUtf8("\u2068\u202Eevil\u2069 is working on this"));
+  const QVariantMap row = ComponentVariants::activity(ActivityRowVM{7, evil, "completed HP-2", "1m"});
+  EXPECT_EQ(row["actorText"].toString(), QString::fromUtf8("\u2068\u202Eevil\u2069"));
+  EXPECT_EQ(row["text"].toString(), "completed HP-2");
+  EXPECT_EQ(row["actor"].toMap()["displayName"].toString(), QString::fromUtf8("\u202Eevil"));
+}
+
 TEST(ComponentVariants, AbsentActorsAreNull) {
   CriterionVM criterion{"c1", "Works", false, std::nullopt};
   EXPECT_TRUE(ComponentVariants::criterion(criterion)["checkedByAgent"].isNull());

@@ -17,6 +17,14 @@ TaskDetailVM detail(int done, int total) {
   return d;
 }
 
+TEST(TaskDetailMap, HistoryNamesAreDirectionalIsolates) {
+  TaskDetailVM d = detail(0, 0);
+  d.history.push_back({1, ActorRef{"evil", "\u202Eevil", "EV", "#112233"}, "picked this up", "1m"});
+  const QVariantMap row = TaskDetailMap::from(d).toMap()["history"].toList().at(0).toMap();
+  EXPECT_EQ(row["actorText"].toString(), QString::fromUtf8("\u2068\u202Eevil\u2069"));
+  EXPECT_EQ(row["text"].toString(), "picked this up");
+}
+
 TEST(TaskDetailMap, CountFractionAndTint) {
   EXPECT_EQ(TaskDetailMap::countText(detail(2, 4)), "2 of 4");
   EXPECT_DOUBLE_EQ(TaskDetailMap::fraction(detail(2, 4)), 0.5);

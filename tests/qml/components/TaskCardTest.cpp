@@ -134,7 +134,11 @@ TEST(TaskCard, PiecesFollowTheCard) {
   other.actor.displayName = "Robin";
   other.usageText = "12k · ~$0.40";
   card->setProperty("card", ComponentVariants::card(other));
-  EXPECT_EQ(text(findItem(card, "workingIndicator"), "text"), "Robin is working on this");
+  EXPECT_EQ(text(findItem(card, "workingIndicator"), "text"), QString::fromUtf8("\u2068Robin\u2069 is working on this"));
+  // A right-to-left override in the name ends with the name.
+  other.actor.displayName = "\u202Eevil";
+  card->setProperty("card", ComponentVariants::card(other));
+  EXPECT_EQ(text(findItem(card, "workingIndicator"), "text"), QString::fromUtf8("\u2068\u202Eevil\u2069 is working on this"));
   EXPECT_EQ(text(card, "cardUsage"), "12k · ~$0.40");
 
   TaskCardVM done = makeCard("TW-46", "Done now");

@@ -432,8 +432,9 @@ TEST_F(BoardScreenTest, TheGuideCopiesTheSetupPromptAndNamesConnectedAgents) {
       [&] { return below(copy, "title")->property("text").toString() == "Copy setup prompt"; }));
 
   ASSERT_TRUE(QTest::qWaitFor([&] { return shows("connectedLine"); }));
-  EXPECT_EQ(item("connectedLine")->property("text").toString(), "Cursor is connected.");
-  EXPECT_EQ(item("copyLine")->property("text").toString(), "Paste it into a Cursor session in this repo.");
+  EXPECT_EQ(item("connectedLine")->property("text").toString(), QString::fromUtf8("\u2068Cursor\u2069 is connected."));
+  EXPECT_EQ(item("copyLine")->property("text").toString(),
+            QString::fromUtf8("Paste it into a \u2068Cursor\u2069 session in this repo."));
   EXPECT_EQ(item("guideStep1")->property("accessibleName").toString(), "Step 1, done: Connect an agent");
 }
 

@@ -91,7 +91,7 @@ Rectangle {
                             // Semibold name, then the agent-written text:
                             // both escaped before they meet the markup.
                             textFormat: Text.StyledText
-                            text: "<b><font color=\"" + Palette.inkPrimary + "\">" + TaskScreens.escaped(historyRow.modelData.actor.displayName)
+                            text: "<b><font color=\"" + Palette.inkPrimary + "\">" + TaskScreens.escaped(historyRow.modelData.actorText)
                                   + "</font></b> " + TaskScreens.escaped(historyRow.modelData.text)
                             wrapMode: Text.Wrap
                             font: Type.ui

@@ -1,0 +1,315 @@
+#!/usr/bin/env python3
+"""The running application under its agents' load, measured from outside.
+
+Starts a private X server (Xvfb, no GPU) and the built application on a board
+of 1,000 tasks in a private support folder, with the software scene graph.
+Real helpers (build/bin/tarnwick-mcp) write over their pipes; real empty
+datagrams go into the change-signal folder. Meanwhile a probe asks the GUI
+thread every 50 ms whether it answers: it connects to the application's
+single-instance socket, sends a line that is not a request and times until
+the application (whose GUI thread reads every line) hangs up. The longest
+wait of any probe is the GUI thread's longest stall, to within the probe's
+own period. The application's resident memory is sampled as well.
+
+    bench/app/load_harness.py [--build build] [--cases writers,flood,...]
+
+Cases: idle, writers (8 helpers writing at full speed for 10 s), flood (20,000
+datagrams in 2 s, then one write), tags (a task with 2,000 tags and one with
+a 2 MB tag). Every run works in a fresh temporary folder and removes it.
+Only the standard library: it runs wherever the build does.
+"""
+
+import argparse
+import glob
+import json
+import os
+import shutil
+import signal
+import socket
+import statistics
+import subprocess
+import sys
+import tempfile
+import threading
+import time
+
+PROBE_PERIOD = 0.05
+
+
+class Helper:
+    """tarnwick-mcp on pipes, as an agent's client starts it."""
+
+    def __init__(self, program, folder, env, client):
+        self.process = subprocess.Popen([program], cwd=folder, env=env, stdin=subprocess.PIPE,
+                                        stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, bufsize=0)
+        self.next_id = 0
+        self.reader = self.process.stdout
+        self.request("initialize", {"protocolVersion": "2025-06-18", "capabilities": {},
+                                    "clientInfo": {"name": client, "version": "1.0"}})
+        self.send({"jsonrpc": "2.0", "method": "notifications/initialized"})
+
+    def send(self, message):
+        self.process.stdin.write((json.dumps(message) + "\n").encode())
+
+    def request(self, method, params):
+        self.next_id += 1
+        wanted = self.next_id
+        self.send({"jsonrpc": "2.0", "id": wanted, "method": method, "params": params})
+        while True:
+            line = self.reader.readline()
+            if not line:
+                raise RuntimeError("the helper ended")
+            answer = json.loads(line)
+            if answer.get("id") == wanted:
+                return answer
+
+    def call(self, tool, arguments):
+        answer = self.request("tools/call", {"name": tool, "arguments": arguments})
+        result = answer.get("result", {})
+        if "error" in answer or result.get("isError"):
+            raise RuntimeError(f"{tool} failed: {json.dumps(answer)[:300]}")
+        return result
+
+    def close(self):
+        self.process.stdin.close()
+        self.process.wait(timeout=30)
+
+
+class Probe(threading.Thread):
+    """Asks the GUI thread every PROBE_PERIOD; keeps every wait with its time."""
+
+    def __init__(self, path):
+        super().__init__(daemon=True)
+        self.path = path
+        self.samples = []  # (start, wait in seconds)
+        self.running = True
+
+    def ask(self):
+        start = time.monotonic()
+        with socket.socket(socket.AF_UNIX, socket.SOCK_STREAM) as connection:
+            connection.settimeout(120)
+            connection.connect(self.path)
+            connection.sendall(b"probe\n")
+            while connection.recv(64):
+                pass
+        return start, time.monotonic() - start
+
+    def run(self):
+        while self.running:
+            try:
+                start, wait = self.ask()
+            except OSError:
+                start, wait = time.monotonic(), None
+            if wait is not None:
+                self.samples.append((start, wait))
+            time.sleep(max(0.0, PROBE_PERIOD - (wait or 0)))
+
+    def waits_between(self, begin, end):
+        return [wait for start, wait in self.samples if begin <= start <= end]
+
+
+class Memory(threading.Thread):
+    """The application's resident set, every 100 ms."""
+
+    def __init__(self, pid):
+        super().__init__(daemon=True)
+        self.pid = pid
+        self.samples = []
+        self.running = True
+
+    def rss(self):
+        with open(f"/proc/{self.pid}/status") as status:
+            for line in status:
+                if line.startswith("VmRSS:"):
+                    return int(line.split()[1]) / 1024
+        return 0
+
+    def run(self):
+        while self.running:
+            try:
+                self.samples.append((time.monotonic(), self.rss()))
+            except OSError:
+                return
+            time.sleep(0.1)
+
+    def peak_between(self, begin, end):
+        values = [mb for at, mb in self.samples if begin <= at <= end]
+        return max(values) if values else 0
+
+
+def start_xvfb():
+    read, write = os.pipe()
+    server = subprocess.Popen(["Xvfb", "-displayfd", str(write), "-screen", "0", "1920x1080x24", "-nolisten", "tcp"],
+                              pass_fds=(write,), stderr=subprocess.DEVNULL)
+    os.close(write)
+    display = b""
+    while not display.endswith(b"\n"):
+        chunk = os.read(read, 16)
+        if not chunk:
+            raise RuntimeError("Xvfb did not start")
+        display += chunk
+    os.close(read)
+    return server, ":" + display.decode().strip()
+
+
+def seed(helper, repo, tasks):
+    helper.call("create_project", {"name": "Load", "repo_path": repo, "key_prefix": "LD"})
+    statuses = ["todo", "in_progress", "done", "todo", "backlog"]
+    for first in range(0, tasks, 50):
+        batch = [{"title": f"Task {n} of the load board", "status": statuses[n % len(statuses)],
+                  "tags": ["load", f"group-{n % 7}"]}
+                 for n in range(first, min(tasks, first + 50))]
+        helper.call("add_tasks", {"tasks": batch, "project": "LD"})
+
+
+def writers_case(ctx):
+    """8 helpers, each updating its own tasks as fast as its answers come."""
+    count = [0] * 8
+    stop = time.monotonic() + 10
+    last = [0.0]
+
+    def write(index):
+        helper = Helper(ctx.helper, ctx.repo, ctx.env, f"load-agent-{index}")
+        n = 0
+        while time.monotonic() < stop:
+            key = f"LD-{1 + index * 100 + n % 100}"
+            helper.call("update_task", {"key": key, "title": f"Written by agent {index}, turn {n}"})
+            n += 1
+            count[index] += 1
+            last[0] = time.monotonic()
+        helper.close()
+
+    threads = [threading.Thread(target=write, args=(i,)) for i in range(8)]
+    for thread in threads:
+        thread.start()
+    for thread in threads:
+        thread.join()
+    return {"writes": sum(count), "writes_per_s": round(sum(count) / 10)}
+
+
+def flood_case(ctx):
+    """20,000 empty datagrams in 2 s to every observer, then one real write."""
+    folder = os.path.join(ctx.runtime, "tarnwick", "notify", "app.tarnwick.db.changed")
+    sockets = glob.glob(os.path.join(folder, "*.sock"))
+    sender = socket.socket(socket.AF_UNIX, socket.SOCK_DGRAM)
+    sender.setblocking(False)
+    sent = refused = 0
+    begin = time.monotonic()
+    for i in range(20000):
+        for path in sockets:
+            try:
+                sender.sendto(b"", path)
+                sent += 1
+            except OSError:
+                refused += 1
+        # Spread over 2 s.
+        ahead = begin + (i + 1) * 2 / 20000 - time.monotonic()
+        if ahead > 0:
+            time.sleep(ahead)
+    sender.close()
+    helper = Helper(ctx.helper, ctx.repo, ctx.env, "load-agent-flood")
+    helper.call("update_task", {"key": "LD-1", "title": "After the flood"})
+    helper.close()
+    return {"datagrams_sent": sent, "datagrams_refused": refused}
+
+
+def tags_case(ctx):
+    """A task with 2,000 tags of 20 bytes, then one with a single 2 MB tag."""
+    helper = Helper(ctx.helper, ctx.repo, ctx.env, "load-agent-tags")
+    many = [f"tag-{n:015d}" for n in range(2000)]
+    helper.call("add_tasks", {"tasks": [{"title": "Two thousand tags", "tags": many}], "project": "LD"})
+    time.sleep(3)
+    helper.call("add_tasks", {"tasks": [{"title": "One huge tag", "tags": ["x" * (2 * 1024 * 1024)]}], "project": "LD"})
+    helper.close()
+    return {}
+
+
+def idle_case(ctx):
+    time.sleep(3)
+    return {}
+
+
+CASES = {"idle": idle_case, "writers": writers_case, "flood": flood_case, "tags": tags_case}
+
+
+class Context:
+    pass
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("--build", default="build", help="the build folder to measure")
+    parser.add_argument("--cases", default="idle,writers,flood,tags")
+    parser.add_argument("--tasks", type=int, default=1000)
+    parser.add_argument("--settle", type=float, default=5, help="seconds measured after each case's load ends")
+    args = parser.parse_args()
+    build = os.path.abspath(args.build)
+    app = os.path.join(build, "Tarnwick.app", "Contents", "MacOS", "Tarnwick")
+    helper_program = os.path.join(build, "bin", "tarnwick-mcp")
+    for program in (app, helper_program):
+        if not os.access(program, os.X_OK):
+            sys.exit(f"missing {program}: build tarnwick_bundle first")
+
+    root = tempfile.mkdtemp(prefix="tarnwick-load-")
+    ctx = Context()
+    ctx.helper = helper_program
+    ctx.repo = os.path.join(root, "repo")
+    ctx.runtime = os.path.join(root, "run")
+    for folder in ("support", "home", "run", "repo", "cache"):
+        os.makedirs(os.path.join(root, folder), mode=0o700)
+    ctx.env = dict(os.environ, TARNWICK_SUPPORT_DIR=os.path.join(root, "support"), HOME=os.path.join(root, "home"),
+                   XDG_RUNTIME_DIR=ctx.runtime, XDG_CACHE_HOME=os.path.join(root, "cache"),
+                   DBUS_SESSION_BUS_ADDRESS="unix:path=/nonexistent", LANG="C.UTF-8", TZ="UTC")
+    ctx.env.pop("WAYLAND_DISPLAY", None)
+    xvfb = application = None
+    try:
+        seeder = Helper(helper_program, ctx.repo, ctx.env, "load-seed")
+        seed(seeder, ctx.repo, args.tasks)
+        seeder.close()
+
+        xvfb, display = start_xvfb()
+        app_env = dict(ctx.env, DISPLAY=display, QT_QUICK_BACKEND="software", QT_QPA_PLATFORM="xcb")
+        application = subprocess.Popen([app], env=app_env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        deadline = time.monotonic() + 120
+        sockets = []
+        while not sockets and time.monotonic() < deadline:
+            sockets = glob.glob(os.path.join(ctx.runtime, "tarnwick", "app", "*.sock"))
+            time.sleep(0.2)
+        if not sockets:
+            sys.exit("the application never listened")
+        probe = Probe(sockets[0])
+        memory = Memory(application.pid)
+        probe.start()
+        memory.start()
+        time.sleep(8)  # the first board load and the window's entrance
+
+        print(f"{'case':8} {'probes':>6} {'longest ms':>10} {'p99 ms':>8} {'median ms':>9} "
+              f"{'peak MB':>8} {'after MB':>8}  notes")
+        for name in args.cases.split(","):
+            begin = time.monotonic()
+            notes = CASES[name](ctx)
+            end = time.monotonic() + args.settle
+            time.sleep(args.settle)
+            waits = sorted(w * 1000 for w in probe.waits_between(begin, end))
+            if not waits:
+                waits = [float("nan")]
+            p99 = waits[min(len(waits) - 1, int(len(waits) * 0.99))]
+            after = memory.samples[-1][1] if memory.samples else 0
+            print(f"{name:8} {len(waits):6d} {waits[-1]:10.0f} {p99:8.0f} {statistics.median(waits):9.1f} "
+                  f"{memory.peak_between(begin, end):8.0f} {after:8.0f}  {notes}", flush=True)
+        probe.running = memory.running = False
+    finally:
+        if application:
+            application.send_signal(signal.SIGTERM)
+            try:
+                application.wait(timeout=20)
+            except subprocess.TimeoutExpired:
+                application.kill()
+        if xvfb:
+            xvfb.terminate()
+            xvfb.wait()
+        shutil.rmtree(root, ignore_errors=True)
+
+
+if __name__ == "__main__":
+    main()
