@@ -5,6 +5,7 @@
 #include <QtConcurrent/QtConcurrent>
 
 #include "data/AppPaths.h"
+#include "data/PrivateFiles.h"
 #include "model/AppModel.h"
 #include "model/BackupRetention.h"
 #include "data/TarnwickDatabase.h"
@@ -26,7 +27,16 @@ QFuture<void> DailyBackups::runIfNeeded() const {
   return QtConcurrent::run(&model_.backgroundPool(), [database = model_.database(), folder = paths.backupsDirectory(), day] {
     namespace fs = std::filesystem;
     std::error_code ignored;
-    fs::create_directories(folder, ignored);
+    try {
+      PrivateFiles::makeFolder(folder);
+    } catch (const std::exception&) {
+      // The copy below fails too, and the next showing of the window tries again.
+    }
+    // Copies an older build left readable by others become the owner's alone.
+    for (fs::directory_iterator it(folder, ignored), end; !ignored && it != end; it.increment(ignored)) {
+      if (BackupRetention::isRetained(it->path().filename().string())) PrivateFiles::tighten(it->path());
+    }
+    ignored.clear();
     const fs::path target = folder / ("tarnwick-" + day + ".sqlite");
     if (!fs::exists(target, ignored)) {
       try {

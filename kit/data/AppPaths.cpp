@@ -2,8 +2,13 @@
 
 #include <cstdlib>
 
+#include <system_error>
+
 #include <pwd.h>
 #include <unistd.h>
+
+#include "data/PrivateFiles.h"
+#include "data/TarnwickDatabase.h"
 
 extern char** environ;
 
@@ -62,10 +67,12 @@ fs::path AppPaths::logsDirectory() const {
 }
 
 void AppPaths::ensureSupportDirectory() const {
-  fs::create_directories(supportDirectory);
-  if (!fs::is_directory(supportDirectory)) {
-    throw fs::filesystem_error("not a folder", supportDirectory,
-                               std::make_error_code(std::errc::not_a_directory));
+  try {
+    PrivateFiles::makeFolder(supportDirectory);
+  } catch (const fs::filesystem_error& error) {
+    if (error.code() != std::errc::permission_denied) throw;
+    // Said as what it is: the folder is there, it is the access that fails.
+    throw TarnwickDatabaseError::unreadable(PrivateFiles::unsearchableFolder(supportDirectory / ""), false);
   }
 }
 

@@ -29,8 +29,11 @@ struct AppPaths {
   // environment (even empty), else "$HOME/Library/Logs/Tarnwick/".
   std::filesystem::path logsDirectory() const;
 
-  // Creates the support folder and its missing parents; an existing folder is
-  // fine. Throws std::filesystem::filesystem_error when it cannot be made.
+  // Creates the support folder (0700) and its missing parents; an existing
+  // folder is fine, and loses its group and other bits when it is this
+  // user's. Throws TarnwickDatabaseError (unreadable) when a folder on the
+  // way cannot be searched, std::filesystem::filesystem_error when it cannot
+  // be made otherwise.
   void ensureSupportDirectory() const;
 
   bool operator==(const AppPaths&) const = default;

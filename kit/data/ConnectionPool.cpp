@@ -92,11 +92,13 @@ void rollbackQuietly(SQLite::Database& connection) noexcept {
 
 }  // namespace
 
-ConnectionPool::ConnectionPool(const std::filesystem::path& file, ConnectionConfiguration configuration)
+ConnectionPool::ConnectionPool(const std::filesystem::path& file, ConnectionConfiguration configuration,
+                               const std::function<void(SQLite::Database&)>& vet)
     : path_(file), configuration_(configuration), checkpointer_(file, writerMutex_) {
   // Each commit's frames reach the WAL in one write (see BatchedWalVfs).
   BatchedWalVfs::install();
   writer_ = std::make_unique<PooledConnection>(configuration_.open(path_));
+  if (vet) vet(writer_->database());
   enableWriteAheadLog(writer_->database(), configuration_.busyTimeoutMilliseconds);
   checkpointer_.watch(writer_->database().getHandle());
   // After the WAL restarts from its beginning, the next commit cuts the file

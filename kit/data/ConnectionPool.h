@@ -49,8 +49,11 @@ class ConnectionPool {
 
   // Opens the writer on `file` and puts the file into WAL mode with
   // synchronous NORMAL. The writer's commits never checkpoint: a thread of
-  // the pool does (see Checkpointer). Throws SQLite::Exception.
-  ConnectionPool(const std::filesystem::path& file, ConnectionConfiguration configuration);
+  // the pool does (see Checkpointer). `vet`, when given, runs on the writer
+  // before anything is written to the file, and what it throws passes
+  // through (the file is then left as it was). Throws SQLite::Exception.
+  ConnectionPool(const std::filesystem::path& file, ConnectionConfiguration configuration,
+                 const std::function<void(SQLite::Database&)>& vet = {});
   ~ConnectionPool();
   ConnectionPool(const ConnectionPool&) = delete;
   ConnectionPool& operator=(const ConnectionPool&) = delete;

@@ -13,6 +13,7 @@
 
 #include "data/DatabaseFiles.h"
 #include "data/Identifiers.h"
+#include "data/PrivateFiles.h"
 #include "data/Timestamp.h"
 
 namespace fs = std::filesystem;
@@ -92,7 +93,7 @@ bool DatabaseImage::placeAt(const fs::path& file) const {
     // name only ever shows a complete file, whatever happens meanwhile.
     const fs::path partial =
         file.parent_path() / ("." + file.filename().string() + "-" + Identifiers::make() + ".partial");
-    const int fd = ::open(partial.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    const int fd = ::open(partial.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, PrivateFiles::fileMode);
     if (fd < 0) return false;
     bool written = writeAll(fd, std::move(pieces)) && ::fdatasync(fd) == 0;
     written = ::close(fd) == 0 && written;

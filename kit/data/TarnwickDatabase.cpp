@@ -5,11 +5,14 @@
 #include <system_error>
 
 #include <SQLiteCpp/Backup.h>
+#include <fcntl.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "data/DatabaseFiles.h"
 #include "data/Identifiers.h"
+#include "data/PrivateFiles.h"
 #include "data/Schema.h"
 #include "data/SearchIndex.h"
 
@@ -41,6 +44,33 @@ TarnwickDatabaseError TarnwickDatabaseError::reopenFailed(const fs::path& file, 
                                    ". Nothing was saved.");
 }
 
+TarnwickDatabaseError TarnwickDatabaseError::notOwned(const fs::path& file, const fs::path& target) {
+  const std::string what = target.empty() ? "The database file " + file.string()
+                                          : "The database file " + file.string() + " is a link to " +
+                                                target.string() + ", which";
+  return TarnwickDatabaseError(Kind::notOwned, 0, 0,
+                               what + " belongs to another user, so Tarnwick won't open it.");
+}
+
+TarnwickDatabaseError TarnwickDatabaseError::danglingLink(const fs::path& file, const fs::path& target) {
+  return TarnwickDatabaseError(Kind::danglingLink, 0, 0,
+                               "The database file " + file.string() + " is a link to " + target.string() +
+                                   ", where no file is, so Tarnwick won't create its database there.");
+}
+
+TarnwickDatabaseError TarnwickDatabaseError::notTarnwick(const fs::path& file) {
+  return TarnwickDatabaseError(Kind::notTarnwick, 0, 0,
+                               "The file " + file.string() +
+                                   " is not a Tarnwick database: it holds tables Tarnwick didn't make, so "
+                                   "Tarnwick leaves it as it is.");
+}
+
+TarnwickDatabaseError TarnwickDatabaseError::unreadable(const fs::path& folder, bool nothingSaved) {
+  return TarnwickDatabaseError(Kind::unreadable, 0, 0,
+                               "The folder " + folder.string() + " can't be read: permission denied." +
+                                   (nothingSaved ? " Nothing was saved." : ""));
+}
+
 ConnectionConfiguration TarnwickDatabase::makeConfiguration() { return ConnectionConfiguration{}; }
 
 // The poll connection opens on the first dataVersion(): only the app polls,
@@ -52,24 +82,84 @@ TarnwickDatabase::~TarnwickDatabase() = default;
 
 namespace {
 
-// False when nothing is at `file` (or it cannot be looked at).
-bool identify(const fs::path& file, dev_t& device, ino_t& inode) {
+// 0 when the file was found, else the errno of looking at it (ENOENT: nothing
+// there; EACCES: a folder on the way cannot be searched).
+int identify(const fs::path& file, dev_t& device, ino_t& inode) {
   struct stat info {};
-  if (::stat(file.c_str(), &info) != 0) return false;
+  if (::stat(file.c_str(), &info) != 0) return errno;
   device = info.st_dev;
   inode = info.st_ino;
-  return true;
+  return 0;
+}
+
+// Whether the file is blank or carries the migrations' bookkeeping. Read on
+// the writer before it switches the file to WAL: a read of a rollback-journal
+// file makes no journal and changes no byte of it.
+bool holdsTarnwickSchema(SQLite::Database& connection) {
+  SQLite::Statement statement(connection,
+                              "SELECT count(*), count(CASE WHEN type = 'table' AND name = ? THEN 1 END) "
+                              "FROM sqlite_master");
+  statement.bind(1, std::string(Migrator::bookkeepingTableName));
+  if (!statement.executeStep()) return true;
+  return statement.getColumn(0).getInt64() == 0 || statement.getColumn(1).getInt64() > 0;
 }
 
 }  // namespace
 
+fs::path TarnwickDatabase::admitFile(const fs::path& file) {
+  struct stat entry {};
+  for (int attempt = 0; ::lstat(file.c_str(), &entry) != 0; ++attempt) {
+    if (errno == EACCES) throw TarnwickDatabaseError::unreadable(PrivateFiles::unsearchableFolder(file), false);
+    if (errno != ENOENT || attempt > 0) return file;  // SQLite's own open says what is wrong
+    // Made here and not by SQLite, which would leave it 0644 less the umask;
+    // its -wal and -shm take the file's mode when SQLite makes them.
+    const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, PrivateFiles::fileMode);
+    if (fd >= 0) {
+      ::close(fd);
+      return file;
+    }
+    // EEXIST: another process made something there meanwhile; look at it.
+    if (errno != EEXIST) return file;
+  }
+  struct stat info = entry;
+  fs::path target;  // a link's destination
+  if (S_ISLNK(entry.st_mode)) {
+    std::error_code ec;
+    target = fs::read_symlink(file, ec);
+    if (::stat(file.c_str(), &info) != 0) {
+      if (errno == EACCES) throw TarnwickDatabaseError::unreadable(PrivateFiles::unsearchableFolder(target), false);
+      // SQLite would create the file at the link's end, wherever that is.
+      if (errno == ENOENT) throw TarnwickDatabaseError::danglingLink(file, target);
+      return file;
+    }
+    if (fs::path resolved = fs::canonical(file, ec); !ec) target = resolved;
+  }
+  if (info.st_uid != ::geteuid()) throw TarnwickDatabaseError::notOwned(file, target);
+  return target.empty() ? file : target;
+}
+
 TarnwickDatabase::Opened TarnwickDatabase::openFile(const fs::path& file) {
-  if (file.has_parent_path()) fs::create_directories(file.parent_path());
-  auto pool = std::make_shared<ConnectionPool>(file, makeConfiguration());
+  if (file.has_parent_path()) {
+    try {
+      if (!fs::is_directory(file.parent_path())) PrivateFiles::makeFolder(file.parent_path());
+    } catch (const fs::filesystem_error& error) {
+      if (error.code() != std::errc::permission_denied) throw;
+      throw TarnwickDatabaseError::unreadable(PrivateFiles::unsearchableFolder(file), false);
+    }
+  }
+  const fs::path real = admitFile(file);
+  auto pool = std::make_shared<ConnectionPool>(file, makeConfiguration(), [&](SQLite::Database& writer) {
+    // Somebody else's SQLite file is never migrated, however it got here,
+    // nor is any of its bits changed.
+    if (!holdsTarnwickSchema(writer)) throw TarnwickDatabaseError::notTarnwick(file);
+    // Before the switch to WAL: SQLite makes -wal and -shm with the
+    // database's mode.
+    for (const char* suffix : {"", "-wal", "-shm"}) PrivateFiles::tighten(companionFile(real, suffix));
+  });
   // The writer has the file open by now (SQLite opens it with the
   // connection), so this is the file it writes to.
   FileIdentity identity;
-  if (!identify(file, identity.device, identity.inode)) {
+  if (identify(file, identity.device, identity.inode) != 0) {
     throw fs::filesystem_error("the database file vanished while it was opened", file,
                                std::make_error_code(std::errc::no_such_file_or_directory));
   }
@@ -93,7 +183,7 @@ std::shared_ptr<ConnectionPool> TarnwickDatabase::pool() const {
 
 bool TarnwickDatabase::fileReplaced() const {
   FileIdentity found;
-  if (!identify(path_, found.device, found.inode)) return true;
+  if (const int error = identify(path_, found.device, found.inode); error != 0) return error != EACCES;
   std::lock_guard lock(currentMutex_);
   return found != current_.identity;
 }
@@ -101,7 +191,11 @@ bool TarnwickDatabase::fileReplaced() const {
 std::shared_ptr<ConnectionPool> TarnwickDatabase::poolForWrite() {
   Opened opened = current();
   FileIdentity found;
-  if (identify(path_, found.device, found.inode) && found == opened.identity) return std::move(opened.pool);
+  const int error = identify(path_, found.device, found.inode);
+  if (error == 0 && found == opened.identity) return std::move(opened.pool);
+  // Whether the file is still there cannot be told: the write is not made,
+  // and the sentence says why rather than calling the file gone.
+  if (error == EACCES) throw TarnwickDatabaseError::unreadable(PrivateFiles::unsearchableFolder(path_), true);
   reopenIfReplaced();
   return pool();
 }
@@ -207,6 +301,14 @@ void TarnwickDatabase::makeBackup(const fs::path& target) {
   };
   try {
     {
+      // Made 0600 before SQLite opens it: SQLite would make it readable by
+      // everybody the umask lets, and its journal takes the file's mode.
+      // When it cannot be made, SQLite's open below fails and says why.
+      if (const int fd = ::open(partial.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                                PrivateFiles::fileMode);
+          fd >= 0) {
+        ::close(fd);
+      }
       SQLite::Database destination(makeConfiguration().open(partial));
       pool()->withReader([&](SQLite::Database& source) {
         SQLite::Backup backup(destination, source);

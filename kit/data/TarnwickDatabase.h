@@ -24,7 +24,7 @@ namespace tarnwick {
 // wrapped: they pass through as SQLite::Exception and filesystem_error.
 class TarnwickDatabaseError : public std::runtime_error {
  public:
-  enum class Kind { schemaTooNew, reopenFailed };
+  enum class Kind { schemaTooNew, reopenFailed, notOwned, danglingLink, notTarnwick, unreadable };
 
   // The file records schema version `found`; this build supports up to
   // `supported`.
@@ -34,6 +34,22 @@ class TarnwickDatabaseError : public std::runtime_error {
   // another put in its place) and opening what is there now failed with
   // `reason`. found() and supported() are 0.
   static TarnwickDatabaseError reopenFailed(const std::filesystem::path& file, const std::string& reason);
+
+  // The file at `file` (or, when `file` is a link, its target `target`)
+  // belongs to another user: Tarnwick neither reads nor changes it.
+  static TarnwickDatabaseError notOwned(const std::filesystem::path& file, const std::filesystem::path& target);
+
+  // `file` is a link to `target`, where nothing is: a database is never
+  // created at the end of a link.
+  static TarnwickDatabaseError danglingLink(const std::filesystem::path& file, const std::filesystem::path& target);
+
+  // `file` is an SQLite database with tables but without the migrations'
+  // bookkeeping: somebody else's, never migrated.
+  static TarnwickDatabaseError notTarnwick(const std::filesystem::path& file);
+
+  // `folder` cannot be searched or read by this user. `nothingSaved` adds
+  // that a write was refused.
+  static TarnwickDatabaseError unreadable(const std::filesystem::path& folder, bool nothingSaved);
 
   Kind kind() const { return kind_; }
   std::int64_t found() const { return found_; }
@@ -60,10 +76,16 @@ class TarnwickDatabase {
   };
 
   // Opens (creating when missing, with its folder) the database at `file`,
-  // runs the pending migrations and refuses files from newer builds. Throws
-  // TarnwickDatabaseError (schemaTooNew), SQLite::Exception or
-  // filesystem_error; nothing stays open after a failure. Safe to call from
-  // several processes at once on one fresh file.
+  // runs the pending migrations and refuses files from newer builds. Only
+  // this user's own database is opened: a file (or a link's target) of
+  // another user, a link that leads nowhere and an SQLite file holding
+  // tables but no migration bookkeeping are refused before SQLite writes a
+  // byte or makes a file beside them. A new file is made 0600 and an
+  // existing one (with its -wal and -shm) loses its group and other bits.
+  // Throws TarnwickDatabaseError (schemaTooNew, notOwned, danglingLink,
+  // notTarnwick, unreadable), SQLite::Exception or filesystem_error;
+  // nothing stays open after a failure. Safe to call from several processes
+  // at once on one fresh file.
   static std::shared_ptr<TarnwickDatabase> open(const std::filesystem::path& file);
 
   // paths.ensureSupportDirectory(), then open(paths.databaseURL()).
@@ -106,8 +128,9 @@ class TarnwickDatabase {
   // after this returns). Thread-safe; must not be nested on one thread.
   // First makes sure the file at path() is still the one open
   // (reopenIfReplaced), so a write is never answered from a file that is
-  // gone; throws TarnwickDatabaseError (reopenFailed, or schemaTooNew for a
-  // newer file put in its place) when the file there cannot be opened.
+  // gone; throws TarnwickDatabaseError (reopenFailed, or the refusals of
+  // open() for a file put in its place) when the file there cannot be
+  // opened, and unreadable when its folder can no longer be read.
   template <class F>
   auto write(F&& fn) {
     return poolForWrite()->write(std::forward<F>(fn));
@@ -115,7 +138,8 @@ class TarnwickDatabase {
 
   // Whether the file at path() is no longer the one this handle opened: it
   // was deleted, or another file was put in its place (compared by device
-  // and inode, one stat). Thread-safe.
+  // and inode, one stat). False while the folder cannot be read: nothing
+  // says the file changed. Thread-safe.
   bool fileReplaced() const;
 
   // When fileReplaced(): opens the file now at path() as open() does
@@ -123,7 +147,9 @@ class TarnwickDatabase {
   // read, write and dataVersion() goes to it; reads and writes already
   // running finish on the old file. Returns true when it switched, false when
   // the file was still the same. Throws TarnwickDatabaseError (reopenFailed,
-  // or schemaTooNew) and keeps the old file when opening fails. Thread-safe.
+  // or a refusal of open(): a link to another user's file or to nowhere,
+  // a file that is not a Tarnwick database, a newer schema) and keeps the
+  // old file when opening fails. Thread-safe.
   bool reopenIfReplaced();
 
   // SQLite's data_version as read on the poll connection: it changes whenever
@@ -157,6 +183,10 @@ class TarnwickDatabase {
   // Opens, migrates and validates the file at `file`, creating it (and its
   // folder) when missing.
   static Opened openFile(const std::filesystem::path& file);
+  // The refusals of open() made before SQLite touches the file (owner,
+  // links, unreadable folders); creates a missing file empty and 0600.
+  // Returns where the file really is (a link's target).
+  static std::filesystem::path admitFile(const std::filesystem::path& file);
   static void migrateAndValidate(ConnectionPool& pool);
   Opened current() const;
   std::shared_ptr<ConnectionPool> poolForWrite();

@@ -6,6 +6,7 @@
 
 #include <system_error>
 
+#include "data/PrivateFiles.h"
 #include "data/Timestamp.h"
 
 namespace tarnwick {
@@ -13,8 +14,17 @@ namespace tarnwick {
 namespace fs = std::filesystem;
 
 TarnwickLogger::TarnwickLogger(fs::path fileURL) : fileURL_(std::move(fileURL)) {
-  std::error_code ignored;
-  fs::create_directories(fileURL_.parent_path(), ignored);
+  // The log names projects, folders and tasks: the owner's alone, like the
+  // database.
+  try {
+    PrivateFiles::makeFolder(fileURL_.parent_path());
+  } catch (...) {
+    // An unwritable log folder simply means no log.
+  }
+  fs::path older = fileURL_;
+  older += ".1";
+  PrivateFiles::tighten(fileURL_);
+  PrivateFiles::tighten(older);
 }
 
 void TarnwickLogger::info(std::string_view message) { write("INFO", message); }
@@ -55,7 +65,7 @@ std::string TarnwickLogger::escapeControls(std::string_view message) {
 
 int TarnwickLogger::openForAppend() {
   // Append mode creates a missing file too, so a deleted log comes back.
-  const int fd = ::open(fileURL_.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
+  const int fd = ::open(fileURL_.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, PrivateFiles::fileMode);
   struct stat info {};
   if (fd < 0 || ::fstat(fd, &info) != 0 || static_cast<std::uintmax_t>(info.st_size) <= maxBytes) return fd;
   ::close(fd);
@@ -64,7 +74,7 @@ int TarnwickLogger::openForAppend() {
   older += ".1";
   fs::remove(older, ec);
   fs::rename(fileURL_, older, ec);
-  return ::open(fileURL_.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
+  return ::open(fileURL_.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, PrivateFiles::fileMode);
 }
 
 void TarnwickLogger::write(std::string_view level, std::string_view message) {

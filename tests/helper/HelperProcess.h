@@ -3,6 +3,7 @@
 // input and output on pipes, spoken to in newline-delimited JSON.
 
 #include <fcntl.h>
+#include <grp.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -25,12 +26,15 @@
 namespace tarnwick::test {
 
 // The real helper binary on pipes. The environment is this process's own with
-// `overrides` applied (an absent value removes the variable).
+// `overrides` applied (an absent value removes the variable). `user`, when
+// given, is the user (and group) id the helper runs as: tests run as root,
+// whom no permission stops.
 class HelperProcess {
  public:
   explicit HelperProcess(const std::map<std::string, std::optional<std::string>>& overrides = {},
                          const std::optional<std::filesystem::path>& workingDirectory = std::nullopt,
-                         std::filesystem::path program = binPath("tarnwick-mcp")) {
+                         std::filesystem::path program = binPath("tarnwick-mcp"),
+                         std::optional<uid_t> user = std::nullopt) {
     int toChild[2];
     int fromChild[2];
     if (::pipe2(toChild, O_CLOEXEC) != 0 || ::pipe2(fromChild, O_CLOEXEC) != 0) {
@@ -62,6 +66,7 @@ class HelperProcess {
     if (pid_ == 0) {
       ::dup2(toChild[0], 0);
       ::dup2(fromChild[1], 1);
+      if (user && (::setgroups(0, nullptr) != 0 || ::setgid(*user) != 0 || ::setuid(*user) != 0)) ::_exit(125);
       if (!dir.empty() && ::chdir(dir.c_str()) != 0) ::_exit(126);
       char* argv[] = {programText.data(), nullptr};
       ::execve(programText.c_str(), argv, envp.data());

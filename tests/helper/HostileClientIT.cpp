@@ -231,6 +231,23 @@ TEST_F(HostileClientIT, AnEscapedLoneSurrogateIsReadAsAReplacementCharacter) {
   EXPECT_EQ(helper.waitForExit(), 0);
 }
 
+// The real helper answers a lone-surrogate id under the very id it was sent,
+// for a tool call and for a request it refuses.
+TEST_F(HostileClientIT, AnIdWithALoneSurrogateIsAnsweredUnderTheSameEscapedId) {
+  HelperProcess helper({}, folder());
+  helper.initialize("claude-code", false);
+  helper.sendLine(
+      R"({"jsonrpc":"2.0","id":"\ud800","method":"tools/call","params":{"name":"list_projects","arguments":{}}})");
+  std::optional<std::string> line = helper.readLine();
+  ASSERT_TRUE(line);
+  EXPECT_TRUE(line->starts_with(R"({"id":"\ud800","jsonrpc":"2.0","result":{)")) << *line;
+  helper.sendLine(R"({"jsonrpc":"2.0","id":"\udbff-2","method":"no/such/method"})");
+  line = helper.readLine();
+  ASSERT_TRUE(line);
+  EXPECT_NE(line->find(R"(,"id":"\udbff-2","jsonrpc":"2.0"})"), std::string::npos) << *line;
+  EXPECT_EQ(helper.waitForExit(), 0);
+}
+
 // The most memory the helper's process has held, in bytes.
 int64_t peakMemory(pid_t pid) {
   std::ifstream status("/proc/" + std::to_string(pid) + "/status");

@@ -137,6 +137,42 @@ TEST(JsonRpcConnection, RejectsBadLinesAndKeepsReading) {
   pipes.join();
 }
 
+// An id holding an escaped lone surrogate is read as U+FFFD like any other
+// text, but the answer carries it as the client wrote it: the client matches
+// answers by the id it sent.
+TEST(JsonRpcConnection, AnIdWithALoneSurrogateIsEchoedAsWritten) {
+  ConnectionOnPipes pipes;
+  pipes.connection->setRequestHandler(echoHandler);
+  pipes.start();
+  struct Case {
+    std::string line;
+    std::string answer;
+  };
+  const Case cases[] = {
+      {R"({"jsonrpc":"2.0","id":"\ud800","method":"echo","params":{"n":1}})",
+       R"({"id":"\ud800","jsonrpc":"2.0","result":{"n":1}})"},
+      {R"({"jsonrpc":"2.0","id" : "a\udc00\"b}" ,"method":"echo","params":{"t":"\ud83d"}})",
+       "{\"id\":\"a\\udc00\\\"b}\",\"jsonrpc\":\"2.0\",\"result\":{\"t\":\"\xEF\xBF\xBD\"}}"},
+      {R"({"jsonrpc":"2.0","method":"nope","id":"\ud800x"})",
+       R"({"error":{"code":-32601,"message":"Method not found"},"id":"\ud800x","jsonrpc":"2.0"})"},
+      {R"({"jsonrpc":"2.0","id":"\ud800","method":"echo","params":"x"})",
+       R"({"error":{"code":-32600,"message":"Invalid Request"},"id":"\ud800","jsonrpc":"2.0"})"},
+      // The last of two ids is the one the request has.
+      {R"({"id":"first","jsonrpc":"2.0","method":"echo","id":"\udfff"})",
+       R"({"id":"\udfff","jsonrpc":"2.0","result":{}})"},
+      // Without a lone surrogate the id is written as it always was.
+      {R"({"jsonrpc":"2.0","id":"\u00e9\ud83d\ude00","method":"echo"})",
+       "{\"id\":\"\xC3\xA9\xF0\x9F\x98\x80\",\"jsonrpc\":\"2.0\",\"result\":{}}"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    pipes.sendLine(c.line);
+    EXPECT_EQ(pipes.readRaw(10s), c.answer);
+  }
+  pipes.closeInput();
+  pipes.join();
+}
+
 TEST(JsonRpcConnection, RoutesAnswersToOutboundRequestsWhileAHandlerWaits) {
   ConnectionOnPipes pipes;
   pipes.connection->setRequestHandler([&](const std::string& method, const Json&) -> Json {

@@ -80,6 +80,42 @@ TEST_F(ModelTest, ADatabaseFileReplacedUnderTheAppIsFollowedAtTheNextPoll) {
   EXPECT_EQ(check.execAndGet("SELECT name FROM projects").getString(), "Renamed");
 }
 
+// Another user's SQLite file linked in place of the database under the
+// running app: the poll does not switch to it, the board stays, an edit is
+// refused with a sentence that says why, and the file is left byte for byte.
+TEST_F(ModelTest, ALinkToAnotherUsersFilePutInPlaceIsNeverOpened) {
+  const std::string p = project("Tarn", "TW");
+  task(p, "Old card");
+  AppModel& m = makeModel(/*liveUpdates=*/true);
+  refreshed();
+  QTest::qWait(100);
+  const std::filesystem::path book = databaseFile.parent_path() / "other" / "contacts.sqlite";
+  std::filesystem::create_directories(book.parent_path());
+  {
+    SQLite::Database db(book.string(), SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
+    db.exec("CREATE TABLE contacts (name TEXT, phone TEXT)");
+  }
+  ASSERT_EQ(::chown(book.c_str(), 65534, 65534), 0);
+  const std::string before = readFile(book);
+  for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(databaseFile.string() + suffix);
+  std::filesystem::create_symlink(book, databaseFile);
+
+  for (int i = 0; i < 3; ++i) {
+    clock.advance(1s);
+    QTest::qWait(100);
+  }
+  EXPECT_TRUE(boardHolds("Old card"));
+  finished(m.renameProject(m.loaded()->project.id, "Renamed"));
+  const std::string sentence = "The database file " + databaseFile.string() + " is a link to " + book.string() +
+                               ", which belongs to another user, so Tarnwick won't open it.";
+  EXPECT_TRUE(waitUntil([&] { return m.notice().value_or("").find(sentence) != std::string::npos; }))
+      << m.notice().value_or("");
+  EXPECT_EQ(readFile(book), before);
+  for (const char* suffix : {"-wal", "-shm", "-journal"}) {
+    EXPECT_FALSE(std::filesystem::exists(book.string() + suffix)) << suffix;
+  }
+}
+
 QStringList warnings;
 void keepWarning(QtMsgType type, const QMessageLogContext&, const QString& text) {
   if (type == QtWarningMsg) warnings << text;

@@ -1,4 +1,6 @@
 // The daily copy and its retention, in a temp support folder.
+#include <sys/stat.h>
+
 #include <algorithm>
 
 #include "ServicesFixture.h"
@@ -35,6 +37,27 @@ TEST_F(DailyBackupTest, TodaysCopyOpensWithTheTasks) {
     return all;
   });
   EXPECT_EQ(titles, std::vector<std::string>{"Ship it"});
+}
+
+// Whatever the umask, the copies are the owner's alone; a folder and copies
+// an older build left readable are tightened.
+TEST_F(DailyBackupTest, TheFolderAndEveryCopyAreTheOwnersAlone) {
+  const mode_t old = ::umask(022);
+  fs::create_directories(folder());
+  ::chmod(folder().c_str(), 0755);
+  test::writeFile(folder() / "tarnwick-2026-01-20.sqlite", "older");
+  ::chmod((folder() / "tarnwick-2026-01-20.sqlite").c_str(), 0644);
+  clock_.setNow(Timestamp::date("2026-01-21T12:00:00.000Z").value());
+  const bool done = finish(model().backups().runIfNeeded());
+  ::umask(old);
+  ASSERT_TRUE(done);
+  auto mode = [](const fs::path& path) {
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 ? info.st_mode & 07777 : 0u;
+  };
+  EXPECT_EQ(mode(folder()), 0700u);
+  EXPECT_EQ(mode(folder() / "tarnwick-2026-01-20.sqlite"), 0600u);
+  EXPECT_EQ(mode(folder() / "tarnwick-2026-01-21.sqlite"), 0600u);
 }
 
 TEST_F(DailyBackupTest, KeepsTheNewestFourteenAndLeavesEverythingElse) {

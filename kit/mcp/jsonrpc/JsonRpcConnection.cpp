@@ -88,6 +88,83 @@ class TopLevelFields : public nlohmann::json_sax<Json> {
   std::string key_;
 };
 
+bool isJsonSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+
+// The text of the top-level member `name` of the JSON object in `line`,
+// exactly as it stands there (the last such member, the one the parser
+// keeps); none when the line is not an object or the name is written with
+// escapes. Reads a line the parser has accepted, so it only needs to find
+// where values end.
+std::optional<std::string_view> memberText(std::string_view line, std::string_view name) {
+  size_t i = 0;
+  auto skipSpace = [&] {
+    while (i < line.size() && isJsonSpace(line[i])) ++i;
+  };
+  auto skipString = [&] {  // at its opening quote
+    for (++i; i < line.size();) {
+      const char c = line[i++];
+      if (c == '\\') {
+        ++i;
+      } else if (c == '"') {
+        return true;
+      }
+    }
+    return false;
+  };
+  auto skipValue = [&] {
+    if (i >= line.size()) return false;
+    if (line[i] == '"') return skipString();
+    if (line[i] == '{' || line[i] == '[') {
+      size_t depth = 0;
+      while (i < line.size()) {
+        const char c = line[i];
+        if (c == '"') {
+          if (!skipString()) return false;
+          continue;
+        }
+        ++i;
+        if (c == '{' || c == '[') {
+          ++depth;
+        } else if ((c == '}' || c == ']') && --depth == 0) {
+          return true;
+        }
+      }
+      return false;
+    }
+    while (i < line.size() && line[i] != ',' && line[i] != '}' && !isJsonSpace(line[i])) ++i;
+    return true;
+  };
+  std::optional<std::string_view> found;
+  skipSpace();
+  if (i >= line.size() || line[i] != '{') return std::nullopt;
+  ++i;
+  skipSpace();
+  if (i < line.size() && line[i] == '}') return found;
+  for (;;) {
+    skipSpace();
+    if (i >= line.size() || line[i] != '"') return std::nullopt;
+    const size_t keyStart = i;
+    if (!skipString()) return std::nullopt;
+    const std::string_view key = line.substr(keyStart + 1, i - keyStart - 2);
+    skipSpace();
+    if (i >= line.size() || line[i] != ':') return std::nullopt;
+    ++i;
+    skipSpace();
+    const size_t valueStart = i;
+    if (!skipValue()) return std::nullopt;
+    if (key == name) found = line.substr(valueStart, i - valueStart);
+    skipSpace();
+    if (i < line.size() && line[i] == ',') {
+      ++i;
+      continue;
+    }
+    if (i < line.size() && line[i] == '}') return found;
+    return std::nullopt;
+  }
+}
+
+std::string dumped(const Json& value) { return value.dump(-1, ' ', false, Json::error_handler_t::replace); }
+
 }  // namespace
 
 Connection::Connection(int inputFd, int outputFd) : inputFd_(inputFd), outputFd_(outputFd) {}
@@ -152,7 +229,7 @@ void Connection::readLoop() {
       size_t start = 0;
       for (size_t newline; (newline = buffer.find('\n', scanned)) != std::string::npos;) {
         if (newline - start > maxMessageBytes) {
-          sendError(nullptr, ErrorCode::parseError, "Parse error");
+          sendError("null", ErrorCode::parseError, "Parse error");
         } else {
           takeLine(std::string_view(buffer).substr(start, newline - start));
         }
@@ -164,7 +241,7 @@ void Connection::readLoop() {
       // it is in use.
       if (buffer.capacity() > sizeof chunk * 64 && buffer.size() < buffer.capacity() / 4) buffer.shrink_to_fit();
       if (buffer.size() > maxMessageBytes) {
-        sendError(nullptr, ErrorCode::parseError, "Parse error");
+        sendError("null", ErrorCode::parseError, "Parse error");
         buffer.clear();
         buffer.shrink_to_fit();
         scanned = 0;
@@ -223,7 +300,8 @@ bool Connection::isAnswerToUs(std::string_view line) {
   return isAnswer(repaired).value_or(false);
 }
 
-std::optional<Json> Connection::parseMessage(std::string_view line) {
+std::optional<Json> Connection::parseMessage(std::string_view line, bool& repairedSurrogates) {
+  repairedSurrogates = false;
   try {
     return Json::parse(line);
   } catch (const Json::exception&) {
@@ -233,6 +311,7 @@ std::optional<Json> Connection::parseMessage(std::string_view line) {
   // rather than losing the whole message.
   std::string repaired(line);
   if (!JsonSurrogates::replaceLoneSurrogates(repaired)) return std::nullopt;
+  repairedSurrogates = true;
   try {
     return Json::parse(repaired);
   } catch (const Json::exception&) {
@@ -246,21 +325,31 @@ void Connection::handleLine(std::string_view line) {
     return;
   }
 
-  std::optional<Json> parsed = parseMessage(line);
+  bool repaired = false;
+  std::optional<Json> parsed = parseMessage(line, repaired);
   if (!parsed) {
-    sendError(nullptr, ErrorCode::parseError, "Parse error");
+    sendError("null", ErrorCode::parseError, "Parse error");
     return;
   }
   Json message = std::move(*parsed);
   parsed.reset();
 
   if (!message.is_object()) {
-    sendError(nullptr, ErrorCode::invalidRequest, "Invalid Request");
+    sendError("null", ErrorCode::invalidRequest, "Invalid Request");
     return;
   }
   auto idIt = message.find("id");
   bool hasId = idIt != message.end();
-  Json replyId = hasId && isUsableId(*idIt) ? *idIt : Json(nullptr);
+  const bool usableId = hasId && isUsableId(*idIt);
+  // The answer carries the id as the client wrote it: a string id that held
+  // a lone surrogate was read with U+FFFD in its place, which the client
+  // would never match to its request.
+  std::string replyId = "null";
+  if (usableId) {
+    std::optional<std::string_view> raw;
+    if (repaired && idIt->is_string()) raw = memberText(line, "id");
+    replyId = raw ? std::string(*raw) : dumped(*idIt);
+  }
 
   auto version = message.find("jsonrpc");
   if (version == message.end() || *version != "2.0") {
@@ -286,7 +375,7 @@ void Connection::handleLine(std::string_view line) {
   }
 
   Incoming item;
-  if (hasId) item.id = *idIt;
+  if (hasId) item.id = std::move(replyId);
   item.method = methodIt->get<std::string>();
   // Moved, not copied: the parameters may be most of a large message.
   item.params = paramsIt == message.end() ? Json::object() : std::move(*paramsIt);
@@ -303,8 +392,8 @@ void Connection::refuseTooDeep(std::string_view line) {
     if (auto id = outboundId(*fields.id)) settle(*id, std::nullopt, "answer nested too deeply");
     return;
   }
-  Json replyId = fields.id && isUsableId(*fields.id) ? *fields.id : Json(nullptr);
-  sendError(replyId, ErrorCode::invalidRequest, "The message is nested too deeply.");
+  sendError(fields.id && isUsableId(*fields.id) ? dumped(*fields.id) : "null", ErrorCode::invalidRequest,
+            "The message is nested too deeply.");
 }
 
 void Connection::deliverResponse(const Json& message) {
@@ -385,15 +474,16 @@ void Connection::dispatch(const Incoming& item) {
     if (result) {
       // The members in the order dump() writes them (by name), so the line is
       // the one send() would write for the parsed result.
-      writeLine("{\"id\":" + item.id->dump(-1, ' ', false, Json::error_handler_t::replace) +
-                ",\"jsonrpc\":\"2.0\",\"result\":" + *result + "}\n");
+      writeLine(resultLine(*item.id, *result));
       return;
     }
   }
   try {
     if (!requestHandler_) throw RpcError(ErrorCode::methodNotFound, "Method not found");
     Json result = requestHandler_(item.method, item.params);
-    send(Json{{"jsonrpc", "2.0"}, {"id", *item.id}, {"result", std::move(result)}});
+    // Text from the database may hold invalid UTF-8; replace it rather than
+    // failing the whole answer.
+    writeLine(resultLine(*item.id, dumped(result)));
   } catch (const RpcError& error) {
     sendError(*item.id, error.code(), error.what());
   } catch (const std::exception& error) {
@@ -430,8 +520,15 @@ Json Connection::request(const std::string& method, const Json& params,
   return answer.get();
 }
 
-void Connection::sendError(const Json& id, int code, const std::string& message) {
-  send(Json{{"jsonrpc", "2.0"}, {"id", id}, {"error", {{"code", code}, {"message", message}}}});
+// The members in the order dump() writes them (by name), so an answer is the
+// very line send() would write for it.
+std::string Connection::resultLine(const std::string& idText, const std::string& resultText) {
+  return "{\"id\":" + idText + ",\"jsonrpc\":\"2.0\",\"result\":" + resultText + "}\n";
+}
+
+void Connection::sendError(const std::string& idText, int code, const std::string& message) {
+  writeLine("{\"error\":" + dumped(Json{{"code", code}, {"message", message}}) + ",\"id\":" + idText +
+            ",\"jsonrpc\":\"2.0\"}\n");
 }
 
 void Connection::send(const Json& message) {

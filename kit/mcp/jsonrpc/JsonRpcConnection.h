@@ -115,7 +115,7 @@ class Connection {
 
  private:
   struct Incoming {
-    std::optional<Json> id;  // absent for notifications
+    std::optional<std::string> id;  // the id's JSON text as received; absent for notifications
     std::string method;
     Json params;
   };
@@ -131,14 +131,18 @@ class Connection {
   // The handler's side: parses and checks a line, then answers it or
   // dispatches it.
   void handleLine(std::string_view line);
-  std::optional<Json> parseMessage(std::string_view line);
+  // `repairedSurrogates`: the line parsed only with its lone escaped
+  // surrogates read as U+FFFD.
+  std::optional<Json> parseMessage(std::string_view line, bool& repairedSurrogates);
   void refuseTooDeep(std::string_view line);
   void deliverResponse(const Json& message);
   void settle(int64_t id, std::optional<Json> result, const std::string& errorText);
   void enqueue(std::string line);
   void dispatch(const Incoming& item);
   void writeLine(const std::string& line);
-  void sendError(const Json& id, int code, const std::string& message);
+  static std::string resultLine(const std::string& idText, const std::string& resultText);
+  // `idText`: the id as JSON text ("null" when there is none to echo).
+  void sendError(const std::string& idText, int code, const std::string& message);
   void inputEnded();
 
   int inputFd_;
