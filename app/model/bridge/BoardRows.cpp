@@ -4,6 +4,7 @@
 
 #include "core/usage/UsageFormat.h"
 #include "data/Enums.h"
+#include "loading/DrawnText.h"
 #include "model/bridge/VariantValues.h"
 #include "model/components/ComponentVariants.h"
 
@@ -35,10 +36,12 @@ QList<QByteArray> cardRoles() {
 }
 
 KeyedRow cardRow(const TaskCardVM& card, int ring) {
+  // What a card draws, not what the agent wrote (the filter reads the view
+  // model's own tags).
   QStringList tags;
-  for (const std::string& tag : card.tags) tags.push_back(text(tag));
+  for (const std::string& tag : DrawnText::tags(card.tags)) tags.push_back(text(tag));
   return {text(card.id),
-          {text(card.key), text(card.title), text(card.priorityLabel), card.isBug, text(card.severityLabel),
+          {text(card.key), text(DrawnText::title(card.title)), text(card.priorityLabel), card.isBug, text(card.severityLabel),
            VariantValues::actor(card.actor), card.filesCount, text(std::string(toText(card.status))),
            card.isWorking, card.sortOrder, card.blocked, tags, card.createdByHuman, text(card.milestoneName),
            text(card.usageText), ring, ComponentVariants::card(card)}};
@@ -48,7 +51,8 @@ QList<QByteArray> activityRoles() { return {"activityId", "actor", "text", "time
 
 KeyedRow activityRow(const ActivityRowVM& row, int64_t lastSeenActivityID) {
   return {QString::number(row.id),
-          {QVariant::fromValue<qint64>(row.id), VariantValues::actor(row.actor), text(row.text), text(row.timeText),
+          {QVariant::fromValue<qint64>(row.id), VariantValues::actor(row.actor), text(DrawnText::activity(row.text)),
+           text(row.timeText),
            row.id > lastSeenActivityID}};
 }
 

@@ -5,6 +5,7 @@
 #include "model/components/CardTexts.h"
 #include "model/components/PropertyRows.h"
 #include "model/components/UsageLines.h"
+#include "loading/DrawnText.h"
 
 namespace tarnwick::ComponentVariants {
 
@@ -42,7 +43,9 @@ QVariantMap actor(const ActorRef& actor) {
           {QStringLiteral("hueHex"), q(actor.hueHex)}};
 }
 
-QVariantMap card(const TaskCardVM& card) {
+namespace {
+
+QVariantMap cardMap(const TaskCardVM& card) {
   return {{QStringLiteral("id"), q(card.id)},
           {QStringLiteral("key"), q(card.key)},
           {QStringLiteral("title"), q(card.title)},
@@ -63,6 +66,17 @@ QVariantMap card(const TaskCardVM& card) {
           {QStringLiteral("accessibleValue"), q(CardTexts::accessibilityValue(card))}};
 }
 
+}  // namespace
+
+QVariantMap card(const TaskCardVM& card) {
+  const std::string title = DrawnText::title(card.title);
+  if (title.size() == card.title.size()) return cardMap(card);
+  // Only a title too long to draw pays for the copy.
+  TaskCardVM drawn = card;
+  drawn.title = title;
+  return cardMap(drawn);
+}
+
 QVariantMap closed(const ClosedThisWeekVM& closed) {
   QVariantList segments;
   for (const ClosedThisWeekVM::Segment& segment : closed.segments) {
@@ -78,7 +92,7 @@ QVariantMap activity(const ActivityRowVM& row) {
   return {{QStringLiteral("id"), static_cast<qint64>(row.id)},
           {QStringLiteral("actor"), actor(row.actor)},
           {QStringLiteral("actorText"), q(DisplayText::isolated(row.actor.displayName))},
-          {QStringLiteral("text"), q(row.text)},
+          {QStringLiteral("text"), q(DrawnText::activity(row.text))},
           {QStringLiteral("timeText"), q(row.timeText)}};
 }
 

@@ -12,6 +12,11 @@ Step step(Key key, const std::string& selectedId, const std::string& peekId) {
     case Key::space:
       if (selectedId.empty()) return {true, peekId, Call::none};
       return {true, peekId == selectedId ? std::string() : selectedId, Call::none};
+    case Key::menu:
+      // The selected card's context menu takes the keys; a peek would sit
+      // under it.
+      if (selectedId.empty()) return {true, peekId, Call::none};
+      return {true, "", Call::openMenu};
     case Key::other: break;
   }
   return {false, peekId, Call::none};

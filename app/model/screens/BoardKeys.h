@@ -7,8 +7,9 @@
 
 namespace tarnwick::BoardKeys {
 
-enum class Key { up, down, left, right, enter, space, other };
-enum class Call { none, selectUp, selectDown, selectLeft, selectRight, activateSelected };
+// `menu`: the Menu key, or Shift+F10 where there is none.
+enum class Key { up, down, left, right, enter, space, menu, other };
+enum class Call { none, selectUp, selectDown, selectLeft, selectRight, activateSelected, openMenu };
 
 struct Step {
   bool handled = false;

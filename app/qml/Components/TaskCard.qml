@@ -26,6 +26,7 @@ TaskCardBase {
     hue: root.isWorking ? Design.Palette.hex(root.card.actor.hueHex) : "black"
     isWorking: root.card.isWorking
     readonly property bool isDone: root.card.isDone
+    struckFromRight: title.effectiveHorizontalAlignment === Text.AlignRight
     readonly property bool isGit: root.card.actor.id === "git"
     readonly property bool showsSeverity: root.card.showsSeverity
     readonly property bool showsUsage: root.card.usageText.length > 0
@@ -179,11 +180,14 @@ TaskCardBase {
 
             // The strike line is drawn in lineStrong, which font.strikeout
             // cannot do (it takes the text's colour): one rule per line.
+            // The lines are kept whether the card is done or not: a card
+            // that becomes done keeps its title, which is then not laid out
+            // again, and the order in which a reused card's new values
+            // arrive is not ours to choose.
             onLineLaidOut: line => {
-                if (!root.isDone)
-                    return;
                 const next = line.number === 0 ? [] : root.struck.slice(0, line.number);
-                next.push({ x: line.x, y: line.y, width: Math.min(line.implicitWidth, line.width), height: line.height });
+                next.push({ x: line.x, y: line.y, width: Math.min(line.implicitWidth, line.width), height: line.height,
+                            lineWidth: line.width });
                 root.struck = next;
             }
         }

@@ -10,7 +10,10 @@ Item {
     property bool isWorking: false
     // The working agent's colour (read by the working card's pieces only).
     property color hue: "black"
-    // The laid-out lines of a done card's title, in the title's
-    // coordinates: {x, y, width, height} each.
+    // The laid-out lines of the card's title, in the title's coordinates:
+    // {x, y, width, height, lineWidth} each; `width` is what the glyphs
+    // take of the line's `lineWidth`.
     property var struck: []
+    // The title runs right to left: its lines end at the right edge.
+    property bool struckFromRight: false
 }

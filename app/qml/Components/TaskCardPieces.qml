@@ -103,7 +103,9 @@ QtObject {
                 delegate: Rectangle {
                     required property var modelData
                     objectName: "strikeLine"
-                    x: modelData.x
+                    // A line is laid out from x = 0; a right-to-left title
+                    // is then aligned to the right.
+                    x: strike.taskCard.struckFromRight ? modelData.lineWidth - modelData.width : modelData.x
                     // Glyphs sit at the top of each fixed-height line.
                     y: Math.round(modelData.y + lineMetrics.ascent - lineMetrics.strikeOutPosition)
                     width: modelData.width

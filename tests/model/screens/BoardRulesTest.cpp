@@ -77,6 +77,8 @@ TEST(BoardKeys, EveryKeyOfTheTable) {
       {Key::space, "a", "a", {true, "", Call::none}},   // and closes it again
       {Key::space, "b", "a", {true, "b", Call::none}},  // another card's peek moves to the selection
       {Key::space, "", "", {true, "", Call::none}},     // nothing selected: consumed, nothing else
+      {Key::menu, "a", "a", {true, "", Call::openMenu}},  // the menu replaces the peek
+      {Key::menu, "", "b", {true, "b", Call::none}},     // nothing selected: consumed, nothing else
       {Key::other, "a", "a", {false, "a", Call::none}},
   };
   for (const Case& c : cases) {

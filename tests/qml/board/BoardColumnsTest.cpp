@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <QPointer>
 #include <QQmlProperty>
 #include <QSignalSpy>
 #include <QTest>
 
 #include "BoardScene.h"
+#include "TaskMenuActions.h"
 #include "loading/LoadedBoard.h"
 #include "data/Enums.h"
 
@@ -27,7 +29,7 @@ BoardColumns {
 class BoardColumnsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    const std::string p = scene.project("Norvel", "NV");
+    p = scene.project("Norvel", "NV");
     first = scene.task(p, "Write the parser");
     second = scene.task(p, "Ship the release notes");
     working = scene.task(p, "Wire the login form", TaskStatus::inProgress);
@@ -51,7 +53,7 @@ class BoardColumnsTest : public ::testing::Test {
   }
 
   BoardScene scene;
-  std::string first, second, working;
+  std::string p, first, second, working;
   QQuickItem* board = nullptr;
 };
 
@@ -172,6 +174,137 @@ TEST_F(BoardColumnsTest, KeysWalkTheSelectionAndTogglePeek) {
   EXPECT_EQ(activate.count(), 1);
 }
 
+// The context menu of lane card `id` (null until first opened).
+QObject* cardMenu(QQuickItem* board, const std::string& id) {
+  QQuickItem* card = laneCard(board, QString::fromStdString(id));
+  QQuickItem* area = card ? findItem(card, "cardMenuArea") : nullptr;
+  return area ? area->property("menu").value<QObject*>() : nullptr;
+}
+
+QQuickItem* menuEntry(QObject* menu, int index) {
+  QQuickItem* item = nullptr;
+  QMetaObject::invokeMethod(menu, "itemAt", Q_RETURN_ARG(QQuickItem*, item), Q_ARG(int, index));
+  return item;
+}
+
+// A card's open menu closes when an agent's write moves the card, in its lane
+// or to another one, and a click where its entries were reaches no entry.
+TEST_F(BoardColumnsTest, AnOpenMenuClosesWhenItsCardMoves) {
+  TaskMenuActions actions;
+  board->setProperty("menuActions", QVariant::fromValue(&actions));
+  QSignalSpy deleted(&actions, &TaskMenuActions::deleteTask);
+  QSignalSpy archived(&actions, &TaskMenuActions::archive);
+  QQuickWindow* window = &scene.components.scene.window;
+
+  auto openMenuOf = [&](const std::string& id) -> QObject* {
+    QQuickItem* card = laneCard(board, QString::fromStdString(id));
+    if (!card) return nullptr;
+    QTest::mouseClick(window, Qt::RightButton, {}, scene.centre(card));
+    scene.components.scene.settle();
+    QObject* menu = cardMenu(board, id);
+    return menu && menu->property("visible").toBool() ? menu : nullptr;
+  };
+
+  // A task put above it moves the card down its lane.
+  QObject* menu = openMenuOf(second);
+  ASSERT_TRUE(menu);
+  const QPoint deleteAt = scene.centre(menuEntry(menu, 8));
+  scene.writer->addTasks(p, {TaskInput("Urgent fix", "", 0)}, "human");
+  scene.refresh();
+  EXPECT_FALSE(menu->property("visible").toBool());
+  QTest::mouseClick(window, Qt::LeftButton, {}, deleteAt);
+  scene.components.scene.settle();
+  EXPECT_EQ(deleted.count(), 0);
+
+  // A move to another lane: the card that leaves takes its menu with it.
+  QPointer<QObject> leaving = openMenuOf(second);
+  ASSERT_TRUE(leaving);
+  const QPoint archiveAt = scene.centre(menuEntry(leaving, 7));
+  TaskUpdate review;
+  review.status = TaskStatus::inReview;
+  scene.writer->updateTask(second, review, "human");
+  scene.refresh();
+  EXPECT_TRUE(!leaving || !leaving->property("visible").toBool());
+  QTest::mouseClick(window, Qt::LeftButton, {}, archiveAt);
+  scene.components.scene.settle();
+  EXPECT_EQ(archived.count(), 0);
+
+  // A write that leaves the card where it is keeps its menu open, acting on
+  // its own card.
+  menu = openMenuOf(first);
+  ASSERT_TRUE(menu);
+  TaskUpdate note;
+  note.filesTouched = std::vector<std::string>{"src/lexer.cpp"};
+  scene.writer->updateTask(working, note, "human");
+  scene.refresh();
+  ASSERT_TRUE(menu->property("visible").toBool());
+  QTest::mouseClick(window, Qt::LeftButton, {}, scene.centre(menuEntry(menu, 8)));
+  scene.components.scene.settle();
+  ASSERT_EQ(deleted.count(), 1);
+  EXPECT_EQ(deleted[0][0].toString().toStdString(), first);
+}
+
+// The Menu key and Shift+F10 open the selected card's menu, whose entries
+// the arrows and Return work: priority changes by keys alone.
+TEST_F(BoardColumnsTest, MenuKeyAndShiftF10OpenTheSelectedCardsMenu) {
+  TaskMenuActions actions;
+  board->setProperty("menuActions", QVariant::fromValue(&actions));
+  QSignalSpy priority(&actions, &TaskMenuActions::setPriority);
+  QSignalSpy opened(&actions, &TaskMenuActions::open);
+  QQuickWindow* window = &scene.components.scene.window;
+  auto menuShown = [&] {
+    QObject* menu = cardMenu(board, first);
+    return menu && menu->property("visible").toBool();
+  };
+
+  // Nothing selected: nothing opens.
+  QTest::keyClick(window, Qt::Key_Menu);
+  scene.components.scene.settle();
+  EXPECT_FALSE(menuShown());
+
+  QTest::keyClick(window, Qt::Key_Down);
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] { return scene.model->property("selectedCardID").toString().toStdString() == first; }));
+  QTest::keyClick(window, Qt::Key_Menu);
+  scene.components.scene.settle();
+  ASSERT_TRUE(menuShown());
+  scene.save("board-card-menu-by-key.png");
+  // Open, Move to, Priority: two down, into the submenu, down to P1.
+  for (Qt::Key key : {Qt::Key_Down, Qt::Key_Down, Qt::Key_Right, Qt::Key_Down}) {
+    QTest::keyClick(window, key);
+    scene.components.scene.settle();
+  }
+  QTest::keyClick(window, Qt::Key_Return);
+  scene.components.scene.settle();
+  ASSERT_EQ(priority.count(), 1);
+  EXPECT_EQ(priority[0][0].toString().toStdString(), first);
+  EXPECT_EQ(priority[0][1].toInt(), 1);
+  EXPECT_FALSE(menuShown());
+
+  // Plain F10 is not the menu; Shift+F10 is. Return on the first entry opens.
+  QTest::keyClick(window, Qt::Key_F10);
+  scene.components.scene.settle();
+  EXPECT_FALSE(menuShown());
+  QTest::keyClick(window, Qt::Key_F10, Qt::ShiftModifier);
+  scene.components.scene.settle();
+  ASSERT_TRUE(menuShown());
+  QTest::keyClick(window, Qt::Key_Return);
+  scene.components.scene.settle();
+  ASSERT_EQ(opened.count(), 1);
+  EXPECT_EQ(opened[0][0].toString().toStdString(), first);
+
+  // Escape closes it and the board has the keys again.
+  QTest::keyClick(window, Qt::Key_Menu);
+  scene.components.scene.settle();
+  ASSERT_TRUE(menuShown());
+  QTest::keyClick(window, Qt::Key_Escape);
+  scene.components.scene.settle();
+  EXPECT_FALSE(menuShown());
+  QTest::keyClick(window, Qt::Key_Down);
+  EXPECT_TRUE(QTest::qWaitFor(
+      [&] { return scene.model->property("selectedCardID").toString().toStdString() == second; }));
+}
+
 TEST_F(BoardColumnsTest, RendersLightAndDark) {
   QQuickItem* card = laneCard(board, QString::fromStdString(first));
   ASSERT_TRUE(card);
@@ -212,6 +345,124 @@ TEST(BoardColumnsLongLane, MakesTheCardsInViewAsTheBoardScrolls) {
   EXPECT_GT(top, 0);
   EXPECT_LT(top + card->height(), board->height());
   scene.save("board-long-lane-scrolled.png");
+}
+
+// Every Done card a 1,000-task board draws keeps its strike lines (one per
+// laid-out line of its title) and its dimmed ink: after the first load, a
+// switch to another project and back, a scroll away and back, a filter, and a
+// task that becomes done while shown.
+class BoardColumnsDoneCards : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    big = scene.project("Norvel", "NV");
+    std::vector<TaskInput> batch;
+    for (int i = 1; i <= 1000; ++i) {
+      TaskInput input("Task " + std::to_string(i) +
+                      (i % 3 == 0 ? " with a title long enough to wrap onto a second line of the card" : ""));
+      if (i % 2 == 0) input.tags = {"even"};
+      batch.push_back(std::move(input));
+    }
+    // Fifty at a time, as the Writer takes them.
+    for (std::size_t at = 0; at < batch.size(); at += 50) {
+      const std::vector<TaskInput> some(batch.begin() + static_cast<std::ptrdiff_t>(at),
+                                        batch.begin() + static_cast<std::ptrdiff_t>(std::min(at + 50, batch.size())));
+      for (Task& task : scene.writer->addTasks(big, some, "human")) tasks.push_back(std::move(task));
+    }
+    for (int i = 0; i < 12; ++i) done(tasks[static_cast<size_t>(i)].id);
+    small = scene.project("Osk", "OS");
+    done(scene.task(small, "Small board done task"));
+    scene.load();
+    scene.model->switchProject(QString::fromStdString(big));
+    waitForDoneCards(10);
+    board = scene.components.create(
+        kBoard, {{"model", QVariant::fromValue<QObject*>(scene.model.get())}, {"width", 1100}, {"height", 1600}});
+    ASSERT_TRUE(board);
+    QQuickItem* ink = scene.components.create("Item { property color ink: Palette.inkSecondary }");
+    ASSERT_TRUE(ink);
+    dimInk = ink->property("ink").value<QColor>();
+  }
+
+  void done(const std::string& id) {
+    TaskUpdate update;
+    update.status = TaskStatus::done;
+    scene.writer->updateTask(id, update, "human");
+  }
+
+  void waitForDoneCards(int count) {
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+          const auto& loaded = scene.model->loaded();
+          if (!loaded) return false;
+          for (const ColumnVM& column : loaded->board.columns) {
+            if (column.status == TaskStatus::done) return static_cast<int>(column.cards.size()) == count;
+          }
+          return false;
+        },
+        10000));
+    scene.components.scene.settle();
+  }
+
+  void expectDoneCardsStruck(int expected, const char* when) {
+    scene.components.scene.settle();
+    QQuickItem* lane = findItem(board, "lane_done");
+    ASSERT_TRUE(lane) << when;
+    const QList<QQuickItem*> cards = visibleItems(lane, "laneCard");
+    // All of the lane's cards are in view.
+    if (expected < 0) expected = findItem(lane, "laneCards")->property("count").toInt();
+    EXPECT_GT(expected, 0) << when;
+    EXPECT_EQ(cards.size(), expected) << when;
+    for (QQuickItem* card : cards) {
+      const std::string id = card->property("taskId").toString().toStdString();
+      QQuickItem* title = findItem(card, "cardTitle");
+      ASSERT_TRUE(title) << when;
+      const QList<QQuickItem*> lines = visibleItems(card, "strikeLine");
+      EXPECT_EQ(lines.size(), title->property("lineCount").toInt()) << when << ": " << id;
+      for (QQuickItem* line : lines) {
+        EXPECT_GT(line->width(), 0) << when << ": " << id;
+        EXPECT_LE(line->x() + line->width(), title->width() + 0.5) << when << ": " << id;
+      }
+      EXPECT_EQ(title->property("color").value<QColor>(), dimInk) << when << ": " << id;
+    }
+  }
+
+  BoardScene scene{QSize(1100, 1600)};
+  std::string big, small;
+  std::vector<Task> tasks;
+  QQuickItem* board = nullptr;
+  QColor dimInk;
+};
+
+TEST_F(BoardColumnsDoneCards, KeepTheirStrikeAndInk) {
+  expectDoneCardsStruck(10, "first load");
+
+  scene.model->switchProject(QString::fromStdString(small));
+  waitForDoneCards(1);
+  expectDoneCardsStruck(1, "other project");
+  scene.model->switchProject(QString::fromStdString(big));
+  waitForDoneCards(10);
+  expectDoneCardsStruck(10, "switched back");
+
+  QObject* flick = findItem(board, "boardScroll")->property("contentItem").value<QObject*>();
+  ASSERT_TRUE(flick);
+  flick->setProperty("contentY", flick->property("contentHeight").toReal() - board->height());
+  scene.components.scene.settle();
+  flick->setProperty("contentY", 0);
+  expectDoneCardsStruck(10, "scrolled away and back");
+
+  scene.model->setFilterField("tag", "even");
+  scene.components.scene.settle();
+  expectDoneCardsStruck(-1, "filtered");
+  scene.model->clearFilter();
+  expectDoneCardsStruck(10, "filter cleared");
+
+  // A card shown in Todo becomes done.
+  done(tasks[20].id);
+  scene.refresh();
+  // It travels over to its lane first.
+  QTest::qWait(1000);
+  expectDoneCardsStruck(10, "done while shown");
+  EXPECT_TRUE(laneCard(findItem(board, "lane_done"), QString::fromStdString(tasks[20].id)));
+  scene.save("board-done-cards.png");
 }
 
 }  // namespace

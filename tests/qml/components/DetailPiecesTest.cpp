@@ -289,5 +289,46 @@ TEST(DetailPieces, SavesLightAndDarkPictures) {
   saveDetailPieces(true, "detail-pieces-dark.png");
 }
 
+// An agent's note of a megabyte shows its first pieces and "Show all", which
+// brings the rest a few pieces per frame; nothing is laid out at once.
+TEST(NoteBlock, AHugeNoteComesInPiecesAndShowAllBringsTheRest) {
+  ComponentScene scene({700, 600});
+  QString body;
+  for (int i = 0; body.size() < 1'000'000; ++i) body += QStringLiteral("Line %1 of the agent's long note.\n").arg(i);
+  const QVariantMap note{{"id", "n1"},
+                         {"actor", ComponentVariants::actor(kClaude)},
+                         {"timeText", "2m ago"},
+                         {"body", body}};
+  QQuickItem* block = scene.create("NoteBlock { width: 600 }", {{"note", note}});
+  ASSERT_TRUE(block);
+  QQuickItem* showAll = findItem(block, "showAllText");
+  ASSERT_TRUE(showAll);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return showAll->isVisible(); }, 10000));
+  auto shownLength = [&] {
+    qsizetype length = 0;
+    for (QQuickItem* piece : visibleItems(block, "textPiece")) length += piece->property("text").toString().size();
+    return length;
+  };
+  EXPECT_GT(shownLength(), 0);
+  EXPECT_LT(shownLength(), 100'000);
+  EXPECT_LT(block->height(), 100'000);
+
+  // "Show all" lies far below the window, past the first pieces: asked for
+  // as its tap asks.
+  QObject* model = nullptr;
+  for (QObject* child : block->findChildren<QObject*>()) {
+    if (QByteArray(child->metaObject()->className()).endsWith("TextPiecesModel")) model = child;
+  }
+  ASSERT_TRUE(model);
+  QMetaObject::invokeMethod(model, "showAll");
+  scene.scene.settle();
+  EXPECT_FALSE(showAll->isVisible());
+  // The whole note in the end: every character but the line break each
+  // piece ends on (pieces stack as blocks).
+  auto pieces = [&] { return visibleItems(block, "textPiece").size(); };
+  EXPECT_TRUE(QTest::qWaitFor([&] { return shownLength() + pieces() - 1 == body.size(); }, 30000))
+      << shownLength() << " in " << pieces();
+}
+
 }  // namespace
 }  // namespace tarnwick::test

@@ -221,5 +221,68 @@ TEST(TaskCard, SavesLightAndDarkPictures) {
   saveCards(true, "cards-dark.png");
 }
 
+// A done card strikes every laid-out line of its title where the glyphs are,
+// however it became done, and a right-to-left title is struck at the right.
+TEST(TaskCard, StrikeLinesFollowTheTitleWhateverTheOrderOfChanges) {
+  ComponentScene scene({700, 400});
+  auto strikes = [](QQuickItem* card) { return visibleItems(card, "strikeLine"); };
+  auto settle = [&] {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    scene.scene.settle();
+  };
+
+  TaskCardVM vm = makeCard("TW-3", "Ship the parser with the new grammar and its tests, then the docs");
+  QQuickItem* card = makeCardItem(scene, vm);
+  ASSERT_TRUE(card);
+  QQuickItem* title = findItem(card, "cardTitle");
+  EXPECT_TRUE(strikes(card).isEmpty());
+  // Done with the same title: the title is not laid out again.
+  vm.status = TaskStatus::done;
+  card->setProperty("card", ComponentVariants::card(vm));
+  settle();
+  ASSERT_EQ(strikes(card).size(), title->property("lineCount").toInt());
+  EXPECT_GT(strikes(card).size(), 1);
+  for (QQuickItem* line : strikes(card)) {
+    EXPECT_DOUBLE_EQ(line->x(), 0);
+    EXPECT_GT(line->width(), 0);
+  }
+  // Back to todo and done again.
+  vm.status = TaskStatus::todo;
+  card->setProperty("card", ComponentVariants::card(vm));
+  settle();
+  EXPECT_TRUE(strikes(card).isEmpty());
+  vm.status = TaskStatus::done;
+  card->setProperty("card", ComponentVariants::card(vm));
+  settle();
+  EXPECT_EQ(strikes(card).size(), title->property("lineCount").toInt());
+
+  // Right to left: each line's rule ends at the title's right edge.
+  TaskCardVM rtl = makeCard("TW-4", "\u05EA\u05E7\u05DF \u05D0\u05EA \u05D4\u05DB\u05E0\u05D9\u05E1\u05D4");
+  rtl.status = TaskStatus::done;
+  QQuickItem* rtlCard = makeCardItem(scene, rtl);
+  ASSERT_TRUE(rtlCard);
+  rtlCard->setPosition({300, 0});
+  settle();
+  QQuickItem* rtlTitle = findItem(rtlCard, "cardTitle");
+  const QList<QQuickItem*> rtlLines = strikes(rtlCard);
+  ASSERT_EQ(rtlLines.size(), 1);
+  EXPECT_GT(rtlLines[0]->x(), 0);
+  EXPECT_NEAR(rtlLines[0]->x() + rtlLines[0]->width(), rtlTitle->width(), 0.5);
+  EXPECT_NEAR(rtlLines[0]->width(), rtlTitle->property("contentWidth").toReal(), 1);
+  EXPECT_TRUE(scene.grab().save(QStringLiteral(TARNWICK_BUILD_DIR "/task-card-strike-rtl.png")));
+}
+
+// A title of megabytes reaches the card cut to what it can show.
+TEST(TaskCard, AMegabyteTitleArrivesCut) {
+  ComponentScene scene;
+  TaskCardVM vm = makeCard("TW-5", std::string(2'000'000, 'w'));
+  const QVariantMap map = ComponentVariants::card(vm);
+  EXPECT_LT(map.value("title").toString().size(), 1000);
+  EXPECT_LT(map.value("accessibleName").toString().size(), 1000);
+  QQuickItem* card = scene.create(kCard, {{"card", map}});
+  ASSERT_TRUE(card);
+  EXPECT_EQ(findItem(card, "cardTitle")->property("lineCount").toInt(), 3);
+}
+
 }  // namespace
 }  // namespace tarnwick::test

@@ -32,13 +32,15 @@ BoardSurface {
     Component.onCompleted: forceActiveFocus()
 
     Keys.onPressed: event => {
-        const step = BoardRules.key(event.key, columnsView.selectedId, columnsView.peekId);
+        const step = BoardRules.key(event.key, event.modifiers, columnsView.selectedId, columnsView.peekId);
         if (!step.handled)
             return;
         event.accepted = true;
         columnsView.peekId = step.peekId;
         if (step.call === "activate")
             columnsView.activateSelected();
+        else if (step.call === "menu")
+            columnsView.openSelectedMenu();
         else if (step.call !== "")
             columnsView.selectMove(step.call);
     }
@@ -51,6 +53,19 @@ BoardSurface {
         function onBacklogOpenChanged() {
             if (!columnsView.model.backlogOpen && columnsView.visible)
                 columnsView.forceActiveFocus();
+        }
+    }
+
+    // The selected card's context menu, opened from the keyboard over the
+    // card; its entries then take the arrows and Return.
+    function openSelectedMenu() {
+        for (let i = 0; i < lanesRepeater.count; ++i) {
+            const lane = lanesRepeater.itemAt(i) as BoardLane;
+            const slot = lane ? lane.slotOf(columnsView.selectedId) as LaneCard : null;
+            if (slot) {
+                slot.openMenu();
+                return;
+            }
         }
     }
 

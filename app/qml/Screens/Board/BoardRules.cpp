@@ -7,6 +7,7 @@
 #include "model/ConnectedAgentNames.h"
 #include "model/bridge/KeyedListModel.h"
 #include "model/components/ComponentVariants.h"
+#include "loading/DrawnText.h"
 #include "model/screens/BoardKeys.h"
 #include "model/screens/DropOrder.h"
 #include "model/screens/FilterMenu.h"
@@ -91,7 +92,7 @@ QVariant BoardRules::dropOntoLane(AppModel* model, KeyedListModel* cards, const 
   return order(DropOrder::ontoLane(laneCards(cards), draggedId.toStdString()));
 }
 
-QVariantMap BoardRules::key(int key, const QString& selectedId, const QString& peekId) const {
+QVariantMap BoardRules::key(int key, int modifiers, const QString& selectedId, const QString& peekId) const {
   BoardKeys::Key k = BoardKeys::Key::other;
   switch (key) {
     case Qt::Key_Up: k = BoardKeys::Key::up; break;
@@ -101,10 +102,14 @@ QVariantMap BoardRules::key(int key, const QString& selectedId, const QString& p
     case Qt::Key_Return:
     case Qt::Key_Enter: k = BoardKeys::Key::enter; break;
     case Qt::Key_Space: k = BoardKeys::Key::space; break;
+    case Qt::Key_Menu: k = BoardKeys::Key::menu; break;
+    case Qt::Key_F10:
+      if ((modifiers & ~Qt::KeypadModifier) == Qt::ShiftModifier) k = BoardKeys::Key::menu;
+      break;
     default: break;
   }
   const BoardKeys::Step step = BoardKeys::step(k, selectedId.toStdString(), peekId.toStdString());
-  static const char* const calls[] = {"", "up", "down", "left", "right", "activate"};
+  static const char* const calls[] = {"", "up", "down", "left", "right", "activate", "menu"};
   return {{"handled", step.handled}, {"peekId", q(step.peekId)}, {"call", calls[static_cast<int>(step.call)]}};
 }
 
@@ -114,13 +119,15 @@ QVariantMap BoardRules::peek(AppModel* model, const QString& id) const {
   if (!card) return {};
   QVariantMap map = ComponentVariants::card(*card);
   QStringList tags;
-  for (const std::string& tag : card->tags) tags.push_back(q(tag));
+  for (const std::string& tag : DrawnText::tags(card->tags)) tags.push_back(q(tag));
   map.insert("statusTitle", q(std::string(displayName(card->status))));
   map.insert("filesText", q(PeekTexts::filesText(card->filesCount)));
   map.insert("showsExtras", PeekTexts::showsExtras(*card));
   map.insert("tags", tags);
   map.insert("milestoneName", q(card->milestoneName.value_or("")));
-  map.insert("accessibleLabel", q(PeekTexts::accessibleLabel(*card)));
+  TaskCardVM drawn = *card;
+  drawn.title = DrawnText::title(card->title);
+  map.insert("accessibleLabel", q(PeekTexts::accessibleLabel(drawn)));
   map.insert("accessibleValue", q(PeekTexts::accessibleValue(*card)));
   return map;
 }

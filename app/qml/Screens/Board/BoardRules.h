@@ -38,9 +38,11 @@ class BoardRules : public QObject {
   // The same for a drop onto the lane outside its cards.
   Q_INVOKABLE QVariant dropOntoLane(AppModel* model, KeyedListModel* cards, const QString& draggedId) const;
 
-  // What the Qt key `key` does on the focused board: {handled, peekId, call}
-  // with call "", "up", "down", "left", "right" or "activate".
-  Q_INVOKABLE QVariantMap key(int key, const QString& selectedId, const QString& peekId) const;
+  // What the Qt key `key` pressed with `modifiers` (Qt::KeyboardModifiers)
+  // does on the focused board: {handled, peekId, call} with call "", "up",
+  // "down", "left", "right", "activate" or "menu" (the selected card's
+  // context menu, by the Menu key or Shift+F10).
+  Q_INVOKABLE QVariantMap key(int key, int modifiers, const QString& selectedId, const QString& peekId) const;
 
   // The peek of the card `id` on `model`'s loaded board: the card map plus
   // statusTitle, filesText, showsExtras, showsSeverity, tags, milestoneName,

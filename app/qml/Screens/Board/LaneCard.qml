@@ -49,6 +49,10 @@ CardSlot {
         }
     }
     onYChanged: {
+        // An open menu would travel with the card and put its entries under
+        // a click meant for where they were.
+        if (placed)
+            menuArea.closeMenu();
         if (placed && !leaving) {
             glide += shownY - y;
             glider.restart();
@@ -99,6 +103,7 @@ CardSlot {
         slot.board.cardArrived(slot);
     }
     ListView.onRemove: {
+        menuArea.closeMenu();
         leaving = true;
         slot.board.cardLeft(slot);
     }
@@ -140,9 +145,16 @@ CardSlot {
         onTapped: slot.board.cardTapped(slot.taskId)
     }
 
+    // Opens the card's context menu from the keyboard.
+    function openMenu() { menuArea.openFromKeys(); }
+
     TaskMenuArea {
+        id: menuArea
+        objectName: "cardMenuArea"
         card: slot.card
         actions: slot.board.menuActions
+        // The board's keys work again once the menu is gone.
+        onMenuClosed: if (slot.board.visible) slot.board.forceActiveFocus()
     }
 
     DragHandler {

@@ -3,7 +3,9 @@ import QtQuick
 import Tarnwick
 
 // One note of the open task: the author's avatar, name and time over the
-// body, on a rounded board-coloured fill.
+// body, on a rounded board-coloured fill. An agent's note may be megabytes
+// long: the body comes in pieces like a description, the rest behind
+// "Show all".
 Rectangle {
     id: block
 
@@ -49,12 +51,10 @@ Rectangle {
                 color: Palette.inkSecondary
             }
         }
-        Text {
+        LongText {
             objectName: "noteBody"
             width: parent.width
             text: block.note.body
-            textFormat: Text.PlainText
-            wrapMode: Text.Wrap
             font: Type.body
             color: Palette.inkPrimary
         }
