@@ -6,8 +6,9 @@
 
 #include <QGuiApplication>
 #include <QSettings>
-#include <QThreadPool>
 #include <QWindow>
+
+#include "model/WriteFailure.h"
 
 namespace tarnwick::QuickQuit {
 
@@ -15,7 +16,9 @@ void leave(int status) {
   for (QWindow* window : QGuiApplication::topLevelWindows()) window->hide();
   // The X server sees the windows go before anything is waited for.
   QGuiApplication::sync();
-  QThreadPool::globalInstance()->waitForDone();
+  // A write queued behind a long import still lands; a hung disk does not
+  // keep the process forever.
+  WriteFailure::waitForWrites(std::chrono::seconds(10));
   QSettings().sync();
   std::fflush(nullptr);
   ::_exit(status);
