@@ -74,6 +74,7 @@ QByteArray readAnswer(QLocalSocket& connection, const QDeadlineTimer& deadline) 
 std::optional<SingleInstance::Paths> SingleInstance::pathsFor(const fs::path& supportDirectory,
                                                               const char* xdgRuntimeDirectory, uid_t uid) {
   Paths paths;
+  if (xdgRuntimeDirectory != nullptr) paths.runtimeDirectory = xdgRuntimeDirectory;
   paths.folder = ChangeSignalFolder::privateLocation("app", longestFileName, xdgRuntimeDirectory, uid);
   // Two spellings of one folder are one scope.
   std::error_code error;
@@ -126,7 +127,8 @@ SingleInstance::Outcome SingleInstance::claim(std::chrono::milliseconds answerLi
   if (!paths_) return Outcome::unavailable;
   int folder = -1;
   try {
-    folder = ChangeSignalFolder::openPrivate("app", longestFileName, true);
+    folder = ChangeSignalFolder::openPrivate(
+        "app", longestFileName, paths_->runtimeDirectory.empty() ? nullptr : paths_->runtimeDirectory.c_str(), true);
   } catch (const std::exception& error) {
     problem_ = paths_->folder.string() + " can't be used (" + error.what() + ")";
     return Outcome::unavailable;

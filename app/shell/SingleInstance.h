@@ -48,6 +48,8 @@ class SingleInstance : public QObject {
   // The lock and socket paths for one support folder, or nothing when no safe
   // per-user folder can be named (a socket path the kernel would refuse).
   struct Paths {
+    // The runtime folder the paths were made from ("" for none).
+    std::string runtimeDirectory;
     std::filesystem::path folder;
     std::filesystem::path lock;
     std::filesystem::path socket;

@@ -129,9 +129,8 @@ std::filesystem::path privateLocation(std::string_view purpose, std::size_t long
   return folderPathOf(chainBelow({std::string(purpose)}, longestName, xdgRuntimeDirectory, uid));
 }
 
-int openPrivate(std::string_view purpose, std::size_t longestName, bool create) {
-  return openChain(chainBelow({std::string(purpose)}, longestName, std::getenv("XDG_RUNTIME_DIR"), ::geteuid()),
-                   create);
+int openPrivate(std::string_view purpose, std::size_t longestName, const char* xdgRuntimeDirectory, bool create) {
+  return openChain(chainBelow({std::string(purpose)}, longestName, xdgRuntimeDirectory, ::geteuid()), create);
 }
 
 std::filesystem::path location(std::string_view name) {

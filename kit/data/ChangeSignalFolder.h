@@ -44,9 +44,9 @@ int open(std::string_view name, bool create);
 // with <h> as above. `purpose` is one folder name. Pure.
 std::filesystem::path privateLocation(std::string_view purpose, std::size_t longestName,
                                       const char* xdgRuntimeDirectory, uid_t uid);
-// Opens privateLocation() for this process's environment and user as open()
-// does (checks, modes, creation and errors alike).
-int openPrivate(std::string_view purpose, std::size_t longestName, bool create);
+// Opens privateLocation() for `xdgRuntimeDirectory` and this process's user
+// as open() does (checks, modes, creation and errors alike).
+int openPrivate(std::string_view purpose, std::size_t longestName, const char* xdgRuntimeDirectory, bool create);
 
 // The longest socket path the kernel accepts.
 std::size_t maximumSocketPathLength();

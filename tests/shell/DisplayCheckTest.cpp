@@ -125,8 +125,12 @@ TEST(DisplayCheckLaunch, OnAWaylandCompositorAloneTheAppRuns) {
     GTEST_SKIP() << "weston did not start here: " << BundleRun::bytesOf(run.root / "weston.log");
   }
   const fs::path errors = run.root / "app.err";
-  const pid_t app = run.launch(BundleRun::builtProgram(), {},
-                               {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY=tarnwick-test-0"}, errors);
+  // A headless compositor has no seat, and Qt 6.4's Wayland text input
+  // assumes one (it crashes building the first text field); a desktop
+  // session always has a seat, so the test does without input methods.
+  const pid_t app =
+      run.launch(BundleRun::builtProgram(), {},
+                 {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY=tarnwick-test-0", "QT_IM_MODULE=none"}, errors);
   EXPECT_TRUE(run.answers(120s)) << BundleRun::bytesOf(errors);
   EXPECT_EQ(BundleRun::terminate(app, 60s), 0) << BundleRun::bytesOf(errors);
   EXPECT_EQ(BundleRun::bytesOf(errors).find("needs a display"), std::string::npos);

@@ -1,7 +1,6 @@
 // One running application per user and support folder: later launches hand
 // the running one a request to bring its window forward and end with 0: the
 // real bundle program on fresh folders, offscreen.
-#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <csignal>
@@ -233,8 +232,10 @@ TEST_F(SingleInstanceTest, ALaunchOfAnUpdatedBundleEndsTheOldBuildAndRunsTheNewO
   EXPECT_TRUE(run.answers(120s));
   EXPECT_FALSE(updated->ended()) << "the new build runs";
   const std::string said = BundleRun::bytesOf(errors);
-  EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
-  EXPECT_NE(said.find("another build is running"), std::string::npos) << said;
+  // Said once, in one line (the app's own log lines may follow).
+  const std::string line = "Tarnwick: another build is running; it is asked to quit and this one starts in its place.\n";
+  EXPECT_TRUE(said.starts_with(line)) << said;
+  EXPECT_EQ(said.find("another build", line.size()), std::string::npos) << said;
 
   // Launches of the build now running hand over as before.
   auto again = std::make_unique<Child>(run.launch(program));

@@ -9,6 +9,8 @@
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QMenu>
+#include <QMutex>
+#include <QThread>
 #include <QSystemTrayIcon>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -31,15 +33,22 @@ class FakeStatusNotifierWatcher : public QObject {
  public:
   bool hostRegistered() const { return true; }
   int protocolVersion() const { return 0; }
-  QStringList items() const { return registered; }
-  QStringList registered;
+  QStringList items() const {
+    QMutexLocker lock(&mutex_);
+    return registered_;
+  }
 
  public slots:
   void RegisterStatusNotifierItem(const QString& service, const QDBusMessage& message) {
+    QMutexLocker lock(&mutex_);
     // An item registers by its bus name or by its path on the sender.
-    registered << (service.startsWith('/') ? message.service() + service : service);
+    registered_ << (service.startsWith('/') ? message.service() + service : service);
   }
   void RegisterStatusNotifierHost(const QString&) {}
+
+ private:
+  mutable QMutex mutex_;
+  QStringList registered_;
 };
 
 namespace {
@@ -49,18 +58,29 @@ class TrayBusTest : public ShellTest {
   void SetUp() override {
     if (!std::getenv("TARNWICK_TEST_DBUS") || !PrivateXServer::wanted())
       GTEST_SKIP() << "needs a private session bus and X server (TARNWICK_TEST_DBUS, TARNWICK_TEST_X11)";
+    // The panel answers from a thread of its own: the application asks it
+    // synchronously whether a host is there.
+    panelThread_.start();
+    watcher = new FakeStatusNotifierWatcher;
+    watcher->moveToThread(&panelThread_);
     watcherBus_ = QDBusConnection::connectToBus(QDBusConnection::SessionBus, QStringLiteral("fake-panel"));
-    ASSERT_TRUE(watcherBus_.registerObject(QStringLiteral("/StatusNotifierWatcher"), &watcher,
+    ASSERT_TRUE(watcherBus_.registerObject(QStringLiteral("/StatusNotifierWatcher"), watcher,
                                            QDBusConnection::ExportAllSlots | QDBusConnection::ExportAllProperties));
     ASSERT_TRUE(watcherBus_.registerService(QStringLiteral("org.kde.StatusNotifierWatcher")));
   }
   void TearDown() override {
-    if (!watcherBus_.isConnected()) return;
-    watcherBus_.unregisterService(QStringLiteral("org.kde.StatusNotifierWatcher"));
-    QDBusConnection::disconnectFromBus(QStringLiteral("fake-panel"));
+    if (watcherBus_.isConnected()) {
+      watcherBus_.unregisterService(QStringLiteral("org.kde.StatusNotifierWatcher"));
+      watcherBus_.unregisterObject(QStringLiteral("/StatusNotifierWatcher"));
+      QDBusConnection::disconnectFromBus(QStringLiteral("fake-panel"));
+    }
+    if (watcher) QMetaObject::invokeMethod(watcher, [w = watcher] { delete w; }, Qt::BlockingQueuedConnection);
+    panelThread_.quit();
+    panelThread_.wait();
   }
 
-  FakeStatusNotifierWatcher watcher;
+  FakeStatusNotifierWatcher* watcher = nullptr;
+  QThread panelThread_;
   QDBusConnection watcherBus_{QString()};
 };
 
@@ -70,8 +90,8 @@ TEST_F(TrayBusTest, AClickOnTheIconShowsRaisesAndActivatesTheMainWindow) {
   ASSERT_TRUE(systemTray.available()) << "the panel's watcher is on the bus";
   otherTray = &systemTray;
   TarnwickApp& shell = start();
-  ASSERT_TRUE(QTest::qWaitFor([&] { return !watcher.registered.isEmpty(); }, 10000));
-  const QString item = watcher.registered.front();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !watcher->items().isEmpty(); }, 10000));
+  const QString item = watcher->items().front();
   const QString service = item.section('/', 0, 0);
   const QString path = item.contains('/') ? '/' + item.section('/', 1) : QStringLiteral("/StatusNotifierItem");
 
