@@ -2,7 +2,10 @@
 // test on a private session bus (dbus-run-session, TARNWICK_TEST_DBUS) with a
 // private X server (TARNWICK_TEST_X11), as a panel sees the application. A
 // plain click on the icon (the item's Activate) brings the main window
-// forward, hidden or not.
+// forward, hidden or not. Not yet in ctest: about one run in three ends
+// in a crash inside the test program that is still to be explained. By hand:
+//   dbus-run-session -- env TARNWICK_TEST_X11=1 TARNWICK_TEST_DBUS=1 \
+//     build/bin/shell_tests --gtest_filter='TrayBusTest.*'
 #include <cstdlib>
 
 #include <QDBusConnection>
