@@ -17,6 +17,7 @@
 #include "loading/PlanDetailLoader.h"
 #include "loading/UserCalendar.h"
 #include "model/AppModel.h"
+#include "model/Notices.h"
 #include "model/settings/Preferences.h"
 #include "model/Navigation.h"
 #include "model/bridge/VariantValues.h"
@@ -342,6 +343,9 @@ void BoardRefresh::startLiveUpdates() {
     // board live while the window is seen.
     observer_.reset();
     qWarning().noquote() << QString::fromStdString(signalUnavailableMessage(error));
+    // Said where the person looks, not only in the log.
+    model_.notices().setLiveUpdatesOff("Live updates are off: no private folder for them could be had (" +
+                                       std::string(error.what()) + "); the board is re-read every few seconds.");
   }
   startPoll();
 }

@@ -152,8 +152,12 @@ QFuture<void> MenuLists::checkAgentNotifications() {
       if (row.id.value_or(0) <= seen) continue;
       auto name = events.names.find(row.actor);
       const std::string& who = name != events.names.end() ? name->second : row.actor;
-      platform.notifications->post(QStringLiteral("Tarnwick"),
-                                   QString::fromStdString(DisplayText::isolated(who) + " " + row.summary));
+      const QString body = QString::fromStdString(DisplayText::isolated(who) + " " + row.summary);
+      if (row.entity == ActivityEntity::task) {
+        platform.notifications->postAboutTask(QStringLiteral("Tarnwick"), body, QString::fromStdString(row.entityId));
+      } else {
+        platform.notifications->post(QStringLiteral("Tarnwick"), body);
+      }
     }
   });
 }

@@ -29,6 +29,12 @@ void Notices::reportWriteFailure(const std::string& reason) { show(WriteFailure:
 
 void Notices::reportNoDatabase() { show(WriteFailure::noDatabase(databaseProblem_)); }
 
+void Notices::setLiveUpdatesOff(std::optional<std::string> text) {
+  if (liveUpdatesOff_ == text) return;
+  liveUpdatesOff_ = std::move(text);
+  emit noticeChanged();
+}
+
 void Notices::setDatabaseBusy(bool busy) {
   setAndNotify(databaseBusy_, busy, this, &Notices::databaseBusyChanged);
 }

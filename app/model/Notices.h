@@ -43,6 +43,11 @@ class Notices : public QObject {
   // nothing.
   bool databaseBusy() const { return databaseBusy_; }
   void setDatabaseBusy(bool busy);
+  // Why the change signal could not be set up ("Live updates are off: …"),
+  // kept for the whole run: the banner shows it whenever no notice does.
+  // Emits noticeChanged on a change.
+  const std::optional<std::string>& liveUpdatesOff() const { return liveUpdatesOff_; }
+  void setLiveUpdatesOff(std::optional<std::string> text);
   // The person closed the "move to Applications" banner for this run.
   bool installBannerDismissed() const { return installBannerDismissed_; }
   void setInstallBannerDismissed(bool dismissed);
@@ -58,6 +63,7 @@ class Notices : public QObject {
   AppModel& model_;
   std::optional<std::string> notice_;
   std::optional<std::string> databaseProblem_;
+  std::optional<std::string> liveUpdatesOff_;
   bool databaseBusy_ = false;
   bool installBannerDismissed_ = false;
   std::unique_ptr<ClockWait> clearTask_;

@@ -1,10 +1,17 @@
 #include "model/WriteFailure.h"
 
+#include <condition_variable>
+#include <mutex>
+
 #include "data/TarnwickDatabase.h"
 
 namespace tarnwick::WriteFailure {
 
 namespace {
+
+std::mutex writesMutex;
+std::condition_variable writesDone;
+int writesUnderWay = 0;
 
 // SQLite's texts end bare ("attempt to write a readonly database"); the
 // write layer's are whole sentences.
@@ -17,6 +24,21 @@ std::string sentence(std::string text) {
 }
 
 }  // namespace
+
+void writeStarted() noexcept {
+  std::lock_guard lock(writesMutex);
+  ++writesUnderWay;
+}
+
+void writeEnded() noexcept {
+  std::lock_guard lock(writesMutex);
+  if (--writesUnderWay == 0) writesDone.notify_all();
+}
+
+bool waitForWrites(std::chrono::milliseconds limit) {
+  std::unique_lock lock(writesMutex);
+  return writesDone.wait_for(lock, limit, [] { return writesUnderWay == 0; });
+}
 
 std::string text(const std::string& reason) { return "Couldn\u2019t save your change: " + sentence(reason); }
 

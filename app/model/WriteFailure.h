@@ -2,15 +2,30 @@
 // How a person's write that did not happen is told: the reason, in the one
 // notice banner. A write runs off the GUI thread through attempt(), which
 // turns a thrown error into its text; the GUI thread then shows text() of it.
+#include <chrono>
 #include <exception>
 #include <optional>
 #include <string>
 
 namespace tarnwick::WriteFailure {
 
+// The person's writes under way in this process (thread-safe). Quitting
+// waits for these alone: the rest of the background work (git scans, usage
+// imports, reads) is dropped, and a transaction cut short is rolled back by
+// SQLite on the next open, to be done again by the next scan.
+void writeStarted() noexcept;
+void writeEnded() noexcept;
+// Waits until no person's write is under way, at most `limit`; false when
+// the limit passed first.
+bool waitForWrites(std::chrono::milliseconds limit);
+
 // Runs `write`; nothing when it returned, else the text of what it threw.
 template <class Write>
 std::optional<std::string> attempt(Write&& write) noexcept {
+  struct UnderWay {
+    UnderWay() { writeStarted(); }
+    ~UnderWay() { writeEnded(); }
+  } underWay;
   try {
     write();
     return std::nullopt;

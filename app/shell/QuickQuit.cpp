@@ -6,18 +6,19 @@
 
 #include <QGuiApplication>
 #include <QSettings>
-#include <QThreadPool>
 #include <QWindow>
+
+#include "model/WriteFailure.h"
 
 namespace tarnwick::QuickQuit {
 
-void leave(int status, QThreadPool* background) {
+void leave(int status) {
   for (QWindow* window : QGuiApplication::topLevelWindows()) window->hide();
   // The X server sees the windows go before anything is waited for.
   QGuiApplication::sync();
-  // Writes in flight reach the database before the process ends.
-  if (background) background->waitForDone();
-  QThreadPool::globalInstance()->waitForDone();
+  // A write queued behind a long import still lands; a hung disk does not
+  // keep the process forever.
+  WriteFailure::waitForWrites(std::chrono::seconds(10));
   QSettings().sync();
   std::fflush(nullptr);
   ::_exit(status);

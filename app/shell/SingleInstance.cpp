@@ -4,11 +4,15 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include <QCryptographicHash>
 #include <QDeadlineTimer>
+#include <QFile>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QThread>
@@ -22,6 +26,7 @@
 #include <unistd.h>
 
 #include "data/AppPaths.h"
+#include "data/ChangeSignalFolder.h"
 #include "model/CaptureConfig.h"
 
 namespace tarnwick {
@@ -32,51 +37,36 @@ namespace {
 
 const QByteArray showRequest = "show\n";
 const QByteArray showAnswer = "ok\n";
+const QByteArray otherBuildAnswer = "other\n";
+const QByteArray quitRequest = "quit\n";
+const QByteArray quitAnswer = "bye\n";
 // A request is one short line; anything longer is not ours.
 constexpr qint64 longestRequest = 64;
+// "<digest>.lock" and "<digest>.sock" in the guard's folder.
+constexpr std::size_t longestFileName = 20 + 5;
 
-// Opens `component` below `parent` without following a symbolic link, making
-// it first when missing, and checks that it is a folder of this user closed
-// to everybody else. Returns the folder's descriptor, or -1.
-int openOwnedFolder(int parent, const std::string& component) {
-  if (::mkdirat(parent, component.c_str(), 0700) != 0 && errno != EEXIST) return -1;
-  const int fd = ::openat(parent, component.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-  if (fd < 0) return -1;
-  struct stat info {};
-  if (::fstat(fd, &info) != 0 || info.st_uid != ::geteuid() ||
-      ((info.st_mode & 0777) != 0700 && ::fchmod(fd, 0700) != 0)) {
-    ::close(fd);
-    return -1;
-  }
-  return fd;
-}
-
-// Opens the chain of folders that `paths.folder` ends with below its trusted
-// base (the runtime folder or /tmp). Returns the last folder's descriptor, or -1.
-int openFolder(const SingleInstance::Paths& paths) {
-  std::vector<std::string> owned;
-  fs::path base = paths.folder;
-  // The base is trusted as it is; the two folders below it must be ours.
-  for (int i = 0; i < 2 && base.has_parent_path(); ++i) {
-    owned.insert(owned.begin(), base.filename().string());
-    base = base.parent_path();
-  }
-  int fd = ::open(base.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  for (const std::string& component : owned) {
-    if (fd < 0) return -1;
-    const int next = openOwnedFolder(fd, component);
-    ::close(fd);
-    fd = next;
-  }
-  return fd;
-}
-
-// Whether the peer of a connected local socket runs as this user.
-bool peerIsThisUser(qintptr descriptor) {
+// Whether the peer of a connected local socket runs as this user; its
+// process id in `pid` when asked.
+bool peerIsThisUser(qintptr descriptor, pid_t* pid = nullptr) {
   struct ucred credentials {};
   socklen_t size = sizeof credentials;
   if (::getsockopt(static_cast<int>(descriptor), SOL_SOCKET, SO_PEERCRED, &credentials, &size) != 0) return false;
+  if (pid) *pid = credentials.pid;
   return credentials.uid == ::geteuid();
+}
+
+int remainingMs(const QDeadlineTimer& deadline) {
+  return static_cast<int>(std::max<qint64>(deadline.remainingTime(), 1));
+}
+
+// One answer line from `connection`, or "" when none came in time.
+QByteArray readAnswer(QLocalSocket& connection, const QDeadlineTimer& deadline) {
+  QByteArray answer;
+  while (!answer.endsWith('\n') && answer.size() <= longestRequest && !deadline.hasExpired()) {
+    if (!connection.waitForReadyRead(remainingMs(deadline))) break;
+    answer += connection.readAll();
+  }
+  return answer;
 }
 
 }  // namespace
@@ -84,11 +74,8 @@ bool peerIsThisUser(qintptr descriptor) {
 std::optional<SingleInstance::Paths> SingleInstance::pathsFor(const fs::path& supportDirectory,
                                                               const char* xdgRuntimeDirectory, uid_t uid) {
   Paths paths;
-  if (xdgRuntimeDirectory != nullptr && xdgRuntimeDirectory[0] == '/') {
-    paths.folder = fs::path(xdgRuntimeDirectory) / "tarnwick" / "app";
-  } else {
-    paths.folder = fs::path("/tmp") / ("tarnwick-" + std::to_string(uid)) / "app";
-  }
+  if (xdgRuntimeDirectory != nullptr) paths.runtimeDirectory = xdgRuntimeDirectory;
+  paths.folder = ChangeSignalFolder::privateLocation("app", longestFileName, xdgRuntimeDirectory, uid);
   // Two spellings of one folder are one scope.
   std::error_code error;
   fs::path support = fs::weakly_canonical(fs::absolute(supportDirectory, error), error);
@@ -109,8 +96,23 @@ std::optional<SingleInstance::Paths> SingleInstance::pathsForLaunch(const std::v
   return pathsFor(AppPaths::fromProcessEnvironment().supportDirectory, std::getenv("XDG_RUNTIME_DIR"), ::geteuid());
 }
 
-SingleInstance::SingleInstance(std::optional<Paths> paths, QObject* parent)
-    : QObject(parent), paths_(std::move(paths)) {}
+std::string SingleInstance::currentBuild() {
+  QFile executable(QStringLiteral("/proc/self/exe"));
+  if (!executable.open(QIODevice::ReadOnly)) return {};
+  // Blake2b is fast without hardware help; the digest only tells builds
+  // apart, it guards nothing.
+  QCryptographicHash hash(QCryptographicHash::Blake2b_256);
+  if (!hash.addData(&executable)) return {};
+  return hash.result().toHex().left(32).toStdString();
+}
+
+SingleInstance::SingleInstance(std::optional<Paths> paths, QObject* parent, std::function<std::string()> build)
+    : QObject(parent), paths_(std::move(paths)), buildSource_(std::move(build)) {}
+
+const std::string& SingleInstance::ownBuild() {
+  if (!build_) build_ = buildSource_ ? buildSource_() : std::string();
+  return *build_;
+}
 
 SingleInstance::~SingleInstance() {
   if (server_) {
@@ -123,18 +125,38 @@ SingleInstance::~SingleInstance() {
 
 SingleInstance::Outcome SingleInstance::claim(std::chrono::milliseconds answerLimit) {
   if (!paths_) return Outcome::unavailable;
-  const int folder = openFolder(*paths_);
-  if (folder < 0) return Outcome::unavailable;
+  int folder = -1;
+  try {
+    folder = ChangeSignalFolder::openPrivate(
+        "app", longestFileName, paths_->runtimeDirectory.empty() ? nullptr : paths_->runtimeDirectory.c_str(), true);
+  } catch (const std::exception& error) {
+    problem_ = paths_->folder.string() + " can't be used (" + error.what() + ")";
+    return Outcome::unavailable;
+  }
   // Close-on-exec: a child (git, the helper probe) must not keep the lock
   // alive after this process has gone.
   lockDescriptor_ = ::openat(folder, paths_->lock.filename().c_str(),
                              O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
   ::close(folder);
-  if (lockDescriptor_ < 0) return Outcome::unavailable;
+  if (lockDescriptor_ < 0) {
+    problem_ = paths_->lock.string() + " can't be opened (" + std::strerror(errno) + ")";
+    return Outcome::unavailable;
+  }
   if (takeLock()) return listen() ? Outcome::primary : Outcome::unavailable;
+  const Outcome outcome = handOff(answerLimit);
+  if (outcome == Outcome::replaced) return listen() ? Outcome::replaced : Outcome::unavailable;
   ::close(lockDescriptor_);
   lockDescriptor_ = -1;
-  return handOff(answerLimit);
+  return outcome;
+}
+
+bool SingleInstance::waitForLock(std::chrono::milliseconds limit) {
+  QDeadlineTimer deadline(limit);
+  while (!takeLock()) {
+    if (deadline.hasExpired()) return false;
+    QThread::msleep(10);
+  }
+  return true;
 }
 
 bool SingleInstance::takeLock() {
@@ -150,6 +172,7 @@ bool SingleInstance::listen() {
   QLocalServer::removeServer(socket);
   server_ = new QLocalServer(this);
   if (!server_->listen(socket)) {
+    problem_ = paths_->socket.string() + " can't be listened on (" + server_->errorString().toStdString() + ")";
     delete server_;
     server_ = nullptr;
     return false;
@@ -180,33 +203,73 @@ void SingleInstance::serve(QLocalSocket* connection) {
     return;
   }
   const QByteArray line = connection->readLine(longestRequest + 1);
-  if (line == showRequest) {
-    connection->write(showAnswer);
+  if (line == quitRequest) {
+    // Only a launch that was told it is another build asks this; the state
+    // is saved by the receivers before the answer goes out.
+    emit quitRequested();
+    connection->write(quitAnswer);
     connection->flush();
-    emit showRequested();
+    connection->disconnectFromServer();
+    return;
+  }
+  if (line.startsWith("show") && line.endsWith('\n')) {
+    const QByteArray named = line.mid(4).chopped(1);
+    // A build this process cannot name (its executable unreadable) is taken
+    // for the same: quitting on a guess would be worse than a handover.
+    const bool sameBuild =
+        named.isEmpty() || ownBuild().empty() || (named.startsWith(' ') && named.mid(1).toStdString() == ownBuild());
+    if (named.isEmpty() || named.startsWith(' ')) {
+      if (sameBuild) {
+        connection->write(showAnswer);
+        connection->flush();
+        emit showRequested();
+        connection->disconnectFromServer();
+      } else {
+        // The launcher asks to quit on this same connection next.
+        connection->write(otherBuildAnswer);
+        connection->flush();
+      }
+      return;
+    }
   }
   connection->disconnectFromServer();
 }
 
-SingleInstance::Outcome SingleInstance::handOff(std::chrono::milliseconds answerLimit) const {
+SingleInstance::Outcome SingleInstance::handOff(std::chrono::milliseconds answerLimit) {
   const QString socket = QString::fromStdString(paths_->socket.string());
   QDeadlineTimer deadline(answerLimit);
+  const std::string& build = ownBuild();
+  const QByteArray request = build.empty() ? showRequest : "show " + QByteArray::fromStdString(build) + "\n";
   // The holder may have taken the lock a moment ago and not yet be listening.
   while (!deadline.hasExpired()) {
     QLocalSocket connection;
     connection.connectToServer(socket);
-    if (!connection.waitForConnected(static_cast<int>(std::max<qint64>(deadline.remainingTime(), 1)))) {
+    if (!connection.waitForConnected(remainingMs(deadline))) {
       QThread::msleep(50);
       continue;
     }
-    connection.write(showRequest);
-    if (!connection.waitForBytesWritten(static_cast<int>(std::max<qint64>(deadline.remainingTime(), 1)))) break;
-    QByteArray answer;
-    while (!answer.endsWith('\n') && answer.size() <= longestRequest && !deadline.hasExpired()) {
-      if (!connection.waitForReadyRead(static_cast<int>(std::max<qint64>(deadline.remainingTime(), 1)))) break;
-      answer += connection.readAll();
+    pid_t holder = 0;
+    if (!peerIsThisUser(connection.socketDescriptor(), &holder)) return Outcome::unanswered;
+    connection.write(request);
+    if (!connection.waitForBytesWritten(remainingMs(deadline))) break;
+    const QByteArray answer = readAnswer(connection, deadline);
+    if (answer == showAnswer) return Outcome::handedOff;
+    const bool olderBuild = answer.isEmpty() && !build.empty() && holder > 0 &&
+                            connection.state() == QLocalSocket::UnconnectedState;
+    if (answer != otherBuildAnswer && !olderBuild) return Outcome::unanswered;
+    std::fputs("Tarnwick: another build is running; it is asked to quit and this one starts in its place.\n", stderr);
+    if (olderBuild) {
+      // A build from before the quit request closes on a request naming a
+      // build: it is asked the way the session asks at log-out.
+      ::kill(holder, SIGTERM);
+    } else {
+      connection.write(quitRequest);
+      if (!connection.waitForBytesWritten(remainingMs(deadline))) break;
+      if (readAnswer(connection, deadline) != quitAnswer) return Outcome::unanswered;
     }
-    return answer == showAnswer ? Outcome::handedOff : Outcome::unanswered;
+    // Gone once the kernel has released its lock; a new limit, as quitting
+    // is a second wait.
+    return waitForLock(answerLimit) ? Outcome::replaced : Outcome::unanswered;
   }
   return Outcome::unanswered;
 }

@@ -81,10 +81,12 @@ TarnwickApp::TarnwickApp(StartUpResult startUp, Services services, QObject* pare
   connect(trayMenu_, &TrayMenu::quickAddRequested, this,
           [this] { capture_->showQuickAdd(AppModel::CreateKind::task); });
   connect(preferences_, &Preferences::menuBarEnabledChanged, this, &TarnwickApp::updateTray);
+  if (services_.tray) services_.tray->setActivation([this] { openMainWindow(); });
   updateTray();
 }
 
 TarnwickApp::~TarnwickApp() {
+  if (services_.tray) services_.tray->setActivation({});
   // The windows go before the objects their bindings read.
   engine_.reset();
 }

@@ -13,9 +13,9 @@ namespace {
 // cards), painted here because Qt reads no SVG without its svg module. The
 // tile carries its own light strokes, so the icon shows on light and dark
 // panels alike; a single ink from the palette vanished on dark ones.
-QIcon trayIcon() {
+QIcon paintedApplicationIcon() {
   QIcon icon;
-  for (const int side : {16, 22, 24, 32, 48, 64}) {
+  for (const int side : {16, 22, 24, 32, 48, 64, 128, 256}) {
     QPixmap pixmap(side, side);
     pixmap.fill(Qt::transparent);
     QPainter painter(&pixmap);
@@ -47,12 +47,20 @@ TrayHost::~TrayHost() = default;
 SystemTrayHost::SystemTrayHost() = default;
 SystemTrayHost::~SystemTrayHost() = default;
 
+QIcon SystemTrayHost::applicationIcon() {
+  static const QIcon icon = paintedApplicationIcon();
+  return icon;
+}
+
 bool SystemTrayHost::available() const { return QSystemTrayIcon::isSystemTrayAvailable(); }
 
 void SystemTrayHost::show(QMenu* menu) {
   if (!icon_) {
-    icon_ = std::make_unique<QSystemTrayIcon>(trayIcon());
+    icon_ = std::make_unique<QSystemTrayIcon>(applicationIcon());
     icon_->setToolTip(QStringLiteral("Tarnwick"));
+    QObject::connect(icon_.get(), &QSystemTrayIcon::activated, [this](QSystemTrayIcon::ActivationReason reason) {
+      if (reason == QSystemTrayIcon::Trigger || reason == QSystemTrayIcon::DoubleClick) activated();
+    });
   }
   icon_->setContextMenu(menu);
   icon_->show();

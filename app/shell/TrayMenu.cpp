@@ -69,8 +69,6 @@ QColor TrayMenu::dotColor(std::string_view hueHex, const QColor& fallback) {
                          static_cast<int>(value & 0xFF));
 }
 
-QKeySequence TrayMenu::quickAddKey() { return QKeySequence(Qt::CTRL | Qt::ALT | Qt::SHIFT | Qt::Key_N); }
-
 QColor TrayMenu::secondaryColor() {
   return QGuiApplication::palette().color(QPalette::Disabled, QPalette::WindowText);
 }
@@ -87,12 +85,9 @@ void TrayMenu::rebuild(const std::vector<MenuTaskVM>& tasks) {
     connect(row, &QAction::triggered, this, &TrayMenu::openRequested);
   }
   menu_.addSeparator();
-  // The entry's own key, bound while the menu is open (as a menu's keys
-  // are): the panel draws the hint from the binding, where a tab in the text
-  // would show as it is on a desktop's exported tray menu.
+  // No key hint: a desktop's exported tray menu takes no keys of ours, and
+  // the quick-add hot key is the person's own choice in Settings.
   QAction* quickAdd = menu_.addAction(QStringLiteral("Quick add…"));
-  quickAdd->setShortcut(quickAddKey());
-  quickAdd->setShortcutContext(Qt::WidgetWithChildrenShortcut);
   connect(quickAdd, &QAction::triggered, this, &TrayMenu::quickAddRequested);
   connect(menu_.addAction(QStringLiteral("Open Tarnwick")), &QAction::triggered, this, &TrayMenu::openRequested);
   menu_.addSeparator();

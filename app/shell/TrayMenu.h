@@ -34,8 +34,6 @@ class TrayMenu : public QObject {
   // unsigned 64-bit hex number whose low 24 bits are the sRGB colour; an
   // empty or unreadable text gives `fallback`.
   static QColor dotColor(std::string_view hueHex, const QColor& fallback);
-  // "Quick add…"'s key, bound on the menu itself.
-  static QKeySequence quickAddKey();
   // The fallback of dotColor(): the desktop's dimmed (disabled) text colour.
   static QColor secondaryColor();
 

@@ -1,13 +1,16 @@
 // The Tarnwick desktop application: start-up in its fixed order, then the
 // event loop until the person quits (menu, tray, closed window or SIGTERM).
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include <QApplication>
+#include <QDebug>
 #include <QFont>
 #include <QQuickStyle>
+#include <QSettings>
 #include <QThreadPool>
 #include <QtQml/qqmlextensionplugin.h>
 
@@ -24,6 +27,7 @@
 #include "platform/XcbGlobalHotKeys.h"
 #include "model/design/TextStyle.h"
 #include "shell/CaptureCoordinator.h"
+#include "shell/DisplayCheck.h"
 #include "shell/QuickQuit.h"
 #include "shell/QuitSignals.h"
 #include "shell/RendererChoice.h"
@@ -50,6 +54,14 @@ int main(int argc, char** argv) {
   // QApplication takes its own options out of argv; the capture arguments
   // are read from the untouched copy.
   std::vector<std::string> arguments(argv, argv + argc);
+  // Before Qt's platform plugin, which aborts without a display, and before
+  // the renderer probe's child, which would say it a second time.
+  const DisplayCheck::Result display = DisplayCheck::checkThisProcess();
+  if (display.problem) {
+    std::fprintf(stderr, "%s\n", display.problem->c_str());
+    return 1;
+  }
+  if (display.platform) ::setenv("QT_QPA_PLATFORM", display.platform->c_str(), 1);
   // First, while the process has no threads: the OpenGL probe forks.
   RendererChoice renderer = RendererChoice::start(argc, argv);
 
@@ -59,23 +71,34 @@ int main(int argc, char** argv) {
   QQuickStyle::setStyle(QStringLiteral("Basic"));
   QApplication application(argc, argv);
   QGuiApplication::setDesktopFileName(QStringLiteral("tarnwick"));
+  // Every window carries it (_NET_WM_ICON): task switchers and docks show it
+  // even where no desktop entry is installed.
+  QGuiApplication::setWindowIcon(SystemTrayHost::applicationIcon());
   TextStyles::installEmojiFallback();
   QGuiApplication::setFont(QFont(QStringLiteral("Inter")));
   // Closing the main window quits only when no tray can bring it back; the
   // shell decides that itself.
   QGuiApplication::setQuitOnLastWindowClosed(false);
 
-  // A second launch on the same support folder brings the running window
-  // forward and ends before it opens the database or grabs any key.
-  SingleInstance instance(SingleInstance::pathsForLaunch(arguments));
+  // A second launch of the same build on the same support folder brings the
+  // running window forward and ends before it opens the database or grabs
+  // any key; a launch of another build (./run after an update) has the
+  // running one quit and takes its place.
+  SingleInstance instance(SingleInstance::pathsForLaunch(arguments), nullptr, &SingleInstance::currentBuild);
   switch (instance.claim()) {
     case SingleInstance::Outcome::handedOff:
       return 0;
     case SingleInstance::Outcome::unanswered:
       std::fputs("Tarnwick is already running but did not answer.\n", stderr);
       return 1;
-    case SingleInstance::Outcome::primary:
     case SingleInstance::Outcome::unavailable:
+      if (!instance.problem().empty()) {
+        qWarning().noquote() << QStringLiteral("Single instance: the guard is off, ")
+                             << QString::fromStdString(instance.problem());
+      }
+      break;
+    case SingleInstance::Outcome::primary:
+    case SingleInstance::Outcome::replaced:
       break;
   }
 
@@ -120,8 +143,19 @@ int main(int argc, char** argv) {
     QuitSignals quitSignals;
     QObject::connect(&quitSignals, &QuitSignals::quitRequested, &app, &TarnwickApp::quit);
     QObject::connect(&instance, &SingleInstance::showRequested, &app, &TarnwickApp::openMainWindow);
+    // The launcher is answered once the preferences are on disk; database
+    // writes are each committed or not, and quitting waits for those under
+    // way as any quit does.
+    QObject::connect(&instance, &SingleInstance::quitRequested, &app, [&app] {
+      QSettings().sync();
+      app.quit();
+    });
     QObject::connect(&app, &TarnwickApp::quitRequested, &application, &QCoreApplication::quit,
                      Qt::QueuedConnection);
+    notifications.setTaskOpener([&app](const QString& taskId) {
+      app.openMainWindow();
+      app.model()->openTask(taskId);
+    });
     if (!app.load()) return 1;
     // A kept renderer answer is checked again once the window is up, for the
     // next start: the probe loads an OpenGL driver, work the first frame
@@ -131,10 +165,11 @@ int main(int argc, char** argv) {
     status = QApplication::exec();
     // Capture mode tears down in order (its evidence copy is removed then);
     // a person's quit does not wait for the scene to be taken apart.
-    if (!capture) QuickQuit::leave(status, app.model() ? &app.model()->backgroundPool() : nullptr);
+    if (!capture) QuickQuit::leave(status);
     // Background reads and writes finish before the model and database go
     // (the model's own pool waits as the model goes).
     QThreadPool::globalInstance()->waitForDone();
+    notifications.setTaskOpener({});
   }
   return status;
 }

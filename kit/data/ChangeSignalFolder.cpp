@@ -41,27 +41,56 @@ std::string hashText(std::string_view text) {
   return hex;
 }
 
-// Whether every socket an observer may bind in the chain's folder has a path
-// the kernel accepts.
-bool socketsFit(const Chain& chain) {
+// Whether every socket of at most `longestName` characters in the chain's
+// folder has a path the kernel accepts.
+bool socketsFit(const Chain& chain, std::size_t longestName) {
   std::size_t length = chain.base.size();
   for (const auto& component : chain.owned) length += 1 + component.size();
-  return length + 1 + maximumSocketNameLength <= maximumSocketPathLength();
+  return length + 1 + longestName <= maximumSocketPathLength();
+}
+
+void checkFolderComponent(std::string_view component) {
+  if (component.empty() || component == "." || component == ".." || component.find('/') != std::string_view::npos) {
+    throw std::invalid_argument("bad folder name");
+  }
+}
+
+// `below` are the folders under "tarnwick" (runtime folder) or
+// "tarnwick-<uid>" (/tmp); the last one takes the runtime folder's hash
+// when the runtime folder's form would not fit.
+Chain chainBelow(std::vector<std::string> below, std::size_t longestName, const char* xdgRuntimeDirectory,
+                 uid_t uid) {
+  for (const auto& component : below) checkFolderComponent(component);
+  const std::string user = "tarnwick-" + std::to_string(uid);
+  std::vector<std::string> owned{user};
+  if (xdgRuntimeDirectory == nullptr || xdgRuntimeDirectory[0] != '/') {
+    owned.insert(owned.end(), below.begin(), below.end());
+    return {"/tmp", owned};
+  }
+  Chain chain{xdgRuntimeDirectory, {"tarnwick"}};
+  chain.owned.insert(chain.owned.end(), below.begin(), below.end());
+  if (socketsFit(chain, longestName)) return chain;
+  // A socket path the kernel refused would leave live updates to the poll
+  // and the application without its single-instance guard.
+  below.back() += "-" + hashText(xdgRuntimeDirectory);
+  owned.insert(owned.end(), below.begin(), below.end());
+  return {"/tmp", owned};
 }
 
 Chain chainFor(std::string_view name, const char* xdgRuntimeDirectory, uid_t uid) {
   if (name.empty() || name == "." || name == ".." || name.find('/') != std::string_view::npos) {
     throw std::invalid_argument("bad signal name");
   }
-  const std::string user = "tarnwick-" + std::to_string(uid);
-  if (xdgRuntimeDirectory == nullptr || xdgRuntimeDirectory[0] != '/') {
-    return {"/tmp", {user, "notify", std::string(name)}};
-  }
-  Chain chain{xdgRuntimeDirectory, {"tarnwick", "notify", std::string(name)}};
-  if (socketsFit(chain)) return chain;
-  // A socket path the kernel refused would leave live updates to the poll.
-  return {"/tmp", {user, "notify", std::string(name) + "-" + hashText(xdgRuntimeDirectory)}};
+  return chainBelow({"notify", std::string(name)}, maximumSocketNameLength, xdgRuntimeDirectory, uid);
 }
+
+std::filesystem::path folderPathOf(const Chain& chain) {
+  std::filesystem::path path = chain.base;
+  for (const auto& component : chain.owned) path /= component;
+  return path;
+}
+
+int openChain(const Chain& chain, bool create);
 
 // Opens `component` below `parent` without following a symbolic link and
 // checks that it is a folder of ours, closed to everybody else.
@@ -92,10 +121,16 @@ int openOwnedFolder(int parent, const std::string& component, bool create) {
 }  // namespace
 
 std::filesystem::path location(std::string_view name, const char* xdgRuntimeDirectory, uid_t uid) {
-  Chain chain = chainFor(name, xdgRuntimeDirectory, uid);
-  std::filesystem::path path = chain.base;
-  for (const auto& component : chain.owned) path /= component;
-  return path;
+  return folderPathOf(chainFor(name, xdgRuntimeDirectory, uid));
+}
+
+std::filesystem::path privateLocation(std::string_view purpose, std::size_t longestName,
+                                      const char* xdgRuntimeDirectory, uid_t uid) {
+  return folderPathOf(chainBelow({std::string(purpose)}, longestName, xdgRuntimeDirectory, uid));
+}
+
+int openPrivate(std::string_view purpose, std::size_t longestName, const char* xdgRuntimeDirectory, bool create) {
+  return openChain(chainBelow({std::string(purpose)}, longestName, xdgRuntimeDirectory, ::geteuid()), create);
 }
 
 std::filesystem::path location(std::string_view name) {
@@ -103,7 +138,12 @@ std::filesystem::path location(std::string_view name) {
 }
 
 int open(std::string_view name, bool create) {
-  Chain chain = chainFor(name, std::getenv("XDG_RUNTIME_DIR"), ::geteuid());
+  return openChain(chainFor(name, std::getenv("XDG_RUNTIME_DIR"), ::geteuid()), create);
+}
+
+namespace {
+
+int openChain(const Chain& chain, bool create) {
   int fd = ::open(chain.base.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) fail(errno, "cannot open " + chain.base);
   for (const auto& component : chain.owned) {
@@ -119,6 +159,8 @@ int open(std::string_view name, bool create) {
   }
   return fd;
 }
+
+}  // namespace
 
 std::size_t maximumSocketPathLength() { return sizeof(sockaddr_un::sun_path) - 1; }
 

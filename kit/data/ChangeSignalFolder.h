@@ -37,6 +37,17 @@ std::filesystem::path location(std::string_view name);
 // false; EPERM when one is owned by somebody else).
 int open(std::string_view name, bool create);
 
+// The same folder rules for another private socket folder of ours:
+// "$XDG_RUNTIME_DIR/tarnwick/<purpose>/" (else "/tmp/tarnwick-<uid>/<purpose>/"),
+// where every socket name is at most `longestName` characters; when such a
+// path would pass the kernel's limit, "/tmp/tarnwick-<uid>/<purpose>-<h>/"
+// with <h> as above. `purpose` is one folder name. Pure.
+std::filesystem::path privateLocation(std::string_view purpose, std::size_t longestName,
+                                      const char* xdgRuntimeDirectory, uid_t uid);
+// Opens privateLocation() for `xdgRuntimeDirectory` and this process's user
+// as open() does (checks, modes, creation and errors alike).
+int openPrivate(std::string_view purpose, std::size_t longestName, const char* xdgRuntimeDirectory, bool create);
+
 // The longest socket path the kernel accepts.
 std::size_t maximumSocketPathLength();
 

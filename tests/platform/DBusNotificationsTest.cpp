@@ -37,7 +37,7 @@ class DBusNotificationsTest : public ::testing::Test {
   void serve(FakeNotificationServer& server) {
     server_ = QDBusConnection::connectToBus(QDBusConnection::SessionBus, QStringLiteral("fake-server"));
     ASSERT_TRUE(server_.registerObject(QStringLiteral("/org/freedesktop/Notifications"), &server,
-                                       QDBusConnection::ExportAllSlots));
+                                       QDBusConnection::ExportAllSlots | QDBusConnection::ExportAllSignals));
     ASSERT_TRUE(server_.registerService(QStringLiteral("org.freedesktop.Notifications")));
   }
   void TearDown() override {
@@ -95,6 +95,26 @@ TEST_F(DBusNotificationsTest, TheModelNamesTheAgentInPlainText) {
   ASSERT_TRUE(QTest::qWaitFor([&] { return server.bodies.size() == 1; }, 5000));
   EXPECT_EQ(server.titles.front().toStdString(), "Tarnwick");
   EXPECT_EQ(server.bodies.front().toStdString(), "&lt;b&gt;X&lt;/b&gt; &amp; Y completed TW-3");
+  // The application's icon and entry, and a click that opens the task.
+  EXPECT_EQ(server.appIcons.front().toStdString(), "tarnwick");
+  EXPECT_EQ(server.hints.front().value("desktop-entry").toString().toStdString(), "tarnwick");
+  EXPECT_EQ(server.actions.front(), (QStringList{"default", "Open Task"}));
+  QStringList opened;
+  notifications.setTaskOpener([&](const QString& id) { opened << id; });
+  // The server's id is known once its answer to Notify is in; a click
+  // before that has nothing to open.
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] {
+        server.click(nullptr, 1);
+        return !opened.isEmpty();
+      },
+      5000));
+  QTest::qWait(100);
+  EXPECT_EQ(opened, QStringList{QString::fromStdString(tasks[2].id)});
+  // A notification that is not ours, or another action, opens nothing.
+  emit server.ActionInvoked(99, QStringLiteral("default"));
+  QTest::qWait(100);
+  EXPECT_EQ(opened.size(), 1);
 }
 
 TEST_F(DBusNotificationsTest, APlainServerGetsTheTextAsItIs) {
@@ -106,6 +126,10 @@ TEST_F(DBusNotificationsTest, APlainServerGetsTheTextAsItIs) {
   notifications.post(QStringLiteral("Tarnwick"), QStringLiteral("Codex reported bug TW-4"));
   ASSERT_TRUE(QTest::qWaitFor([&] { return server.bodies.size() == 2; }, 5000));
   EXPECT_EQ(server.bodies.front().toStdString(), "<b>X</b> & Y completed TW-3");
+  // Not about a task: the icon and entry, no action to click.
+  EXPECT_EQ(server.appIcons.front().toStdString(), "tarnwick");
+  EXPECT_EQ(server.hints.front().value("desktop-entry").toString().toStdString(), "tarnwick");
+  EXPECT_TRUE(server.actions.front().isEmpty());
 }
 
 TEST_F(DBusNotificationsTest, WithoutAServerNothingHappens) {

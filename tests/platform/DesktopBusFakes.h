@@ -15,6 +15,16 @@ class FakeNotificationServer : public QObject {
   QStringList capabilities;
   QStringList bodies;
   QStringList titles;
+  QStringList appIcons;
+  QList<QStringList> actions;
+  QList<QVariantMap> hints;
+
+  // What the server sends when the person clicks notification `id`.
+  void click(QObject* bus, uint id) { (void)bus; emit ActionInvoked(id, QStringLiteral("default")); }
+
+ signals:
+  void ActionInvoked(uint id, const QString& actionKey);
+  void NotificationClosed(uint id, uint reason);
 
  public slots:
   QStringList GetCapabilities() { return capabilities; }
@@ -24,10 +34,13 @@ class FakeNotificationServer : public QObject {
     protocolVersion = "1.2";
     return "fake";
   }
-  uint Notify(const QString&, uint, const QString&, const QString& summary, const QString& body, const QStringList&,
-              const QVariantMap&, int) {
+  uint Notify(const QString&, uint, const QString& appIcon, const QString& summary, const QString& body,
+              const QStringList& notificationActions, const QVariantMap& notificationHints, int) {
     titles << summary;
     bodies << body;
+    appIcons << appIcon;
+    actions << notificationActions;
+    hints << notificationHints;
     return static_cast<uint>(bodies.size());
   }
 };

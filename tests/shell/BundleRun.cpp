@@ -8,6 +8,7 @@
 #include <iterator>
 #include <thread>
 
+#include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -28,7 +29,7 @@ fs::path BundleRun::builtProgram() {
 }
 
 pid_t BundleRun::launch(const fs::path& program, const std::vector<std::string>& arguments,
-                        const std::vector<std::string>& overrides) const {
+                        const std::vector<std::string>& overrides, const fs::path& errors) const {
   std::vector<std::string> environment = {
       "HOME=" + home().string(),
       "TARNWICK_SUPPORT_DIR=" + support().string(),
@@ -43,14 +44,19 @@ pid_t BundleRun::launch(const fs::path& program, const std::vector<std::string>&
       "PATH=/usr/bin:/bin",
   };
   for (const std::string& entry : overrides) {
-    const std::string name = entry.substr(0, entry.find('=') + 1);
+    const bool removal = entry.find('=') == std::string::npos;
+    const std::string name = removal ? entry + "=" : entry.substr(0, entry.find('=') + 1);
     std::erase_if(environment, [&](const std::string& old) { return old.starts_with(name); });
-    environment.push_back(entry);
+    if (!removal) environment.push_back(entry);
   }
   std::vector<std::string> argv = {program.string()};
   argv.insert(argv.end(), arguments.begin(), arguments.end());
   const pid_t pid = ::fork();
   if (pid == 0) {
+    if (!errors.empty()) {
+      const int fd = ::open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+      if (fd >= 0) ::dup2(fd, 2);
+    }
     std::vector<char*> env;
     for (const std::string& entry : environment) env.push_back(const_cast<char*>(entry.c_str()));
     env.push_back(nullptr);

@@ -20,9 +20,10 @@ class BundleRun {
   // The built bundle's executable.
   static std::filesystem::path builtProgram();
   // Starts `program` with `arguments`; returns its pid (or -1). `overrides`
-  // ("NAME=value") replace or add to the environment below.
+  // ("NAME=value") replace or add to the environment below; "NAME" alone
+  // removes it. Standard error goes to `errors` when one is named.
   pid_t launch(const std::filesystem::path& program, const std::vector<std::string>& arguments = {},
-               const std::vector<std::string>& overrides = {}) const;
+               const std::vector<std::string>& overrides = {}, const std::filesystem::path& errors = {}) const;
   // Waits for `pid` to end by itself within `limit`; returns its exit status
   // (128 + the signal when killed by one), or -1 after killing it at the limit.
   static int waitExit(pid_t pid, std::chrono::milliseconds limit);

@@ -17,6 +17,8 @@ class FakeTrayHost : public TrayHost {
   }
   void hide() override { isShown = false; }
   bool shown() const override { return isShown; }
+  // A plain click on the icon.
+  void click() { activated(); }
 
   bool isAvailable = true;
   bool isShown = false;

@@ -71,7 +71,7 @@ TarnwickApp& ShellTest::start(std::optional<CaptureConfig> capture) {
   services.platform.loginItem = &loginItem;
   services.platform.updater = &updater;
   services.platform.notifications = &notifications;
-  services.tray = withTray ? &tray : nullptr;
+  services.tray = otherTray ? otherTray : withTray ? &tray : nullptr;
   app = std::make_unique<TarnwickApp>(std::move(startUp), services);
   EXPECT_TRUE(app->load());
   EXPECT_TRUE(QTest::qWaitForWindowExposed(app->mainWindow()));

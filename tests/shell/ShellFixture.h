@@ -78,6 +78,8 @@ class ShellTest : public ::testing::Test {
   FakeFileChooser chooser;
   FakeFileManagerReveal reveal;
   FakeTrayHost tray;
+  // A tray of another kind (the desktop's own) used instead of `tray`.
+  TrayHost* otherTray = nullptr;
   FakeGlobalHotKeys hotKeys;
   FakeScreenshotTool screenshots;
   // The hot keys the shell is built with (a test may put the real ones here).

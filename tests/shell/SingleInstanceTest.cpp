@@ -1,9 +1,14 @@
 // One running application per user and support folder: later launches hand
 // the running one a request to bring its window forward and end with 0: the
 // real bundle program on fresh folders, offscreen.
+#include <atomic>
 #include <chrono>
 #include <csignal>
+#include <fstream>
 #include <optional>
+#include <thread>
+
+#include <QThread>
 
 #include <QSignalSpy>
 #include <QTest>
@@ -15,6 +20,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <SQLiteCpp/SQLiteCpp.h>
+
+#include "core/Writer.h"
+#include "core/WriterInputs.h"
+#include "data/TarnwickDatabase.h"
 #include "shell/BundleRun.h"
 #include "shell/SingleInstance.h"
 #include "support/TempEnv.h"
@@ -102,8 +112,15 @@ TEST_F(SingleInstanceTest, PathsAreOnePerUserAndSupportFolder) {
   // No usable runtime folder: the user's own folder under /tmp.
   EXPECT_EQ(SingleInstance::pathsFor(support, nullptr, 1000)->folder, "/tmp/tarnwick-1000/app");
   EXPECT_EQ(SingleInstance::pathsFor(support, "relative", 1000)->folder, "/tmp/tarnwick-1000/app");
-  // A socket path the kernel would refuse is no guard rather than a wrong one.
-  EXPECT_FALSE(SingleInstance::pathsFor(support, ("/" + std::string(120, 'r')).c_str(), 1000));
+  // A runtime folder too long for a socket path: the user's own folder under
+  // /tmp, named after the runtime folder (as the change signal's is), so the
+  // guard stays on.
+  const std::string longRuntime = "/" + std::string(120, 'r');
+  const auto fallback = SingleInstance::pathsFor(support, longRuntime.c_str(), 1000);
+  ASSERT_TRUE(fallback);
+  EXPECT_TRUE(fallback->folder.string().starts_with("/tmp/tarnwick-1000/app-")) << fallback->folder;
+  EXPECT_EQ(SingleInstance::pathsFor(support, longRuntime.c_str(), 1000)->socket, fallback->socket);
+  EXPECT_NE(SingleInstance::pathsFor(support, (longRuntime + "x").c_str(), 1000)->socket, fallback->socket);
 }
 
 TEST_F(SingleInstanceTest, TheFolderIsPrivateAndAFolderNotOursIsRefused) {
@@ -139,6 +156,117 @@ TEST_F(SingleInstanceTest, ASecondLaunchHandsItsRequestOverAndEndsBeforeTouching
   // It ended before opening the database or linking the helper.
   EXPECT_FALSE(fs::exists(run.support() / "tarnwick.sqlite"));
   EXPECT_FALSE(fs::exists(run.support() / "bin"));
+}
+
+// The channel between builds, both ends in this process: the launcher waits
+// synchronously, so it runs on a thread of its own while the running side
+// serves from this thread's event loop.
+TEST_F(SingleInstanceTest, AnotherBuildAsksTheRunningOneToQuitAndTakesItsPlace) {
+  auto running = std::make_unique<SingleInstance>(paths(), nullptr, [] { return std::string("build-a"); });
+  ASSERT_EQ(running->claim(), SingleInstance::Outcome::primary);
+  QSignalSpy shown(running.get(), &SingleInstance::showRequested);
+  std::atomic<int> quitRequests = 0;
+  QObject::connect(running.get(), &SingleInstance::quitRequested, [&] { ++quitRequests; });
+
+  // The same build and a tool that names none: the window comes forward.
+  for (const std::string build : {"build-a", ""}) {
+    std::optional<SingleInstance::Outcome> outcome;
+    std::thread thread([&] { outcome = SingleInstance(paths(), nullptr, [build] { return build; }).claim(20s); });
+    EXPECT_TRUE(QTest::qWaitFor([&] { return outcome.has_value(); }, 20000)) << build;
+    thread.join();
+    EXPECT_EQ(outcome, SingleInstance::Outcome::handedOff) << build;
+  }
+  EXPECT_EQ(shown.count(), 2);
+  EXPECT_EQ(quitRequests, 0);
+
+  // Another build: the running one is asked to quit; once it has let go of
+  // the lock (here: is destroyed) the launcher holds it and listens.
+  std::optional<SingleInstance::Outcome> outcome;
+  bool listensAfterwards = false;
+  std::thread thread([&] {
+    SingleInstance next(paths(), nullptr, [] { return std::string("build-b"); });
+    const SingleInstance::Outcome claimed = next.claim(20s);
+    listensAfterwards = fs::exists(paths().socket);
+    outcome = claimed;
+  });
+  ASSERT_TRUE(QTest::qWaitFor([&] { return quitRequests == 1; }, 20000));
+  QTest::qWait(200);
+  EXPECT_FALSE(outcome.has_value()) << "the launcher waits for the running one to end";
+  running.reset();
+  EXPECT_TRUE(QTest::qWaitFor([&] { return outcome.has_value(); }, 20000));
+  thread.join();
+  EXPECT_EQ(outcome, SingleInstance::Outcome::replaced);
+  EXPECT_TRUE(listensAfterwards);
+  EXPECT_EQ(shown.count(), 2);
+}
+
+// ./run after an update: the bundle in ~/Applications is replaced while the
+// app runs from it, and the new build is launched from the same path.
+TEST_F(SingleInstanceTest, ALaunchOfAnUpdatedBundleEndsTheOldBuildAndRunsTheNewOne) {
+  ASSERT_TRUE(fs::exists(BundleRun::builtProgram())) << "build the bundle first";
+  const fs::path bundle = run.home() / "Applications" / "Tarnwick.app";
+  fs::create_directories(bundle.parent_path());
+  fs::copy(BundleRun::builtProgram().parent_path().parent_path().parent_path(), bundle,
+           fs::copy_options::recursive);
+  const fs::path program = bundle / "Contents" / "MacOS" / "Tarnwick";
+  auto old = std::make_unique<Child>(run.launch(program));
+  ASSERT_TRUE(listening());
+  // What the person wrote before the update, and a preference of theirs.
+  {
+    auto database = TarnwickDatabase::open(run.support() / "tarnwick.sqlite");
+    Writer writer(database);
+    const Project project = writer.createProject("Alpha", std::nullopt, std::string("AL"), "human").project;
+    writer.addTasks(project.id, {TaskInput("Typed before the update")}, "human");
+  }
+
+  // Another build: the same program with bytes of its own appended (an ELF
+  // file runs as before), put in place the way ./run does, by a rename.
+  const fs::path replacement = bundle / "Contents" / "MacOS" / "Tarnwick.new";
+  fs::copy_file(program, replacement);
+  std::ofstream(replacement, std::ios::app | std::ios::binary) << "another build";
+  fs::rename(replacement, program);
+
+  const fs::path errors = run.root / "new-build.err";
+  auto updated = std::make_unique<Child>(run.launch(program, {}, {}, errors));
+  EXPECT_EQ(old->endsWithin(60s), 0) << "the old build quits cleanly";
+  EXPECT_TRUE(run.answers(120s));
+  EXPECT_FALSE(updated->ended()) << "the new build runs";
+  const std::string said = BundleRun::bytesOf(errors);
+  // Said once, in one line (the app's own log lines may follow).
+  const std::string line = "Tarnwick: another build is running; it is asked to quit and this one starts in its place.\n";
+  EXPECT_TRUE(said.starts_with(line)) << said;
+  EXPECT_EQ(said.find("another build", line.size()), std::string::npos) << said;
+
+  // Launches of the build now running hand over as before.
+  auto again = std::make_unique<Child>(run.launch(program));
+  EXPECT_EQ(again->endsWithin(120s), 0);
+  EXPECT_FALSE(updated->ended());
+  EXPECT_EQ(updated->terminate(), 0);
+
+  SQLite::Database db((run.support() / "tarnwick.sqlite").string(), SQLite::OPEN_READONLY);
+  EXPECT_EQ(db.execAndGet("PRAGMA integrity_check").getString(), "ok");
+  EXPECT_EQ(db.execAndGet("SELECT count(*) FROM tasks WHERE title = 'Typed before the update'").getInt(), 1);
+}
+
+// A runtime folder too long for a socket path (some remote sessions): the
+// guard moves to the user's folder under /tmp, as the change signal does.
+TEST_F(SingleInstanceTest, TwoLaunchesWithALongRuntimeFolderLeaveOneApplication) {
+  fs::path longRuntime = run.root.path();
+  longRuntime /= std::string(130 - longRuntime.string().size() - 1, 'r');
+  ASSERT_EQ(longRuntime.string().size(), 130u);
+  fs::create_directory(longRuntime);
+  fs::permissions(longRuntime, fs::perms::owner_all, fs::perm_options::replace);
+  const auto guard = SingleInstance::pathsFor(run.support(), longRuntime.c_str(), ::geteuid());
+  ASSERT_TRUE(guard);
+  const std::string runtime = "XDG_RUNTIME_DIR=" + longRuntime.string();
+
+  auto first = launch({runtime});
+  ASSERT_TRUE(QTest::qWaitFor([&] { return fs::exists(guard->socket); }, 120000));
+  auto second = launch({runtime});
+  EXPECT_EQ(second->endsWithin(120s), 0);
+  EXPECT_FALSE(first->ended());
+  EXPECT_EQ(first->terminate(), 0);
+  fs::remove_all(guard->folder);
 }
 
 TEST_F(SingleInstanceTest, TwoLaunchesOnOneSupportFolderLeaveOneApplication) {

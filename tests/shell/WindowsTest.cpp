@@ -5,6 +5,8 @@
 #include <QKeySequence>
 #include <QSignalSpy>
 
+#include <unistd.h>
+
 #include "AppAppearance.h"
 #include "core/ActivityMarker.h"
 #include "Palette.h"
@@ -19,6 +21,8 @@
 #include "model/PaletteSearch.h"
 #include "model/TaskActions.h"
 #include "model/MenuLists.h"
+#include "model/Notices.h"
+#include "RootBindings.h"
 #include "model/BoardTab.h"
 
 namespace tarnwick::test {
@@ -120,10 +124,8 @@ TEST_F(WindowsTest, TheTrayMenuListsTasksInProgress) {
   EXPECT_EQ(actionTexts(menu), (QStringList{"No tasks in progress", "—", "Quick add…",
                                             "Open Tarnwick", "—", "Quit Tarnwick"}));
   EXPECT_FALSE(menu->actions().front()->isEnabled());
-  // The key is the entry's binding (the panel draws its hint), not text.
-  const QAction* quickAdd = menu->actions()[2];
-  EXPECT_EQ(quickAdd->shortcut(), QKeySequence(QStringLiteral("Ctrl+Alt+Shift+N")));
-  EXPECT_EQ(quickAdd->shortcutContext(), Qt::WidgetWithChildrenShortcut);
+  // No key is announced that the exported menu would not take.
+  for (const QAction* action : menu->actions()) EXPECT_TRUE(action->shortcut().isEmpty()) << action->text().toStdString();
 
   shell.model()->menus().setInProgress({MenuTaskVM{"t1", "TW-45", "Fix login", "Alpha", "#6A717C"},
                                     MenuTaskVM{"t2", "TW-46", "Docs", "Alpha", "xyz"}});
@@ -138,6 +140,52 @@ TEST_F(WindowsTest, TheTrayMenuListsTasksInProgress) {
   QSignalSpy quit(&shell, &TarnwickApp::quitRequested);
   menu->actions().back()->trigger();
   EXPECT_EQ(quit.count(), 1);
+}
+
+TEST_F(WindowsTest, EscapeAndCtrlWCloseTheSettingsWindow) {
+  openDatabase();
+  TarnwickApp& shell = start();
+  QQuickWindow* settings = shell.settingsWindow();
+  for (const QKeyCombination key : {QKeyCombination(Qt::Key_Escape), QKeyCombination(Qt::CTRL, Qt::Key_W)}) {
+    shell.setSettingsOpen(true);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(settings));
+    settings->requestActivate();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(settings));
+    QTest::keyClick(settings, key.key(), key.keyboardModifiers());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !shell.settingsOpen() && !settings->isVisible(); }, 2000))
+        << QKeySequence(key).toString().toStdString();
+  }
+  // Keys the window does not own leave it open.
+  shell.setSettingsOpen(true);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(settings));
+  settings->requestActivate();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(settings));
+  QTest::keyClick(settings, Qt::Key_W);
+  QTest::qWait(100);
+  EXPECT_TRUE(shell.settingsOpen());
+  EXPECT_TRUE(settings->isVisible());
+  shell.setSettingsOpen(false);
+}
+
+// Another local user made our folder first: no change signal can be had,
+// and the banner says so, not only the log.
+TEST_F(WindowsTest, WithoutAPrivateFolderTheBannerSaysLiveUpdatesAreOff) {
+  if (::geteuid() != 0) GTEST_SKIP() << "handing a folder to another user needs root";
+  const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+  ASSERT_NE(runtime, nullptr);
+  const std::filesystem::path taken = std::filesystem::path(runtime) / "tarnwick";
+  std::filesystem::remove_all(taken);
+  std::filesystem::create_directory(taken);
+  ASSERT_EQ(::chown(taken.c_str(), 65534, 65534), 0);
+  openDatabase();
+  TarnwickApp& shell = start();
+  const std::string text = shell.bindings()->bannerText().toStdString();
+  std::filesystem::remove_all(taken);
+  EXPECT_EQ(shell.bindings()->banner().toStdString(), "notice");
+  EXPECT_TRUE(text.starts_with("Live updates are off: ")) << text;
+  // A passing notice goes first; the lasting one comes back after it.
+  shell.model()->notices().show("Saved elsewhere.");
+  EXPECT_EQ(shell.bindings()->bannerText().toStdString(), "Saved elsewhere.");
 }
 
 TEST_F(WindowsTest, DarkAppearanceTurnsBothWindowsDark) {

@@ -1,6 +1,7 @@
 #include "RootBindings.h"
 
 #include "model/AppModel.h"
+#include "model/Notices.h"
 #include "RootRules.h"
 #include "loading/LoadedBoard.h"
 #include "model/OverviewMetrics.h"
@@ -51,17 +52,24 @@ void RootBindings::setInspectorShown(bool shown) {
   if (model_) model_->setInspectorVisible(shown);
 }
 
+std::optional<std::string> RootBindings::shownNotice() const {
+  // A passing notice first; a lasting one (live updates off) otherwise.
+  if (model_->notice()) return model_->notice();
+  return model_->notices().liveUpdatesOff();
+}
+
 QString RootBindings::banner() const {
   if (!model_) return {};
   return QString::fromStdString(RootRules::bannerName(RootRules::banner(
-      model_->databaseBusy(), model_->notice(), model_->runningOutsideApplications(), model_->installBannerDismissed())));
+      model_->databaseBusy(), shownNotice(), model_->runningOutsideApplications(), model_->installBannerDismissed())));
 }
 
 QString RootBindings::bannerText() const {
   if (!model_) return {};
-  const auto which = RootRules::banner(model_->databaseBusy(), model_->notice(), model_->runningOutsideApplications(),
+  const std::optional<std::string> notice = shownNotice();
+  const auto which = RootRules::banner(model_->databaseBusy(), notice, model_->runningOutsideApplications(),
                                        model_->installBannerDismissed());
-  return QString::fromStdString(RootRules::bannerText(which, model_->notice()));
+  return QString::fromStdString(RootRules::bannerText(which, notice));
 }
 
 QStringList RootBindings::availableTags() const {

@@ -3,6 +3,9 @@
 // column's route, whether the inspector shows, the banner, and the filter
 // menu's lists. Each is computed by RootRules from the model's state and
 // re-announced whenever a state it depends on changes.
+#include <optional>
+#include <string>
+
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -46,6 +49,8 @@ class RootBindings : public QObject {
   void boardChanged();
 
  private:
+  std::optional<std::string> shownNotice() const;
+
   QPointer<AppModel> model_;
 };
 

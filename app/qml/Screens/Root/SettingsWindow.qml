@@ -35,6 +35,14 @@ ApplicationWindow {
 
     onClosing: app.settingsOpen = false
 
+    // The keys that close a desktop's preference windows. A hot-key
+    // recorder that is listening takes them as the key being recorded.
+    Shortcut {
+        objectName: "settingsCloseShortcut"
+        sequences: ["Escape", "Ctrl+W"]
+        onActivated: window.close()
+    }
+
     SettingsView {
         id: settingsView
         anchors.fill: parent

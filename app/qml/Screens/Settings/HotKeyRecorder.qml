@@ -38,6 +38,10 @@ T.AbstractButton {
     }
     onActiveFocusChanged: if (!activeFocus) recording = false
 
+    // While listening every key is the recording's, the window's shortcuts
+    // (Escape and Ctrl+W close it) included.
+    Keys.onShortcutOverride: event => event.accepted = recording
+
     Keys.onPressed: event => {
         if (!recording)
             return
