@@ -6,6 +6,7 @@
 
 #include "data/Queries.h"
 #include "model/settings/Preferences.h"
+#include "model/settings/SettingsTexts.h"
 #include "RootActions.h"
 #include "RootBindings.h"
 #include "TaskMenuActions.h"
@@ -248,6 +249,10 @@ TEST_F(RootViewTest, TheTaskMenuCopiesKeysAndOpensTasksAndRevealUsesThePlatform)
   EXPECT_EQ(shell.model()->openTaskID(), fix);
   shell.actions()->revealProject("/tmp/some repo");
   EXPECT_EQ(reveal.revealed, std::vector<std::filesystem::path>{"/tmp/some repo"});
+  EXPECT_EQ(shell.model()->noticeText(), "");
+  reveal.answers = false;
+  shell.actions()->revealProject("/tmp/some repo");
+  EXPECT_EQ(shell.model()->noticeText(), SettingsTexts::noFileManager());
 }
 
 // Each entry of the task menu reaches the database through the root's one
