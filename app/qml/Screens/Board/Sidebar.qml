@@ -115,6 +115,8 @@ Rectangle {
                     onSelected: id => sidebar.model.switchProject(id)
                     onRenameRequested: (id, name) => {
                         renameField.text = name;
+                        // A long name opens at its start, where it is told apart.
+                        renameField.cursorPosition = 0;
                         sidebar.renamingId = id;
                         renameDialog.open();
                     }

@@ -38,6 +38,9 @@ Item {
             return;
         nameField.text = sheet.source.name;
         prefixField.text = sheet.source.prefix;
+        // A long value opens at its start, where it is told apart.
+        nameField.cursorPosition = 0;
+        prefixField.cursorPosition = 0;
         sheet.repoPath = sheet.source.repoPath === "" ? null : sheet.source.repoPath;
     }
 
