@@ -61,6 +61,9 @@ Rectangle {
             objectName: "projectSelectButton"
             Layout.fillWidth: true
             focusPolicy: Qt.TabFocus
+            FocusRing {
+                shown: selectButton.visualFocus
+            }
             Accessible.name: BoardRules.projectRowName(row.name, row.openCount)
             Accessible.selected: row.isCurrent
             onClicked: row.selected(row.projectId)
@@ -108,6 +111,9 @@ Rectangle {
             implicitHeight: 22
             opacity: row.showsMenuButton ? 1 : 0
             focusPolicy: Qt.TabFocus
+            FocusRing {
+                shown: menuButton.visualFocus
+            }
             Accessible.name: qsTr("Project actions for ") + row.name
             PlainToolTip {
                 visible: menuButton.hovered

@@ -23,6 +23,11 @@ Rectangle {
     border.width: 1
     border.color: Palette.lineStrong
 
+    FocusRing {
+        shown: area.activeFocus
+        cornerRadius: field.radius
+    }
+
     FontMetrics {
         id: metrics
         font: Type.body

@@ -65,6 +65,7 @@ Item {
     }
 
     component Field: TextField {
+        id: field
         font: Type.ui
         color: Palette.inkPrimary
         selectionColor: Palette.buttonPrimary
@@ -78,6 +79,9 @@ Item {
             color: Palette.bgBoard
             border.width: 1
             border.color: Palette.lineStrong
+        }
+        FocusRing {
+            shown: field.activeFocus
         }
     }
 

@@ -104,6 +104,9 @@ Rectangle {
                     border.width: 1
                     border.color: Palette.lineStrong
                 }
+                FocusRing {
+                    shown: projectPicker.visualFocus
+                }
             }
         }
 
@@ -129,6 +132,9 @@ Rectangle {
                 color: Palette.bgBoard
                 border.width: 1
                 border.color: Palette.lineStrong
+            }
+            FocusRing {
+                shown: titleField.activeFocus
             }
         }
 
