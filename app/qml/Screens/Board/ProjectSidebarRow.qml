@@ -115,8 +115,9 @@ Rectangle {
                 shown: menuButton.visualFocus
             }
             Accessible.name: qsTr("Project actions for ") + row.name
+            // The help gives way to the menu it opened.
             PlainToolTip {
-                visible: menuButton.hovered
+                visible: menuButton.hovered && !menu.visible
                 text: qsTr("Project actions")
             }
             onClicked: menu.popup(menuButton, 0, menuButton.height)
