@@ -40,7 +40,6 @@ BoardSurface {
     }
     // Where the keys are when Tab brought them back to the lanes.
     FocusRing {
-        objectName: "boardFocusRing"
         shown: boardFocus.shown
         inset: true
         cornerRadius: 0

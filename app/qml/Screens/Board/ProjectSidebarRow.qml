@@ -153,6 +153,7 @@ Rectangle {
             onTriggered: row.copyPathRequested(row.repoPath)
         }
         BoardMenuItem {
+            objectName: "settingsItem"
             text: qsTr("Project settings…")
             onTriggered: row.settingsRequested(row.projectId)
         }

@@ -135,6 +135,10 @@ FocusScope {
                 onTextEdited: commandPalette.model.paletteQuery = text
                 onAccepted: commandPalette.model.openPaletteSelection()
 
+                FocusRing {
+                    shown: field.activeFocus
+                }
+
                 // Escape is the palette's: the window's Escape (close the open
                 // task) must not see it.
                 Keys.onShortcutOverride: event => event.accepted = event.key === Qt.Key_Escape
