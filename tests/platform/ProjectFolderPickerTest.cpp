@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QPushButton>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -84,7 +85,7 @@ TEST(ProjectFolderPicker, OpensAtHomeCentredOnTheWindowItBelongsTo) {
   // HOME is the test program's own temp folder; the working folder is not it.
   ASSERT_NE(QDir::currentPath(), QDir::homePath());
   QWindow window;
-  window.setGeometry(120, 90, 900, 600);
+  window.setGeometry(300, 250, 900, 600);
   window.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
   QString start;
@@ -97,8 +98,12 @@ TEST(ProjectFolderPicker, OpensAtHomeCentredOnTheWindowItBelongsTo) {
       },
       [&] { return ProjectFolderPicker::choose(QString(), QString(), &window); });
   EXPECT_EQ(start, QDir(QDir::homePath()).absolutePath());
+  // Centred on the window, not on the screen: the window lies below the
+  // screen's middle. (Sideways the dialog is kept on the small offscreen
+  // screen, so only the height tells.)
   const QPoint windowMiddle = window.geometry().center();
-  EXPECT_LE((middle - windowMiddle).manhattanLength(), 40) << middle.x() << "," << middle.y();
+  ASSERT_NE(windowMiddle.y(), window.screen()->geometry().center().y());
+  EXPECT_EQ(middle.y(), windowMiddle.y());
 }
 
 TEST(DialogFileChooser, OpensInTheFolderChosenLast) {

@@ -95,7 +95,7 @@ TEST_F(RootSheetsTest, EscapeClosesEverySheetWithoutSaving) {
     QTest::qWait(50);
     if (std::string(sheet.name).starts_with("new")) {
       // A typed draft is thrown away, not saved.
-      QTest::keyClicks(window(), "Draft that must not be saved");
+      typeText("Draft that must not be saved");
       QTest::keyClick(window(), Qt::Key_Tab);
     }
     QTest::keyClick(window(), Qt::Key_Escape);

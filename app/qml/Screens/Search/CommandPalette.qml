@@ -143,7 +143,11 @@ FocusScope {
                 // task) must not see it.
                 Keys.onShortcutOverride: event => event.accepted = event.key === Qt.Key_Escape
                 Keys.onPressed: event => {
-                    if (event.key === Qt.Key_Down) {
+                    if (event.key === Qt.Key_Tab || event.key === Qt.Key_Backtab) {
+                        // The results are the only other stop.
+                        if (commandPalette.hasResults)
+                            list.forceActiveFocus(event.key === Qt.Key_Tab ? Qt.TabFocusReason : Qt.BacktabFocusReason);
+                    } else if (event.key === Qt.Key_Down) {
                         commandPalette.model.movePaletteSelection(1);
                     } else if (event.key === Qt.Key_Up) {
                         commandPalette.model.movePaletteSelection(-1);
@@ -175,6 +179,8 @@ FocusScope {
             // Reached by Tab from the field; its keys are the palette's.
             activeFocusOnTab: true
             keyNavigationEnabled: false
+            // The row the keys are on is the highlighted one.
+            currentIndex: commandPalette.model.paletteSelection
             model: commandPalette.results
             ScrollBar.vertical: ScrollBar {
                 policy: list.contentHeight > 360 ? ScrollBar.AlwaysOn : ScrollBar.AlwaysOff
