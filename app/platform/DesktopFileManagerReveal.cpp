@@ -3,6 +3,8 @@
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QDBusReply>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QUrl>
 
 namespace tarnwick {
@@ -13,14 +15,27 @@ const QString service = QStringLiteral("org.freedesktop.FileManager1");
 
 }  // namespace
 
-DesktopFileManagerReveal::DesktopFileManagerReveal(QDBusConnection bus) : bus_(std::move(bus)) {}
+DesktopFileManagerReveal::DesktopFileManagerReveal(QDBusConnection bus, QString opener)
+    : bus_(std::move(bus)), opener_(std::move(opener)) {}
 
 bool DesktopFileManagerReveal::reveal(const std::filesystem::path& item) {
-  return send(QStringLiteral("ShowItems"), item);
+  if (send(QStringLiteral("ShowItems"), item)) return true;
+  // Without a file manager to select the item, its folder is the nearest
+  // thing to show; a folder given as the item is shown itself.
+  std::error_code error;
+  return open(std::filesystem::is_directory(item, error) ? item : item.parent_path());
 }
 
 bool DesktopFileManagerReveal::showFolder(const std::filesystem::path& folder) {
-  return send(QStringLiteral("ShowFolders"), folder);
+  return send(QStringLiteral("ShowFolders"), folder) || open(folder);
+}
+
+bool DesktopFileManagerReveal::open(const std::filesystem::path& folder) const {
+  if (folder.empty()) return false;
+  const QString program = QStandardPaths::findExecutable(opener_);
+  if (program.isEmpty()) return false;
+  // The folder is one argument of a fixed argument vector: no shell reads it.
+  return QProcess::startDetached(program, {QString::fromStdString(folder.string())});
 }
 
 bool DesktopFileManagerReveal::send(const QString& method, const std::filesystem::path& path) {

@@ -2,6 +2,8 @@
 
 #include <QFileDialog>
 
+#include "platform/ProjectFolderPicker.h"
+
 namespace tarnwick {
 
 namespace {
@@ -14,7 +16,10 @@ std::optional<std::filesystem::path> chosen(const QString& path) {
 }  // namespace
 
 std::optional<std::filesystem::path> DialogFileChooser::chooseFolder(const QString& title) {
-  return chosen(QFileDialog::getExistingDirectory(nullptr, title));
+  const std::optional<ProjectFolder> folder = ProjectFolderPicker::choose(title, lastFolder_);
+  if (!folder) return std::nullopt;
+  lastFolder_ = QString::fromStdString(folder->path);
+  return std::filesystem::path(folder->path);
 }
 
 std::optional<std::filesystem::path> DialogFileChooser::chooseOpenFile(const QString& title,

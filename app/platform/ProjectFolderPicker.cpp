@@ -3,17 +3,30 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QGuiApplication>
+#include <QWindow>
 
 namespace tarnwick {
 
-std::optional<ProjectFolder> ProjectFolderPicker::choose(QWidget* parent) {
-  QFileDialog dialog(parent);
-  // The desktop's dialog has no line for a message above the files, so the
-  // sentence that would sit there is the window title.
-  dialog.setWindowTitle(QStringLiteral("Choose the repo this project tracks."));
+QString ProjectFolderPicker::message() { return QStringLiteral("Choose the repo this project tracks."); }
+
+std::optional<ProjectFolder> ProjectFolderPicker::choose(const QString& title, const QString& startFolder,
+                                                         QWindow* over) {
+  QFileDialog dialog;
+  dialog.setWindowTitle(title.isEmpty() ? message() : title);
   dialog.setFileMode(QFileDialog::Directory);
   dialog.setOption(QFileDialog::ShowDirsOnly, false);
   dialog.setLabelText(QFileDialog::Accept, QStringLiteral("Use this folder"));
+  // The process's working folder means nothing to the person; their home
+  // folder (or where they last chose) is where a repository is looked for.
+  dialog.setDirectory(!startFolder.isEmpty() && QFileInfo(startFolder).isDir() ? startFolder : QDir::homePath());
+  // The windows are Qt Quick windows, not widgets: the dialog is tied to one
+  // as its transient parent, which centres it on that window, not the screen.
+  if (!over) over = QGuiApplication::focusWindow();
+  if (over) {
+    dialog.winId();
+    if (QWindow* handle = dialog.windowHandle()) handle->setTransientParent(over);
+  }
   if (dialog.exec() != QDialog::Accepted) return std::nullopt;
   const QStringList chosen = dialog.selectedFiles();
   if (chosen.isEmpty() || chosen.first().isEmpty()) return std::nullopt;

@@ -143,6 +143,9 @@ void TarnwickApp::updateTray() {
   if (!tray) return;
   if (preferences_->menuBarEnabled() && tray->available()) {
     tray->show(trayMenu_->menu());
+    // Showing may hand the menu to a D-Bus tray, whose labels read "&" and
+    // "_" differently: the rows are labelled again for it.
+    trayMenu_->rebuild(model_->menuInProgress());
   } else {
     tray->hide();
   }

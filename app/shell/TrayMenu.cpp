@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cstdint>
+#include <utility>
 
 #include <QGuiApplication>
 #include <QIcon>
@@ -40,12 +41,19 @@ QString TrayMenu::rowText(const MenuTaskVM& task) {
                     QString::fromStdString(DisplayText::isolated(task.title)));
 }
 
-QString TrayMenu::actionText(QString text) {
+QString TrayMenu::exportedRowText(const MenuTaskVM& task) {
+  return exportedText(QString::fromStdString(task.key) + QStringLiteral("  ") + QString::fromStdString(task.title));
+}
+
+namespace {
+
+// A stored title as one row's plain text: no tab, no line break, bounded.
+QString boundedRow(QString text) {
   // A stored title is shown, never read: no "&" mnemonic, no tab that would
   // start the shortcut column, no line break, and a bounded length (the
   // menu measures every character of its rows).
-  if (text.size() > maxRowCharacters) {
-    qsizetype cut = maxRowCharacters;
+  if (text.size() > TrayMenu::maxRowCharacters) {
+    qsizetype cut = TrayMenu::maxRowCharacters;
     if (text.at(cut - 1).isHighSurrogate()) --cut;
     text.truncate(cut);
     text += QChar(0x2026);
@@ -53,7 +61,22 @@ QString TrayMenu::actionText(QString text) {
   for (QChar& c : text) {
     if (c == QLatin1Char('\t') || c == QLatin1Char('\n') || c == QLatin1Char('\r')) c = QLatin1Char(' ');
   }
+  return text;
+}
+
+}  // namespace
+
+QString TrayMenu::actionText(QString text) {
+  text = boundedRow(std::move(text));
   text.replace(QLatin1Char('&'), QStringLiteral("&&"));
+  return text;
+}
+
+QString TrayMenu::exportedText(QString text) {
+  text = boundedRow(std::move(text));
+  text.replace(QLatin1Char('_'), QStringLiteral("__"));
+  const qsizetype firstAmpersand = text.indexOf(QLatin1Char('&'));
+  if (firstAmpersand >= 0) text.insert(firstAmpersand, QLatin1Char('&'));
   return text;
 }
 
@@ -79,8 +102,10 @@ void TrayMenu::rebuild(const std::vector<MenuTaskVM>& tasks) {
     menu_.addAction(QStringLiteral("No tasks in progress"))->setEnabled(false);
   }
   const QColor fallback = secondaryColor();
+  const bool exported = menu_.platformMenu() != nullptr;
   for (const MenuTaskVM& task : tasks) {
-    QAction* row = menu_.addAction(dotIcon(dotColor(task.hueHex, fallback)), rowText(task));
+    QAction* row =
+        menu_.addAction(dotIcon(dotColor(task.hueHex, fallback)), exported ? exportedRowText(task) : rowText(task));
     // A row brings the window forward; it does not open the task.
     connect(row, &QAction::triggered, this, &TrayMenu::openRequested);
   }

@@ -25,10 +25,18 @@ class TrayMenu : public QObject {
   // A task row: the key, two spaces, the title, as an action's text
   // (actionText()).
   static QString rowText(const MenuTaskVM& task);
+  // The same row for a menu the desktop's tray reads over D-Bus.
+  static QString exportedRowText(const MenuTaskVM& task);
   // A stored text as a menu action's text that shows it literally: "&"
   // doubled, tabs and line breaks as spaces, cut with "…" after
   // maxRowCharacters characters.
   static QString actionText(QString text);
+  // actionText() for a menu exported over D-Bus: Qt turns the first "&" of
+  // an action's text into the wire's mnemonic "_", and the wire reads "_"
+  // as a mnemonic and "__" as an underscore. So underscores are doubled and
+  // the first "&" is doubled (it goes out as "_&", a marked "&"); every other
+  // "&" goes out as it is.
+  static QString exportedText(QString text);
   static constexpr qsizetype maxRowCharacters = 120;
   // The dot colour of a row: `hueHex` without "#" at either end, read as an
   // unsigned 64-bit hex number whose low 24 bits are the sRGB colour; an
@@ -37,7 +45,8 @@ class TrayMenu : public QObject {
   // The fallback of dotColor(): the desktop's dimmed (disabled) text colour.
   static QColor secondaryColor();
 
-  // Replaces the task rows.
+  // Replaces the task rows, labelled for the menu's current form: a plain
+  // menu, or one the tray exports over D-Bus (it has a platform menu then).
   void rebuild(const std::vector<MenuTaskVM>& tasks);
   QMenu* menu() { return &menu_; }
 

@@ -1,5 +1,10 @@
 // The desktop services over a private session bus of the test's own, with a
 // notification server and a file manager played by the test.
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QProcess>
@@ -7,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/DesktopFileManagerReveal.h"
+#include "support/TempEnv.h"
 #include "DesktopBusFakes.h"
 
 namespace tarnwick::test {
@@ -45,9 +51,36 @@ TEST_F(DesktopBusIT, RevealAsksTheFileManagerToShowTheItemByItsUri) {
   EXPECT_EQ(fake.shown[0], "file:///home/pat/My%20Project/backups");
 
   ASSERT_TRUE(server.unregisterService("org.freedesktop.FileManager1"));
-  DesktopFileManagerReveal nobody(connect("client2"));
+  DesktopFileManagerReveal nobody(connect("client2"), "tarnwick-test-no-such-opener");
   EXPECT_FALSE(nobody.reveal("/tmp"));
+  EXPECT_FALSE(nobody.showFolder("/tmp"));
   QDBusConnection::disconnectFromBus("client2");
+}
+
+TEST_F(DesktopBusIT, WithoutAFileManagerTheFolderGoesToTheDefaultOpenerAsOneArgument) {
+  TempDir dir;
+  const std::filesystem::path folder = dir / "My Project; touch pwned $(id)";
+  std::filesystem::create_directories(folder);
+  const std::filesystem::path item = folder / "tarnwick.sqlite";
+  std::ofstream(item) << "x";
+  const std::filesystem::path log = dir / "opened";
+  const std::filesystem::path opener = dir / "opener";
+  std::ofstream(opener) << "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done >> '" << log.string() << "'\n";
+  std::filesystem::permissions(opener, std::filesystem::perms::owner_all);
+  auto opened = [&] {
+    std::ifstream in(log);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+  };
+
+  DesktopFileManagerReveal reveal(connect("client"), QString::fromStdString(opener.string()));
+  // An item's own folder, then a folder itself, each as one whole argument.
+  EXPECT_TRUE(reveal.reveal(item));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return opened().size() == 1; }, 5000));
+  EXPECT_TRUE(reveal.showFolder(folder));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return opened().size() == 2; }, 5000));
+  EXPECT_EQ(opened(), (std::vector<std::string>{folder.string(), folder.string()}));
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 
 #include <QApplication>
@@ -7,9 +8,13 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QPushButton>
+#include <QScreen>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
+#include <QWindow>
 
+#include "platform/DialogFileChooser.h"
 #include "platform/ProjectFolderPicker.h"
 
 namespace tarnwick {
@@ -18,7 +23,8 @@ namespace {
 // Runs `drive` on the folder dialog once it is open (the picker blocks in the
 // dialog's own event loop meanwhile). A dialog still open 5 s later is
 // cancelled, so a failing test ends instead of hanging.
-std::optional<ProjectFolder> chooseWith(std::function<void(QFileDialog*)> drive) {
+template <typename Choose>
+auto driveDialog(std::function<void(QFileDialog*)> drive, Choose choose) {
   QTimer poll;
   poll.setInterval(10);
   QObject::connect(&poll, &QTimer::timeout, [&] {
@@ -32,7 +38,11 @@ std::optional<ProjectFolder> chooseWith(std::function<void(QFileDialog*)> drive)
     }
   });
   poll.start();
-  return ProjectFolderPicker::choose();
+  return choose();
+}
+
+std::optional<ProjectFolder> chooseWith(std::function<void(QFileDialog*)> drive) {
+  return driveDialog(std::move(drive), [] { return ProjectFolderPicker::choose(); });
 }
 
 QPushButton* acceptButton(QFileDialog* dialog) {
@@ -69,6 +79,57 @@ TEST(ProjectFolderPicker, AcceptingAFolderGivesItsNameAndPath) {
   EXPECT_EQ(acceptText, "Use this folder");
   EXPECT_FALSE(dirsOnly);  // files are listed
   EXPECT_EQ(mode, QFileDialog::Directory);  // but only a folder can be chosen
+}
+
+TEST(ProjectFolderPicker, OpensAtHomeCentredOnTheWindowItBelongsTo) {
+  // HOME is the test program's own temp folder; the working folder is not it.
+  ASSERT_NE(QDir::currentPath(), QDir::homePath());
+  QWindow window;
+  window.setGeometry(300, 250, 900, 600);
+  window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  QString start;
+  QPoint middle;
+  driveDialog(
+      [&](QFileDialog* dialog) {
+        start = QDir(dialog->directory()).absolutePath();
+        middle = dialog->frameGeometry().center();
+        dialog->reject();
+      },
+      [&] { return ProjectFolderPicker::choose(QString(), QString(), &window); });
+  EXPECT_EQ(start, QDir(QDir::homePath()).absolutePath());
+  // Centred on the window, not on the screen: the window lies below the
+  // screen's middle. (Sideways the dialog is kept on the small offscreen
+  // screen, so only the height tells.)
+  const QPoint windowMiddle = window.geometry().center();
+  ASSERT_NE(windowMiddle.y(), window.screen()->geometry().center().y());
+  EXPECT_EQ(middle.y(), windowMiddle.y());
+}
+
+TEST(DialogFileChooser, OpensInTheFolderChosenLast) {
+  QTemporaryDir tmp;
+  ASSERT_TRUE(tmp.isValid());
+  ASSERT_TRUE(QDir(tmp.path()).mkdir("first"));
+  const QString first = QDir(tmp.path()).filePath("first");
+  DialogFileChooser chooser;
+  QString start;
+  const auto chosen = driveDialog(
+      [&](QFileDialog* dialog) {
+        start = QDir(dialog->directory()).absolutePath();
+        dialog->setDirectory(first);
+        QMetaObject::invokeMethod(dialog, "accept");
+      },
+      [&] { return chooser.chooseFolder("Choose the repo this project tracks."); });
+  ASSERT_TRUE(chosen);
+  EXPECT_EQ(*chosen, std::filesystem::path(first.toStdString()));
+  EXPECT_EQ(start, QDir(QDir::homePath()).absolutePath());
+  driveDialog(
+      [&](QFileDialog* dialog) {
+        start = QDir(dialog->directory()).absolutePath();
+        dialog->reject();
+      },
+      [&] { return chooser.chooseFolder(QString()); });
+  EXPECT_EQ(start, QDir(first).absolutePath());
 }
 
 }  // namespace

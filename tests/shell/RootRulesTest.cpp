@@ -153,6 +153,38 @@ TEST(TrayMenu, RowTextAndDotColour) {
   EXPECT_TRUE(TrayMenu::secondaryColor().isValid());
 }
 
+// What a desktop's tray shows of a row exported over D-Bus: Qt turns the
+// first "&" that is not the last character into the wire's "_", and the
+// wire's reader takes "__" as "_" and drops a lone "_" (a mnemonic mark).
+QString shownOverDBus(const QString& actionText) {
+  QString wire = actionText;
+  const qsizetype at = wire.indexOf(QLatin1Char('&'));
+  if (at >= 0 && at != wire.size() - 1) wire[at] = QLatin1Char('_');
+  QString shown;
+  for (qsizetype i = 0; i < wire.size(); ++i) {
+    if (wire.at(i) == QLatin1Char('_')) {
+      if (i + 1 < wire.size() && wire.at(i + 1) == QLatin1Char('_')) ++i;
+      else continue;
+    }
+    shown += wire.at(i);
+  }
+  return shown;
+}
+
+TEST(TrayMenu, ExportedRowsShowAmpersandsAndUnderscoresAsWritten) {
+  for (const char* title : {"R&D", "R&D & more", "snake_case_name", "__init__ & R&D_x", "&", "ends with &", "_&_",
+                            "&&", "plain"}) {
+    MenuTaskVM task{"id", "TW-46", title, "Tarnwick", ""};
+    EXPECT_EQ(shownOverDBus(TrayMenu::exportedRowText(task)), QStringLiteral("TW-46  ") + QString::fromUtf8(title))
+        << title;
+  }
+  // The plain menu's form is untouched: there "&&" is one "&".
+  EXPECT_EQ(TrayMenu::rowText({"id", "TW-46", "R&D_x", "Tarnwick", ""}), QStringLiteral("TW-46  R&&D_x"));
+  MenuTaskVM longer{"id", "TW-47", std::string(100000, '_'), "Tarnwick", ""};
+  EXPECT_EQ(shownOverDBus(TrayMenu::exportedRowText(longer)),
+            QStringLiteral("TW-47  ") + QString(TrayMenu::maxRowCharacters - 7, '_') + QChar(0x2026));
+}
+
 TEST(TaskCreation, SheetTaskTrimsTheTitleAndDropsEmptyCriteria) {
   auto input = TaskCreation::sheetTask("  Fix  ", 1, TaskType::chore, "why", {"one", "", "two"}, TaskStatus::backlog);
   ASSERT_TRUE(input);

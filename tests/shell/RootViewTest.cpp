@@ -6,6 +6,7 @@
 
 #include "data/Queries.h"
 #include "model/settings/Preferences.h"
+#include "model/settings/SettingsTexts.h"
 #include "RootActions.h"
 #include "RootBindings.h"
 #include "TaskMenuActions.h"
@@ -193,6 +194,24 @@ TEST_F(RootViewTest, TheUsageQuestionOffersEnableAndNotNow) {
   EXPECT_TRUE(QTest::qWaitFor([&] { return !find("usageAlert")->property("visible").toBool(); }));
 }
 
+TEST_F(RootViewTest, EscapeOnTheUsageQuestionAnswersNotNowAndStoresIt) {
+  openDatabase();
+  project("Alpha", "TW");
+  TarnwickApp& shell = start();
+  refreshed();
+  window()->requestActivate();
+  shell.model()->setShowUsagePrompt(true);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return find("usageAlert")->property("opened").toBool(); }));
+  QTest::keyClick(window(), Qt::Key_Escape);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !find("usageAlert")->property("visible").toBool(); }));
+  EXPECT_FALSE(shell.model()->showUsagePrompt());
+  // Stored as asked and answered "no": the next launch does not ask again.
+  ASSERT_TRUE(QTest::qWaitFor([&] { return writer->setting("usage.tracking_enabled").has_value(); }));
+  EXPECT_EQ(writer->setting("usage.first_run_prompted"), "1");
+  EXPECT_EQ(writer->setting("usage.tracking_enabled"), "0");
+  EXPECT_FALSE(shell.model()->usageTrackingEnabled());
+}
+
 TEST_F(RootViewTest, TheSheetCreatesATrimmedTaskAndStaysOpenOnFailure) {
   openDatabase();
   const std::string alpha = project("Alpha", "TW");
@@ -248,6 +267,10 @@ TEST_F(RootViewTest, TheTaskMenuCopiesKeysAndOpensTasksAndRevealUsesThePlatform)
   EXPECT_EQ(shell.model()->openTaskID(), fix);
   shell.actions()->revealProject("/tmp/some repo");
   EXPECT_EQ(reveal.revealed, std::vector<std::filesystem::path>{"/tmp/some repo"});
+  EXPECT_EQ(shell.model()->noticeText(), "");
+  reveal.answers = false;
+  shell.actions()->revealProject("/tmp/some repo");
+  EXPECT_EQ(shell.model()->noticeText(), SettingsTexts::noFileManager());
 }
 
 // Each entry of the task menu reaches the database through the root's one

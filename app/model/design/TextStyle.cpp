@@ -40,6 +40,12 @@ QFont font(const TextStyle& style) {
   f.setPointSizeF(style.size * 0.75);
   f.setWeight(style.weight);
   if (style.tracking != 0) f.setLetterSpacing(QFont::AbsoluteSpacing, style.tracking);
+  // Both families draw "->", "=>", "!=" and the like as arrows and symbols
+  // (ligatures and contextual alternates): what an agent wrote must show as
+  // written. Qt 6.4 cannot switch single font features off; without
+  // shaping, Latin text is drawn glyph by glyph, while scripts that need
+  // shaping (Arabic, Indic) are still shaped.
+  f.setStyleStrategy(QFont::PreferNoShaping);
   return f;
 }
 

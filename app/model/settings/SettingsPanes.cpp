@@ -217,15 +217,19 @@ AppPaths supportPaths(const AppModel* model) {
 
 }  // namespace
 
-void SettingsPanes::revealBackups() const {
+void SettingsPanes::revealBackups() {
   if (FileManagerReveal* reveal = model_ ? model_->platform().reveal : nullptr) {
-    reveal->showFolder(supportPaths(model_).supportDirectory / "backups");
+    if (!reveal->showFolder(supportPaths(model_).supportDirectory / "backups")) {
+      setDataMessage(SettingsTexts::noFileManager());
+    }
   }
 }
 
-void SettingsPanes::revealDatabase() const {
+void SettingsPanes::revealDatabase() {
   if (FileManagerReveal* reveal = model_ ? model_->platform().reveal : nullptr) {
-    reveal->reveal(supportPaths(model_).supportDirectory / "tarnwick.sqlite");
+    if (!reveal->reveal(supportPaths(model_).supportDirectory / "tarnwick.sqlite")) {
+      setDataMessage(SettingsTexts::noFileManager());
+    }
   }
 }
 

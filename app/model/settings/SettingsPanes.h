@@ -88,8 +88,9 @@ class SettingsPanes : public QObject {
   // The same for the loaded board as Markdown, within the call.
   Q_INVOKABLE void exportMarkdown();
   // The support folder is resolved at the call, from the environment.
-  Q_INVOKABLE void revealBackups() const;
-  Q_INVOKABLE void revealDatabase() const;
+  // Either sets the data pane's message to why nothing could be shown.
+  Q_INVOKABLE void revealBackups();
+  Q_INVOKABLE void revealDatabase();
   QString dataMessage() const { return dataMessage_; }
 
   // ---- Agents ------------------------------------------------------------------

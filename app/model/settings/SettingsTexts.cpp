@@ -1,5 +1,7 @@
 #include "model/settings/SettingsTexts.h"
 
+#include <QRegularExpression>
+
 namespace tarnwick::SettingsTexts {
 
 namespace {
@@ -41,7 +43,16 @@ QString versionLine(const QString& version) {
 QString siteHost(const QUrl& site) { return site.host(); }
 
 QString lastScanned(const QDateTime& scan, const QLocale& locale) {
-  return QStringLiteral("Last scanned ") + locale.toString(scan.toLocalTime().time(), QLocale::ShortFormat);
+  // Some locales' short form (the C locale's among them) carries seconds,
+  // which only tick out of date beside a scan made minutes ago.
+  static const QRegularExpression seconds(QStringLiteral("[:.,]?s{1,2}"));
+  QString format = locale.timeFormat(QLocale::ShortFormat);
+  format.remove(seconds);
+  return QStringLiteral("Last scanned ") + locale.toString(scan.toLocalTime().time(), format);
+}
+
+QString noFileManager() {
+  return QStringLiteral("No file manager answered, and the folder could not be opened with xdg-open.");
 }
 
 QString noChecklistItems() { return QStringLiteral("No checklist items found."); }

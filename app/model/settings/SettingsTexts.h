@@ -32,6 +32,8 @@ QString lastScanned(const QDateTime& scan, const QLocale& locale);
 
 // "No checklist items found."
 QString noChecklistItems();
+// Why a Reveal showed nothing.
+QString noFileManager();
 // "Import 1 task?", "Import 7 tasks?".
 QString importQuestion(size_t count);
 // The first five items, one per line: "✓ " and the title when ticked, "• "

@@ -58,17 +58,26 @@ Column {
         }
     }
 
+    // Long names end in "…" at the bar's end instead of running out of it;
+    // a legend that starts past the end is not drawn.
     Row {
         id: legend
         objectName: "closedLegend"
         visible: root.closed.total > 0
+        width: root.width
         spacing: 14
+        clip: true
         Repeater {
             model: root.segments
             delegate: Text {
                 required property var modelData
+                objectName: "closedLegendEntry"
+                width: Math.max(0, Math.min(implicitWidth, legend.width - x))
+                opacity: width >= 12 ? 1 : 0
                 text: modelData.legend
                 textFormat: Text.PlainText
+                elide: Text.ElideRight
+                maximumLineCount: 1
                 font: Type.small
                 color: Palette.inkSecondary
             }

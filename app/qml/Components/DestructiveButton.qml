@@ -16,6 +16,9 @@ T.AbstractButton {
     implicitHeight: 30
     implicitWidth: (contentItem ? contentItem.implicitWidth : 0) + 24
     focusPolicy: Qt.TabFocus
+    FocusRing {
+        shown: button.visualFocus
+    }
     Accessible.role: Accessible.Button
     Accessible.name: title
 

@@ -21,6 +21,9 @@ T.AbstractButton {
     implicitHeight: 30
     implicitWidth: Math.max(minWidth, (contentItem ? contentItem.implicitWidth : 0)) + 24
     focusPolicy: Qt.TabFocus
+    FocusRing {
+        shown: button.visualFocus
+    }
     Accessible.role: Accessible.Button
     Accessible.name: title
 

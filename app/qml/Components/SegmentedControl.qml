@@ -96,6 +96,9 @@ Rectangle {
                 implicitHeight: 24
                 padding: 0
                 focusPolicy: Qt.TabFocus
+                FocusRing {
+                    shown: segment.visualFocus
+                }
                 Accessible.role: Accessible.Button
                 Accessible.name: text
                 Accessible.checkable: true

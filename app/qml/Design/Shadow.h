@@ -1,7 +1,9 @@
 #pragma once
 // The shadow tokens for QML, resolved for the current appearance: a colour, a
-// spread radius and an offset, plus the translucent layers ShadowLayers draws
-// (each {spread, opacity}; the opacities add up to the colour's alpha).
+// spread radius and an offset, plus the token as translucent layers (each
+// {spread, opacity}; the opacities add up to the colour's alpha) for a shape
+// that draws its shadow as stacked rectangles. ShadowLayers draws the soft
+// form (SoftShadow) from the colour, radius and offset.
 #include <QColor>
 #include <QObject>
 #include <QVariantList>

@@ -2,8 +2,10 @@ import Tarnwick
 import QtQuick
 import Tarnwick
 
-// A drop shadow drawn as translucent rounded rectangles. Place it just before
-// the shape it belongs to, with the same geometry (anchors.fill: shape).
+// A drop shadow: the token's colour, blur and offset under a rounded shape,
+// soft and rounded (SoftShadow: one blurred picture per look, cached, drawn
+// as nine slices). Place it just before the shape it belongs to, with the
+// same geometry (anchors.fill: shape).
 Item {
     id: shadow
 
@@ -11,29 +13,14 @@ Item {
     // Corner radius of the shape that casts the shadow.
     property real radius: 0
 
-    Repeater {
-        // Each layer carries the token's offset and colour and the shape's
-        // corner radius, so a rectangle reads only its own layer and the
-        // shadow's size through its parent.
-        model: Array.from(shadow.token.layers, layer => ({
-            "spread": layer.spread,
-            "opacity": layer.opacity,
-            "x": shadow.token.x,
-            "y": shadow.token.y,
-            "color": shadow.token.color,
-            "radius": shadow.radius
-        }))
-
-        Rectangle {
-            required property var modelData
-
-            x: modelData.x - modelData.spread
-            y: modelData.y - modelData.spread
-            width: (parent ? parent.width : 0) + 2 * modelData.spread
-            height: (parent ? parent.height : 0) + 2 * modelData.spread
-            radius: Math.max(0, modelData.radius + modelData.spread)
-            color: Qt.rgba(modelData.color.r, modelData.color.g, modelData.color.b, 1)
-            opacity: modelData.opacity
-        }
+    SoftShadow {
+        objectName: "softShadow"
+        x: shadow.token.x - reach
+        y: shadow.token.y - reach
+        width: shadow.width + 2 * reach
+        height: shadow.height + 2 * reach
+        color: shadow.token.color
+        blur: shadow.token.radius
+        cornerRadius: shadow.radius
     }
 }

@@ -5,6 +5,8 @@
 
 #include <QFontInfo>
 #include <QFontMetricsF>
+#include <QGlyphRun>
+#include <QTextLayout>
 
 #include "model/design/TextStyle.h"
 
@@ -40,6 +42,30 @@ TEST(TextStyle, FontsAreInterAndJetBrainsMonoAtTheirPixelSizes) {
   EXPECT_NEAR(title.letterSpacing(), -0.36, 1.0 / 64);
   EXPECT_EQ(title.letterSpacingType(), QFont::AbsoluteSpacing);
   EXPECT_NEAR(TextStyles::font(TextStyles::initials).letterSpacing(), 0.17, 1.0 / 64);
+}
+
+// The glyphs `text` is drawn with in `font`, in order.
+QList<quint32> glyphsOf(const QString& text, const QFont& font) {
+  QTextLayout layout(text, font);
+  layout.beginLayout();
+  layout.createLine();
+  layout.endLayout();
+  QList<quint32> glyphs;
+  for (const QGlyphRun& run : layout.glyphRuns()) glyphs += run.glyphIndexes();
+  return glyphs;
+}
+
+TEST(TextStyle, WhatWasWrittenIsWhatShowsWithoutLigatures) {
+  for (const TextStyle* style : {&TextStyles::body, &TextStyles::cardTitle, &TextStyles::ui, &TextStyles::mono}) {
+    const QFont font = TextStyles::font(*style);
+    for (const QString text : {QStringLiteral("a->b"), QStringLiteral("x=>y"), QStringLiteral("a!=b"),
+                               QStringLiteral("<-- ffi fl ::"), QStringLiteral("www")}) {
+      // Each character on its own gives the glyph it must keep in the run.
+      QList<quint32> alone;
+      for (const QChar c : text) alone += glyphsOf(QString(c), font);
+      EXPECT_EQ(glyphsOf(text, font), alone) << text.toStdString() << " in " << QFontInfo(font).family().toStdString();
+    }
+  }
 }
 
 TEST(TextStyle, FixedLineHeightAddsTheExtraSpacingToTheNaturalOne) {

@@ -8,6 +8,7 @@
 
 #include "model/ModelFixture.h"
 #include "model/settings/SettingsPanes.h"
+#include "model/settings/SettingsTexts.h"
 #include "support/app/FakeFileChooser.h"
 #include "support/app/FakeFileManagerReveal.h"
 #include "support/app/FakeLoginItem.h"
@@ -156,6 +157,14 @@ TEST_F(SettingsPanesTest, RevealsTheSupportFolderOfTheEnvironmentAtTheClick) {
   data.revealDatabase();
   EXPECT_EQ(reveal.shownFolders, std::vector<std::filesystem::path>{folder / "elsewhere" / "backups"});
   EXPECT_EQ(reveal.revealed, std::vector<std::filesystem::path>{folder / "elsewhere" / "tarnwick.sqlite"});
+  EXPECT_EQ(data.dataMessage(), "");
+
+  // Nothing could show them: the pane says why.
+  reveal.answers = false;
+  data.revealBackups();
+  EXPECT_EQ(data.dataMessage(), SettingsTexts::noFileManager());
+  data.revealDatabase();
+  EXPECT_EQ(data.dataMessage(), SettingsTexts::noFileManager());
 }
 
 TEST_F(SettingsPanesTest, RenamesHidesAndDeletesAgentsThenReloads) {

@@ -19,6 +19,14 @@ TEST(SettingsTexts, LastScanIsTheLocalTimeOfDayInTheLocalesShortForm) {
   // The 12-hour form's space before "PM" differs between CLDR versions.
   const QString twelveHour = SettingsTexts::lastScanned(scan, QLocale(QLocale::English, QLocale::UnitedStates));
   EXPECT_TRUE(twelveHour.startsWith("Last scanned 2:05") && twelveHour.endsWith("PM")) << twelveHour.toStdString();
+  // Locales whose short form has seconds show none either.
+  for (const QLocale& locale : {QLocale::c(), QLocale(QLocale::German, QLocale::Germany),
+                                QLocale(QLocale::Finnish, QLocale::Finland)}) {
+    const QString text = SettingsTexts::lastScanned(scan, locale);
+    EXPECT_TRUE(text.startsWith("Last scanned 14") && text.contains("05") && !text.contains("33"))
+        << text.toStdString();
+  }
+  EXPECT_EQ(SettingsTexts::lastScanned(scan, QLocale::c()), "Last scanned 14:05");
 }
 
 TEST(SettingsTexts, ImportQuestionPreviewAndResult) {

@@ -52,6 +52,31 @@ class ProjectSettingsSheetTest : public SheetTest {
   std::string alpha, beta, alphaFolder, betaFolder;
 };
 
+// Where the field draws its text's first character, in its own coordinates.
+QRectF startOfText(QQuickItem* field) {
+  QRectF rect;
+  QMetaObject::invokeMethod(field, "positionToRectangle", Q_RETURN_ARG(QRectF, rect), Q_ARG(int, 0));
+  return rect;
+}
+
+TEST_F(ProjectSettingsSheetTest, ALongNameOpensScrolledToItsStart) {
+  const std::string name = "Quillmark " + std::string(200, 'x') + " the end";
+  const std::string id = board.writer->createProject(name, (root() / "long").string(), "QM", "human").project.id;
+  board.load();
+  show(id);
+  ASSERT_TRUE(host(kSettingsPage));
+  open();
+  QQuickItem* field = find("projectNameField");
+  ASSERT_NE(field, nullptr);
+  ASSERT_EQ(field->property("text").toString(), QString::fromStdString(name));
+  EXPECT_EQ(field->property("cursorPosition").toInt(), 0);
+  // The start shows inside the field, not scrolled off to its left.
+  const QRectF start = startOfText(field);
+  EXPECT_GE(start.x(), 0);
+  EXPECT_LT(start.x(), 20);
+  shoot("project-settings-long-name");
+}
+
 TEST_F(ProjectSettingsSheetTest, PrefixAndFolderEditsShowTheWriteLayersAnswer) {
   seed();
   ASSERT_TRUE(host(kSettingsPage));

@@ -137,6 +137,10 @@ TEST_F(OverviewScreenTest, HoveringADayShowsItsReadoutUntilThePointerLeaves) {
   const QRectF inChart = tooltip->mapRectToItem(chart, QRectF(0, 0, tooltip->width(), tooltip->height()));
   EXPECT_GE(inChart.left(), 0);
   EXPECT_LE(inChart.right(), chart->width());
+  // Inside the plot, so clear of the card's title and subtitle above it.
+  const QRectF plot = chart->property("plotArea").toRectF();
+  EXPECT_GE(inChart.top(), plot.top());
+  EXPECT_LE(inChart.bottom(), plot.bottom());
   shootBoth("overview-hover");
 }
 

@@ -1,6 +1,11 @@
 // The connect, trash and project settings sheets and the search palette in
 // the places the root view gives them.
 #include "shell/screens/TaskScreensFixture.h"
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "data/Queries.h"
 #include "loading/TaskDetailVM.h"
 
 namespace tarnwick::test {
@@ -53,6 +58,52 @@ TEST_F(RootSheetsTest, EachSheetFillsItsSlotAndThePaletteKeepsEscapeToItself) {
   // With the palette gone, Escape is the window's again.
   QTest::keyClick(window(), Qt::Key_Escape);
   EXPECT_TRUE(QTest::qWaitFor([&] { return !model.openDetail().has_value(); }));
+}
+
+// Escape is every sheet's cancel: it closes the sheet and saves nothing,
+// wherever the focus is inside it.
+TEST_F(RootSheetsTest, EscapeClosesEverySheetWithoutSaving) {
+  openDatabase();
+  const std::string alpha = project("Alpha", "TW");
+  task(alpha, "Fix login");
+  AppModel& model = startOnBoard();
+  window()->requestActivate();
+  const auto taskCount = [&] {
+    return database->read([&](SQLite::Database& db) { return Queries::openTasks(db, alpha).size(); });
+  };
+  const size_t before = taskCount();
+
+  struct Sheet {
+    const char* name;
+    std::function<void()> open;
+    const char* shownItem;
+    std::function<bool()> closed;
+  };
+  const std::vector<Sheet> sheets = {
+      {"new task", [&] { model.setCreateSheetValue(0); }, "newTaskSheetContent",
+       [&] { return model.createSheetValue() < 0; }},
+      {"new bug", [&] { model.setCreateSheetValue(1); }, "newTaskSheetContent",
+       [&] { return model.createSheetValue() < 0; }},
+      {"trash", [&] { model.setTrashOpen(true); }, "trashSheetContent", [&] { return !model.trashOpen(); }},
+      {"project settings", [&] { model.setProjectSettingsOpen(true); }, "projectNameField",
+       [&] { return !model.projectSettingsOpen(); }},
+      {"connect", [&] { model.setConnectOpen(true); }, "connectSheetContent", [&] { return !model.connectOpen(); }},
+  };
+  for (const Sheet& sheet : sheets) {
+    sheet.open();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return visual(sheet.shownItem) != nullptr; })) << sheet.name;
+    QTest::qWait(50);
+    if (std::string(sheet.name).starts_with("new")) {
+      // A typed draft is thrown away, not saved.
+      typeText("Draft that must not be saved");
+      QTest::keyClick(window(), Qt::Key_Tab);
+    }
+    QTest::keyClick(window(), Qt::Key_Escape);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return sheet.closed() && visual(sheet.shownItem) == nullptr; }))
+        << sheet.name;
+  }
+  QTest::qWait(100);
+  EXPECT_EQ(taskCount(), before);
 }
 
 }  // namespace

@@ -215,6 +215,24 @@ TEST_F(SettingsWindowTest, TheCaptureTabOpensTheAgentsPane) {
   EXPECT_NE(at("noAgentsText"), nullptr) << "no database, no agents";
 }
 
+TEST_F(SettingsWindowTest, ALongAgentNameOpensScrolledToItsStart) {
+  openDatabase();
+  const std::string name = "Claude Code " + std::string(200, 'x') + " (worktree 7)";
+  writer->ensureAgent("bot", name, "BO", "#4477AA", std::nullopt);
+  start();
+  openSettings();
+  openTab("agents");
+  ASSERT_TRUE(QTest::qWaitFor([&] { return at("agentRow_bot") != nullptr; }));
+  QQuickItem* field = below(at("agentRow_bot"), "agentNameField");
+  ASSERT_NE(field, nullptr);
+  ASSERT_EQ(field->property("text").toString(), QString::fromStdString(name));
+  EXPECT_EQ(field->property("cursorPosition").toInt(), 0);
+  QRectF start;
+  QMetaObject::invokeMethod(field, "positionToRectangle", Q_RETURN_ARG(QRectF, start), Q_ARG(int, 0));
+  EXPECT_GE(start.x(), 0);
+  EXPECT_LT(start.x(), 20);
+}
+
 TEST_F(SettingsWindowTest, ManagedAgentsRenameHideAndDelete) {
   openDatabase();
   writer->ensureAgent("bot", "Bot", "BO", "#4477AA", std::nullopt);

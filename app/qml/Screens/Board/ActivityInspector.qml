@@ -57,6 +57,9 @@ Rectangle {
                 Accessible.name: inspector.content.toggleTitle
                 onClicked: inspector.actions.toggleActivitySince()
                 background: null
+                FocusRing {
+                    shown: toggle.visualFocus
+                }
                 contentItem: Text {
                     textFormat: Text.PlainText
                     text: inspector.content.toggleTitle

@@ -29,7 +29,21 @@ BoardSurface {
 
     objectName: "boardColumns"
     focus: true
+    // Tab comes back to the lanes after the sidebar and the toolbar, and the
+    // arrow keys are the board's again.
+    activeFocusOnTab: true
     Component.onCompleted: forceActiveFocus()
+
+    KeyboardFocus {
+        id: boardFocus
+        target: columnsView
+    }
+    // Where the keys are when Tab brought them back to the lanes.
+    FocusRing {
+        shown: boardFocus.shown
+        inset: true
+        cornerRadius: 0
+    }
 
     Keys.onPressed: event => {
         const step = BoardRules.key(event.key, event.modifiers, columnsView.selectedId, columnsView.peekId);
@@ -45,13 +59,17 @@ BoardSurface {
             columnsView.selectMove(step.call);
     }
 
-    // The backlog popover holds the keys while it is open; however it closes
-    // (a press outside, its button, Escape, the backlog command), the board
-    // takes them back.
+    // The backlog popover and the search palette hold the keys while they
+    // are open; however they close (a press outside, a button, Escape, a
+    // command), the board takes them back.
     Connections {
         target: columnsView.model
         function onBacklogOpenChanged() {
             if (!columnsView.model.backlogOpen && columnsView.visible)
+                columnsView.forceActiveFocus();
+        }
+        function onPaletteOpenChanged() {
+            if (!columnsView.model.paletteOpen && columnsView.visible)
                 columnsView.forceActiveFocus();
         }
     }

@@ -32,6 +32,9 @@ Row {
         implicitWidth: contentItem.implicitWidth + 24
         padding: 0
         focusPolicy: Qt.TabFocus
+        FocusRing {
+            shown: backlogButton.visualFocus
+        }
         Accessible.role: Accessible.Button
         Accessible.name: qsTr("Backlog") + " " + group.backlogCount
         onClicked: group.model.backlogOpen = !group.model.backlogOpen

@@ -28,6 +28,9 @@ Row {
         implicitWidth: 32
         implicitHeight: 30
         focusPolicy: Qt.TabFocus
+        FocusRing {
+            shown: more.visualFocus
+        }
         Accessible.role: Accessible.ButtonMenu
         Accessible.name: qsTr("More actions")
         onClicked: moreMenu.popup(more, 0, more.height + 4)

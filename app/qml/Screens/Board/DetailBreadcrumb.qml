@@ -27,6 +27,9 @@ Row {
         implicitWidth: contentItem.implicitWidth + 24
         padding: 0
         focusPolicy: Qt.TabFocus
+        FocusRing {
+            shown: backButton.visualFocus
+        }
         hoverEnabled: true
         Accessible.role: Accessible.Button
         Accessible.name: crumb.texts.backName

@@ -51,6 +51,9 @@ AbstractButton {
     implicitHeight: 30
     padding: 0
     focusPolicy: Qt.TabFocus
+    FocusRing {
+        shown: button.visualFocus
+    }
     Accessible.role: Accessible.ButtonMenu
     Accessible.name: entries.accessibleName
     onClicked: menu.popup(button, 0, button.height + 4)

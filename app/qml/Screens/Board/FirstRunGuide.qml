@@ -63,9 +63,15 @@ Rectangle {
             color: Palette.lineSubtle
         }
 
-        RowLayout {
+        // Side by side where the three fit, else one above the other: in a
+        // narrow window the second step's button would push the third step
+        // over it.
+        GridLayout {
+            objectName: "guideSteps"
             Layout.fillWidth: true
-            spacing: 24
+            columns: stack.width >= 3 * 230 + 2 * 24 ? 3 : 1
+            columnSpacing: 24
+            rowSpacing: 16
 
             GuideStep {
                 objectName: "guideStep1"
@@ -77,11 +83,15 @@ Rectangle {
                 title: qsTr("Connect an agent")
                 accessibleName: guide.texts.step1Name
 
+                // Agents name themselves: a name of any length takes at most
+                // three lines, so the guide's height stays what it measures.
                 Text {
                     objectName: "connectedLine"
                     visible: guide.texts.connected
                     Layout.fillWidth: true
                     wrapMode: Text.Wrap
+                    maximumLineCount: 3
+                    elide: Text.ElideRight
                     text: guide.texts.connectedLine
                     textFormat: Text.PlainText
                     font: Type.stepBody

@@ -20,6 +20,9 @@ AbstractButton {
     implicitHeight: 30
     padding: 0
     focusPolicy: Qt.TabFocus
+    FocusRing {
+        shown: toggle.visualFocus
+    }
     hoverEnabled: true
     Accessible.role: Accessible.Button
     Accessible.name: qsTr("Toggle inspector")

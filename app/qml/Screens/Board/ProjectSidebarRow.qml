@@ -61,6 +61,9 @@ Rectangle {
             objectName: "projectSelectButton"
             Layout.fillWidth: true
             focusPolicy: Qt.TabFocus
+            FocusRing {
+                shown: selectButton.visualFocus
+            }
             Accessible.name: BoardRules.projectRowName(row.name, row.openCount)
             Accessible.selected: row.isCurrent
             onClicked: row.selected(row.projectId)
@@ -108,9 +111,13 @@ Rectangle {
             implicitHeight: 22
             opacity: row.showsMenuButton ? 1 : 0
             focusPolicy: Qt.TabFocus
+            FocusRing {
+                shown: menuButton.visualFocus
+            }
             Accessible.name: qsTr("Project actions for ") + row.name
+            // The help gives way to the menu it opened.
             PlainToolTip {
-                visible: menuButton.hovered
+                visible: menuButton.hovered && !menu.visible
                 text: qsTr("Project actions")
             }
             onClicked: menu.popup(menuButton, 0, menuButton.height)
@@ -146,6 +153,7 @@ Rectangle {
             onTriggered: row.copyPathRequested(row.repoPath)
         }
         BoardMenuItem {
+            objectName: "settingsItem"
             text: qsTr("Project settings…")
             onTriggered: row.settingsRequested(row.projectId)
         }

@@ -115,6 +115,8 @@ Rectangle {
                     onSelected: id => sidebar.model.switchProject(id)
                     onRenameRequested: (id, name) => {
                         renameField.text = name;
+                        // A long name opens at its start, where it is told apart.
+                        renameField.cursorPosition = 0;
                         sidebar.renamingId = id;
                         renameDialog.open();
                     }
@@ -138,6 +140,11 @@ Rectangle {
                 implicitHeight: contentItem.implicitHeight + 12
                 Accessible.name: qsTr("New project")
                 Accessible.description: qsTr("Choose a repo folder")
+                FocusRing {
+                    shown: newProject.visualFocus
+                    inset: true
+                    cornerRadius: 7
+                }
                 PlainToolTip {
                     visible: newProject.hovered
                     text: sidebar.hints.newProject
@@ -265,6 +272,11 @@ Rectangle {
                     implicitHeight: contentItem.implicitHeight + 12
                     Accessible.name: modelData.title
                     background: null
+                    FocusRing {
+                        shown: link.visualFocus
+                        inset: true
+                        cornerRadius: 7
+                    }
                     onClicked: {
                         if (modelData.link === "connect")
                             sidebar.actions.openConnect();

@@ -197,6 +197,9 @@ Item {
                     implicitWidth: addRulesButton.contentItem ? addRulesButton.contentItem.implicitWidth : 0
                     implicitHeight: addRulesButton.contentItem ? addRulesButton.contentItem.implicitHeight : 0
                     focusPolicy: Qt.TabFocus
+                    FocusRing {
+                        shown: addRulesButton.visualFocus
+                    }
                     text: "Add rules"
                     Accessible.role: Accessible.ButtonMenu
                     Accessible.name: addRulesButton.text

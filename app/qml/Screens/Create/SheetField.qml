@@ -16,12 +16,22 @@ Rectangle {
     property alias editor: area
 
     readonly property int shownLines: Math.max(field.minLines, Math.min(field.maxLines, area.lineCount))
+    // The height the text area really gives a line (its document's, which is
+    // not the font's line spacing): a view a whole number of these tall
+    // shows whole lines when it scrolls to the caret, never half a line.
+    readonly property real lineHeight: area.lineCount > 0 && area.contentHeight > 0
+                                       ? area.contentHeight / area.lineCount : metrics.lineSpacing
 
-    implicitHeight: shownLines * metrics.lineSpacing + 24
+    implicitHeight: Math.ceil(shownLines * lineHeight) + 24
     radius: 8
     color: Palette.bgBoard
     border.width: 1
     border.color: Palette.lineStrong
+
+    FocusRing {
+        shown: area.activeFocus
+        cornerRadius: field.radius
+    }
 
     FontMetrics {
         id: metrics

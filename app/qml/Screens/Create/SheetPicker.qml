@@ -74,4 +74,8 @@ ComboBox {
         border.width: 1
         border.color: Palette.lineStrong
     }
+
+    FocusRing {
+        shown: picker.visualFocus
+    }
 }

@@ -4,7 +4,7 @@ import QtCharts
 import Tarnwick
 
 // The hovered day or bucket of a chart: a rule over the plot's whole height
-// and the tooltip just above it, moved sideways to stay inside the chart.
+// and the tooltip at the plot's top, moved sideways to stay inside the chart.
 Item {
     id: marks
 
@@ -36,7 +36,8 @@ Item {
         objectName: "hoverTooltip"
         lines: marks.visible ? marks.readout.lines : []
         x: OverviewScreen.tooltipX(marks.ruleX, width, marks.width)
-        y: marks.chart.plotArea.y - height - 2
+        // Inside the plot's top, clear of the card's title line above it.
+        y: marks.chart.plotArea.y + 4
         z: 2
     }
 }

@@ -38,6 +38,9 @@ Item {
             return;
         nameField.text = sheet.source.name;
         prefixField.text = sheet.source.prefix;
+        // A long value opens at its start, where it is told apart.
+        nameField.cursorPosition = 0;
+        prefixField.cursorPosition = 0;
         sheet.repoPath = sheet.source.repoPath === "" ? null : sheet.source.repoPath;
     }
 
@@ -62,6 +65,7 @@ Item {
     }
 
     component Field: TextField {
+        id: field
         font: Type.ui
         color: Palette.inkPrimary
         selectionColor: Palette.buttonPrimary
@@ -75,6 +79,9 @@ Item {
             color: Palette.bgBoard
             border.width: 1
             border.color: Palette.lineStrong
+        }
+        FocusRing {
+            shown: field.activeFocus
         }
     }
 

@@ -103,4 +103,6 @@ void QuickAddForm::save() {
   emit closeRequested();
 }
 
+void QuickAddForm::cancel() { emit closeRequested(); }
+
 }  // namespace tarnwick

@@ -56,6 +56,8 @@ class QuickAddForm : public QObject {
   // and tabs, does nothing. Otherwise starts creating the item (then
   // attaching the screenshot as PNG to it) and emits closeRequested at once.
   Q_INVOKABLE void save();
+  // Puts the panel away without adding anything (Escape).
+  Q_INVOKABLE void cancel();
 
   // The image as PNG bytes; empty when it cannot be encoded.
   static QByteArray pngData(const QImage& image);

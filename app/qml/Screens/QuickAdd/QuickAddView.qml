@@ -17,6 +17,14 @@ Rectangle {
     objectName: "quickAddView"
     color: Palette.bgWindow
 
+    // Escape puts the panel away unsaved, wherever the focus is in it; an
+    // open project list takes the first Escape itself.
+    Shortcut {
+        objectName: "quickAddEscape"
+        sequence: "Escape"
+        onActivated: view.form.cancel()
+    }
+
     // Dragging the panel's background moves the panel.
     MouseArea {
         objectName: "moveArea"
@@ -96,6 +104,9 @@ Rectangle {
                     border.width: 1
                     border.color: Palette.lineStrong
                 }
+                FocusRing {
+                    shown: projectPicker.visualFocus
+                }
             }
         }
 
@@ -121,6 +132,9 @@ Rectangle {
                 color: Palette.bgBoard
                 border.width: 1
                 border.color: Palette.lineStrong
+            }
+            FocusRing {
+                shown: titleField.activeFocus
             }
         }
 

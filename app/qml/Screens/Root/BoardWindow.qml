@@ -135,8 +135,9 @@ Item {
         objectName: "newTaskSheet"
         open: boardWindow.model.createSheet >= 0
         onDismissed: boardWindow.actions.cancelCreate()
-        // The sheet closes only through its receiver or "Cancel".
-        closePolicy: Popup.NoAutoClose
+        // The sheet closes only through its receiver, "Cancel" or Escape (the
+        // same cancel): a click beside it must not throw a draft away.
+        closePolicy: Popup.CloseOnEscape
         slotName: "newTaskSheetSlot"
         content: NewTaskSheet {
             objectName: "newTaskSheetContent"

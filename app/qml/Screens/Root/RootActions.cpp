@@ -9,6 +9,7 @@
 #include "model/NewProjectOutcome.h"
 #include "model/AgentSetup.h"
 #include "model/Notices.h"
+#include "model/settings/SettingsTexts.h"
 #include "loading/TaskDetailVM.h"
 #include "model/OverviewRange.h"
 
@@ -138,7 +139,10 @@ void RootActions::copyText(const QString& text) {
 }
 
 void RootActions::revealProject(const QString& path) {
-  if (model_ && model_->platform().reveal) model_->platform().reveal->reveal(path.toStdString());
+  if (!model_ || !model_->platform().reveal) return;
+  if (!model_->platform().reveal->reveal(path.toStdString())) {
+    model_->notices().show(SettingsTexts::noFileManager().toStdString());
+  }
 }
 
 }  // namespace tarnwick

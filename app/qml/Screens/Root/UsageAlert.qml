@@ -4,7 +4,8 @@ import QtQuick.Controls
 import Tarnwick
 
 // The first-run question about token usage, shown while the model asks it.
-// Dismissing it any other way only puts the question away.
+// Escape answers "Not now" (the cancel answer), which is stored, so the
+// question does not come back at the next launch.
 Popup {
     id: alert
 
@@ -20,7 +21,10 @@ Popup {
     padding: 20
     closePolicy: Popup.CloseOnEscape
 
-    onClosed: alert.model.showUsagePrompt = false
+    onClosed: {
+        if (alert.model.showUsagePrompt)
+            alert.actions.answerUsagePrompt(false)
+    }
 
     Overlay.modal: Rectangle {
         color: Qt.rgba(0, 0, 0, 0.2)

@@ -8,7 +8,9 @@ import Tarnwick
 // The search palette: a field that edits the model's query, and the results
 // below it. The query, the results and the highlighted row all live in the
 // model; the palette only shows them and calls the model's palette actions.
-Item {
+// Its keys work wherever the focus is inside it, and Tab only moves the
+// focus between the field and the results: nothing behind it takes the keys.
+FocusScope {
     id: commandPalette
 
     required property AppModel model
@@ -20,6 +22,39 @@ Item {
     implicitHeight: column.implicitHeight
 
     Component.onCompleted: field.forceActiveFocus()
+
+    // The keys the field does not take itself: those pressed on the results,
+    // and Tab anywhere in the palette.
+    Keys.onPressed: event => {
+        if (event.key === Qt.Key_Tab || event.key === Qt.Key_Backtab) {
+            if (field.activeFocus && commandPalette.hasResults)
+                list.forceActiveFocus(event.key === Qt.Key_Tab ? Qt.TabFocusReason : Qt.BacktabFocusReason);
+            else
+                field.forceActiveFocus(event.key === Qt.Key_Tab ? Qt.TabFocusReason : Qt.BacktabFocusReason);
+        } else if (event.key === Qt.Key_Down) {
+            commandPalette.model.movePaletteSelection(1);
+        } else if (event.key === Qt.Key_Up) {
+            commandPalette.model.movePaletteSelection(-1);
+        } else if (event.key === Qt.Key_Escape) {
+            commandPalette.model.closePalette();
+        } else if (event.key === Qt.Key_Return || event.key === Qt.Key_Enter) {
+            commandPalette.model.openPaletteSelection();
+        } else if (event.text !== "" && event.text.charCodeAt(0) >= 32 && !field.activeFocus
+                   && !(event.modifiers & (Qt.ControlModifier | Qt.AltModifier | Qt.MetaModifier))) {
+            // Typing on the results types into the query.
+            field.forceActiveFocus();
+            field.insert(field.cursorPosition, event.text);
+            commandPalette.model.paletteQuery = field.text;
+        } else if (event.key === Qt.Key_Backspace && !field.activeFocus) {
+            field.forceActiveFocus();
+        } else {
+            return;
+        }
+        event.accepted = true;
+    }
+    // Escape is the palette's wherever its focus is: the window's Escape
+    // (close the open task) must not see it.
+    Keys.onShortcutOverride: event => event.accepted = event.key === Qt.Key_Escape
 
     Connections {
         target: commandPalette.model
@@ -44,7 +79,9 @@ Item {
         id: frame
         anchors.fill: parent
         radius: 14
-        color: Qt.rgba(Palette.bgWindow.r, Palette.bgWindow.g, Palette.bgWindow.b, 0.94)
+        // Opaque: without a blur behind it, any translucency lets the board's
+        // text read through between the results.
+        color: Palette.bgWindow
         border.width: 1
         border.color: Palette.lineStrong
     }
@@ -98,11 +135,19 @@ Item {
                 onTextEdited: commandPalette.model.paletteQuery = text
                 onAccepted: commandPalette.model.openPaletteSelection()
 
+                FocusRing {
+                    shown: field.activeFocus
+                }
+
                 // Escape is the palette's: the window's Escape (close the open
                 // task) must not see it.
                 Keys.onShortcutOverride: event => event.accepted = event.key === Qt.Key_Escape
                 Keys.onPressed: event => {
-                    if (event.key === Qt.Key_Down) {
+                    if (event.key === Qt.Key_Tab || event.key === Qt.Key_Backtab) {
+                        // The results are the only other stop.
+                        if (commandPalette.hasResults)
+                            list.forceActiveFocus(event.key === Qt.Key_Tab ? Qt.TabFocusReason : Qt.BacktabFocusReason);
+                    } else if (event.key === Qt.Key_Down) {
                         commandPalette.model.movePaletteSelection(1);
                     } else if (event.key === Qt.Key_Up) {
                         commandPalette.model.movePaletteSelection(-1);
@@ -131,6 +176,11 @@ Item {
             height: Math.min(contentHeight, 360)
             clip: true
             boundsBehavior: Flickable.StopAtBounds
+            // Reached by Tab from the field; its keys are the palette's.
+            activeFocusOnTab: true
+            keyNavigationEnabled: false
+            // The row the keys are on is the highlighted one.
+            currentIndex: commandPalette.model.paletteSelection
             model: commandPalette.results
             ScrollBar.vertical: ScrollBar {
                 policy: list.contentHeight > 360 ? ScrollBar.AlwaysOn : ScrollBar.AlwaysOff
@@ -150,6 +200,13 @@ Item {
                 Accessible.role: Accessible.ListItem
                 Accessible.name: row.model.title
                 Accessible.selected: row.selected
+
+                // The focus mark while the keys are on the results.
+                FocusRing {
+                    shown: row.selected && list.activeFocus
+                    inset: true
+                    cornerRadius: 0
+                }
 
                 // The key's fixed column, the lines, then the kind at the
                 // trailing end with at least 8 points free before it.

@@ -54,7 +54,11 @@ Item {
                 border.width: nameField.activeFocus ? 2 : 1
                 border.color: nameField.activeFocus ? Palette.buttonPrimary : Palette.lineStrong
             }
-            Component.onCompleted: text = row.displayName
+            // A long name opens at its start, where agents' names differ.
+            Component.onCompleted: {
+                text = row.displayName;
+                cursorPosition = 0;
+            }
             onAccepted: row.panes.submitAgentName(row.agentId, row.displayName, text)
         }
         StyledText {

@@ -84,12 +84,20 @@ SettingsForm {
         }
         footer: DialogButtonBox {
             Button {
+                id: importConfirmButton
                 objectName: "importConfirmButton"
+                FocusRing {
+                    shown: importConfirmButton.visualFocus
+                }
                 text: "Import"
                 DialogButtonBox.buttonRole: Dialog.AcceptRole
             }
             Button {
+                id: importCancelButton
                 objectName: "importCancelButton"
+                FocusRing {
+                    shown: importCancelButton.visualFocus
+                }
                 text: "Cancel"
                 DialogButtonBox.buttonRole: Dialog.RejectRole
             }

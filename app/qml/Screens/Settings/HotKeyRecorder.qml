@@ -21,6 +21,9 @@ T.AbstractButton {
     implicitWidth: 170
     implicitHeight: 26
     focusPolicy: Qt.StrongFocus
+    FocusRing {
+        shown: recorder.visualFocus
+    }
     Accessible.role: Accessible.Button
     Accessible.name: recorder.label
 

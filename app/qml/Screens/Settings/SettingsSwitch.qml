@@ -12,6 +12,9 @@ T.Switch {
     implicitHeight: 22
     padding: 0
     focusPolicy: Qt.TabFocus
+    FocusRing {
+        shown: control.visualFocus
+    }
     Accessible.role: Accessible.CheckBox
     Accessible.checked: checked
 

@@ -98,6 +98,9 @@ Item {
                     implicitWidth: (contentItem ? contentItem.implicitWidth : 0) + 16
                     implicitHeight: 46
                     focusPolicy: Qt.TabFocus
+                    FocusRing {
+                        shown: tab.visualFocus
+                    }
                     Accessible.role: Accessible.PageTab
                     Accessible.name: modelData.title
                     Accessible.selected: selected

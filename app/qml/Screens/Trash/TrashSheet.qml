@@ -77,7 +77,10 @@ Item {
             ScrollBar.vertical.policy: contentHeight > availableHeight ? ScrollBar.AlwaysOn : ScrollBar.AlwaysOff
 
             ColumnLayout {
+                // The scroll bar lies over the content: the rows end before
+                // it, so it never covers their buttons (nor their focus rings).
                 width: scroller.availableWidth
+                       - (scroller.ScrollBar.vertical.visible ? scroller.ScrollBar.vertical.width + 6 : 0)
                 spacing: 20
 
                 ColumnLayout {
