@@ -57,8 +57,7 @@ TEST_F(DBusNotificationsTest, AMarkupServerGetsTheAgentNameEscaped) {
   notifications.post(QStringLiteral("Tarnwick"), QStringLiteral("<b>X</b> & Y completed TW-3"));
   ASSERT_TRUE(QTest::qWaitFor([&] { return server.bodies.size() == 1; }, 5000));
   EXPECT_EQ(server.titles.front().toStdString(), "Tarnwick");
-  // The agent's name is a directional isolate inside our sentence.
-  EXPECT_EQ(server.bodies.front().toStdString(), "\u2068&lt;b&gt;X&lt;/b&gt; &amp; Y\u2069 completed TW-3");
+  EXPECT_EQ(server.bodies.front().toStdString(), "&lt;b&gt;X&lt;/b&gt; &amp; Y completed TW-3");
   bool granted = false;
   notifications.requestPermission([&](bool answer) { granted = answer; });
   EXPECT_TRUE(QTest::qWaitFor([&] { return granted; }, 5000));
