@@ -42,7 +42,8 @@ QString TrayMenu::rowText(const MenuTaskVM& task) {
 }
 
 QString TrayMenu::exportedRowText(const MenuTaskVM& task) {
-  return exportedText(QString::fromStdString(task.key) + QStringLiteral("  ") + QString::fromStdString(task.title));
+  return exportedText(QString::fromStdString(task.key) + QStringLiteral("  ") +
+                      QString::fromStdString(DisplayText::isolated(task.title)));
 }
 
 namespace {

@@ -126,6 +126,38 @@ class Mouse {
   quint64 stamp_ = 1;
 };
 
+// The shell on `startUp`'s board once its window has drawn; on a window that
+// never loads or draws, the benchmark ends with the reason and `window` is null.
+struct ShownShell {
+  std::unique_ptr<TarnwickApp> app;
+  QQuickWindow* window = nullptr;
+};
+
+ShownShell showShell(benchmark::State& state, StartUpResult startUp, SystemClock& clock,
+                     DesktopApplicationState& application) {
+  TarnwickApp::Services services;
+  services.platform.clock = &clock;
+  services.platform.application = &application;
+  ShownShell shown;
+  shown.app = std::make_unique<TarnwickApp>(std::move(startUp), services);
+  if (!shown.app->load()) {
+    state.SkipWithError("the windows did not load");
+    return shown;
+  }
+  QQuickWindow* window = shown.app->mainWindow();
+  int frames = 0;
+  const QMetaObject::Connection counted =
+      QObject::connect(window, &QQuickWindow::frameSwapped, [&frames] { ++frames; });
+  const bool drew = bench::waitFor([&] { return window->isExposed() && frames > 0; }, 20000);
+  QObject::disconnect(counted);
+  if (!drew) {
+    state.SkipWithError("the window never drew");
+    return shown;
+  }
+  shown.window = window;
+  return shown;
+}
+
 // The shell on the stored board, every wait bounded: a window that never
 // draws, a board that never loads or lanes that never fill end the benchmark
 // with an error instead of hanging it.
@@ -138,16 +170,9 @@ void BM_DropThroughTheWriterToTheRepaintedWindow(benchmark::State& state) {
     Writer writer(startUp.database);
     bench::fillStoredBoard(writer);
   }
-  TarnwickApp::Services services;
-  services.platform.clock = &clock;
-  services.platform.application = &application;
-  auto app = std::make_unique<TarnwickApp>(std::move(startUp), services);
-  if (!app->load()) return state.SkipWithError("the windows did not load");
-  QQuickWindow* window = app->mainWindow();
-  int frames = 0;
-  QObject::connect(window, &QQuickWindow::frameSwapped, [&] { ++frames; });
-  if (!bench::waitFor([&] { return window->isExposed() && frames > 0; }, 20000))
-    return state.SkipWithError("the window never drew");
+  const ShownShell shown = showShell(state, std::move(startUp), clock, application);
+  QQuickWindow* window = shown.window;
+  if (!window) return;
 
   QQuickItem* todo = nullptr;
   QQuickItem* working = nullptr;
@@ -224,16 +249,9 @@ void BM_AgentWriteToPixel(benchmark::State& state) {
       TarnwickDatabase::open(std::filesystem::path(getenv("TARNWICK_SUPPORT_DIR")) / "agent-write.sqlite");
   auto agentWriter = std::make_shared<Writer>(startUp.database);
   bench::fillStoredBoard(*agentWriter);
-  TarnwickApp::Services services;
-  services.platform.clock = &clock;
-  services.platform.application = &application;
-  auto app = std::make_unique<TarnwickApp>(std::move(startUp), services);
-  if (!app->load()) return state.SkipWithError("the windows did not load");
-  QQuickWindow* window = app->mainWindow();
-  int frames = 0;
-  QObject::connect(window, &QQuickWindow::frameSwapped, [&] { ++frames; });
-  if (!bench::waitFor([&] { return window->isExposed() && frames > 0; }, 20000))
-    return state.SkipWithError("the window never drew");
+  const ShownShell shown = showShell(state, std::move(startUp), clock, application);
+  QQuickWindow* window = shown.window;
+  if (!window) return;
   QQuickItem* todo = nullptr;
   const bool filled = bench::waitFor(
       [&] {

@@ -166,7 +166,9 @@ TEST(RendererChoice, AKeptAnswerIsUsedOnlyForTheSameMachineDriverAndDisplay) {
 // empty.
 TEST(RendererChoice, TheProbeAnswersOnAPlatformWithoutAWindowSystem) {
   const std::optional<std::string> renderer = RendererChoice::probeOpenGLRenderer();
-  if (renderer) EXPECT_FALSE(renderer->empty());
+  if (renderer) {
+    EXPECT_FALSE(renderer->empty());
+  }
 }
 
 // The real app with nothing named in its environment, on Xvfb (OpenGL through
@@ -226,8 +228,9 @@ TEST_F(RendererChoiceX11, OnLlvmpipeTheAppDrawsWithTheSoftwareSceneGraph) {
   EXPECT_NE(chosen.find("person chose: false"), std::string::npos) << chosen;
   // Start-up waits a bounded time for the probe; on a loaded machine it may
   // give up ("none"), which draws in software all the same.
-  if (chosen.find("OpenGL renderer: none") == std::string::npos)
+  if (chosen.find("OpenGL renderer: none") == std::string::npos) {
     EXPECT_NE(chosen.find("llvmpipe"), std::string::npos) << chosen;
+  }
   EXPECT_NE(chosen.find("scene graph: software"), std::string::npos) << chosen;
 
   const std::string named = choiceOf({"QSG_RHI_BACKEND=opengl"});

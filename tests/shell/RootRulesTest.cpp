@@ -175,14 +175,16 @@ TEST(TrayMenu, ExportedRowsShowAmpersandsAndUnderscoresAsWritten) {
   for (const char* title : {"R&D", "R&D & more", "snake_case_name", "__init__ & R&D_x", "&", "ends with &", "_&_",
                             "&&", "plain"}) {
     MenuTaskVM task{"id", "TW-46", title, "Tarnwick", ""};
-    EXPECT_EQ(shownOverDBus(TrayMenu::exportedRowText(task)), QStringLiteral("TW-46  ") + QString::fromUtf8(title))
+    EXPECT_EQ(shownOverDBus(TrayMenu::exportedRowText(task)),
+              QStringLiteral("TW-46  ") + QChar(0x2068) + QString::fromUtf8(title) + QChar(0x2069))
         << title;
   }
   // The plain menu's form is untouched: there "&&" is one "&".
-  EXPECT_EQ(TrayMenu::rowText({"id", "TW-46", "R&D_x", "Tarnwick", ""}), QStringLiteral("TW-46  R&&D_x"));
+  EXPECT_EQ(TrayMenu::rowText({"id", "TW-46", "R&D_x", "Tarnwick", ""}),
+            QStringLiteral("TW-46  ") + QChar(0x2068) + QStringLiteral("R&&D_x") + QChar(0x2069));
   MenuTaskVM longer{"id", "TW-47", std::string(100000, '_'), "Tarnwick", ""};
   EXPECT_EQ(shownOverDBus(TrayMenu::exportedRowText(longer)),
-            QStringLiteral("TW-47  ") + QString(TrayMenu::maxRowCharacters - 7, '_') + QChar(0x2026));
+            QStringLiteral("TW-47  ") + QChar(0x2068) + QString(TrayMenu::maxRowCharacters - 8, '_') + QChar(0x2026));
 }
 
 TEST(TaskCreation, SheetTaskTrimsTheTitleAndDropsEmptyCriteria) {

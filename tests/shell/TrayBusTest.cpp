@@ -4,7 +4,7 @@
 // plain click on the icon (the item's Activate) brings the main window
 // forward, hidden or not. Not yet in ctest: about one run in three ends
 // in a crash inside the test program that is still to be explained. By hand:
-//   dbus-run-session -- env TARNWICK_TEST_X11=1 TARNWICK_TEST_DBUS=1 \
+//   dbus-run-session -- env TARNWICK_TEST_X11=1 TARNWICK_TEST_DBUS=1
 //     build/bin/shell_tests --gtest_filter='TrayBusTest.*'
 #include <cstdlib>
 

@@ -58,7 +58,7 @@ QList<quint32> glyphsOf(const QString& text, const QFont& font) {
 TEST(TextStyle, WhatWasWrittenIsWhatShowsWithoutLigatures) {
   for (const TextStyle* style : {&TextStyles::body, &TextStyles::cardTitle, &TextStyles::ui, &TextStyles::mono}) {
     const QFont font = TextStyles::font(*style);
-    for (const QString text : {QStringLiteral("a->b"), QStringLiteral("x=>y"), QStringLiteral("a!=b"),
+    for (const QString& text : {QStringLiteral("a->b"), QStringLiteral("x=>y"), QStringLiteral("a!=b"),
                                QStringLiteral("<-- ffi fl ::"), QStringLiteral("www")}) {
       // Each character on its own gives the glyph it must keep in the run.
       QList<quint32> alone;
