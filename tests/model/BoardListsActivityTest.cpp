@@ -60,6 +60,10 @@ TEST_F(ModelTest, SinceOnlyShowsRowsNewerThanTheMarker) {
   for (const auto& row : rows) EXPECT_GT(row.id, m.lastSeenActivityID());
   EXPECT_EQ(m.activityModel()->count(), static_cast<int>(rows.size()));
   EXPECT_TRUE(m.activityModel()->get(0).value("isNew").toBool());
+  // The inspector's rows carry the name that leads each row, as an isolate.
+  EXPECT_EQ(m.activityModel()->get(0).value("actorText").toString(),
+            QChar(0x2068) + QString::fromStdString(rows.front().actor.displayName) + QChar(0x2069));
+  EXPECT_FALSE(rows.front().actor.displayName.empty());
 }
 
 TEST_F(ModelTest, NothingIsMarkedWithoutActivity) {

@@ -4,6 +4,7 @@
 
 #include "core/usage/UsageFormat.h"
 #include "data/Enums.h"
+#include "loading/DisplayText.h"
 #include "loading/DrawnText.h"
 #include "model/bridge/VariantValues.h"
 #include "model/components/ComponentVariants.h"
@@ -47,11 +48,12 @@ KeyedRow cardRow(const TaskCardVM& card, int ring) {
            text(card.usageText), ring, ComponentVariants::card(card)}};
 }
 
-QList<QByteArray> activityRoles() { return {"activityId", "actor", "text", "timeText", "isNew"}; }
+QList<QByteArray> activityRoles() { return {"activityId", "actor", "actorText", "text", "timeText", "isNew"}; }
 
 KeyedRow activityRow(const ActivityRowVM& row, int64_t lastSeenActivityID) {
   return {QString::number(row.id),
-          {QVariant::fromValue<qint64>(row.id), VariantValues::actor(row.actor), text(DrawnText::activity(row.text)),
+          {QVariant::fromValue<qint64>(row.id), VariantValues::actor(row.actor),
+           text(DisplayText::isolated(row.actor.displayName)), text(DrawnText::activity(row.text)),
            text(row.timeText),
            row.id > lastSeenActivityID}};
 }
