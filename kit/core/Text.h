@@ -42,4 +42,11 @@ inline bool isAscii(std::string_view text) {
 std::string uppercased(std::string_view text);
 std::string lowercased(std::string_view text);
 
+// Whether the text shows nothing: it holds only white space, controls,
+// format characters (zero-width spaces and joiners, direction marks and
+// overrides, the byte-order mark) and other default-ignorable code points.
+// Invalid UTF-8 shows (as replacement marks), so it is not blank. Names
+// written by agents are refused as empty when they draw as nothing.
+bool isBlank(std::string_view text);
+
 }  // namespace tarnwick::Text

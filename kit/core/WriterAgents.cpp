@@ -3,7 +3,6 @@
 
 #include <SQLiteCpp/SQLiteCpp.h>
 
-#include "core/BlankText.h"
 #include "core/Text.h"
 #include "core/Writer.h"
 #include "data/Queries.h"

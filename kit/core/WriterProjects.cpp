@@ -6,7 +6,6 @@
 #include "core/PathNormalizer.h"
 #include "core/PrefixGenerator.h"
 #include "core/TaskKey.h"
-#include "core/BlankText.h"
 #include "core/Text.h"
 #include "core/Writer.h"
 #include "data/ActivityLog.h"

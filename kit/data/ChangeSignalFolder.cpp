@@ -78,9 +78,6 @@ Chain chainBelow(std::vector<std::string> below, std::size_t longestName, const 
 }
 
 Chain chainFor(std::string_view name, const char* xdgRuntimeDirectory, uid_t uid) {
-  if (name.empty() || name == "." || name == ".." || name.find('/') != std::string_view::npos) {
-    throw std::invalid_argument("bad signal name");
-  }
   return chainBelow({"notify", std::string(name)}, maximumSocketNameLength, xdgRuntimeDirectory, uid);
 }
 

@@ -4,7 +4,6 @@
 #include <unicode/utf8.h>
 
 #include "core/GraphemeText.h"
-#include "core/BlankText.h"
 #include "core/Text.h"
 
 namespace tarnwick::AgentIdentifier {

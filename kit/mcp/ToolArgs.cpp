@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "core/TarnwickError.h"
-#include "core/BlankText.h"
 #include "core/Text.h"
 
 namespace tarnwick {
@@ -23,13 +22,6 @@ bool ToolArgs::contains(const std::string& key) const { return value(key) != nul
 // Text that shows nothing (zero-width or format characters alone) counts as
 // missing, as empty text does.
 bool ToolArgs::isBlank(const std::string& text) { return Text::isBlank(text); }
-
-std::string ToolArgs::lowercasedAscii(std::string text) {
-  for (char& c : text) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return text;
-}
 
 void ToolArgs::throwUnknownValue(std::string_view noun, const json& value,
                                  const std::vector<std::string_view>& allowed) {

@@ -12,6 +12,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/Text.h"
 #include "data/Enums.h"
 
 namespace tarnwick {
@@ -76,7 +77,7 @@ class ToolArgs {
     std::vector<std::string_view> allowed;
     for (E c : allCases<E>()) allowed.push_back(toText(c));
     if (value.is_string()) {
-      const std::string word = lowercasedAscii(value.get_ref<const std::string&>());
+      const std::string word = Text::lowercased(value.get_ref<const std::string&>());
       for (E c : allCases<E>()) {
         if (toText(c) == word) return c;
       }
@@ -100,10 +101,8 @@ class ToolArgs {
   // Number reading shared with the task-input parser: integers as they are,
   // finite floats truncated toward zero when they fit int64, else absent.
   static std::optional<int64_t> integerValue(const nlohmann::json& value);
-  // True when the text holds only white space and line breaks (Unicode).
+  // True when the text shows nothing (see Text::isBlank).
   static bool isBlank(const std::string& text);
-  // The text with A-Z lowered; other bytes as they are.
-  static std::string lowercasedAscii(std::string text);
 
  private:
   nlohmann::json arguments_;

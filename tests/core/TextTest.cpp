@@ -1,4 +1,3 @@
-#include "core/BlankText.h"
 #include "core/Text.h"
 
 #include <gtest/gtest.h>

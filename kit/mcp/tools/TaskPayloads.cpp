@@ -115,7 +115,7 @@ TaskInput ToolRouter::parseTaskInput(const json& object) {
   // A new task starts in one of the two lanes agents may file into.
   TaskStatus status = TaskStatus::todo;
   if (const json* v = member("status"); v && !v->is_null()) {
-    const std::string word = v->is_string() ? ToolArgs::lowercasedAscii(v->get<std::string>()) : std::string();
+    const std::string word = v->is_string() ? Text::lowercased(v->get<std::string>()) : std::string();
     if (word != "backlog" && word != "todo") {
       throw TarnwickError::invalidArgument(
           "Unknown status " + (v->is_string() ? "\"" + v->get<std::string>() + "\"" : v->dump()) +
