@@ -17,8 +17,8 @@
 
 namespace tarnwick {
 
-Checkpointer::Checkpointer(std::filesystem::path file, std::mutex& writerMutex)
-    : file_(std::move(file)), writerMutex_(writerMutex) {}
+Checkpointer::Checkpointer(std::filesystem::path file, std::mutex& writerMutex, ConnectionConfiguration configuration)
+    : file_(std::move(file)), configuration_(std::move(configuration)), writerMutex_(writerMutex) {}
 
 Checkpointer::~Checkpointer() { stop(); }
 
@@ -198,7 +198,7 @@ void Checkpointer::writeback() {
 bool Checkpointer::open() {
   if (connection_) return true;
   try {
-    ConnectionConfiguration configuration;
+    ConnectionConfiguration configuration = configuration_;
     configuration.busyTimeoutMilliseconds = restartWaitMilliseconds;
     connection_ = std::make_unique<SQLite::Database>(configuration.open(file_));
     connection_->exec("PRAGMA synchronous = NORMAL");

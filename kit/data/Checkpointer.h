@@ -37,6 +37,8 @@
 
 #include <SQLiteCpp/SQLiteCpp.h>
 
+#include "data/ConnectionConfiguration.h"
+
 struct sqlite3;
 
 namespace tarnwick {
@@ -105,7 +107,8 @@ class Checkpointer {
   // at the first request. `writerMutex` is the one that serialises this
   // process's writes: the restarting checkpoint holds it, or this process's
   // own back-to-back writes could take the lock in every gap and starve it.
-  Checkpointer(std::filesystem::path file, std::mutex& writerMutex);
+  // Its connection opens as `configuration` says, with its own busy wait.
+  Checkpointer(std::filesystem::path file, std::mutex& writerMutex, ConnectionConfiguration configuration = {});
   // Stops the thread (a checkpoint under way finishes first).
   ~Checkpointer();
   // The same, before the writer connection closes; requests are ignored
@@ -210,6 +213,7 @@ class Checkpointer {
   void limitLogFileStepwise();
 
   std::filesystem::path file_;
+  ConnectionConfiguration configuration_;
   std::mutex& writerMutex_;
   std::mutex mutex_;
   std::condition_variable wake_;

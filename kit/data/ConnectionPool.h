@@ -20,27 +20,10 @@
 #include <SQLiteCpp/SQLiteCpp.h>
 
 #include "data/Checkpointer.h"
+#include "data/ConnectionConfiguration.h"
 #include "data/PooledConnection.h"
 
 namespace tarnwick {
-
-// How every connection on the database file is set up: foreign keys enforced,
-// a 5 s wait for a locked file before failing with SQLITE_BUSY, read-write.
-// The wait is ours rather than SQLite's: SQLite's sleeps in steps of 1, 2, 5
-// up to 100 ms, so a writer that finds the lock taken often sleeps long after
-// it was freed; ours retries after a few tens to hundreds of microseconds,
-// randomised so that waiting processes do not retry in step.
-struct ConnectionConfiguration {
-  bool foreignKeysEnabled = true;
-  int busyTimeoutMilliseconds = 5000;
-
-  // Opens a connection on `file` (creating the file when missing) and applies
-  // the configuration. Throws SQLite::Exception.
-  SQLite::Database open(const std::filesystem::path& file) const;
-
-  // Sets the wait for a locked file on an open connection.
-  static void setBusyWait(sqlite3* connection, int milliseconds);
-};
 
 class ConnectionPool {
  public:
@@ -59,6 +42,11 @@ class ConnectionPool {
   ConnectionPool& operator=(const ConnectionPool&) = delete;
 
   const std::filesystem::path& path() const { return path_; }
+
+  // A connection of its own on the pool's file, opened and checked as the
+  // pool's are (for the app's change poll). Throws as
+  // ConnectionConfiguration::open.
+  SQLite::Database openConnection() const { return configuration_.open(path_); }
 
   // The checkpointer of this pool's writer (for its Bulk scope).
   Checkpointer& checkpointer() { return checkpointer_; }

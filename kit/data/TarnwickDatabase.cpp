@@ -71,6 +71,12 @@ TarnwickDatabaseError TarnwickDatabaseError::unreadable(const fs::path& folder, 
                                    (nothingSaved ? " Nothing was saved." : ""));
 }
 
+TarnwickDatabaseError TarnwickDatabaseError::swappedWhileOpening(const fs::path& file) {
+  return TarnwickDatabaseError(Kind::swappedWhileOpening, 0, 0,
+                               "The database file " + file.string() +
+                                   " was replaced while Tarnwick opened it, so Tarnwick didn't use it.");
+}
+
 ConnectionConfiguration TarnwickDatabase::makeConfiguration() { return ConnectionConfiguration{}; }
 
 // The poll connection opens on the first dataVersion(): only the app polls,
@@ -106,20 +112,27 @@ bool holdsTarnwickSchema(SQLite::Database& connection) {
 
 }  // namespace
 
-fs::path TarnwickDatabase::admitFile(const fs::path& file) {
+TarnwickDatabase::Admitted TarnwickDatabase::admitFile(const fs::path& file) {
   struct stat entry {};
   for (int attempt = 0; ::lstat(file.c_str(), &entry) != 0; ++attempt) {
     if (errno == EACCES) throw TarnwickDatabaseError::unreadable(PrivateFiles::unsearchableFolder(file), false);
-    if (errno != ENOENT || attempt > 0) return file;  // SQLite's own open says what is wrong
+    // SQLite's own open says what is wrong (and no file passes the check
+    // after it).
+    if (errno != ENOENT || attempt > 0) return Admitted{file, {}};
     // Made here and not by SQLite, which would leave it 0644 less the umask;
     // its -wal and -shm take the file's mode when SQLite makes them.
     const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, PrivateFiles::fileMode);
     if (fd >= 0) {
+      struct stat made {};
+      const bool known = ::fstat(fd, &made) == 0;
       ::close(fd);
-      return file;
+      if (!known) return Admitted{file, {}};
+      std::error_code ec;
+      fs::path real = fs::canonical(file, ec);
+      return Admitted{ec ? file : std::move(real), FileIdentity{made.st_dev, made.st_ino}};
     }
     // EEXIST: another process made something there meanwhile; look at it.
-    if (errno != EEXIST) return file;
+    if (errno != EEXIST) return Admitted{file, {}};
   }
   struct stat info = entry;
   fs::path target;  // a link's destination
@@ -130,12 +143,43 @@ fs::path TarnwickDatabase::admitFile(const fs::path& file) {
       if (errno == EACCES) throw TarnwickDatabaseError::unreadable(PrivateFiles::unsearchableFolder(target), false);
       // SQLite would create the file at the link's end, wherever that is.
       if (errno == ENOENT) throw TarnwickDatabaseError::danglingLink(file, target);
-      return file;
+      return Admitted{file, {}};
     }
     if (fs::path resolved = fs::canonical(file, ec); !ec) target = resolved;
   }
   if (info.st_uid != ::geteuid()) throw TarnwickDatabaseError::notOwned(file, target);
-  return target.empty() ? file : target;
+  std::error_code ec;
+  fs::path real = fs::canonical(file, ec);
+  return Admitted{ec ? file : std::move(real), FileIdentity{info.st_dev, info.st_ino}};
+}
+
+namespace {
+
+// Whether the connection has the file `real` with `identity` open. SQLite
+// looked `real` up by name when it opened it, so a file renamed over it, or
+// a link put there, in between would have been opened instead (a link only
+// up to SQLite's own check, which refuses links). The file at the name now
+// must be the expected one, and SQLite must find that the file it has open
+// (by the inode it read from its descriptor) is still the one at the name.
+bool opened(SQLite::Database& connection, const fs::path& real, dev_t device, ino_t inode) {
+  struct stat info {};
+  if (::stat(real.c_str(), &info) != 0 || info.st_dev != device || info.st_ino != inode) return false;
+  int moved = 1;
+  return sqlite3_file_control(connection.getHandle(), "main", SQLITE_FCNTL_HAS_MOVED, &moved) == SQLITE_OK &&
+         moved == 0;
+}
+
+}  // namespace
+
+ConnectionConfiguration TarnwickDatabase::configurationFor(const fs::path& file, const Admitted& admitted) {
+  ConnectionConfiguration configuration = makeConfiguration();
+  configuration.refuseLinks = true;
+  configuration.checkOpened = [file, admitted](SQLite::Database& connection) {
+    if (!opened(connection, admitted.real, admitted.identity.device, admitted.identity.inode)) {
+      throw TarnwickDatabaseError::swappedWhileOpening(file);
+    }
+  };
+  return configuration;
 }
 
 TarnwickDatabase::Opened TarnwickDatabase::openFile(const fs::path& file) {
@@ -147,24 +191,20 @@ TarnwickDatabase::Opened TarnwickDatabase::openFile(const fs::path& file) {
       throw TarnwickDatabaseError::unreadable(PrivateFiles::unsearchableFolder(file), false);
     }
   }
-  const fs::path real = admitFile(file);
-  auto pool = std::make_shared<ConnectionPool>(file, makeConfiguration(), [&](SQLite::Database& writer) {
-    // Somebody else's SQLite file is never migrated, however it got here,
-    // nor is any of its bits changed.
-    if (!holdsTarnwickSchema(writer)) throw TarnwickDatabaseError::notTarnwick(file);
-    // Before the switch to WAL: SQLite makes -wal and -shm with the
-    // database's mode.
-    for (const char* suffix : {"", "-wal", "-shm"}) PrivateFiles::tighten(companionFile(real, suffix));
-  });
-  // The writer has the file open by now (SQLite opens it with the
-  // connection), so this is the file it writes to.
-  FileIdentity identity;
-  if (identify(file, identity.device, identity.inode) != 0) {
-    throw fs::filesystem_error("the database file vanished while it was opened", file,
-                               std::make_error_code(std::errc::no_such_file_or_directory));
-  }
+  const Admitted admitted = admitFile(file);
+  // Every connection, the writer's first, opens the admitted file by its
+  // real name and makes sure it has that file before anything reads it.
+  auto pool = std::make_shared<ConnectionPool>(
+      admitted.real, configurationFor(file, admitted), [&](SQLite::Database& writer) {
+        // Somebody else's SQLite file is never migrated, however it got here,
+        // nor is any of its bits changed.
+        if (!holdsTarnwickSchema(writer)) throw TarnwickDatabaseError::notTarnwick(file);
+        // Before the switch to WAL: SQLite makes -wal and -shm with the
+        // database's mode.
+        for (const char* suffix : {"", "-wal", "-shm"}) PrivateFiles::tighten(companionFile(admitted.real, suffix));
+      });
   migrateAndValidate(*pool);
-  return Opened{std::move(pool), identity};
+  return Opened{std::move(pool), admitted.identity};
 }
 
 std::shared_ptr<TarnwickDatabase> TarnwickDatabase::open(const fs::path& file) {
@@ -186,6 +226,17 @@ bool TarnwickDatabase::fileReplaced() const {
   if (const int error = identify(path_, found.device, found.inode); error != 0) return error != EACCES;
   std::lock_guard lock(currentMutex_);
   return found != current_.identity;
+}
+
+std::shared_ptr<ConnectionPool> TarnwickDatabase::poolForRead() {
+  Opened opened = current();
+  FileIdentity found;
+  const int error = identify(path_, found.device, found.inode);
+  // While the folder cannot be searched nothing says the file changed: the
+  // readers already open read on.
+  if ((error == 0 && found == opened.identity) || error == EACCES) return std::move(opened.pool);
+  reopenIfReplaced();
+  return pool();
 }
 
 std::shared_ptr<ConnectionPool> TarnwickDatabase::poolForWrite() {
@@ -216,6 +267,7 @@ bool TarnwickDatabase::reopenIfReplaced() {
     std::lock_guard lock(currentMutex_);
     std::swap(current_, fresh);
   }
+  ++generation_;
   {
     std::lock_guard lock(pollMutex_);
     pollConnection_.reset();
@@ -255,7 +307,8 @@ void TarnwickDatabase::migrateAndValidate(ConnectionPool& pool) {
 
 std::int64_t TarnwickDatabase::dataVersion() {
   std::lock_guard lock(pollMutex_);
-  if (!pollConnection_) pollConnection_ = std::make_unique<SQLite::Database>(makeConfiguration().open(path()));
+  // Opened as the pool's own connections are: on the file it has open, or not at all.
+  if (!pollConnection_) pollConnection_ = std::make_unique<SQLite::Database>(pool()->openConnection());
   SQLite::Statement statement(*pollConnection_, "PRAGMA data_version");
   if (!statement.executeStep()) return 0;
   return statement.getColumn(0).getInt64();

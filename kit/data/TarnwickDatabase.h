@@ -4,6 +4,7 @@
 // connection pool, and a separate poll connection lets the app notice commits
 // made by anybody (its own writer included) through PRAGMA data_version.
 
+#include <atomic>
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -24,7 +25,7 @@ namespace tarnwick {
 // wrapped: they pass through as SQLite::Exception and filesystem_error.
 class TarnwickDatabaseError : public std::runtime_error {
  public:
-  enum class Kind { schemaTooNew, reopenFailed, notOwned, danglingLink, notTarnwick, unreadable };
+  enum class Kind { schemaTooNew, reopenFailed, notOwned, danglingLink, notTarnwick, unreadable, swappedWhileOpening };
 
   // The file records schema version `found`; this build supports up to
   // `supported`.
@@ -50,6 +51,11 @@ class TarnwickDatabaseError : public std::runtime_error {
   // `folder` cannot be searched or read by this user. `nothingSaved` adds
   // that a write was refused.
   static TarnwickDatabaseError unreadable(const std::filesystem::path& folder, bool nothingSaved);
+
+  // What SQLite opened at `file` is not the file that was checked a moment
+  // before: another was put in its place meanwhile. Nothing was read from it
+  // or written to it.
+  static TarnwickDatabaseError swappedWhileOpening(const std::filesystem::path& file);
 
   Kind kind() const { return kind_; }
   std::int64_t found() const { return found_; }
@@ -117,9 +123,20 @@ class TarnwickDatabase {
   // read-only pooled connection and returns its result. Exceptions pass
   // through. Thread-safe; runs in parallel with other reads and with writes.
   // A read made inside a write() does not see that write's uncommitted rows.
+  // Like write(), first makes sure the file at path() is still the one open
+  // and otherwise switches to the file there (reopenIfReplaced, with its
+  // refusals), so a reader opened later never reads a file put in its
+  // place; while the folder cannot be read the open file is read. When a
+  // file is swapped in while a reader opens, fn runs again, once, on the
+  // file then at the path. Throws TarnwickDatabaseError as reopenIfReplaced.
   template <class F>
   auto read(F&& fn) {
-    return pool()->read(std::forward<F>(fn));
+    try {
+      return poolForRead()->read(fn);
+    } catch (const TarnwickDatabaseError& error) {
+      if (error.kind() != TarnwickDatabaseError::Kind::swappedWhileOpening) throw;
+    }
+    return poolForRead()->read(fn);
   }
 
   // Runs fn(SQLite::Database&) inside BEGIN IMMEDIATE on the single writer
@@ -152,6 +169,12 @@ class TarnwickDatabase {
   // old file when opening fails. Thread-safe.
   bool reopenIfReplaced();
 
+  // How many times the handle switched to another file (reopenIfReplaced
+  // returning true); 0 while it has the file it opened. Lets a caller tell
+  // that something it found earlier was in a file that is gone.
+  // Thread-safe.
+  std::uint64_t generation() const { return generation_.load(); }
+
   // SQLite's data_version as read on the poll connection: it changes whenever
   // any other connection (this process's writer or another process) has
   // committed since the previous call, and only then. Throws
@@ -180,21 +203,32 @@ class TarnwickDatabase {
   };
 
   TarnwickDatabase(std::filesystem::path path, Opened opened);
+  // Where the file that admitFile checked is, and which file it is.
+  struct Admitted {
+    std::filesystem::path real;  // no link in it, when it could be resolved
+    FileIdentity identity;
+  };
+
   // Opens, migrates and validates the file at `file`, creating it (and its
   // folder) when missing.
   static Opened openFile(const std::filesystem::path& file);
   // The refusals of open() made before SQLite touches the file (owner,
   // links, unreadable folders); creates a missing file empty and 0600.
-  // Returns where the file really is (a link's target).
-  static std::filesystem::path admitFile(const std::filesystem::path& file);
+  static Admitted admitFile(const std::filesystem::path& file);
+  // How every connection on the admitted file opens: by its real path with
+  // links refused, and checked to be the admitted file once SQLite has it
+  // open (swappedWhileOpening otherwise).
+  static ConnectionConfiguration configurationFor(const std::filesystem::path& file, const Admitted& admitted);
   static void migrateAndValidate(ConnectionPool& pool);
   Opened current() const;
   std::shared_ptr<ConnectionPool> poolForWrite();
+  std::shared_ptr<ConnectionPool> poolForRead();
 
   const std::filesystem::path path_;
   mutable std::mutex currentMutex_;  // guards current_
   Opened current_;
   std::mutex reopenMutex_;  // one reopen at a time
+  std::atomic<std::uint64_t> generation_{0};
   std::mutex pollMutex_;
   std::unique_ptr<SQLite::Database> pollConnection_;
 };

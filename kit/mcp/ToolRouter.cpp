@@ -38,16 +38,24 @@ ToolOutcome ToolRouter::call(const std::string& name, const std::optional<nlohma
   throw ToolError::unknownTool(name);
 }
 
-TarnwickError ToolRouter::withCallersWords(const TarnwickError& error, const ToolArgs& args) {
-  // A project that resolved a moment ago and is gone by the time the write
-  // looks for it (the database was deleted or replaced under the session)
-  // is reported by its internal id, which the agent never saw. It hears of
-  // the project it named, or of the session's project.
-  if (error.kind() != TarnwickError::Case::projectNotFound) return error;
+TarnwickError ToolRouter::withCallersWords(const TarnwickError& error, const ToolArgs& args) const {
   const std::string token = Text::trimmed(args.string("project").value_or(""));
-  if (!token.empty()) return error.value() == token ? error : TarnwickError::projectNotFound(token);
-  return TarnwickError::invalidArgument(
+  const TarnwickError gone = TarnwickError::invalidArgument(
       "The project this session was using is gone. Call list_projects to see the keys, or create_project.");
+  // The database was deleted or replaced under the session after its
+  // folders last led to a project, and in the file there now they lead
+  // nowhere: that project went with the old file.
+  if (error.kind() == TarnwickError::Case::noProjectForFolder) {
+    const std::uint64_t found = folderProjectFile_.load();
+    return token.empty() && found != 0 && found != database_->generation() + 1 ? gone : error;
+  }
+  // A project that resolved a moment ago and is gone by the time the write
+  // looks for it (the same, between the two) is reported by its internal
+  // id, which the agent never saw. It hears of the project it named, or of
+  // the session's project.
+  if (error.kind() != TarnwickError::Case::projectNotFound) return error;
+  if (!token.empty()) return error.value() == token ? error : TarnwickError::projectNotFound(token);
+  return gone;
 }
 
 std::optional<std::string> ToolRouter::resolveActor(const std::optional<std::string>& actor,
@@ -58,7 +66,10 @@ std::optional<std::string> ToolRouter::resolveActor(const std::optional<std::str
 }
 
 Project ToolRouter::resolveProject(const ToolArgs& args, const CallContext& context) const {
-  return resolver_.resolve(args.string("project"), context.roots, context.cwd);
+  const std::optional<std::string> token = args.string("project");
+  Project project = resolver_.resolve(token, context.roots, context.cwd);
+  if (Text::trimmed(token.value_or("")).empty()) folderProjectFile_ = database_->generation() + 1;
+  return project;
 }
 
 std::optional<std::pair<Task, Project>> ToolRouter::resolveTask(const ToolArgs& args, const CallContext& context,

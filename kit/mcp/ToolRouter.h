@@ -1,9 +1,13 @@
 #pragma once
 // The single entry point for tool calls: picks the handler by the tool's
 // exact name and turns the call into reads of the shared database and Writer
-// operations. The router is immutable after construction and remembers
-// nothing between calls, so it may be used from any thread.
+// operations. Between calls the router remembers only which database file
+// the session's own project (the one its folders give) was last found in,
+// so a project that went with a replaced file is reported as such; it may
+// be used from any thread.
 
+#include <atomic>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -97,7 +101,7 @@ class ToolRouter {
   std::optional<Project> worktreeProject(const std::string& folder) const;
 
   // A handler's error in the words the agent used (see call()).
-  static TarnwickError withCallersWords(const TarnwickError& error, const ToolArgs& args);
+  TarnwickError withCallersWords(const TarnwickError& error, const ToolArgs& args) const;
 
  public:
   // " Priority 7 is outside 0–3, so it was set to 3." when the priority
@@ -112,6 +116,9 @@ class ToolRouter {
   std::shared_ptr<TarnwickDatabase> database_;
   Writer writer_;
   ProjectResolver resolver_;
+  // 1 + the database's generation when a call last found the project by
+  // the session's folders; 0 before that.
+  mutable std::atomic<std::uint64_t> folderProjectFile_{0};
 };
 
 // "s" unless count is exactly 1: the plural rule of every summary.

@@ -7,11 +7,14 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
 #include <SQLiteCpp/SQLiteCpp.h>
+#include <sqlite3.h>
 
 #include "data/AppPaths.h"
 #include "data/DatabaseFiles.h"
@@ -47,6 +50,53 @@ std::vector<std::string> companionsBeside(const fs::path& file) {
   }
   return found;
 }
+
+// Another user's file that would answer the store's reads: a settings
+// table like ours, in an ordinary rollback-journal file.
+void makeOthersSettings(const fs::path& file) {
+  fs::create_directories(file.parent_path());
+  {
+    SQLite::Database db(file.string(), SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
+    db.exec("CREATE TABLE settings (key TEXT PRIMARY KEY, value TEXT)");
+    db.exec("INSERT INTO settings VALUES ('owner', 'other')");
+  }
+  ASSERT_EQ(::chown(file.c_str(), 65534, 65534), 0);
+}
+
+std::string ownerSetting(TarnwickDatabase& database) {
+  return database.read([](SQLite::Database& db) -> std::string {
+    SQLite::Statement statement(db, "SELECT value FROM settings WHERE key = 'owner'");
+    return statement.executeStep() ? statement.getColumn(0).getString() : "none";
+  });
+}
+
+// Runs `act` once, inside SQLite's open of the next main database file:
+// after every check made before the open, before SQLite has the file.
+class SwapInsideOpen {
+ public:
+  explicit SwapInsideOpen(std::function<void()> act) {
+    act_ = std::move(act);
+    inner_ = sqlite3_vfs_find(nullptr);
+    layer_ = *inner_;
+    layer_.zName = "tarnwick-swap-inside-open";
+    layer_.xOpen = [](sqlite3_vfs*, sqlite3_filename name, sqlite3_file* file, int flags, int* outFlags) {
+      if ((flags & SQLITE_OPEN_MAIN_DB) != 0 && act_) std::exchange(act_, nullptr)();
+      return inner_->xOpen(inner_, name, file, flags, outFlags);
+    };
+    sqlite3_vfs_register(&layer_, 1);
+  }
+  ~SwapInsideOpen() {
+    sqlite3_vfs_unregister(&layer_);
+    sqlite3_vfs_register(inner_, 1);
+  }
+  SwapInsideOpen(const SwapInsideOpen&) = delete;
+  SwapInsideOpen& operator=(const SwapInsideOpen&) = delete;
+
+ private:
+  static inline std::function<void()> act_;
+  static inline sqlite3_vfs* inner_ = nullptr;
+  sqlite3_vfs layer_{};
+};
 
 // Restores the umask a test changed.
 class ScopedUmask {
@@ -186,6 +236,86 @@ TEST_F(OwnFilesIT, ALinkPutInPlaceWhileRunningIsNotFollowed) {
       TarnwickDatabaseError);
   EXPECT_EQ(test::readFile(foreign()), before);
   EXPECT_EQ(companionsBeside(foreign()), std::vector<std::string>{});
+}
+
+// The helper's readers open one by one as reads need them, long after the
+// file was checked: a link put in place before a reader opens is met by the
+// same refusal as a write, and a deleted file is made again.
+TEST_F(OwnFilesIT, ReadsMeetTheFileAtThePathAsWritesDo) {
+  auto database = TarnwickDatabase::open(file());
+  database->write([](SQLite::Database& db) { db.exec("INSERT INTO settings (key, value) VALUES ('owner', 'me')"); });
+  makeOthersSettings(foreign());
+  const std::string before = test::readFile(foreign());
+  for (const char* suffix : {"", "-wal", "-shm"}) fs::remove(companionFile(file(), suffix));
+  fs::create_symlink(foreign(), file());
+
+  for (int read = 0; read < 3; ++read) {  // more readers than the first
+    try {
+      ADD_FAILURE() << "read " << ownerSetting(*database);
+    } catch (const TarnwickDatabaseError& error) {
+      EXPECT_EQ(error.kind(), TarnwickDatabaseError::Kind::notOwned);
+    }
+  }
+  EXPECT_EQ(test::readFile(foreign()), before);
+  EXPECT_EQ(companionsBeside(foreign()), std::vector<std::string>{});
+
+  // Deleted before this handle ever read: the read finds a new database,
+  // migrated as at a first start, not a file without tables.
+  fs::remove(file());
+  auto fresh = TarnwickDatabase::open(file());
+  fresh->write([](SQLite::Database& db) { db.exec("INSERT INTO settings (key, value) VALUES ('owner', 'me')"); });
+  for (const char* suffix : {"", "-wal", "-shm"}) fs::remove(companionFile(file(), suffix));
+  EXPECT_EQ(ownerSetting(*fresh), "none");
+  EXPECT_EQ(fresh->read([](SQLite::Database& db) { return db.execAndGet("SELECT count(*) FROM agents").getInt(); }), 6);
+}
+
+// A file put in place in the instant between the check and SQLite's open
+// of a new connection: a link is refused by SQLite itself, another file is
+// found not to be the one checked, and neither is read.
+TEST_F(OwnFilesIT, AFileSwappedInWhileAConnectionOpensIsNotRead) {
+  const struct {
+    const char* name;
+    bool link;
+  } cases[] = {{"link to another user's file", true}, {"another user's file renamed over it", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(support());
+    fs::remove_all(foreign().parent_path());
+    auto database = TarnwickDatabase::open(file());
+    database->write([](SQLite::Database& db) { db.exec("INSERT INTO settings (key, value) VALUES ('owner', 'me')"); });
+    makeOthersSettings(foreign());
+    const fs::path copy = root() / "other" / "copy.sqlite";
+    fs::copy_file(foreign(), copy);
+    ASSERT_EQ(::chown(copy.c_str(), 65534, 65534), 0);
+    const std::string before = test::readFile(foreign());
+    bool swapped = false;
+    {
+      SwapInsideOpen swap([&] {
+        for (const char* suffix : {"", "-wal", "-shm"}) fs::remove(companionFile(file(), suffix));
+        if (c.link) {
+          fs::create_symlink(foreign(), file());
+        } else {
+          fs::rename(copy, file());
+        }
+        swapped = true;
+      });
+      std::string value = "refused";
+      try {
+        value = ownerSetting(*database);  // the first read opens the first reader
+      } catch (const TarnwickDatabaseError& error) {
+        EXPECT_EQ(error.kind(), TarnwickDatabaseError::Kind::notOwned) << error.what();
+      } catch (const SQLite::Exception& error) {
+        EXPECT_EQ(error.getErrorCode(), SQLITE_CANTOPEN) << error.what();
+      }
+      EXPECT_EQ(value, "refused");
+    }
+    EXPECT_TRUE(swapped);
+    EXPECT_EQ(test::readFile(foreign()), before);
+    EXPECT_EQ(companionsBeside(foreign()), std::vector<std::string>{});
+    if (!c.link) {
+      EXPECT_EQ(companionsBeside(file()), std::vector<std::string>{});
+    }
+  }
 }
 
 TEST_F(OwnFilesIT, WhatTheStoreMakesIsTheOwnersAloneUnderUmask022) {

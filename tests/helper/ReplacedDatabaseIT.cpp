@@ -2,6 +2,8 @@
 // tool): the helper's next write makes the file again at the path, as a first
 // start would, and is saved there; the next start finds every answered write.
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -87,6 +89,52 @@ TEST_F(ReplacedDatabaseIT, AProjectGoneWithTheFileIsNamedAsTheAgentKnewIt) {
     EXPECT_EQ(helper.waitForExit(), 0);
     for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(file().string() + suffix);
   }
+}
+
+// A session's later reads meet the file at the path as its writes do: a link
+// to another user's database put in place mid-session is refused (never
+// read, never changed), and a file deleted before the session's first read
+// is made again rather than answered with "no such table".
+TEST_F(ReplacedDatabaseIT, ReadsAfterTheFileWasReplacedReadOnlyTheSessionsOwnFile) {
+  const auto folder = root() / "work";
+  std::filesystem::create_directories(folder);
+  const auto foreign = root() / "other" / "tarnwick.sqlite";
+  std::filesystem::create_directories(foreign.parent_path());
+  {
+    SQLite::Database db(foreign.string(), SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
+    db.exec("CREATE TABLE settings (key TEXT PRIMARY KEY, value TEXT)");
+    db.exec("INSERT INTO settings VALUES ('owner', 'other')");
+  }
+  ASSERT_EQ(::chown(foreign.c_str(), 65534, 65534), 0);
+  const std::string before = readFile(foreign);
+
+  {
+    HelperProcess helper({}, folder);
+    helper.initialize("claude-code", false);
+    ASSERT_EQ(helper.callTool("create_project", {{"name", "Mine"}})["isError"], false);
+    for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(file().string() + suffix);
+    std::filesystem::create_symlink(foreign, file());
+    for (const char* tool : {"list_projects", "get_context", "search"}) {
+      SCOPED_TRACE(tool);
+      json answer = helper.callTool(tool, {{"query", "owner"}});
+      EXPECT_EQ(answer["isError"], true) << answer.dump();
+      EXPECT_NE(answer.dump().find("belongs to another user"), std::string::npos) << answer.dump();
+    }
+    EXPECT_EQ(helper.waitForExit(), 0);
+  }
+  EXPECT_EQ(readFile(foreign), before);
+  for (const char* suffix : {"-wal", "-shm", "-journal"}) {
+    EXPECT_FALSE(std::filesystem::exists(foreign.string() + suffix)) << suffix;
+  }
+
+  std::filesystem::remove(file());
+  HelperProcess helper({}, folder);
+  helper.initialize("claude-code", false);
+  for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(file().string() + suffix);
+  json listed = helper.callTool("list_projects");
+  EXPECT_EQ(listed["isError"], false) << listed.dump();
+  EXPECT_EQ(listed.dump().find("no such table"), std::string::npos) << listed.dump();
+  EXPECT_EQ(helper.waitForExit(), 0);
 }
 
 }  // namespace
