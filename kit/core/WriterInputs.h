@@ -108,55 +108,28 @@ struct TaskInput {
 
 // A partial change to one task. Every field starts absent, and an absent
 // field leaves its column unchanged. assignee, branch and planId can also
-// clear their column (see TriState).
+// clear their column (see TriState). An aggregate, built with designated
+// initializers (`TaskUpdate{.title = ..., .priority = ...}`), so a field is
+// always named where it is given; each field's own `{}` lets the others be
+// left out without a warning.
 struct TaskUpdate {
-  std::optional<std::string> title;
-  std::optional<std::string> description;
-  std::optional<TaskStatus> status;
-  std::optional<int64_t> priority;  // 0...3 when present
-  std::optional<double> sortOrder;
-  std::optional<bool> blocked;
-  TriState<std::string> assignee;  // an actor id
-  TriState<std::string> branch;
-  std::optional<std::vector<std::string>> tags;           // replaces the whole list
-  std::optional<std::vector<std::string>> checkCriteria;  // 1-based numbers or criterion texts
-  std::optional<std::vector<std::string>> addCriteria;    // appended in order
-  std::optional<std::vector<std::string>> filesTouched;   // repository paths
-  std::optional<CommitInput> commit;
-  std::optional<std::string> milestoneName;  // found or created; cannot clear
-  TriState<std::string> planId;              // detach (cleared) or attach
-  std::optional<bool> archive;               // archive (true) or un-archive (false)
+  std::optional<std::string> title{};
+  std::optional<std::string> description{};
+  std::optional<TaskStatus> status{};
+  std::optional<int64_t> priority{};  // pulled into 0...3 by the Writer
+  std::optional<double> sortOrder{};
+  std::optional<bool> blocked{};
+  TriState<std::string> assignee{};  // an actor id
+  TriState<std::string> branch{};
+  std::optional<std::vector<std::string>> tags{};           // replaces the whole list
+  std::optional<std::vector<std::string>> checkCriteria{};  // 1-based numbers or criterion texts
+  std::optional<std::vector<std::string>> addCriteria{};    // appended in order
+  std::optional<std::vector<std::string>> filesTouched{};   // repository paths
+  std::optional<CommitInput> commit{};
+  std::optional<std::string> milestoneName{};  // found or created; cannot clear
+  TriState<std::string> planId{};              // detach (cleared) or attach
+  std::optional<bool> archive{};               // archive (true) or un-archive (false)
 
-  TaskUpdate() = default;
-  // Takes every field in declaration order; clamps a present priority into
-  // 0...3.
-  TaskUpdate(std::optional<std::string> title, std::optional<std::string> description,
-             std::optional<TaskStatus> status, std::optional<int64_t> priority,
-             std::optional<double> sortOrder, std::optional<bool> blocked,
-             TriState<std::string> assignee, TriState<std::string> branch,
-             std::optional<std::vector<std::string>> tags,
-             std::optional<std::vector<std::string>> checkCriteria,
-             std::optional<std::vector<std::string>> addCriteria,
-             std::optional<std::vector<std::string>> filesTouched,
-             std::optional<CommitInput> commit, std::optional<std::string> milestoneName,
-             TriState<std::string> planId, std::optional<bool> archive)
-      : title(std::move(title)),
-        description(std::move(description)),
-        status(status),
-        priority(priority ? std::optional<int64_t>(detail::clampPriority(*priority))
-                          : std::nullopt),
-        sortOrder(sortOrder),
-        blocked(blocked),
-        assignee(std::move(assignee)),
-        branch(std::move(branch)),
-        tags(std::move(tags)),
-        checkCriteria(std::move(checkCriteria)),
-        addCriteria(std::move(addCriteria)),
-        filesTouched(std::move(filesTouched)),
-        commit(std::move(commit)),
-        milestoneName(std::move(milestoneName)),
-        planId(std::move(planId)),
-        archive(archive) {}
   bool operator==(const TaskUpdate&) const = default;
 };
 

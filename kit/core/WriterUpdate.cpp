@@ -83,6 +83,178 @@ std::string agentName(SQLite::Database& db, const std::string& id) {
   return id;
 }
 
+// What one updateTask call works on: the task as it will be stored, and
+// the activity rows it will write after it, in the order of the changes.
+struct UpdateWork {
+  SQLite::Database& db;
+  Task& task;
+  const std::string& key;
+  const std::string& actor;
+  const std::string& now;
+  std::vector<PendingEntry> entries;
+  bool searchTextChanged = false;
+
+  void note(ActivityAction action, std::string summary, std::optional<std::string> detail = std::nullopt) {
+    entries.push_back({action, std::move(summary), std::move(detail)});
+  }
+};
+
+// Status (with the dates a move to and from Done or In Progress sets) and
+// the place in the column.
+void updateColumn(UpdateWork& work, const TaskUpdate& update) {
+  Task& task = work.task;
+  if (update.status && *update.status != task.status) {
+    const TaskStatus from = task.status;
+    const TaskStatus to = *update.status;
+    if (to == TaskStatus::done) {
+      task.completedAt = work.now;
+      work.note(ActivityAction::completed, "completed " + work.key, TaskWrites::statusDetail(from, to));
+    } else {
+      if (from == TaskStatus::done) {
+        task.completedAt.reset();
+        work.note(ActivityAction::reopened, "reopened " + work.key, TaskWrites::statusDetail(from, to));
+      } else {
+        work.note(ActivityAction::moved, "moved " + work.key + " to " + std::string(displayName(to)),
+                  TaskWrites::statusDetail(from, to));
+      }
+      if (to == TaskStatus::inProgress && !task.startedAt) task.startedAt = work.now;
+    }
+    task.status = to;
+  }
+  if (update.sortOrder && *update.sortOrder != task.sortOrder) task.sortOrder = *update.sortOrder;
+}
+
+// Title and description: the texts search indexes.
+void updateTexts(UpdateWork& work, const TaskUpdate& update) {
+  Task& task = work.task;
+  if (update.title && *update.title != task.title) {
+    task.title = *update.title;
+    work.searchTextChanged = true;
+    work.note(ActivityAction::updated, "renamed " + work.key);
+  }
+  if (update.description && *update.description != task.description) {
+    task.description = *update.description;
+    work.searchTextChanged = true;
+    work.note(ActivityAction::updated, "updated the description of " + work.key);
+  }
+}
+
+void updatePriority(UpdateWork& work, const TaskUpdate& update) {
+  if (!update.priority) return;
+  const int64_t priority = detail::clampPriority(*update.priority);
+  if (priority == work.task.priority) return;
+  work.task.priority = priority;
+  work.note(ActivityAction::updated, "set " + work.key + " to " + std::string(Priority::label(priority)));
+}
+
+// Blocked, the assignee and the branch: who works on it, where, and whether
+// they can.
+void updateWorkState(UpdateWork& work, const TaskUpdate& update) {
+  Task& task = work.task;
+  if (update.blocked && *update.blocked != task.blocked) {
+    task.blocked = *update.blocked;
+    work.note(ActivityAction::updated, task.blocked ? "marked " + work.key + " blocked" : "unblocked " + work.key);
+  }
+  if (update.assignee.isPresent() && update.assignee.value() != task.assignee) {
+    task.assignee = update.assignee.value();
+    if (!task.assignee) {
+      work.note(ActivityAction::updated, "unassigned " + work.key);
+    } else if (*task.assignee == work.actor) {
+      work.note(ActivityAction::updated, "picked up " + work.key);
+    } else {
+      work.note(ActivityAction::updated, "assigned " + work.key + " to " + agentName(work.db, *task.assignee));
+    }
+  }
+  if (update.branch.isPresent() && update.branch.value() != task.branch) {
+    task.branch = update.branch.value();
+    work.note(ActivityAction::updated, task.branch && !task.branch->empty()
+                                           ? "set " + work.key + " branch to " + *task.branch
+                                           : "cleared the branch on " + work.key);
+  }
+}
+
+void updateTags(UpdateWork& work, const TaskUpdate& update) {
+  if (!update.tags) return;
+  work.task.tags = *update.tags;
+  work.note(ActivityAction::updated, "updated tags on " + work.key);
+}
+
+// The milestone and plan the task belongs to, and whether it is archived.
+void updateGrouping(UpdateWork& work, const TaskUpdate& update) {
+  Task& task = work.task;
+  if (update.milestoneName && !update.milestoneName->empty()) {
+    task.milestoneId = TaskWrites::milestoneId(work.db, task.projectId, *update.milestoneName, work.now);
+    work.note(ActivityAction::updated, "set the milestone of " + work.key + " to " + *update.milestoneName);
+  }
+  if (update.planId.isPresent() && update.planId.value() != task.planId) {
+    if (update.planId.hasValue()) TaskWrites::requirePlanNotForeign(work.db, *update.planId.value(), task.projectId);
+    task.planId = update.planId.value();
+    work.note(ActivityAction::updated,
+              task.planId ? "attached " + work.key + " to a plan" : "detached " + work.key + " from its plan");
+  }
+  if (update.archive && *update.archive != task.archived) {
+    task.archived = *update.archive;
+    if (task.archived) {
+      work.note(ActivityAction::archived, "archived " + work.key);
+    } else {
+      work.note(ActivityAction::updated, "un-archived " + work.key);
+    }
+  }
+}
+
+// Acceptance criteria added, then ticked.
+void updateCriteria(UpdateWork& work, const TaskUpdate& update) {
+  const Task& task = work.task;
+  if (update.addCriteria && !update.addCriteria->empty()) {
+    const int64_t base = Queries::nextCriterionPosition(work.db, task.id);
+    for (std::size_t i = 0; i < update.addCriteria->size(); ++i) {
+      TaskCriterion criterion{Identifiers::make(), task.id,     (*update.addCriteria)[i],
+                              false,               std::nullopt, std::nullopt,
+                              base + static_cast<int64_t>(i)};
+      criterion.insert(work.db);
+    }
+    work.note(ActivityAction::updated, "added acceptance criteria to " + work.key);
+  }
+  if (update.checkCriteria && !update.checkCriteria->empty()) {
+    // Read once on purpose: an entry naming a criterion an earlier entry of
+    // this call ticked sees it as still open and ticks it again.
+    const std::vector<TaskCriterion> criteria = Queries::criteria(work.db, task.id);
+    for (const auto& entry : *update.checkCriteria) {
+      const auto index = criterionIndex(criteria, entry);
+      // An entry that names no criterion fails the whole update: answered
+      // "Updated", the agent would believe it had ticked something.
+      if (!index) throw TarnwickError::invalidArgument(noSuchCriterion(work.key, entry, criteria.size()));
+      if (criteria[*index].done) continue;
+      TaskCriterion ticked = criteria[*index];
+      ticked.done = true;
+      ticked.doneBy = work.actor;
+      ticked.doneAt = work.now;
+      ticked.update(work.db);
+      work.note(ActivityAction::criteriaChecked, "checked a criterion on " + work.key);
+    }
+  }
+}
+
+// The files and the commit the work touched.
+void updateWorkRecord(UpdateWork& work, const TaskUpdate& update) {
+  const Task& task = work.task;
+  if (update.filesTouched && !update.filesTouched->empty()) {
+    int64_t recorded = 0;
+    for (const auto& path : *update.filesTouched) {
+      if (TaskWrites::recordFile(work.db, task.id, path, work.actor, work.now)) ++recorded;
+    }
+    if (recorded > 0) {
+      work.note(ActivityAction::updated, "recorded " + std::to_string(recorded) + " file" +
+                                             (recorded == 1 ? "" : "s") + " on " + work.key);
+    }
+  }
+  if (update.commit &&
+      TaskWrites::linkCommit(work.db, task.id, update.commit->hash, update.commit->subject, work.now, "agent")) {
+    work.note(ActivityAction::commitLinked,
+              "linked commit " + TaskWrites::shortHash(update.commit->hash) + " to " + work.key);
+  }
+}
+
 }  // namespace
 
 Task Writer::updateTask(const std::string& taskId, const TaskUpdate& update, const std::string& actor) const {
@@ -93,149 +265,16 @@ Task Writer::updateTask(const std::string& taskId, const TaskUpdate& update, con
     Task task = *found;
     const std::string key = taskKey(requireProject(db, task.projectId), task.number);
 
-    std::vector<PendingEntry> entries;
-    bool searchTextChanged = false;
-
-    if (update.status && *update.status != task.status) {
-      const TaskStatus from = task.status;
-      const TaskStatus to = *update.status;
-      if (to == TaskStatus::done) {
-        task.completedAt = now;
-        entries.push_back({ActivityAction::completed, "completed " + key, TaskWrites::statusDetail(from, to)});
-      } else {
-        if (from == TaskStatus::done) {
-          task.completedAt.reset();
-          entries.push_back({ActivityAction::reopened, "reopened " + key, TaskWrites::statusDetail(from, to)});
-        } else {
-          entries.push_back({ActivityAction::moved, "moved " + key + " to " + std::string(displayName(to)),
-                             TaskWrites::statusDetail(from, to)});
-        }
-        if (to == TaskStatus::inProgress && !task.startedAt) task.startedAt = now;
-      }
-      task.status = to;
-    }
-
-    if (update.title && *update.title != task.title) {
-      task.title = *update.title;
-      searchTextChanged = true;
-      entries.push_back({ActivityAction::updated, "renamed " + key, std::nullopt});
-    }
-
-    if (update.description && *update.description != task.description) {
-      task.description = *update.description;
-      searchTextChanged = true;
-      entries.push_back({ActivityAction::updated, "updated the description of " + key, std::nullopt});
-    }
-
-    if (update.priority && *update.priority != task.priority) {
-      task.priority = *update.priority;
-      entries.push_back(
-          {ActivityAction::updated, "set " + key + " to " + std::string(Priority::label(task.priority)), std::nullopt});
-    }
-
-    if (update.sortOrder && *update.sortOrder != task.sortOrder) task.sortOrder = *update.sortOrder;
-
-    if (update.blocked && *update.blocked != task.blocked) {
-      task.blocked = *update.blocked;
-      entries.push_back(
-          {ActivityAction::updated, task.blocked ? "marked " + key + " blocked" : "unblocked " + key, std::nullopt});
-    }
-
-    if (update.assignee.isPresent() && update.assignee.value() != task.assignee) {
-      task.assignee = update.assignee.value();
-      std::string summary;
-      if (!task.assignee) {
-        summary = "unassigned " + key;
-      } else if (*task.assignee == actor) {
-        summary = "picked up " + key;
-      } else {
-        summary = "assigned " + key + " to " + agentName(db, *task.assignee);
-      }
-      entries.push_back({ActivityAction::updated, std::move(summary), std::nullopt});
-    }
-
-    if (update.branch.isPresent() && update.branch.value() != task.branch) {
-      task.branch = update.branch.value();
-      entries.push_back({ActivityAction::updated,
-                         task.branch && !task.branch->empty() ? "set " + key + " branch to " + *task.branch
-                                                              : "cleared the branch on " + key,
-                         std::nullopt});
-    }
-
-    if (update.tags) {
-      task.tags = *update.tags;
-      entries.push_back({ActivityAction::updated, "updated tags on " + key, std::nullopt});
-    }
-
-    if (update.milestoneName && !update.milestoneName->empty()) {
-      task.milestoneId = TaskWrites::milestoneId(db, task.projectId, *update.milestoneName, now);
-      entries.push_back(
-          {ActivityAction::updated, "set the milestone of " + key + " to " + *update.milestoneName, std::nullopt});
-    }
-
-    if (update.planId.isPresent() && update.planId.value() != task.planId) {
-      if (update.planId.hasValue()) TaskWrites::requirePlanNotForeign(db, *update.planId.value(), task.projectId);
-      task.planId = update.planId.value();
-      entries.push_back({ActivityAction::updated,
-                         task.planId ? "attached " + key + " to a plan" : "detached " + key + " from its plan",
-                         std::nullopt});
-    }
-
-    if (update.archive && *update.archive != task.archived) {
-      task.archived = *update.archive;
-      entries.push_back(task.archived ? PendingEntry{ActivityAction::archived, "archived " + key, std::nullopt}
-                                      : PendingEntry{ActivityAction::updated, "un-archived " + key, std::nullopt});
-    }
-
-    if (update.addCriteria && !update.addCriteria->empty()) {
-      const int64_t base = Queries::nextCriterionPosition(db, task.id);
-      for (std::size_t i = 0; i < update.addCriteria->size(); ++i) {
-        TaskCriterion criterion{Identifiers::make(), task.id,     (*update.addCriteria)[i],
-                                false,               std::nullopt, std::nullopt,
-                                base + static_cast<int64_t>(i)};
-        criterion.insert(db);
-      }
-      entries.push_back({ActivityAction::updated, "added acceptance criteria to " + key, std::nullopt});
-    }
-
-    if (update.checkCriteria && !update.checkCriteria->empty()) {
-      // Read once on purpose: an entry naming a criterion an earlier entry of
-      // this call ticked sees it as still open and ticks it again.
-      const std::vector<TaskCriterion> criteria = Queries::criteria(db, task.id);
-      for (const auto& entry : *update.checkCriteria) {
-        const auto index = criterionIndex(criteria, entry);
-        // An entry that names no criterion fails the whole update: answered
-        // "Updated", the agent would believe it had ticked something.
-        if (!index) throw TarnwickError::invalidArgument(noSuchCriterion(key, entry, criteria.size()));
-        if (criteria[*index].done) continue;
-        TaskCriterion ticked = criteria[*index];
-        ticked.done = true;
-        ticked.doneBy = actor;
-        ticked.doneAt = now;
-        ticked.update(db);
-        entries.push_back({ActivityAction::criteriaChecked, "checked a criterion on " + key, std::nullopt});
-      }
-    }
-
-    if (update.filesTouched && !update.filesTouched->empty()) {
-      int64_t recorded = 0;
-      for (const auto& path : *update.filesTouched) {
-        if (TaskWrites::recordFile(db, task.id, path, actor, now)) ++recorded;
-      }
-      if (recorded > 0) {
-        entries.push_back({ActivityAction::updated,
-                           "recorded " + std::to_string(recorded) + " file" + (recorded == 1 ? "" : "s") + " on " + key,
-                           std::nullopt});
-      }
-    }
-
-    if (update.commit) {
-      if (TaskWrites::linkCommit(db, task.id, update.commit->hash, update.commit->subject, now, "agent")) {
-        entries.push_back({ActivityAction::commitLinked,
-                           "linked commit " + TaskWrites::shortHash(update.commit->hash) + " to " + key,
-                           std::nullopt});
-      }
-    }
+    // The activity rows come in this order.
+    UpdateWork work{db, task, key, actor, now, {}, false};
+    updateColumn(work, update);
+    updateTexts(work, update);
+    updatePriority(work, update);
+    updateWorkState(work, update);
+    updateTags(work, update);
+    updateGrouping(work, update);
+    updateCriteria(work, update);
+    updateWorkRecord(work, update);
 
     task.updatedAt = now;
     task.updatedBy = actor;
@@ -243,12 +282,12 @@ Task Writer::updateTask(const std::string& taskId, const TaskUpdate& update, con
 
     // A trashed task stays out of search until it is restored; restoring
     // indexes its current title and description.
-    if (searchTextChanged && !task.deletedAt) {
+    if (work.searchTextChanged && !task.deletedAt) {
       SearchIndex::replace(db, task.kind == TaskKind::bug ? SearchIndex::Kind::bug : SearchIndex::Kind::task,
                            task.id, task.projectId, task.title, task.description, found->title);
     }
 
-    for (const auto& entry : entries) {
+    for (const auto& entry : work.entries) {
       ActivityLog::record(db, task.projectId, ActivityEntity::task, task.id, entry.action, actor, entry.summary,
                           entry.detail, now);
     }

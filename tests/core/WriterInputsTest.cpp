@@ -10,11 +10,10 @@ TEST(WriterInputsTest, PriorityIsClampedByTheInitialisers) {
   EXPECT_EQ(TaskInput("t", "", -2).priority, 0);
   EXPECT_EQ(BugInput("b", BugSeverity::low, {}, {}, {}, {}, {}, {}, 7).priority, 3);
   EXPECT_EQ(BugInput("b", BugSeverity::low, {}, {}, {}, {}, {}, {}, -2).priority, 0);
-
-  const TaskUpdate high({}, {}, {}, 9, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {});
-  EXPECT_EQ(high.priority, 3);
-  const TaskUpdate none({}, {}, {}, std::nullopt, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {});
-  EXPECT_EQ(none.priority, std::nullopt);
+  // An update carries the priority as asked; the Writer pulls it in when it
+  // applies it (WriterUpdateTest).
+  EXPECT_EQ(TaskUpdate{.priority = 9}.priority, 9);
+  EXPECT_EQ(TaskUpdate{}.priority, std::nullopt);
 }
 
 TEST(WriterInputsTest, TriStateKeepsLeaveClearAndSetApart) {

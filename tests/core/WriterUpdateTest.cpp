@@ -146,11 +146,14 @@ TEST_F(WriterUpdateTest, SimpleFieldSummaries) {
 }
 
 TEST_F(WriterUpdateTest, PriorityIsClampedByTheUpdate) {
-  const TaskUpdate u(std::nullopt, std::nullopt, std::nullopt, 5, std::nullopt, std::nullopt, {}, {},
-                     std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt, {},
-                     std::nullopt);
-  EXPECT_EQ(apply(u).priority, 3);
+  EXPECT_EQ(apply(TaskUpdate{.priority = 5}).priority, 3);
   EXPECT_EQ(newSummaries(), std::vector<std::string>{"set TA-3 to P3"});
+  // Pulled in before it is compared: -2 is P0, a change; 9 is P3, a change
+  // back; 3 again is none.
+  EXPECT_EQ(apply(TaskUpdate{.priority = -2}).priority, 0);
+  EXPECT_EQ(apply(TaskUpdate{.priority = 9}).priority, 3);
+  EXPECT_EQ(apply(TaskUpdate{.priority = 3}).priority, 3);
+  EXPECT_EQ(newSummaries(), (std::vector<std::string>{"set TA-3 to P3", "set TA-3 to P0", "set TA-3 to P3"}));
 }
 
 TEST_F(WriterUpdateTest, AssigneeSummariesNameTheAgent) {

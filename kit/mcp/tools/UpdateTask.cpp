@@ -44,12 +44,21 @@ ToolOutcome ToolRouter::updateTask(const ToolArgs& args, const CallContext& cont
   std::optional<std::string> assigneeText = args.string("assignee");
   if (assigneeText && *assigneeText == "me") assigneeText = context.agentId;
 
-  const TaskUpdate update(args.string("title"), args.string("description"), status, args.integer("priority"),
-                          std::nullopt, args.boolean("blocked"), clearableText(args, "assignee", assigneeText),
-                          clearableText(args, "branch", args.string("branch")), args.strings("tags"),
-                          args.strings("check_criteria"), args.strings("add_criteria"), args.strings("files_touched"),
-                          commitFrom(args), args.string("milestone"),
-                          clearableText(args, "plan_id", args.string("plan_id")), args.boolean("archive"));
+  const TaskUpdate update{.title = args.string("title"),
+                          .description = args.string("description"),
+                          .status = status,
+                          .priority = args.integer("priority"),
+                          .blocked = args.boolean("blocked"),
+                          .assignee = clearableText(args, "assignee", assigneeText),
+                          .branch = clearableText(args, "branch", args.string("branch")),
+                          .tags = args.strings("tags"),
+                          .checkCriteria = args.strings("check_criteria"),
+                          .addCriteria = args.strings("add_criteria"),
+                          .filesTouched = args.strings("files_touched"),
+                          .commit = commitFrom(args),
+                          .milestoneName = args.string("milestone"),
+                          .planId = clearableText(args, "plan_id", args.string("plan_id")),
+                          .archive = args.boolean("archive")};
   const Task updated = writer_.updateTask(task.id, update, context.agentId);
 
   // Read after the update committed: a failure here reports an error, but
