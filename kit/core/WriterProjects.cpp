@@ -1,5 +1,5 @@
 // Writer: creating, renaming, linking, archiving, trashing and restoring
-// projects.
+// projects, and the key prefixes a project answers to.
 
 #include <SQLiteCpp/SQLiteCpp.h>
 
@@ -15,13 +15,11 @@
 #include "data/QueriesLookup.h"
 #include "data/RecordFetch.h"
 #include "data/Setting.h"
+#include "data/SettingKeys.h"
 
 namespace tarnwick {
 
 namespace {
-
-// Where a trashed project's folder waits until the project is restored.
-std::string parkedFolderKey(const std::string& projectId) { return "project.deleted_repo_path." + projectId; }
 
 void recordProjectActivity(SQLite::Database& db, const Project& project, ActivityAction action,
                            const std::string& actor, const std::string& summary, const std::string& now) {
@@ -170,7 +168,7 @@ void Writer::softDeleteProject(const std::string& projectId, const std::string& 
   transactAndPost([&](SQLite::Database& db) {
     auto project = Queries::project(db, projectId);
     if (!project || project->deletedAt) return;
-    if (project->repoPath) Setting{parkedFolderKey(project->id), *project->repoPath}.upsert(db);
+    if (project->repoPath) Setting{SettingKeys::parkedFolder(project->id), *project->repoPath}.upsert(db);
     project->repoPath.reset();
     project->deletedAt = now;
     saveProject(db, *project, ActivityAction::deleted, actor, "deleted the project", now);
@@ -183,7 +181,7 @@ bool Writer::restoreProject(const std::string& projectId, const std::string& act
     auto project = Queries::project(db, projectId);
     if (!project || !project->deletedAt) return false;
     bool folderRestored = false;
-    const std::string key = parkedFolderKey(project->id);
+    const std::string key = SettingKeys::parkedFolder(project->id);
     if (auto parked = Setting::fetch(db, key)) {
       if (!Queries::projectByRepoPath(db, parked->value)) {
         project->repoPath = parked->value;
@@ -195,6 +193,19 @@ bool Writer::restoreProject(const std::string& projectId, const std::string& act
     project->deletedAt.reset();
     saveProject(db, *project, ActivityAction::updated, actor, "restored the project", now);
     return folderRestored;
+  });
+}
+
+std::set<std::string> Writer::validPrefixes(const std::string& projectId) const {
+  return database_->read([&](SQLite::Database& db) {
+    std::set<std::string> prefixes;
+    const auto project = Queries::project(db, projectId);
+    if (!project) return prefixes;
+    prefixes.insert(Text::uppercased(project->keyPrefix));
+    for (const std::string& retired : Queries::retiredPrefixes(db, projectId)) {
+      prefixes.insert(Text::uppercased(retired));
+    }
+    return prefixes;
   });
 }
 
