@@ -134,6 +134,11 @@ TEST_F(ReplacedDatabaseIT, ReadsAfterTheFileWasReplacedReadOnlyTheSessionsOwnFil
   json listed = helper.callTool("list_projects");
   EXPECT_EQ(listed["isError"], false) << listed.dump();
   EXPECT_EQ(listed.dump().find("no such table"), std::string::npos) << listed.dump();
+  // This session never had a project, so none is "gone".
+  json added = helper.callTool("add_tasks", {{"tasks", json::array({{{"title", "Lost"}}})}});
+  EXPECT_EQ(added["isError"], true) << added.dump();
+  EXPECT_EQ(added["content"][0]["text"].get<std::string>().rfind("No Tarnwick project matches this folder.", 0), 0u)
+      << added.dump();
   EXPECT_EQ(helper.waitForExit(), 0);
 }
 
