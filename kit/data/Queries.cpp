@@ -5,6 +5,7 @@
 #include <unicode/uchar.h>
 #include <unicode/utf8.h>
 
+#include "data/LiveTask.h"
 #include "data/RecordFetch.h"
 
 namespace tarnwick::Queries {
@@ -88,7 +89,7 @@ std::vector<Project> deletedProjects(SQLite::Database& db) {
 std::int64_t openTaskCount(SQLite::Database& db, const std::string& projectId) {
   return fetchCount(db,
                     "SELECT COUNT(*) FROM tasks\n"
-                    "WHERE project_id = ? AND archived = 0 AND deleted_at IS NULL AND status NOT IN "
+                    "WHERE project_id = ? AND " TARNWICK_LIVE_TASK " AND status NOT IN "
                     "('done','cancelled')",
                     projectId);
 }
@@ -96,7 +97,7 @@ std::int64_t openTaskCount(SQLite::Database& db, const std::string& projectId) {
 std::int64_t openBugCount(SQLite::Database& db, const std::string& projectId) {
   return fetchCount(db,
                     "SELECT COUNT(*) FROM tasks\n"
-                    "WHERE project_id = ? AND kind = 'bug' AND archived = 0 AND deleted_at IS NULL AND status "
+                    "WHERE project_id = ? AND kind = 'bug' AND " TARNWICK_LIVE_TASK " AND status "
                     "NOT IN ('done','cancelled')",
                     projectId);
 }
@@ -104,7 +105,7 @@ std::int64_t openBugCount(SQLite::Database& db, const std::string& projectId) {
 std::int64_t inProgressCount(SQLite::Database& db, const std::string& projectId) {
   return fetchCount(db,
                     "SELECT COUNT(*) FROM tasks\n"
-                    "WHERE project_id = ? AND archived = 0 AND deleted_at IS NULL AND status = 'in_progress'",
+                    "WHERE project_id = ? AND " TARNWICK_LIVE_TASK " AND status = 'in_progress'",
                     projectId);
 }
 
@@ -149,9 +150,9 @@ std::optional<Plan> plan(SQLite::Database& db, const std::string& id) {
 PlanProgress planProgress(SQLite::Database& db, const std::string& planId) {
   PlanProgress progress;
   progress.total = fetchCount(
-      db, "SELECT COUNT(*) FROM tasks WHERE plan_id = ? AND archived = 0 AND deleted_at IS NULL", planId);
+      db, "SELECT COUNT(*) FROM tasks WHERE plan_id = ? AND " TARNWICK_LIVE_TASK, planId);
   progress.done = fetchCount(
-      db, "SELECT COUNT(*) FROM tasks WHERE plan_id = ? AND archived = 0 AND deleted_at IS NULL AND status = 'done'",
+      db, "SELECT COUNT(*) FROM tasks WHERE plan_id = ? AND " TARNWICK_LIVE_TASK " AND status = 'done'",
       planId);
   return progress;
 }

@@ -3,6 +3,7 @@
 // file counts and a task's own history.
 #include "data/QueriesBoard.h"
 
+#include "data/LiveTask.h"
 #include "data/RecordFetch.h"
 
 namespace tarnwick::Queries {
@@ -48,7 +49,7 @@ std::vector<ProjectPrefix> activeProjectPrefixes(SQLite::Database& db) {
 std::unordered_map<std::string, std::int64_t> openTaskCountsByProject(SQLite::Database& db) {
   PooledConnection::Statement statement(db,
                                         "SELECT project_id AS pid, COUNT(*) AS n FROM tasks\n"
-                                        "WHERE deleted_at IS NULL AND archived = 0 AND status NOT IN "
+                                        "WHERE " TARNWICK_LIVE_TASK " AND status NOT IN "
                                         "('done','cancelled')\n"
                                         "GROUP BY project_id");
   std::unordered_map<std::string, std::int64_t> counts;
@@ -60,7 +61,7 @@ std::unordered_map<std::string, std::int64_t> openTaskCountsByProject(SQLite::Da
 
 std::vector<Task> tasksOfUnknownStatus(SQLite::Database& db, const std::string& projectId, std::int64_t limit) {
   return fetchAll<Task>(db,
-                        "SELECT * FROM tasks WHERE project_id = ? AND archived = 0 AND deleted_at IS NULL\n"
+                        "SELECT * FROM tasks WHERE project_id = ? AND " TARNWICK_LIVE_TASK "\n"
                         "AND status NOT IN ('backlog','todo','in_progress','in_review','done','cancelled')\n"
                         "ORDER BY priority ASC, sort_order ASC, created_at ASC LIMIT ?",
                         projectId, limit);
@@ -94,14 +95,14 @@ std::unordered_map<std::string, int> fileCounts(SQLite::Database& db, const std:
 
 std::vector<GroupMember> planMembers(SQLite::Database& db, const std::string& projectId) {
   return members(db,
-                 "SELECT plan_id, id, archived = 0 AND deleted_at IS NULL, status = 'done'\n"
+                 "SELECT plan_id, id, " TARNWICK_LIVE_TASK ", status = 'done'\n"
                  "FROM tasks WHERE plan_id IN (SELECT id FROM plans WHERE project_id = ?)",
                  projectId);
 }
 
 std::vector<GroupMember> milestoneMembers(SQLite::Database& db, const std::string& projectId) {
   return members(db,
-                 "SELECT milestone_id, id, archived = 0 AND deleted_at IS NULL, status = 'done'\n"
+                 "SELECT milestone_id, id, " TARNWICK_LIVE_TASK ", status = 'done'\n"
                  "FROM tasks WHERE milestone_id IN (SELECT id FROM milestones WHERE project_id = ?)",
                  projectId);
 }

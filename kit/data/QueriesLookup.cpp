@@ -1,5 +1,6 @@
 #include "data/QueriesLookup.h"
 
+#include "data/LiveTask.h"
 #include "data/RecordFetch.h"
 
 namespace tarnwick::Queries {
@@ -36,8 +37,7 @@ std::vector<NumberedTask> tasksNumbered(SQLite::Database& db, std::int64_t numbe
 std::optional<Task> nextCandidate(SQLite::Database& db, const std::string& projectId, const std::string& agentId) {
   PooledConnection::Statement select(db,
                                      "SELECT * FROM tasks\n"
-                                     "WHERE project_id = ? AND status = 'todo' AND blocked = 0 AND archived = 0 AND "
-                                     "deleted_at IS NULL\n"
+                                     "WHERE project_id = ? AND status = 'todo' AND blocked = 0 AND " TARNWICK_LIVE_TASK "\n"
                                      "  AND (assignee IS NULL OR assignee = ?)\n"
                                      "ORDER BY priority ASC, sort_order ASC, created_at ASC\n"
                                      "LIMIT 1");

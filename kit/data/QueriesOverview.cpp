@@ -1,5 +1,6 @@
 #include "data/QueriesOverview.h"
 
+#include "data/LiveTask.h"
 #include "data/RecordFetch.h"
 
 namespace tarnwick::Queries {
@@ -17,8 +18,8 @@ SQLite::Statement prepare(SQLite::Database& db, const std::optional<std::string>
 
 std::vector<Task> listedTasks(SQLite::Database& db, const std::optional<std::string>& projectId) {
   SQLite::Statement statement = prepare(db, projectId,
-                                        "SELECT * FROM tasks WHERE project_id = ? AND deleted_at IS NULL AND archived = 0",
-                                        "SELECT * FROM tasks WHERE deleted_at IS NULL AND archived = 0");
+                                        "SELECT * FROM tasks WHERE project_id = ? AND " TARNWICK_LIVE_TASK,
+                                        "SELECT * FROM tasks WHERE " TARNWICK_LIVE_TASK);
   RecordFetch::ColumnIndexCache columns(statement);
   std::vector<Task> rows;
   while (statement.executeStep()) rows.push_back(Task::fromRow(statement));

@@ -4,6 +4,7 @@
 #include <string>
 #include <utility>
 
+#include "data/LiveTask.h"
 #include "data/PooledConnection.h"
 #include "data/Queries.h"
 #include "data/QueriesLookup.h"
@@ -51,7 +52,7 @@ namespace {
 const std::string& openTasksFromWhere() {
   static const std::string sql = std::string(
                                      " FROM tasks\n"
-                                     "WHERE project_id = ? AND archived = 0 AND deleted_at IS NULL\n"
+                                     "WHERE project_id = ? AND " TARNWICK_LIVE_TASK "\n"
                                      "  AND status NOT IN ('done','cancelled')\n"
                                      "  AND status IN ('backlog','todo','in_progress','in_review')\n"
                                      "ORDER BY ") +
@@ -73,7 +74,7 @@ std::vector<TaskCard> openTaskCards(SQLite::Database& db, const std::string& pro
 std::vector<Task> recentDoneTasks(SQLite::Database& db, const std::string& projectId, std::int64_t limit) {
   return fetchAll<Task>(db,
                         "SELECT * FROM tasks\n"
-                        "WHERE project_id = ? AND archived = 0 AND deleted_at IS NULL AND status = 'done'\n"
+                        "WHERE project_id = ? AND " TARNWICK_LIVE_TASK " AND status = 'done'\n"
                         "ORDER BY completed_at DESC, updated_at DESC\n"
                         "LIMIT ?",
                         projectId, limit);
@@ -82,7 +83,7 @@ std::vector<Task> recentDoneTasks(SQLite::Database& db, const std::string& proje
 std::vector<Task> openBugs(SQLite::Database& db, const std::string& projectId) {
   return fetchAll<Task>(db,
                         "SELECT * FROM tasks\n"
-                        "WHERE project_id = ? AND kind = 'bug' AND archived = 0 AND deleted_at IS NULL\n"
+                        "WHERE project_id = ? AND kind = 'bug' AND " TARNWICK_LIVE_TASK "\n"
                         "  AND status NOT IN ('done','cancelled')\n"
                         "ORDER BY priority ASC, created_at ASC",
                         projectId);
@@ -93,7 +94,7 @@ std::vector<Task> inProgressAcrossProjects(SQLite::Database& db, std::int64_t li
   // no index leads with the status, as one would be taken for reads it does
   // not serve (a plan's done count walked every done task through it).
   return fetchAll<Task>(db,
-                        "SELECT * FROM tasks WHERE archived = 0 AND deleted_at IS NULL\n"
+                        "SELECT * FROM tasks WHERE " TARNWICK_LIVE_TASK "\n"
                         "  AND status NOT IN ('done','cancelled') AND status = 'in_progress'\n"
                         "ORDER BY updated_at DESC LIMIT ?",
                         limit);
@@ -109,7 +110,7 @@ std::vector<Task> listTasks(SQLite::Database& db, const std::string& projectId,
   // patterns included, goes in as an argument.
   std::string filters = " WHERE project_id = ?";
   std::vector<BindValue> args{projectId};
-  if (!includeArchived) filters += " AND archived = 0 AND deleted_at IS NULL";
+  if (!includeArchived) filters += " AND " TARNWICK_LIVE_TASK;
   if (kind) {
     filters += " AND kind = ?";
     args.emplace_back(std::string(toText(*kind)));

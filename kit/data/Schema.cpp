@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "data/LiveTask.h"
 #include "data/SearchIndex.h"
 #include "data/Timestamp.h"
 
@@ -312,7 +313,7 @@ constexpr SupportIndex supportIndexes[] = {
     {"tasks_open",
      "CREATE INDEX IF NOT EXISTS tasks_open ON tasks(project_id, kind, status, priority, sort_order, created_at,\n"
      "  number, title, blocked, assignee, severity, archived, deleted_at)\n"
-     "WHERE archived = 0 AND deleted_at IS NULL AND status NOT IN ('done','cancelled')"},
+     "WHERE " TARNWICK_LIVE_TASK " AND status NOT IN ('done','cancelled')"},
     // The Done column newest first: the few most recently done tasks are read
     // off its end instead of sorting every task ever done.
     {"tasks_recently_done",

@@ -1,5 +1,6 @@
 #include "data/Statements.h"
 
+#include "data/LiveTask.h"
 #include "data/RecordFetch.h"
 
 namespace tarnwick::Statements {
@@ -13,7 +14,7 @@ bool claimIfUnchanged(SQLite::Database& db, const Task& task, const std::string&
                  "UPDATE tasks SET status = 'in_progress', assignee = ?, started_at = ?, "
                  "updated_at = ?, updated_by = ?\n"
                  "WHERE id = ? AND project_id = ? AND updated_at = ? AND status = 'todo' "
-                 "AND blocked = 0 AND archived = 0 AND deleted_at IS NULL\n"
+                 "AND blocked = 0 AND " TARNWICK_LIVE_TASK "\n"
                  "  AND (assignee IS NULL OR assignee = ?)",
                  agentId, now, now, agentId, task.id, task.projectId, task.updatedAt, agentId) == 1;
 }
