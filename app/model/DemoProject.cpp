@@ -5,6 +5,7 @@
 
 #include "core/Writer.h"
 #include "core/WriterStaging.h"
+#include "data/SettingKeys.h"
 #include "data/TarnwickDatabase.h"
 
 namespace tarnwick::DemoProject {
@@ -91,7 +92,7 @@ class Seeder {
  private:
   void norvel() {
     history_.norvelId = writer_.createProject("Norvel", std::nullopt, "NRV", claudeCode).project.id;
-    writer_.setSetting("demo.project_id", history_.norvelId);
+    writer_.setSetting(SettingKeys::demoProjectId, history_.norvelId);
     planId_ = writer_
                   .writePlan(history_.norvelId, "v1 — capture, search, sync",
                              "# Norvel v1\n\nA fast, local-first notes app.\n\n- Quick capture from anywhere\n"
@@ -227,7 +228,7 @@ class Seeder {
 
   void clipmere() {
     const std::string project = writer_.createProject("Clipmere", std::nullopt, "CM", claudeCode).project.id;
-    writer_.setSetting("demo.clipmere_id", project);
+    writer_.setSetting(SettingKeys::demoClipmereId, project);
     const std::vector<ClipmereTask> tasks = {
         {"Region capture hotkey", TaskStatus::todo, TaskStatus::inProgress, "claude_code"},
         {"Annotate screenshots", TaskStatus::todo, std::nullopt, "cursor"},

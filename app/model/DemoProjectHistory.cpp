@@ -6,6 +6,7 @@
 #include "data/Identifiers.h"
 #include "data/Queries.h"
 #include "data/QueriesLookup.h"
+#include "data/SettingKeys.h"
 #include "data/Setting.h"
 #include "data/Staging.h"
 #include "data/TarnwickDatabase.h"
@@ -16,8 +17,8 @@ namespace tarnwick::DemoProject {
 
 namespace {
 
-constexpr const char* norvelKey = "demo.project_id";
-constexpr const char* clipmereKey = "demo.clipmere_id";
+constexpr const char* norvelKey = SettingKeys::demoProjectId;
+constexpr const char* clipmereKey = SettingKeys::demoClipmereId;
 
 // `days` (fractions allowed) before `now`, in whole milliseconds so that
 // 45.3 days comes out as 04:48:00.000 and not a hair earlier.

@@ -7,6 +7,7 @@
 #include "data/Queries.h"
 #include "data/QueriesBoard.h"
 #include "data/RecordFetch.h"
+#include "data/SettingKeys.h"
 #include "model/AppModel.h"
 #include "model/settings/Preferences.h"
 #include "model/bridge/KeyedListModel.h"
@@ -83,7 +84,7 @@ QFuture<void> MenuLists::refresh() {
       return std::nullopt;
     }
     try {
-      if (writer) lists.storedQuickAddProject = writer->setting("quickadd.last_project");
+      if (writer) lists.storedQuickAddProject = writer->setting(SettingKeys::quickAddLastProject);
     } catch (const std::exception&) {
       lists.storedQuickAddProject.reset();
     }

@@ -6,6 +6,7 @@
 
 #include "core/Text.h"
 #include "data/AppPaths.h"
+#include "data/SettingKeys.h"
 #include "model/AppModel.h"
 #include "model/HumanActor.h"
 #include "model/Navigation.h"
@@ -19,12 +20,6 @@
 #include "model/StoreIfChanged.h"
 
 namespace tarnwick {
-
-namespace {
-
-const std::string lastProjectKey = "quickadd.last_project";
-
-}  // namespace
 
 TaskCreation::TaskCreation(AppModel& model) : QObject(&model), model_(model) {}
 
@@ -62,7 +57,7 @@ QFuture<std::optional<std::string>> TaskCreation::quickCreate(const std::string&
               // Remembered even when the project refused the write.
               setLastQuickAddProjectID(projectId);
               return model_.actions()
-                  .writeThenRefresh([projectId](const Writer& writer) { writer.setSetting(lastProjectKey, projectId); })
+                  .writeThenRefresh([projectId](const Writer& writer) { writer.setSetting(SettingKeys::quickAddLastProject, projectId); })
                   .then([created] { return created; });
             })
       .unwrap();

@@ -3,6 +3,7 @@
 #include <QtConcurrent/QtConcurrent>
 
 #include "data/Queries.h"
+#include "data/SettingKeys.h"
 #include "loading/RelativeTime.h"
 #include "model/AppModel.h"
 #include "model/HumanActor.h"
@@ -42,8 +43,6 @@ TrashLists readTrash(SQLite::Database& db, const std::optional<std::string>& sel
   }
   return rows;
 }
-
-std::string parkedFolderKey(const std::string& projectId) { return "project.deleted_repo_path." + projectId; }
 
 }  // namespace
 
@@ -106,7 +105,7 @@ QFuture<std::optional<std::string>> Trash::restoreProject(const std::string& pro
     Result line;
     Result error = WriteFailure::attempt([&] {
       // Read before the restore, which gives the parked folder back.
-      const std::optional<std::string> parked = writer->setting(parkedFolderKey(projectId));
+      const std::optional<std::string> parked = writer->setting(SettingKeys::parkedFolder(projectId));
       const bool folderBack = writer->restoreProject(projectId, humanActorId);
       if (parked && !parked->empty() && !folderBack) {
         line = "Restored, but its folder is now linked to another project \u2014 re-point it in Project settings.";

@@ -3,6 +3,7 @@
 #include <QtConcurrent/QtConcurrent>
 
 #include "core/usage/UsageScanner.h"
+#include "data/SettingKeys.h"
 #include "model/AppModel.h"
 #include "model/WriteFailure.h"
 #include "core/Writer.h"
@@ -17,8 +18,8 @@ namespace tarnwick {
 namespace {
 
 constexpr auto usageInterval = std::chrono::seconds(300);
-const std::string trackingKey = "usage.tracking_enabled";
-const std::string promptedKey = "usage.first_run_prompted";
+const std::string trackingKey = SettingKeys::usageTrackingEnabled;
+const std::string promptedKey = SettingKeys::usageFirstRunPrompted;
 
 UsageScanner makeScanner(std::shared_ptr<TarnwickDatabase> database) {
   return UsageScanner{std::move(database),

@@ -2,9 +2,11 @@
 
 #include <limits>
 
+#include "data/SettingKeys.h"
+
 namespace tarnwick {
 
-std::string ActivityMarker::key(const std::string& projectId) { return "activity.last_seen." + projectId; }
+std::string ActivityMarker::key(const std::string& projectId) { return SettingKeys::activityLastSeen(projectId); }
 
 int64_t ActivityMarker::parse(const std::optional<std::string>& text) {
   if (!text || text->empty()) return 0;

@@ -6,6 +6,7 @@
 
 #include "data/LiveTask.h"
 #include "data/SearchIndex.h"
+#include "data/SettingKeys.h"
 #include "data/Timestamp.h"
 
 namespace tarnwick::Schema {
@@ -139,7 +140,7 @@ constexpr const char* tableStatements[] = {
 };
 
 constexpr const char* versionStep =
-    "INSERT INTO settings (key, value) VALUES ('schema_version', ?) ON CONFLICT(key) DO UPDATE SET value = excluded.value";
+    "INSERT INTO settings (key, value) VALUES (?, ?) ON CONFLICT(key) DO UPDATE SET value = excluded.value";
 
 constexpr const char* insertAgent =
     "INSERT INTO agents (id, display_name, initials, hue, client_name_pattern, created_at)\n"
@@ -163,7 +164,8 @@ constexpr SeededAgent seededAgents[] = {
 
 void writeVersion(SQLite::Database& db, int version) {
   SQLite::Statement statement(db, versionStep);
-  statement.bind(1, std::to_string(version));
+  statement.bind(1, SettingKeys::schemaVersion);
+  statement.bind(2, std::to_string(version));
   statement.exec();
 }
 

@@ -15,6 +15,7 @@
 #include "data/PrivateFiles.h"
 #include "data/Schema.h"
 #include "data/SearchIndex.h"
+#include "data/SettingKeys.h"
 
 namespace fs = std::filesystem;
 
@@ -290,7 +291,8 @@ void TarnwickDatabase::migrateAndValidate(ConnectionPool& pool) {
   // of its own: opening a reader just for it would slow every start.
   const auto recorded = pool.withWriter([&](SQLite::Database& db) -> std::optional<std::int64_t> {
     migrator.migrate(db);
-    SQLite::Statement statement(db, "SELECT CAST(value AS INTEGER) FROM settings WHERE key = 'schema_version'");
+    SQLite::Statement statement(db, "SELECT CAST(value AS INTEGER) FROM settings WHERE key = ?");
+    statement.bind(1, SettingKeys::schemaVersion);
     if (!statement.executeStep() || statement.getColumn(0).isNull()) return std::nullopt;
     return statement.getColumn(0).getInt64();
   });

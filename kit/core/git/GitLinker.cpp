@@ -11,6 +11,7 @@
 #include "core/Text.h"
 #include "core/agentsetup/Utf8.h"
 #include "core/process/ProcessRunner.h"
+#include "data/SettingKeys.h"
 
 namespace tarnwick {
 
@@ -251,7 +252,7 @@ std::vector<CommitLinkage> GitLinker::linkages(const std::vector<GitCommit>& com
   return result;
 }
 
-std::string GitLinker::lastScanKey(const std::string& projectId) { return "git.last_scan." + projectId; }
+std::string GitLinker::lastScanKey(const std::string& projectId) { return SettingKeys::gitLastScan(projectId); }
 
 std::string GitLinker::scanTime(Timestamp::Date date) { return Timestamp::stringNoFraction(date); }
 
