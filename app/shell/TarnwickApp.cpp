@@ -1,5 +1,7 @@
 #include "shell/TarnwickApp.h"
 
+#include <malloc.h>
+
 #include <QQmlContext>
 
 #include "Ambient.h"
@@ -114,10 +116,32 @@ bool TarnwickApp::load() {
   settingsWindow_ = qobject_cast<QQuickWindow*>(roots[1]);
   if (!mainWindow_ || !settingsWindow_) return false;
 
+  // A task or plan page may have held megabytes of an agent's text (the
+  // whole of a "Show all"): once it closed and its items are gone, the
+  // script heap, the window's caches and the allocator's free pages go back,
+  // so the app shrinks to its size before the page.
+  releaseTimer_.setSingleShot(true);
+  releaseTimer_.setInterval(1500);
+  connect(&releaseTimer_, &QTimer::timeout, this, &TarnwickApp::releaseClosedPages);
+  auto closed = [this] {
+    if (!model_->openDetailMap().isValid() && !model_->openPlanDetailMap().isValid()) releaseTimer_.start();
+  };
+  connect(model_.get(), &AppModel::openDetailChanged, this, closed);
+  connect(model_.get(), &AppModel::openPlanDetailChanged, this, closed);
+
   windowLife_ = new MainWindowLife(mainWindow_, model_.get(), [this] { return quitsOnClose(); }, this);
   connect(windowLife_, &MainWindowLife::quitRequested, this, &TarnwickApp::quit);
   mainWindow_->show();
   return true;
+}
+
+void TarnwickApp::releaseClosedPages() {
+  if (!engine_) return;
+  engine_->collectGarbage();
+  if (mainWindow_) mainWindow_->releaseResources();
+#ifdef __GLIBC__
+  malloc_trim(0);
+#endif
 }
 
 void TarnwickApp::settingsShown() {

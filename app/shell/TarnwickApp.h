@@ -8,6 +8,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QQmlApplicationEngine>
+#include <QTimer>
 #include <QQuickWindow>
 #include <QUndoStack>
 
@@ -78,6 +79,8 @@ class TarnwickApp : public AppShell {
  private:
   void applyScheme();
   void updateTray();
+  // Gives back the memory of a page that closed (see load()).
+  void releaseClosedPages();
 
   StartUpResult startUp_;
   Services services_;
@@ -94,6 +97,7 @@ class TarnwickApp : public AppShell {
   std::unique_ptr<QQmlApplicationEngine> engine_;
   QPointer<QQuickWindow> mainWindow_;
   QPointer<QQuickWindow> settingsWindow_;
+  QTimer releaseTimer_;
 };
 
 }  // namespace tarnwick

@@ -5,7 +5,13 @@
 // The shell benchmarks report the longest stall of the GUI thread (the
 // longest gap between two turns of a 1-ms timer) as `longest_stall_ms`,
 // and the time until the first piece is drawn as the iteration time.
+// BM_TenMegabytesOnTheOpenTask: an agent adds a 10 MB note to the task on
+// screen (the stall until it is drawn), then a 10 MB description is shown
+// whole and its page closed (the process's resident memory at its peak and
+// after the close).
+#include <fstream>
 #include <memory>
+#include <thread>
 
 #include <QApplication>
 #include <QQuickItem>
@@ -223,6 +229,113 @@ void openShowAllAndScroll(benchmark::State& state, bool plan) {
   state.counters["scroll_stall_ms"] = scrollStall;
   window->hide();
 }
+
+// The process's resident set in MB.
+double residentMB() {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line)) {
+    if (line.rfind("VmRSS:", 0) == 0) return std::stod(line.substr(6)) / 1024;
+  }
+  return 0;
+}
+
+void BM_TenMegabytesOnTheOpenTask(benchmark::State& state) {
+  DesktopApplicationState application;
+  SystemClock clock;
+  StartUpResult startUp;
+  startUp.database = TarnwickDatabase::open(std::filesystem::path(getenv("TARNWICK_SUPPORT_DIR")) / "ten-mb.sqlite");
+  auto agent = std::make_shared<Writer>(startUp.database);
+  const std::string project = agent->createProject("Bench", std::nullopt, "BE", "human").project.id;
+  const std::string openId = agent->addTasks(project, {TaskInput("Watched task", "Short.")}, "human").front().id;
+  const std::string longId =
+      agent->addTasks(project, {TaskInput("Ten megabytes", ordinaryBody(10 * 1024 * 1024))}, "human").front().id;
+  TarnwickApp::Services services;
+  services.platform.clock = &clock;
+  services.platform.application = &application;
+  auto app = std::make_unique<TarnwickApp>(std::move(startUp), services);
+  if (!app->load()) return state.SkipWithError("the windows did not load");
+  QQuickWindow* window = app->mainWindow();
+  window->resize(1100, 700);
+  int frames = 0;
+  QObject::connect(window, &QQuickWindow::frameSwapped, [&] { ++frames; });
+  if (!bench::waitFor([&] { return window->isExposed() && frames > 0 && app->model()->loaded().has_value(); }, 30000))
+    return state.SkipWithError("the window never drew the board");
+  bench::waitFor([] { return false; }, 1000);
+  AppModel& model = *app->model();
+  const double before = residentMB();
+  double peak = before;
+  QTimer sampler;
+  sampler.setInterval(50);
+  QObject::connect(&sampler, &QTimer::timeout, [&] { peak = std::max(peak, residentMB()); });
+  sampler.start();
+
+  double noteStall = 0;
+  double afterClose = 0;
+  qsizetype piecesLeft = 0;
+  for (auto _ : state) {
+    model.openTask(QString::fromStdString(openId));
+    if (!bench::waitFor([&] { return itemNamed(window->contentItem(), QStringLiteral("descriptionText")); }, 20000))
+      return state.SkipWithError("the task never opened");
+    bench::waitFor([] { return false; }, 500);
+
+    // The agent writes from elsewhere; the window follows by its change signal.
+    StallWatch watch;
+    watch.start();
+    QElapsedTimer timer;
+    timer.start();
+    std::thread writer([agent, project, openId] {
+      agent->addNote(project, openId, repeated("An agent's very long note, line after line of it.\n", 10 * 1024 * 1024),
+                     "claude_code");
+    });
+    const bool shown = bench::waitFor(
+        [&] {
+          QQuickItem* note = itemNamed(window->contentItem(), QStringLiteral("noteBody"));
+          return note && itemNamed(note, QStringLiteral("textPiece"));
+        },
+        30000);
+    writer.join();
+    state.SetIterationTime(static_cast<double>(timer.nsecsElapsed()) / 1e9);
+    if (!shown) return state.SkipWithError("the note was never drawn");
+    // The refreshes after it, with the page showing the note.
+    bench::waitFor([] { return false; }, 2000);
+    noteStall = watch.stop();
+    model.closeTaskDetail();
+    bench::waitFor([] { return false; }, 500);
+
+    // "Show all" of ten megabytes, then the page closes.
+    model.openTask(QString::fromStdString(longId));
+    QQuickItem* text = nullptr;
+    if (!bench::waitFor(
+            [&] {
+              text = itemNamed(window->contentItem(), QStringLiteral("descriptionText"));
+              return text && text->property("held").toBool();
+            },
+            30000))
+      return state.SkipWithError("the long description never showed");
+    QObject* pieces = nullptr;
+    for (QObject* child : text->findChildren<QObject*>()) {
+      if (child->inherits("tarnwick::TextPiecesModel")) pieces = child;
+    }
+    if (!pieces) return state.SkipWithError("no pieces for the long description");
+    QMetaObject::invokeMethod(pieces, "showAll");
+    if (!bench::waitFor([&] { return pieces->property("complete").toBool(); }, 600000))
+      return state.SkipWithError("the rest of the text never arrived");
+    bench::waitFor([] { return false; }, 500);
+    model.closeTaskDetail();
+    bench::waitFor([] { return false; }, 4000);
+    afterClose = residentMB();
+    piecesLeft = window->contentItem()->findChildren<QQuickItem*>(QStringLiteral("textPiece")).size();
+  }
+  state.counters["note_stall_ms"] = noteStall;
+  state.counters["rss_before_mb"] = before;
+  state.counters["rss_peak_mb"] = peak;
+  state.counters["rss_after_close_mb"] = afterClose;
+  // Pieces of text still made after the page closed.
+  state.counters["pieces_left"] = static_cast<double>(piecesLeft);
+  window->hide();
+}
+BENCHMARK(BM_TenMegabytesOnTheOpenTask)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
 
 void BM_OpenPlanBody200KBOnOneLine(benchmark::State& state) { openShowAllAndScroll(state, true); }
 BENCHMARK(BM_OpenPlanBody200KBOnOneLine)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);

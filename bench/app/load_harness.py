@@ -15,8 +15,17 @@ own period. The application's resident memory is sampled as well.
 
 Cases: idle, writers (8 helpers writing at full speed for 10 s), flood (20,000
 datagrams in 2 s, then one write), tags (a task with 2,000 tags and one with
-a 2 MB tag). Every run works in a fresh temporary folder and removes it.
-Only the standard library: it runs wherever the build does.
+a 2 MB tag), note (a task opened as a person would, through the search
+palette, then a 10 MB note added to it by an agent). Every run works in a
+fresh temporary folder and removes it.
+
+After each case's last write the screen is grabbed every 100 ms (ImageMagick's
+`import`, reading the X server, never the application): `final ms` is how long
+after the last write the picture last changed, so the time the window took to
+show the final state. A picture still changing when the case's settle time ends
+is shown as `>` the settle time.
+Only the standard library, Xvfb, ImageMagick and xdotool: what the test
+dependencies install.
 """
 
 import argparse
@@ -155,11 +164,15 @@ def start_xvfb():
 def seed(helper, repo, tasks):
     helper.call("create_project", {"name": "Load", "repo_path": repo, "key_prefix": "LD"})
     statuses = ["todo", "in_progress", "done", "todo", "backlog"]
+    # A new task starts in Todo or the backlog; the others are moved after.
     for first in range(0, tasks, 50):
-        batch = [{"title": f"Task {n} of the load board", "status": statuses[n % len(statuses)],
+        batch = [{"title": f"Task {n} of the load board", "status": "backlog" if statuses[n % 5] == "backlog" else "todo",
                   "tags": ["load", f"group-{n % 7}"]}
                  for n in range(first, min(tasks, first + 50))]
         helper.call("add_tasks", {"tasks": batch, "project": "LD"})
+    for n in range(tasks):
+        if statuses[n % 5] in ("in_progress", "done"):
+            helper.call("update_task", {"key": f"LD-{n + 1}", "status": statuses[n % 5]})
 
 
 def writers_case(ctx):
@@ -178,6 +191,7 @@ def writers_case(ctx):
             count[index] += 1
             last[0] = time.monotonic()
         helper.close()
+        ctx.last_write = max(ctx.last_write, last[0])
 
     threads = [threading.Thread(target=write, args=(i,)) for i in range(8)]
     for thread in threads:
@@ -209,6 +223,7 @@ def flood_case(ctx):
     sender.close()
     helper = Helper(ctx.helper, ctx.repo, ctx.env, "load-agent-flood")
     helper.call("update_task", {"key": "LD-1", "title": "After the flood"})
+    ctx.last_write = time.monotonic()
     helper.close()
     return {"datagrams_sent": sent, "datagrams_refused": refused}
 
@@ -220,8 +235,43 @@ def tags_case(ctx):
     helper.call("add_tasks", {"tasks": [{"title": "Two thousand tags", "tags": many}], "project": "LD"})
     time.sleep(3)
     helper.call("add_tasks", {"tasks": [{"title": "One huge tag", "tags": ["x" * (2 * 1024 * 1024)]}], "project": "LD"})
+    ctx.last_write = time.monotonic()
     helper.close()
     return {}
+
+
+def xdotool(ctx, *arguments):
+    subprocess.run(["xdotool", *arguments], env=dict(ctx.env, DISPLAY=ctx.display), check=True,
+                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+
+
+def open_task_by_keys(ctx, key):
+    """Opens task `key` as a person would: search palette, the key, Return."""
+    found = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(ctx.app_pid)],
+                           env=dict(ctx.env, DISPLAY=ctx.display), capture_output=True, text=True).stdout.split()
+    if not found:
+        raise RuntimeError("no Tarnwick window to type into")
+    window = found[-1]
+    xdotool(ctx, "windowfocus", "--sync", window)
+    xdotool(ctx, "key", "--window", window, "ctrl+k")
+    time.sleep(1)
+    xdotool(ctx, "type", "--window", window, "--delay", "40", key)
+    time.sleep(1.5)
+    xdotool(ctx, "key", "--window", window, "Return")
+
+
+def note_case(ctx):
+    """LD-2 opened through the palette; then an agent adds a 10 MB note to it."""
+    open_task_by_keys(ctx, "LD-2")
+    time.sleep(3)
+    shown = grab(ctx)
+    helper = Helper(ctx.helper, ctx.repo, ctx.env, "load-agent-note")
+    body = ("An agent's very long note, line after line of it. " * 20 + "\n") * 10240
+    ctx.case_begin = time.monotonic()
+    helper.call("add_note", {"key": "LD-2", "body": body[:10 * 1024 * 1024]})
+    ctx.last_write = time.monotonic()
+    helper.close()
+    return {"note_bytes": len(body[:10 * 1024 * 1024]), "page_shown": shown != ctx.board_picture}
 
 
 def idle_case(ctx):
@@ -229,7 +279,32 @@ def idle_case(ctx):
     return {}
 
 
-CASES = {"idle": idle_case, "writers": writers_case, "flood": flood_case, "tags": tags_case}
+CASES = {"idle": idle_case, "writers": writers_case, "flood": flood_case, "tags": tags_case, "note": note_case}
+
+
+def grab(ctx):
+    """The screen's pixels, read from the X server."""
+    return subprocess.run(["import", "-display", ctx.display, "-window", "root", "rgb:-"],
+                          capture_output=True).stdout
+
+
+class Settle(threading.Thread):
+    """Grabs the screen every 100 ms; keeps the time of the last change."""
+
+    def __init__(self, ctx):
+        super().__init__(daemon=True)
+        self.ctx = ctx
+        self.last_change = None
+        self.running = True
+
+    def run(self):
+        previous = grab(self.ctx)
+        while self.running:
+            picture = grab(self.ctx)
+            if picture != previous:
+                self.last_change = time.monotonic()
+                previous = picture
+            time.sleep(0.1)
 
 
 class Context:
@@ -268,8 +343,10 @@ def main():
         seeder.close()
 
         xvfb, display = start_xvfb()
+        ctx.display = display
         app_env = dict(ctx.env, DISPLAY=display, QT_QUICK_BACKEND="software", QT_QPA_PLATFORM="xcb")
         application = subprocess.Popen([app], env=app_env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        ctx.app_pid = application.pid
         deadline = time.monotonic() + 120
         sockets = []
         while not sockets and time.monotonic() < deadline:
@@ -277,6 +354,8 @@ def main():
             time.sleep(0.2)
         if not sockets:
             sys.exit("the application never listened")
+        # For a profiler to attach to.
+        print(f"application pid {application.pid} on display {display}", file=sys.stderr, flush=True)
         probe = Probe(sockets[0])
         memory = Memory(application.pid)
         probe.start()
@@ -284,19 +363,34 @@ def main():
         time.sleep(8)  # the first board load and the window's entrance
 
         print(f"{'case':8} {'probes':>6} {'longest ms':>10} {'p99 ms':>8} {'median ms':>9} "
-              f"{'peak MB':>8} {'after MB':>8}  notes")
+              f"{'peak MB':>8} {'after MB':>8} {'final ms':>8}  notes")
         for name in args.cases.split(","):
-            begin = time.monotonic()
+            begin = ctx.case_begin = time.monotonic()
+            ctx.last_write = 0.0
+            ctx.board_picture = grab(ctx)
             notes = CASES[name](ctx)
+            begin = max(begin, ctx.case_begin)
+            settle = Settle(ctx)
+            settle.start()
             end = time.monotonic() + args.settle
             time.sleep(args.settle)
+            settle.running = False
+            settle.join()
+            final = "-"
+            if ctx.last_write:
+                if settle.last_change is None:
+                    final = "0"
+                elif settle.last_change > end - 1:
+                    final = f">{args.settle * 1000:.0f}"
+                else:
+                    final = f"{max(0.0, settle.last_change - ctx.last_write) * 1000:.0f}"
             waits = sorted(w * 1000 for w in probe.waits_between(begin, end))
             if not waits:
                 waits = [float("nan")]
             p99 = waits[min(len(waits) - 1, int(len(waits) * 0.99))]
             after = memory.samples[-1][1] if memory.samples else 0
             print(f"{name:8} {len(waits):6d} {waits[-1]:10.0f} {p99:8.0f} {statistics.median(waits):9.1f} "
-                  f"{memory.peak_between(begin, end):8.0f} {after:8.0f}  {notes}", flush=True)
+                  f"{memory.peak_between(begin, end):8.0f} {after:8.0f} {final:>8}  {notes}", flush=True)
         probe.running = memory.running = False
     finally:
         if application:

@@ -1,6 +1,10 @@
 #include "TextPiecesModel.h"
 
 #include <QElapsedTimer>
+#include <QStringView>
+
+#include <algorithm>
+#include <cstdint>
 
 #include "model/design/TextStyle.h"
 #include "model/screens/InlineMarkdown.h"
@@ -35,12 +39,12 @@ void TextPiecesModel::setLinkColor(const QColor& color) {
   emit linkColorChanged();
 }
 
-bool TextPiecesModel::held() const { return shown_.size() == limit_ && limit_ < pieces_.size(); }
+bool TextPiecesModel::held() const { return shown_.size() == limit_ && (limit_ < pieces_.size() || !cutAll()); }
 
 void TextPiecesModel::showAll() {
   const bool wasHeld = held();
   const bool wasComplete = complete();
-  limit_ = pieces_.size();
+  limit_ = SIZE_MAX;
   if (!complete()) timer_.start();
   announce(wasHeld, wasComplete);
 }
@@ -62,14 +66,49 @@ void TextPiecesModel::rebuild() {
   timer_.stop();
   beginResetModel();
   shown_.clear();
-  utf8_ = text_.toStdString();
-  pieces_ = TextPieces::split(utf8_);
-  limit_ = TextPieces::countCovering(pieces_);
+  utf8_.clear();
+  utf8_.shrink_to_fit();
+  converted_ = 0;
+  cutFrom_ = 0;
+  pieces_.clear();
+  // Twice what is shown first, in UTF-16 units: at least that many bytes, so
+  // the pieces cut cover what is shown at first and tell whether more waits.
+  extend(2 * static_cast<qsizetype>(TextPieces::firstShownBytes));
+  std::vector<std::string_view> cut;
+  for (const auto& [begin, size] : pieces_) cut.emplace_back(utf8_.data() + begin, size);
+  limit_ = TextPieces::countCovering(cut);
   endResetModel();
   // The first piece shows with the page itself; the others follow step by step.
   if (!pieces_.empty()) revealOne();
-  if (shown_.size() < limit_) timer_.start();
+  if (shown_.size() < limit_ && !complete()) timer_.start();
   announce(wasHeld, wasComplete);
+}
+
+bool TextPiecesModel::extend(qsizetype units) {
+  if (cutAll()) return false;
+  qsizetype end = std::min(text_.size(), converted_ + units);
+  // A surrogate pair is converted whole.
+  if (end < text_.size() && end > converted_ && text_.at(end - 1).isHighSurrogate()) --end;
+  if (end > converted_) {
+    utf8_ += QStringView(text_).sliced(converted_, end - converted_).toUtf8().toStdString();
+    converted_ = end;
+  }
+  const std::string_view rest = std::string_view(utf8_).substr(cutFrom_);
+  const bool last = converted_ == text_.size();
+  cutFrom_ = utf8_.size();
+  for (const std::string_view piece : TextPieces::split(rest)) {
+    const std::size_t begin = static_cast<std::size_t>(piece.data() - utf8_.data());
+    // A piece is cut from the bytes of its window and the one after it: one
+    // whose window reaches the converted end is cut again once more is
+    // converted, as the whole text would have cut it. (The tail is such a
+    // piece, so the bytes left over always start a piece.)
+    if (!last && begin + TextPieces::pieceBytes >= utf8_.size()) {
+      cutFrom_ = begin;
+      break;
+    }
+    pieces_.emplace_back(begin, piece.size());
+  }
+  return true;
 }
 
 void TextPiecesModel::revealStep() {
@@ -78,16 +117,18 @@ void TextPiecesModel::revealStep() {
   QElapsedTimer clock;
   clock.start();
   do {
-    revealOne();
-  } while (shown_.size() < limit_ && clock.elapsed() < stepBudgetMs);
-  if (shown_.size() < limit_) timer_.start();
+    if (shown_.size() == pieces_.size() && !extend(16 * static_cast<qsizetype>(TextPieces::pieceBytes))) break;
+    if (shown_.size() < pieces_.size()) revealOne();
+  } while (shown_.size() < limit_ && !complete() && clock.elapsed() < stepBudgetMs);
+  if (shown_.size() < limit_ && !complete()) timer_.start();
   announce(wasHeld, wasComplete);
 }
 
 void TextPiecesModel::revealOne() {
   const int row = static_cast<int>(shown_.size());
+  const auto [begin, size] = pieces_[shown_.size()];
   beginInsertRows(QModelIndex(), row, row);
-  shown_.push_back(rendered(pieces_[shown_.size()]));
+  shown_.push_back(rendered(std::string_view(utf8_).substr(begin, size)));
   endInsertRows();
 }
 

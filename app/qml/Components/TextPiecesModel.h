@@ -6,6 +6,9 @@
 // piece is plain text, or, when `styled`, the piece's inline Markdown as
 // rich text built from escaped text (formatted as it is revealed): code spans
 // in the monospaced family, links in `linkColor`, white space kept as written.
+// Only the part of the text about to be revealed is converted and cut, so a
+// text of ten megabytes costs its first pieces, not its length, when it
+// arrives (and again whenever a refresh makes its view anew).
 #include <QAbstractListModel>
 #include <QColor>
 #include <QString>
@@ -43,7 +46,7 @@ class TextPiecesModel : public QAbstractListModel {
   QColor linkColor() const { return linkColor_; }
   void setLinkColor(const QColor& color);
   bool held() const;
-  bool complete() const { return shown_.size() == pieces_.size(); }
+  bool complete() const { return cutAll() && shown_.size() == pieces_.size(); }
   QString showAllTitle() const { return QStringLiteral("Show all"); }
 
   // Goes on revealing pieces until the whole text is in the list.
@@ -65,16 +68,25 @@ class TextPiecesModel : public QAbstractListModel {
 
  private:
   void rebuild();
+  // Converts and cuts about `units` more UTF-16 units of the text; false
+  // when every piece was already cut.
+  bool extend(qsizetype units);
   void revealStep();
   void revealOne();
   QString rendered(std::string_view piece) const;
   void announce(bool wasHeld, bool wasComplete);
 
+  bool cutAll() const { return converted_ == text_.size() && cutFrom_ == utf8_.size(); }
+
   QString text_;
   bool styled_ = false;
   QColor linkColor_;
+  // The converted front of text_ (converted_ UTF-16 units of it), and the
+  // pieces cut from it as byte ranges: utf8_ grows as more is revealed.
   std::string utf8_;
-  std::vector<std::string_view> pieces_;
+  qsizetype converted_ = 0;
+  std::size_t cutFrom_ = 0;  // where the bytes not yet in a piece begin
+  std::vector<std::pair<std::size_t, std::size_t>> pieces_;
   std::vector<QString> shown_;
   std::size_t limit_ = 0;
   QTimer timer_;

@@ -93,6 +93,46 @@ TEST(ActivitySpine, LineOnlyWithRows) {
   EXPECT_TRUE(sentence.contains("&lt;b&gt;In review&lt;/b&gt;")) << sentence.toStdString();
 }
 
+// Fifty rows of which a view shows a few: only the rows in view (and the
+// list's cache around them) are made, wherever the view is; without a view
+// all of them are.
+TEST(ActivitySpine, MakesOnlyTheRowsInView) {
+  ComponentScene scene({400, 600});
+  std::vector<ActivityRowVM> rows;
+  for (int i = 50; i >= 1; --i) rows.push_back({i, kClaude, "moved TW-" + std::to_string(i) + " to In review", "2m"});
+  QQuickItem* all = scene.create("ActivitySpine { width: 320 }", {{"rows", ComponentVariants::activities(rows)}});
+  ASSERT_TRUE(all);
+  scene.scene.settle();
+  EXPECT_EQ(visibleItems(all, "activitySentence").size(), 50);
+
+  QQuickItem* feed = scene.create("ActivitySpine { width: 320; viewTop: 0; viewHeight: 200 }",
+                                  {{"rows", ComponentVariants::activities(rows)}});
+  ASSERT_TRUE(feed);
+  scene.scene.settle();
+  const auto shown = [&] {
+    QStringList texts;
+    for (QQuickItem* sentence : visibleItems(feed, "activitySentence")) {
+      const qreal top = sentence->mapToItem(feed, QPointF(0, 0)).y();
+      if (top + sentence->height() > feed->property("viewTop").toReal() &&
+          top < feed->property("viewTop").toReal() + 200)
+        texts << sentence->property("text").toString();
+    }
+    return texts;
+  };
+  const qsizetype made = visibleItems(feed, "activitySentence").size();
+  EXPECT_GT(made, 0);
+  EXPECT_LT(made, 25);
+  EXPECT_TRUE(shown().first().endsWith("moved TW-50 to In review"));
+  EXPECT_GT(feed->height(), 1000);
+
+  // Scrolled to the end: the oldest rows are made and shown.
+  feed->setProperty("viewTop", feed->height() - 200);
+  scene.scene.settle();
+  EXPECT_LT(visibleItems(feed, "activitySentence").size(), 25);
+  ASSERT_FALSE(shown().isEmpty());
+  EXPECT_TRUE(shown().last().endsWith("moved TW-1 to In review")) << shown().last().toStdString();
+}
+
 TEST(ColumnHeader, TitleAndCount) {
   ComponentScene scene;
   QQuickItem* header = scene.create("ColumnHeader { title: \"In review\"; count: 0 }");

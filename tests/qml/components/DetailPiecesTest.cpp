@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QAbstractListModel>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QSignalSpy>
@@ -7,6 +8,7 @@
 
 #include "ComponentScene.h"
 #include "model/components/ComponentVariants.h"
+#include "model/screens/TextPieces.h"
 
 namespace tarnwick::test {
 namespace {
@@ -328,6 +330,48 @@ TEST(NoteBlock, AHugeNoteComesInPiecesAndShowAllBringsTheRest) {
   auto pieces = [&] { return visibleItems(block, "textPiece").size(); };
   EXPECT_TRUE(QTest::qWaitFor([&] { return shownLength() + pieces() - 1 == body.size(); }, 30000))
       << shownLength() << " in " << pieces();
+}
+
+
+// The text is converted and cut a part at a time as it is revealed: in the
+// end the pieces are exactly those of cutting the whole text at once, across
+// every kind of cut (line breaks, spaces, long words, characters of two,
+// three and four bytes, surrogate pairs at the converted end).
+TEST(LongText, PiecesCutAPartAtATimeAreThoseOfTheWholeText) {
+  ComponentScene scene({700, 600});
+  const QStringList words{QStringLiteral("plain"), QStringLiteral("\u00e9t\u00e9"), QStringLiteral("\u6f22\u5b57"),
+                          QStringLiteral("\U0001F600\U0001F680"), QStringLiteral("x").repeated(5000),
+                          QStringLiteral("\u6f22").repeated(3000)};
+  auto add = [&](QString& text, qsizetype length) {
+    for (int i = 0; text.size() < length; ++i) {
+      text += words[(i * 7 + i / 13) % words.size()];
+      text += i % 17 == 0 ? QStringLiteral("\n") : i % 29 == 0 ? QStringLiteral("\n\n") : QStringLiteral(" ");
+    }
+  };
+  QString body;
+  add(body, 140'000);
+  // The first part converted ends inside a surrogate pair.
+  body = body.left(2 * 64 * 1024 - 1 - 100) + QStringLiteral("y").repeated(100) + QStringLiteral("\U0001F600 ");
+  add(body, 400'000);
+  QQuickItem* text = scene.create("LongText { width: 600 }", {{"text", body}});
+  ASSERT_TRUE(text);
+  QAbstractListModel* model = nullptr;
+  for (QObject* child : text->findChildren<QObject*>()) {
+    if (QByteArray(child->metaObject()->className()).endsWith("TextPiecesModel"))
+      model = qobject_cast<QAbstractListModel*>(child);
+  }
+  ASSERT_TRUE(model);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return model->property("held").toBool(); }, 10000));
+  QMetaObject::invokeMethod(model, "showAll");
+  ASSERT_TRUE(QTest::qWaitFor([&] { return model->property("complete").toBool(); }, 30000));
+
+  const std::string whole = body.toStdString();
+  const std::vector<std::string_view> expected = TextPieces::split(whole);
+  ASSERT_EQ(model->rowCount(), static_cast<int>(expected.size()));
+  for (int row = 0; row < model->rowCount(); ++row) {
+    const QString piece = model->data(model->index(row), Qt::UserRole + 1).toString();
+    ASSERT_EQ(piece.toStdString(), std::string(expected[static_cast<std::size_t>(row)])) << "piece " << row;
+  }
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // through the Writer: drops stored and undone, the Done lane's limit, the
 // toolbar's items, the filter menu, the backlog popover, the first-run guide
 // and the sidebar's project dialogs.
+#include <algorithm>
 #include <iostream>
 
 #include <QAccessible>
@@ -217,11 +218,19 @@ TEST_F(BoardScreenTest, ANewActivityAddsOneRowAndKeepsTheOthers) {
   task(p, "Ship the release notes");
   startOnBoard();
   QQuickItem* inspector = nullptr;
+  // The feed's rows top to bottom (a list view keeps its items in the order
+  // it made them).
+  auto sentences = [&] {
+    QList<QQuickItem*> rows = allBelow(inspector, "activitySentence");
+    std::stable_sort(rows.begin(), rows.end(),
+                     [](QQuickItem* a, QQuickItem* b) { return a->mapToScene({0, 0}).y() < b->mapToScene({0, 0}).y(); });
+    return rows;
+  };
   ASSERT_TRUE(QTest::qWaitFor(
       [&] { return (inspector = visual("activityInspector")) && countBelow(inspector, "activitySentence") > 0; }));
   QList<QPointer<QQuickItem>> before;
   QStringList texts;
-  for (QQuickItem* sentence : allBelow(inspector, "activitySentence")) {
+  for (QQuickItem* sentence : sentences()) {
     before << sentence;
     texts << sentence->property("text").toString();
   }
@@ -230,7 +239,7 @@ TEST_F(BoardScreenTest, ANewActivityAddsOneRowAndKeepsTheOthers) {
   refreshed();
   ASSERT_TRUE(QTest::qWaitFor([&] { return countBelow(inspector, "activitySentence") == before.size() + 1; }));
   shootBoth("inspector-rows");
-  const QList<QQuickItem*> after = allBelow(inspector, "activitySentence");
+  const QList<QQuickItem*> after = sentences();
   EXPECT_TRUE(after.front()->property("text").toString().endsWith("</span> added NV-3 to Todo"));
   for (int i = 0; i < before.size(); ++i) {
     ASSERT_FALSE(before[i].isNull()) << "row " << i << " was made again";

@@ -70,6 +70,7 @@ Rectangle {
         }
 
         ScrollView {
+            id: scroll
             Layout.fillWidth: true
             Layout.fillHeight: true
             clip: true
@@ -97,6 +98,8 @@ Rectangle {
                     width: parent.width - 40
                     visible: !emptyText.visible
                     rows: inspector.model.activityRows
+                    viewTop: scroll.contentItem ? (scroll.contentItem as Flickable).contentY : 0
+                    viewHeight: scroll.height
                 }
             }
         }
