@@ -7,10 +7,12 @@
 // because the machine is slow. The ambient motion of working cards (driven
 // from C++, frame by frame, for as long as an agent works) is not waited for.
 // Header only: the shared app test library does not link Qt Quick.
+#include <algorithm>
 #include <cstdio>
 #include <unordered_set>
 #include <vector>
 
+#include <QElapsedTimer>
 #include <QQmlProperty>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -66,18 +68,26 @@ inline QString motionInScene(QQuickItem* item) {
 // Waits until `window`'s scene is at rest (see above); false, and what
 // still moves on standard error, when it still moves after `timeoutMs`.
 inline bool waitForStillScene(QQuickWindow* window, int timeoutMs = 5000) {
+  QElapsedTimer clock;
+  clock.start();
   int quietTurns = 0;
   QString motion;
-  const bool still = QTest::qWaitFor(
+  bool still = QTest::qWaitFor(
       [&] {
-        motion = QQuickTest::qIsPolishScheduled(window) ? QStringLiteral("a pending polish")
-                                                        : motionInScene(window->contentItem());
+        motion = motionInScene(window->contentItem());
         quietTurns = motion.isEmpty() ? quietTurns + 1 : 0;
         // Something may start from the turn after (a queued call, a timer
         // of zero), so rest holds over three turns.
         return quietTurns >= 3;
       },
       timeoutMs);
+  // Then the layouts' polish. The ambient motion of a working card may ask
+  // for one every frame, so this waits for a moment with none pending
+  // rather than for turns in a row without one.
+  if (still && !QQuickTest::qWaitForPolish(window, std::max(1, timeoutMs - static_cast<int>(clock.elapsed())))) {
+    still = false;
+    motion = QStringLiteral("a pending polish");
+  }
   if (!still) std::fprintf(stderr, "still moving: %s\n", qPrintable(motion));
   return still;
 }
