@@ -243,8 +243,9 @@ TEST(KeyedListModel, RandomListsReplayedThroughItsSignalsEndEqualToItsRows) {
     const std::vector<KeyedRow> expected = firstOfEach(next);
     const std::string where = "step " + std::to_string(step) + ": " + keyedRowsText(before) + "-> " +
                               keyedRowsText(next);
-    ASSERT_EQ(model.rows(), expected) << where;
-    ASSERT_EQ(mirror.rows(), model.rows()) << where << "\nmirror: " << keyedRowsText(mirror.rows());
+    ASSERT_TRUE(model.rows() == expected) << where << "\nrows: " << keyedRowsText(model.rows());
+    ASSERT_TRUE(mirror.rows() == model.rows())
+        << where << "\nrows:   " << keyedRowsText(model.rows()) << "\nmirror: " << keyedRowsText(mirror.rows());
     ASSERT_EQ(counted.count() - countsBefore, before.size() == expected.size() ? 0 : 1) << where;
     ASSERT_TRUE(gModelTesterReports.isEmpty()) << where << "\n" << gModelTesterReports.join("\n").toStdString();
   }
