@@ -1,10 +1,13 @@
 // The keyed list model: a new list arrives as the smallest set of row
 // operations a ListView can animate.
 #include <QAbstractItemModelTester>
+#include <QSet>
 #include <QSignalSpy>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
+#include <string>
 
 #include "model/bridge/KeyedListModel.h"
 

@@ -2,6 +2,10 @@
 // review folder (review/gallery-*.png), and checks what a test can see.
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <vector>
+
+#include <QCoreApplication>
 #include <QDirIterator>
 #include <QFile>
 #include <QImage>
