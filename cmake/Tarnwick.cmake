@@ -2,6 +2,13 @@
 # adding a file never needs a CMake edit.
 
 set(TARNWICK_WARNINGS -Wall -Wextra)
+# Our own code builds without a warning; -Werror keeps it so. It is added only
+# to our targets' own files (through TARNWICK_WARNINGS), never to third-party
+# code, which warns in its headers' system folders without failing anyone.
+option(TARNWICK_WERROR "Treat compiler warnings in our own targets as errors" ON)
+if(TARNWICK_WERROR)
+  list(APPEND TARNWICK_WARNINGS -Werror)
+endif()
 
 # Unity builds. A target compiles its files in batches of
 # TARNWICK_UNITY_BATCH, each batch one translation unit, so the headers every

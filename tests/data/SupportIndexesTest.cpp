@@ -385,7 +385,9 @@ TEST_F(SupportIndexesTest, MergeWantedAgreesWithWhatAStepDoes) {
     const bool wanted = SearchIndex::mergeWanted(db);
     // From SQLite's crisis bound on, its own merge inside the commit has
     // taken the level: only the agreement with the step is checked there.
-    if (segment + 1 < sqliteCrisisMerge) EXPECT_EQ(wanted, segment + 1 >= SearchIndex::mergeLevelSegments);
+    if (segment + 1 < sqliteCrisisMerge) {
+      EXPECT_EQ(wanted, segment + 1 >= SearchIndex::mergeLevelSegments);
+    }
     EXPECT_EQ(wanted, stepWouldMerge(32));
   }
 

@@ -188,8 +188,9 @@ void JourneyTest::step(const std::string& name, const std::function<void()>& act
   EventLoopWatch watch;
   watch.start();
   action();
-  // What the step set off (loads, transitions) runs under the watch too.
-  QTest::qWait(500);
+  // What the step set off (transitions, layouts) runs under the watch too,
+  // until the scene is still.
+  EXPECT_TRUE(waitForStillScene(window())) << where;
   const qint64 gap = watch.stop();
   longestGap = std::max(longestGap, gap);
   EXPECT_LE(gap, answerLimitMs()) << where << ": the GUI thread did not answer for " << gap << " ms";

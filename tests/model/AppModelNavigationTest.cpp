@@ -44,7 +44,12 @@ TEST_F(ModelTest, AChangeMadeInAFamilyNotifiesTheModelOnce) {
       {"open", &AppModel::paletteOpenChanged, [&] { palette.setOpen(true); }},
       {"query", &AppModel::paletteQueryChanged, [&] { palette.setQuery("q"); }},
       {"selection", &AppModel::paletteSelectionChanged, [&] { palette.setSelection(2); }},
-      {"results", &AppModel::paletteResultsChanged, [&] { palette.setResults({PaletteResultVM{"t-1", "task"}}); }},
+      {"results", &AppModel::paletteResultsChanged, [&] {
+         PaletteResultVM result;
+         result.id = "t-1";
+         result.kind = "task";
+         palette.setResults({result});
+       }},
   };
   for (const Case& c : cases) {
     QSignalSpy spy(&m, c.signal);

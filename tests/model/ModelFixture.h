@@ -19,6 +19,7 @@
 #include "support/app/FakeApplicationState.h"
 #include "support/app/FakeClock.h"
 #include "support/app/FakeSystemAppearance.h"
+#include "support/app/SeedLibrary.h"
 #include "model/platform/Platform.h"
 #include "loading/LoadedBoard.h"
 #include "model/NewProjectOutcome.h"
@@ -67,19 +68,11 @@ class ModelTest : public ::testing::Test {
   void refreshed() { ASSERT_TRUE(finished(model->refresh())); }
 
   std::string project(const std::string& name, const std::string& prefix) {
-    return writer->createProject(name, std::nullopt, prefix, "human").project.id;
+    return seedProject(*writer, name, prefix);
   }
   std::string task(const std::string& projectId, const std::string& title,
                    TaskStatus status = TaskStatus::todo) {
-    TaskInput input(title);
-    input.status = status == TaskStatus::backlog ? TaskStatus::backlog : TaskStatus::todo;
-    Task created = writer->addTasks(projectId, {input}, "human").front();
-    if (status != TaskStatus::todo && status != TaskStatus::backlog) {
-      TaskUpdate update;
-      update.status = status;
-      writer->updateTask(created.id, update, "human");
-    }
-    return created.id;
+    return seedTask(*writer, projectId, title, status);
   }
   // Runs SQL on a connection of its own: a commit that posts no change signal.
   void plainSQL(const std::string& sql) {

@@ -351,7 +351,9 @@ TEST(TarnTransition, InsertedItemsStartFadedSmallAndHigher) {
   QPointer<QQuickItem> leaving(row);
   QMetaObject::invokeMethod(root, "removeOne");
   EXPECT_TRUE(QTest::qWaitFor([&] { return !leaving || (leaving->opacity() < 1 && leaving->y() < 0); }, 1000));
-  if (leaving) EXPECT_LT(leaving->scale(), 1.0);
+  if (leaving) {
+    EXPECT_LT(leaving->scale(), 1.0);
+  }
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QQmlComponent>
 #include <QTest>
 
@@ -87,6 +88,12 @@ void QmlScene::settle() {
     QTest::qWait(20);
   }
   QCoreApplication::processEvents();
+}
+
+QString reviewPicture(const QString& name) {
+  const QString folder = QStringLiteral(TARNWICK_BUILD_DIR "/review");
+  QDir().mkpath(folder);
+  return folder + QLatin1Char('/') + name;
 }
 
 std::string rgbHex(const QColor& color) { return color.name(QColor::HexRgb).mid(1).toUpper().toStdString(); }

@@ -47,6 +47,10 @@ class QmlScene {
 // `item` or the first item below it with this objectName (null when none).
 QQuickItem* findItem(QQuickItem* item, const QString& objectName);
 
+// Where a picture made for a person to look at goes: <build>/review/<name>
+// (the folder is made). Such a picture is not compared by any test.
+QString reviewPicture(const QString& name);
+
 // The colour as "RRGGBB" (for messages and comparisons).
 std::string rgbHex(const QColor& color);
 

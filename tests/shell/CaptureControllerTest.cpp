@@ -114,7 +114,7 @@ class CaptureControllerTest : public ShellTest {
     QDir().mkpath(dir);
     for (const char* scheme : {"light", "dark"}) {
       app->preferences()->setAppearance(scheme);
-      QTest::qWait(350);
+      EXPECT_TRUE(waitForStillScene(window()));
       const QString suffix = QString(scheme) == "dark" ? "-dark" : "";
       panel()->grabWindow().save(dir + "/" + name + suffix + ".png");
     }

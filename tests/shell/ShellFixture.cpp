@@ -10,6 +10,7 @@
 #include "data/TarnwickDatabase.h"
 #include "model/NewProjectOutcome.h"
 #include "data/Enums.h"
+#include "support/app/SeedLibrary.h"
 
 namespace tarnwick::test {
 
@@ -35,19 +36,11 @@ void ShellTest::openDatabase() {
 }
 
 std::string ShellTest::project(const std::string& name, const std::string& prefix) {
-  return writer->createProject(name, std::nullopt, prefix, "human").project.id;
+  return seedProject(*writer, name, prefix);
 }
 
 std::string ShellTest::task(const std::string& projectId, const std::string& title, TaskStatus status) {
-  TaskInput input(title);
-  input.status = status == TaskStatus::backlog ? TaskStatus::backlog : TaskStatus::todo;
-  Task created = writer->addTasks(projectId, {input}, "human").front();
-  if (status != TaskStatus::todo && status != TaskStatus::backlog) {
-    TaskUpdate update;
-    update.status = status;
-    writer->updateTask(created.id, update, "human");
-  }
-  return created.id;
+  return seedTask(*writer, projectId, title, status);
 }
 
 std::optional<Task> ShellTest::storedTask(const std::string& id) const {
@@ -112,7 +105,7 @@ void ShellTest::shoot(const QString& name) const {
   const QString before = app->preferences()->appearance();
   for (const char* scheme : {"light", "dark"}) {
     app->preferences()->setAppearance(scheme);
-    QTest::qWait(350);  // let transitions settle
+    EXPECT_TRUE(waitForStillScene(window())) << name.toStdString() << " " << scheme;
     window()->grabWindow().save(dir + "/" + name + "-" + scheme + ".png");
   }
   app->preferences()->setAppearance(before);

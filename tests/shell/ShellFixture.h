@@ -29,6 +29,7 @@
 #include "support/app/FakeSystemAppearance.h"
 #include "support/app/FakeUpdater.h"
 #include "support/app/FakeUserNotifications.h"
+#include "support/app/QuickSettle.h"
 #include "model/platform/Platform.h"
 #include "data/Enums.h"
 

@@ -56,7 +56,7 @@ class Child {
   }
   // Waits up to `limit` for the end; the status, or nothing while it runs.
   std::optional<int> endsWithin(std::chrono::milliseconds limit) {
-    QTest::qWaitFor([&] { return ended(); }, static_cast<int>(limit.count()));
+    if (!QTest::qWaitFor([&] { return ended(); }, static_cast<int>(limit.count()))) return std::nullopt;
     return status_;
   }
   int terminate() {

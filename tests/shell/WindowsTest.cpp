@@ -275,7 +275,7 @@ TEST_F(WindowsTest, TheFileAndViewMenusOfferEveryCommandOnceWithItsKey) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return menu->property("opened").toBool(); })) << title.toStdString();
     shoot(title.toLower() + "-menu");
     QMetaObject::invokeMethod(menu, "close");
-    QTest::qWaitFor([&] { return !menu->property("visible").toBool(); });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !menu->property("visible").toBool(); })) << title.toStdString();
   }
 
   // The keys act through the same table as the entries.

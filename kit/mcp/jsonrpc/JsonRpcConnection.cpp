@@ -300,7 +300,7 @@ bool Connection::isAnswerToUs(std::string_view line) {
   return isAnswer(repaired).value_or(false);
 }
 
-std::optional<Json> Connection::parseMessage(std::string_view line, bool& repairedSurrogates) {
+Json Connection::parseMessage(std::string_view line, bool& repairedSurrogates) {
   repairedSurrogates = false;
   try {
     return Json::parse(line);
@@ -310,12 +310,12 @@ std::optional<Json> Connection::parseMessage(std::string_view line, bool& repair
   // writer) is read as U+FFFD, as JavaScript's and Python's readers do,
   // rather than losing the whole message.
   std::string repaired(line);
-  if (!JsonSurrogates::replaceLoneSurrogates(repaired)) return std::nullopt;
+  if (!JsonSurrogates::replaceLoneSurrogates(repaired)) return Json(Json::value_t::discarded);
   repairedSurrogates = true;
   try {
     return Json::parse(repaired);
   } catch (const Json::exception&) {
-    return std::nullopt;
+    return Json(Json::value_t::discarded);
   }
 }
 
@@ -326,13 +326,13 @@ void Connection::handleLine(std::string_view line) {
   }
 
   bool repaired = false;
-  std::optional<Json> parsed = parseMessage(line, repaired);
-  if (!parsed) {
+  // A plain value rather than an optional one: GCC 12 sees the moved-from
+  // optional's payload as maybe uninitialised when it is destroyed.
+  Json message = parseMessage(line, repaired);
+  if (message.is_discarded()) {
     sendError("null", ErrorCode::parseError, "Parse error");
     return;
   }
-  Json message = std::move(*parsed);
-  parsed.reset();
 
   if (!message.is_object()) {
     sendError("null", ErrorCode::invalidRequest, "Invalid Request");

@@ -133,7 +133,8 @@ class Connection {
   void handleLine(std::string_view line);
   // `repairedSurrogates`: the line parsed only with its lone escaped
   // surrogates read as U+FFFD.
-  std::optional<Json> parseMessage(std::string_view line, bool& repairedSurrogates);
+  // A discarded value (is_discarded()) when the line is not JSON.
+  Json parseMessage(std::string_view line, bool& repairedSurrogates);
   void refuseTooDeep(std::string_view line);
   void deliverResponse(const Json& message);
   void settle(int64_t id, std::optional<Json> result, const std::string& errorText);

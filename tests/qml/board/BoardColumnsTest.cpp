@@ -5,6 +5,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include "support/app/QuickSettle.h"
 #include "BoardScene.h"
 #include "TaskMenuActions.h"
 #include "loading/LoadedBoard.h"
@@ -459,7 +460,7 @@ TEST_F(BoardColumnsDoneCards, KeepTheirStrikeAndInk) {
   done(tasks[20].id);
   scene.refresh();
   // It travels over to its lane first.
-  QTest::qWait(1000);
+  ASSERT_TRUE(waitForStillScene(&scene.components.scene.window));
   expectDoneCardsStruck(10, "done while shown");
   EXPECT_TRUE(laneCard(findItem(board, "lane_done"), QString::fromStdString(tasks[20].id)));
   scene.save("board-done-cards.png");

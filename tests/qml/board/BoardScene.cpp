@@ -3,6 +3,7 @@
 #include "data/TarnwickDatabase.h"
 #include "model/NewProjectOutcome.h"
 #include "data/Enums.h"
+#include "support/app/SeedLibrary.h"
 
 #include <gtest/gtest.h>
 
@@ -24,19 +25,11 @@ BoardScene::~BoardScene() {
 }
 
 std::string BoardScene::project(const std::string& name, const std::string& prefix) {
-  return writer->createProject(name, std::nullopt, prefix, "human").project.id;
+  return seedProject(*writer, name, prefix);
 }
 
 std::string BoardScene::task(const std::string& projectId, const std::string& title, TaskStatus status) {
-  TaskInput input(title);
-  input.status = status == TaskStatus::backlog ? TaskStatus::backlog : TaskStatus::todo;
-  Task created = writer->addTasks(projectId, {input}, "human").front();
-  if (status != TaskStatus::todo && status != TaskStatus::backlog) {
-    TaskUpdate update;
-    update.status = status;
-    writer->updateTask(created.id, update, "human");
-  }
-  return created.id;
+  return seedTask(*writer, projectId, title, status);
 }
 
 AppModel& BoardScene::load() {

@@ -141,7 +141,8 @@ TEST(ColumnHeader, TitleAndCount) {
   EXPECT_EQ(findItem(header, "columnCount")->property("text").toString(), "0");
 }
 
-// The board pieces together, for a person to look at.
+// The board pieces together, for a person to look at (review/). What the test
+// holds them to is that every piece is made and draws without a QML warning.
 void savePieces(bool dark, const QString& file) {
   ComponentScene scene({900, 420});
   scene.setDark(dark);
@@ -153,22 +154,26 @@ void savePieces(bool dark, const QString& file) {
                                                                  {"tokensSummary", "1.2M tokens this week"}});
   ASSERT_TRUE(strip);
   QQuickItem* header = scene.create("ColumnHeader { title: \"In progress\"; count: 3 }");
+  ASSERT_TRUE(header);
   header->setPosition({20, 70});
   QQuickItem* bar = scene.create("ClosedThisWeekBar { width: 300 }",
                                  {{"closed", closedOf({{kClaude, 3}, {kCodex, 1}, {kYou, 1}})}});
+  ASSERT_TRUE(bar);
   bar->setPosition({20, 110});
   QQuickItem* empty = scene.create("ClosedThisWeekBar { width: 300 }", {{"closed", closedOf({})}});
+  ASSERT_TRUE(empty);
   empty->setPosition({20, 200});
   const std::vector<ActivityRowVM> rows{
       {3, kClaude, "moved TW-45 Fix login to In review", "2m"},
       {2, kCodex, "checked 3 criteria on TW-12 Write the release notes and linked a commit on the way", "1h"},
       {1, kYou, "created TW-46", "3h"}};
   QQuickItem* feed = scene.create("ActivitySpine { width: 360 }", {{"rows", ComponentVariants::activities(rows)}});
+  ASSERT_TRUE(feed);
   feed->setPosition({400, 70});
-  EXPECT_TRUE(scene.grab().save(QStringLiteral(TARNWICK_BUILD_DIR "/") + file));
+  scene.grab().save(reviewPicture(file));
 }
 
-TEST(BoardPieces, SavesLightAndDarkPictures) {
+TEST(BoardPieces, DrawInLightAndDarkWithoutWarningsForReview) {
   savePieces(false, "board-pieces-light.png");
   savePieces(true, "board-pieces-dark.png");
 }

@@ -55,7 +55,7 @@ class BoardScreenTest : public TaskScreensTest {
     const int steps = 12;
     for (int i = 1; i <= steps; ++i) QTest::mouseMove(window(), from + (to - from) * i / steps, 10);
     QTest::mouseRelease(window(), Qt::LeftButton, {}, to, 10);
-    QTest::qWait(50);
+    EXPECT_TRUE(waitForStillScene(window()));
   }
   std::optional<Task> stored(const std::string& id) {
     return database->read([&](SQLite::Database& db) { return Queries::task(db, id); });
@@ -67,8 +67,7 @@ class BoardScreenTest : public TaskScreensTest {
       const std::optional<Task> task = stored(id);
       return task && task->status == status && task->sortOrder == sortOrder && app->model()->actions().currentStatus(id) == status;
     });
-    QTest::qWait(400);
-    return ok;
+    return ok && waitForStillScene(window());
   }
   QString accessibleName(QQuickItem* target) {
     QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(target);
@@ -107,7 +106,7 @@ TEST_F(BoardScreenTest, DropsAreStoredAndUndoneThroughTheBoard) {
 
   // Onto itself: nothing is written.
   drag(centre(card(working)), centre(card(working)) + QPoint(30, 10));
-  QTest::qWait(200);
+  ASSERT_TRUE(waitForStillScene(window()));
   EXPECT_EQ(stored(working)->status, TaskStatus::inReview);
   EXPECT_EQ(shell.undoStack()->count(), steps);
 
@@ -311,7 +310,7 @@ TEST_F(BoardScreenTest, BacklogPopoverOpensAndSchedulesParkedTasks) {
 
   click("backlogButton");
   ASSERT_TRUE(QTest::qWaitFor([&] { return model.backlogOpen() && visual("backlogPopover") != nullptr; }));
-  QTest::qWait(300);
+  ASSERT_TRUE(waitForStillScene(window()));
   QQuickItem* popover = visual("backlogPopover");
   EXPECT_TRUE(texts(popover).contains("Parked tasks"));
   EXPECT_TRUE(texts(popover).contains("Agents don\u2019t pick these up until you move them to Todo."));
@@ -349,7 +348,7 @@ TEST_F(BoardScreenTest, ALongBacklogScrollsBesideItsCards) {
   AppModel& model = startOnBoard();
   click("backlogButton");
   ASSERT_TRUE(QTest::qWaitFor([&] { return model.backlogOpen() && visual("backlogPopover") != nullptr; }));
-  QTest::qWait(300);
+  ASSERT_TRUE(waitForStillScene(window()));
   QQuickItem* popover = visual("backlogPopover");
   QQuickItem* scroll = visual("backlogScroll");
   QQuickItem* card = visual("backlogCard");
@@ -401,7 +400,7 @@ TEST_F(BoardScreenTest, TheBoardTakesTheKeysBackWhenTheBacklogCloses) {
     SCOPED_TRACE(way.way);
     way.open();
     ASSERT_TRUE(QTest::qWaitFor([&] { return visual("backlogPopover") != nullptr; }));
-    QTest::qWait(200);
+    ASSERT_TRUE(waitForStillScene(window()));
     clickItem(visual("backlogTitle"));
     way.close();
     ASSERT_TRUE(QTest::qWaitFor([&] { return visual("backlogPopover") == nullptr && !model.backlogOpen(); }));
@@ -434,7 +433,7 @@ TEST_F(BoardScreenTest, TheGuideCopiesTheSetupPromptAndNamesConnectedAgents) {
   EXPECT_EQ(pasteboard.plainText().toStdString(), PromptBuilder::setupPrompt());
   ASSERT_TRUE(QTest::qWaitFor([&] { return below(copy, "title")->property("text").toString() == "Copied"; }));
   clock.advance(std::chrono::milliseconds(1900));
-  QTest::qWait(50);
+  ASSERT_TRUE(waitForStillScene(window()));
   EXPECT_EQ(below(copy, "title")->property("text").toString(), "Copied");
   clock.advance(std::chrono::milliseconds(150));
   ASSERT_TRUE(QTest::qWaitFor(
@@ -463,7 +462,7 @@ TEST_F(BoardScreenTest, TheGuideComingBackAfterTheLastTaskIsArchivedKeepsItsButt
   archive.archive = true;
   writer->updateTask(only, archive, "human");
   ASSERT_TRUE(QTest::qWaitFor([&] { return shows("firstRunGuide") && shows("copySetupPromptButton"); }));
-  QTest::qWait(300);
+  ASSERT_TRUE(waitForStillScene(window()));
   const auto gap = [&](const char* above, const char* button) {
     QQuickItem* text = item(above);
     QQuickItem* target = item(button);
@@ -479,7 +478,7 @@ TEST_F(BoardScreenTest, TheGuideComingBackAfterTheLastTaskIsArchivedKeepsItsButt
 
   // And again after the window changes width.
   window()->resize(1100, 700);
-  QTest::qWait(300);
+  ASSERT_TRUE(waitForStillScene(window()));
   EXPECT_NEAR(gap("copyLine", "copySetupPromptButton"), 10, 1);
   EXPECT_NEAR(gap("connectInvitation", "guideConnectButton"), 10, 1);
 }
@@ -522,7 +521,7 @@ TEST_F(BoardScreenTest, SidebarRenamesRemovesAndKnowsRowsWithoutAFolder) {
   ASSERT_TRUE(QTest::qWaitFor([&] { return (row = rowNamed("X")) != nullptr; }));
 
   // Remove asks first, trashes the project and says its files stay.
-  QTest::qWait(300);
+  ASSERT_TRUE(waitForStillScene(window()));
   clickItem(row, Qt::RightButton);
   menu = row->findChild<QObject*>("projectMenu");
   ASSERT_TRUE(QTest::qWaitFor([&] { return menu->property("opened").toBool(); }));
@@ -530,7 +529,7 @@ TEST_F(BoardScreenTest, SidebarRenamesRemovesAndKnowsRowsWithoutAFolder) {
   QObject* removeDialog = find("removeDialog");
   ASSERT_TRUE(QTest::qWaitFor([&] { return removeDialog->property("opened").toBool(); }));
   EXPECT_EQ(removeDialog->property("title").toString(), "Remove X from Tarnwick?");
-  QTest::qWait(300);
+  ASSERT_TRUE(waitForStillScene(window()));
   shootBoth("sidebar-remove");
   clickItem(qobject_cast<QQuickItem*>(find("removeConfirm")));
   ASSERT_TRUE(QTest::qWaitFor([&] {

@@ -176,7 +176,7 @@ class FitTest : public TaskScreensTest {
 
   // Walks a window's whole item tree (popups included).
   QStringList faultsIn(QQuickWindow* in, const QString& screen) {
-    QTest::qWait(450);  // transitions and the layouts' polish
+    EXPECT_TRUE(waitForStillScene(in)) << screen.toStdString();  // transitions and the layouts' polish
     QStringList faults;
     const QRectF whole(0, 0, in->width(), in->height());
     walk(in->contentItem(), {Bound{whole, true, true, "the window"}}, screen, faults);
@@ -235,7 +235,7 @@ class FitTest : public TaskScreensTest {
 
   void resize(QSize size) {
     window()->resize(size);
-    QTest::qWait(50);
+    EXPECT_TRUE(waitForStillScene(window()));
   }
 
   void openMenu(QObject* menu) {
@@ -245,7 +245,7 @@ class FitTest : public TaskScreensTest {
   }
   void closeMenu(QObject* menu) {
     QMetaObject::invokeMethod(menu, "close");
-    QTest::qWaitFor([&] { return !menu->property("visible").toBool(); });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !menu->property("visible").toBool(); }));
   }
 
   // Checks the open menu or popup `name` at this size.
@@ -386,7 +386,7 @@ TEST_F(FitTest, EveryScreenHoldsItsTextsAtTheSmallestAndALargeWindow) {
       }
       shoot("fit-sheet-" + QString::number(kind) + "-" + at);
       model.setProperty("createSheet", -1);
-      QTest::qWaitFor([&] { return !shows("newTaskSheetContent"); });
+      ASSERT_TRUE(QTest::qWaitFor([&] { return !shows("newTaskSheetContent"); }));
     }
 
     model.setConnectOpen(true);
@@ -433,7 +433,7 @@ TEST_F(FitTest, EverySettingsPaneHoldsItsTexts) {
     const QString dir = QStringLiteral(TARNWICK_BUILD_DIR "/shell-shots");
     for (const char* scheme : {"light", "dark"}) {
       app->preferences()->setAppearance(scheme);
-      QTest::qWait(350);
+      EXPECT_TRUE(waitForStillScene(settings));
       settings->grabWindow().save(dir + "/fit-settings-" + tab + "-" + scheme + ".png");
     }
     if (QString(tab) == "agents") {

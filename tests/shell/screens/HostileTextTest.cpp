@@ -6,6 +6,7 @@
 // and a local HTTP server named in the texts is never asked for anything.
 #include <set>
 
+#include <QGuiApplication>
 #include <QDir>
 #include <QMenu>
 #include <QQmlProperty>
@@ -175,7 +176,11 @@ class HostileTextTest : public TaskScreensTest {
   // Walks every window; every text item holding stored markup is plain.
   // Returns the texts shown.
   QStringList auditedTexts(const char* where) {
-    QTest::qWait(100);
+    for (QWindow* shown : QGuiApplication::topLevelWindows()) {
+      if (auto* quick = qobject_cast<QQuickWindow*>(shown); quick && quick->isVisible()) {
+        EXPECT_TRUE(waitForStillScene(quick)) << where;
+      }
+    }
     PlainTextAudit audit(QStringLiteral("<img src="));
     audit.walkAllWindows();
     EXPECT_TRUE(audit.offenders.isEmpty()) << where << ":\n" << audit.offenders.join('\n').toStdString();
@@ -261,7 +266,7 @@ TEST_F(HostileTextTest, EveryScreenShowsMarkupFromAgentsAsPlainTextAndFetchesNot
   EXPECT_TRUE(auditedTexts("plans").contains(text("plan")));
   shootBoth("hostile-plans");
   model.select(BoardTab::overview);
-  QTest::qWait(500);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return shows("overviewView"); }, 10000));
   auditedTexts("overview");
   shootBoth("hostile-overview");
 
@@ -302,7 +307,6 @@ TEST_F(HostileTextTest, EveryScreenShowsMarkupFromAgentsAsPlainTextAndFetchesNot
   model.setPaletteOpen(true);
   model.setPaletteQuery(QStringLiteral("img"));
   ASSERT_TRUE(QTest::qWaitFor([&] { return !model.paletteResults().empty(); }));
-  QTest::qWait(200);
   auditedTexts("palette");
   shootBoth("hostile-palette");
   model.setPaletteOpen(false);
@@ -310,7 +314,6 @@ TEST_F(HostileTextTest, EveryScreenShowsMarkupFromAgentsAsPlainTextAndFetchesNot
   model.setCaptureSettingsTab(SettingsTab::agents);
   app->setSettingsOpen(true);
   ASSERT_TRUE(QTest::qWaitForWindowExposed(app->settingsWindow()));
-  QTest::qWait(300);
   auditedTexts("settings");
   shootSettings("hostile-settings-agents");
   app->setSettingsOpen(false);

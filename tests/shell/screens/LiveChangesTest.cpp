@@ -38,7 +38,7 @@ class LiveChangesTest : public TaskScreensTest {
     window()->resize(size);
     m.switchProject(QString::fromStdString(library.projectId));
     refreshed();
-    QTest::qWait(600);  // the board's motion
+    EXPECT_TRUE(waitForStillScene(window()));  // the board's motion
     return m;
   }
 
@@ -122,7 +122,7 @@ TEST_F(LiveChangesTest, UsageArrivingOnTheShownOverviewKeepsTheAppAnswering) {
   ASSERT_TRUE(QTest::qWaitFor([&] { return shows("overviewView"); }, 10000));
   QFuture<void> first = m.loadOverview();
   ASSERT_TRUE(QTest::qWaitFor([&] { return first.isFinished(); }, 10000));
-  QTest::qWait(200);
+  ASSERT_TRUE(waitForStillScene(window()));
 
   usage(quiet.projectId, quiet.oneLine[0], daysAgo(0), 2'000'000);
   const qint64 stall = longestStall([&] {
@@ -159,7 +159,7 @@ TEST_F(LiveChangesTest, TheTokensChartsLabelsFollowARangeChange) {
     // The segment pills slide to their choice; on a busy machine two grabs in
     // a row can match while one is still on its way.
     ASSERT_TRUE(QTest::qWaitFor([&] { return pillsArrived(); }, 10000));
-    QTest::qWait(200);
+    ASSERT_TRUE(waitForStillScene(window()));
   };
   auto labels = [&] {
     QStringList out;
@@ -201,7 +201,7 @@ TEST_F(LiveChangesTest, GoingBackFromATaskGivesTheToolbarItsRoomBack) {
   ASSERT_TRUE(QTest::qWaitFor([&] { return shows("detailActions"); }));
   QTest::keyClick(window(), Qt::Key_Escape);
   ASSERT_TRUE(QTest::qWaitFor([&] { return !m.openDetail() && shows("boardToolbarActions"); }));
-  QTest::qWait(100);
+  ASSERT_TRUE(waitForStillScene(window()));
   EXPECT_EQ(rectOf(visual("boardToolbarActions")), actionsBefore);
   EXPECT_FALSE(rectOf(visual("tabControl")).intersects(rectOf(visual("boardToolbarActions"))));
   EXPECT_EQ(item("detailActionsSlot")->isVisible(), false);
@@ -215,30 +215,30 @@ TEST_F(LiveChangesTest, TwoLineCardsKeepTheirRoomAfterInsertsSwitchesAndFilters)
 
   m.switchProject(QString::fromStdString(second.projectId));
   refreshed();
-  QTest::qWait(800);
+  ASSERT_TRUE(waitForStillScene(window()));
   EXPECT_EQ(overlaps(), 0) << "after switching to another project";
   m.switchProject(QString::fromStdString(first.projectId));
   refreshed();
-  QTest::qWait(800);
+  ASSERT_TRUE(waitForStillScene(window()));
   EXPECT_EQ(overlaps(), 0) << "after switching back";
 
   m.setFilterField("blockedOnly", true);
-  QTest::qWait(800);
+  ASSERT_TRUE(waitForStillScene(window()));
   m.clearFilter();
-  QTest::qWait(800);
+  ASSERT_TRUE(waitForStillScene(window()));
   EXPECT_EQ(overlaps(), 0) << "after clearing the filter";
 
   const std::string added = writer->addTasks(first.projectId, {TaskInput(longTitle(9))}, "claude_code").front().id;
   refreshed();
   ASSERT_TRUE(QTest::qWaitFor([&] { return laneCard(added) != nullptr; }));
-  QTest::qWait(800);
+  ASSERT_TRUE(waitForStillScene(window()));
   EXPECT_EQ(overlaps(), 0) << "after an agent's insert";
 
   m.deleteTask(first.twoLine[0]);
   ASSERT_TRUE(QTest::qWaitFor([&] { return laneCard(first.twoLine[0]) == nullptr; }));
   m.restoreTrashTask(QString::fromStdString(first.twoLine[0]));
   ASSERT_TRUE(QTest::qWaitFor([&] { return laneCard(first.twoLine[0]) != nullptr; }));
-  QTest::qWait(800);
+  ASSERT_TRUE(waitForStillScene(window()));
   EXPECT_EQ(overlaps(), 0) << "after a restore";
   shootBoth("live-two-line-cards");
 }
@@ -260,15 +260,15 @@ TEST_F(LiveChangesTest, DoneCardsStayStruckThroughOpenCloseResizeAndFilters) {
   ASSERT_TRUE(QTest::qWaitFor([&] { return shows("detailActions"); }));
   m.closeTaskDetail();
   ASSERT_TRUE(QTest::qWaitFor([&] { return laneCard(twoLineDone) != nullptr; }));
-  QTest::qWait(300);
+  ASSERT_TRUE(waitForStillScene(window()));
   EXPECT_EQ(struck(twoLineDone), lines(twoLineDone)) << "after a task was opened and closed";
   window()->resize(1920, 1080);
-  QTest::qWait(300);
+  ASSERT_TRUE(waitForStillScene(window()));
   EXPECT_EQ(struck(twoLineDone), lines(twoLineDone)) << "after a resize";
   m.setFilterField("blockedOnly", true);
-  QTest::qWait(500);
+  ASSERT_TRUE(waitForStillScene(window()));
   m.clearFilter();
-  QTest::qWait(500);
+  ASSERT_TRUE(waitForStillScene(window()));
   EXPECT_EQ(struck(twoLineDone), lines(twoLineDone)) << "after the filter was cleared";
 }
 
@@ -277,10 +277,10 @@ TEST_F(LiveChangesTest, ABacklogCardOverALaneOpensItsOwnTask) {
   AppModel& m = startOn(library, {1100, 700});
   // The lanes then reach the window's trailing edge, under the popover.
   m.setInspectorVisible(false);
-  QTest::qWait(300);
+  ASSERT_TRUE(waitForStillScene(window()));
   click("backlogButton");
   ASSERT_TRUE(QTest::qWaitFor([&] { return m.backlogOpen(); }));
-  QTest::qWait(300);
+  ASSERT_TRUE(waitForStillScene(window()));
   // A point of a backlog card with a board card right under it.
   QQuickItem* target = nullptr;
   QPointF at;
@@ -305,13 +305,13 @@ TEST_F(LiveChangesTest, MenuKeysWorkWhileTheBacklogIsOpen) {
   AppModel& m = startOn(library);
   click("backlogButton");
   ASSERT_TRUE(QTest::qWaitFor([&] { return m.backlogOpen(); }));
-  QTest::qWait(200);
+  ASSERT_TRUE(waitForStillScene(window()));
   QTest::keyClick(window(), Qt::Key_B, Qt::ControlModifier);
   EXPECT_TRUE(QTest::qWaitFor([&] { return !m.backlogOpen() && !visual("backlogPopover"); }));
 
   click("backlogButton");
   ASSERT_TRUE(QTest::qWaitFor([&] { return m.backlogOpen(); }));
-  QTest::qWait(200);
+  ASSERT_TRUE(waitForStillScene(window()));
   const bool inspector = m.inspectorVisible();
   QTest::keyClick(window(), Qt::Key_I, Qt::ControlModifier | Qt::AltModifier);
   EXPECT_TRUE(QTest::qWaitFor([&] { return m.inspectorVisible() != inspector; }));
@@ -322,7 +322,7 @@ TEST_F(LiveChangesTest, MenuKeysWorkWhileTheBacklogIsOpen) {
   if (!m.backlogOpen()) {
     click("backlogButton");
     ASSERT_TRUE(QTest::qWaitFor([&] { return m.backlogOpen(); }));
-    QTest::qWait(200);
+    ASSERT_TRUE(waitForStillScene(window()));
   }
   QTest::keyClick(window(), Qt::Key_Escape);
   EXPECT_TRUE(QTest::qWaitFor([&] { return !m.backlogOpen(); }));

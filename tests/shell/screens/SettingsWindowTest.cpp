@@ -31,7 +31,7 @@ class SettingsWindowTest : public ShellTest {
   void openSettings() {
     app->setSettingsOpen(true);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(settings()));
-    QTest::qWait(50);
+    ASSERT_TRUE(waitForStillScene(settings()));
   }
 
   // The first visible item named `name` in the settings window.
@@ -65,7 +65,7 @@ class SettingsWindowTest : public ShellTest {
     const QString before = app->preferences()->appearance();
     for (const char* scheme : {"light", "dark"}) {
       app->preferences()->setAppearance(scheme);
-      QTest::qWait(350);
+      EXPECT_TRUE(waitForStillScene(settings()));
       settings()->grabWindow().save(dir + "/" + name + "-" + scheme + ".png");
     }
     app->preferences()->setAppearance(before);

@@ -1,11 +1,13 @@
 // main() of the application test programs that show QML scenes: they import
-// the static QML module and draw Controls as the app does.
+// the static QML module, draw Controls as the app does and fail a test on any
+// QML warning it prints.
 #include <QApplication>
 #include <QQuickStyle>
 #include <QtQml/qqmlextensionplugin.h>
 
 #include "model/design/TextStyle.h"
 #include "support/app/AppTestRun.h"
+#include "support/app/QmlMessageGuard.h"
 
 Q_IMPORT_QML_PLUGIN(TarnwickPlugin)
 
@@ -17,5 +19,7 @@ int main(int argc, char** argv) {
        [] {
          tarnwick::TextStyles::installEmojiFallback();
          QApplication::setFont(tarnwick::TextStyles::applicationFont());
+         // A QML warning or error fails the test that printed it.
+         tarnwick::test::installQmlMessageGuard();
        }});
 }

@@ -8,20 +8,29 @@ std::string longTitle(int n) {
   return "Move the session store onto the shared cache and retire the old file lock " + std::to_string(n);
 }
 
+std::string seedProject(const Writer& writer, const std::string& name, const std::string& prefix,
+                        const std::string& actor) {
+  return writer.createProject(name, std::nullopt, prefix, actor).project.id;
+}
+
+std::string seedTask(const Writer& writer, const std::string& projectId, const std::string& title,
+                     TaskStatus status, const std::string& actor) {
+  TaskInput input(title);
+  input.status = status == TaskStatus::backlog ? TaskStatus::backlog : TaskStatus::todo;
+  Task created = writer.addTasks(projectId, {input}, actor).front();
+  if (status != TaskStatus::todo && status != TaskStatus::backlog) {
+    TaskUpdate update;
+    update.status = status;
+    writer.updateTask(created.id, update, actor);
+  }
+  return created.id;
+}
+
 Library seedLibrary(const Writer& writer, const std::string& name, const std::string& prefix) {
   Library library;
-  library.projectId = writer.createProject(name, std::nullopt, prefix, "claude_code").project.id;
-  const std::string& p = library.projectId;
+  library.projectId = seedProject(writer, name, prefix, "claude_code");
   auto add = [&](const std::string& title, TaskStatus status) {
-    TaskInput input(title);
-    input.status = status == TaskStatus::backlog ? TaskStatus::backlog : TaskStatus::todo;
-    Task task = writer.addTasks(p, {input}, "claude_code").front();
-    if (status != TaskStatus::todo && status != TaskStatus::backlog) {
-      TaskUpdate update;
-      update.status = status;
-      writer.updateTask(task.id, update, "claude_code");
-    }
-    return task.id;
+    return seedTask(writer, library.projectId, title, status, "claude_code");
   };
   // Short and long titles alternate, so a wrong height shows on its neighbour.
   library.oneLine.push_back(add("Parse the header", TaskStatus::todo));

@@ -16,6 +16,14 @@ struct Library {
   std::vector<std::string> backlog;
 };
 
+// The fixtures' one way to make a project and a task as a person (or `actor`)
+// does through the Writer. A status past "to do" is set by an update, as the
+// board does; the id is returned.
+std::string seedProject(const Writer& writer, const std::string& name, const std::string& prefix,
+                        const std::string& actor = "human");
+std::string seedTask(const Writer& writer, const std::string& projectId, const std::string& title,
+                     TaskStatus status = TaskStatus::todo, const std::string& actor = "human");
+
 // A title long enough to wrap to a second line on any lane; `n` tells them apart.
 std::string longTitle(int n);
 

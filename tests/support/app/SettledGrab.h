@@ -8,16 +8,19 @@
 
 namespace tarnwick::test {
 
-// Grabs `window` every 80 ms until two grabs in a row are equal (at most
-// about 3 s), and returns the last grab.
+// Grabs `window` until two grabs in a row are equal (at most about 3 s), and
+// returns the last grab: a picture still moving after that is returned as it
+// is, for the caller's comparison to fail on.
 inline QImage settledGrab(QQuickWindow* window) {
   QImage last = window->grabWindow();
-  for (int i = 0; i < 40; ++i) {
-    QTest::qWait(80);
-    QImage next = window->grabWindow();
-    if (next == last) return next;
-    last = std::move(next);
-  }
+  (void)QTest::qWaitFor(
+      [&] {
+        QImage next = window->grabWindow();
+        const bool still = next == last;
+        last = std::move(next);
+        return still;
+      },
+      3200);
   return last;
 }
 
