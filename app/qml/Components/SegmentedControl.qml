@@ -22,7 +22,7 @@ Rectangle {
         }
         return -1
     }
-    readonly property var motion: Motion.reduceMotion ? Motion.reduced : Motion.segment
+    readonly property motionToken motion: Motion.reduceMotion ? Motion.reduced : Motion.segment
 
     signal activated(var item)
 

@@ -9,7 +9,7 @@ Transition {
     id: transition
 
     property bool leaving: false
-    property var motion: Motion.land
+    property motionToken motion: Motion.land
 
     ParallelAnimation {
         NumberAnimation {

@@ -10,7 +10,6 @@ Rectangle {
     id: inspector
 
     required property AppModel model
-    required property RootActions actions
 
     property var content: BoardRules.inspector(model)
     readonly property bool sinceOnly: model.activitySinceOnly
@@ -55,7 +54,7 @@ Rectangle {
                 id: toggle
                 objectName: "activityToggle"
                 Accessible.name: inspector.content.toggleTitle
-                onClicked: inspector.actions.toggleActivitySince()
+                onClicked: inspector.model.activitySinceOnly = !inspector.model.activitySinceOnly
                 background: null
                 FocusRing {
                     shown: toggle.visualFocus

@@ -10,7 +10,6 @@ Row {
     id: group
 
     required property AppModel model
-    required property RootActions actions
     required property RootBindings bindings
 
     // The board header and the toolbar's texts (maps from the model and
@@ -110,7 +109,7 @@ Row {
             }
             contentItem: BacklogPopover {
                 cards: group.model.backlogCards
-                onOpenTask: id => group.actions.openTask(id)
+                onOpenTask: id => group.model.openTask(id)
             }
         }
     }

@@ -30,7 +30,7 @@ Rectangle {
         // without the keys.
         searchField.focus = false;
         sidebar.forceActiveFocus();
-        sidebar.actions.openSearch();
+        sidebar.model.paletteOpen = true;
     }
     Connections {
         target: sidebar.model
@@ -120,11 +120,11 @@ Rectangle {
                         sidebar.renamingId = id;
                         renameDialog.open();
                     }
-                    onRevealRequested: path => sidebar.actions.revealProject(path)
-                    onCopyPathRequested: path => sidebar.actions.copyProjectPath(path)
+                    onRevealRequested: path => sidebar.model.revealProject(path)
+                    onCopyPathRequested: path => sidebar.model.copyText(path)
                     onSettingsRequested: id => {
                         sidebar.model.switchProject(id);
-                        sidebar.actions.openProjectSettings();
+                        sidebar.model.projectSettingsOpen = true;
                     }
                     onRemoveRequested: (id, name) => {
                         sidebar.removingId = id;
@@ -279,7 +279,7 @@ Rectangle {
                     }
                     onClicked: {
                         if (modelData.link === "connect")
-                            sidebar.actions.openConnect();
+                            sidebar.model.openConnect();
                         else if (modelData.link === "trash")
                             sidebar.model.openTrash();
                         else

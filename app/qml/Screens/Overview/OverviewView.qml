@@ -10,7 +10,6 @@ Flickable {
     id: view
 
     required property AppModel model
-    required property RootActions actions
 
     readonly property var metrics: model.overviewMetrics || ({})
     // What the pointer hovers over: a burn-up day, a tokens day, a bucket.
@@ -57,7 +56,7 @@ Flickable {
                 anchors.verticalCenter: parent.verticalCenter
                 items: OverviewScreen.rangeTitles()
                 selection: view.model.overviewRange
-                onActivated: (item) => view.actions.setOverviewRange(item)
+                onActivated: (item) => view.model.selectOverviewRange(item)
             }
         }
 

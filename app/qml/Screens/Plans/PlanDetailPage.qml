@@ -9,6 +9,7 @@ import Tarnwick
 Rectangle {
     id: page
 
+    required property AppModel model
     required property var detail
 
     color: Palette.bgWindow
@@ -131,7 +132,7 @@ Rectangle {
                 font: Type.body
                 color: Palette.inkSecondary
                 linkColor: Palette.inkPrimary
-                onLinkActivated: link => TaskScreens.openLink(link)
+                onLinkActivated: link => page.model.openLink(link)
             }
 
             Column {

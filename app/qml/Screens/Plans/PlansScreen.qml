@@ -23,7 +23,7 @@ Item {
             screen.planPageItem.detail = screen.openPlan;
     }
 
-    Component.onCompleted: TaskScreens.plansShown(screen.model)
+    Component.onCompleted: screen.model.plansTabShown()
 
     Rectangle {
         id: listPane
@@ -123,6 +123,7 @@ Item {
             function values(): var {
                 return {
                     "objectName": "planDetailPage",
+                    "model": screen.model,
                     "detail": screen.openPlan
                 };
             }

@@ -55,6 +55,11 @@ Item {
         function onProjectSettingsResult(message) {
             sheet.errorText = message;
         }
+        // "Change…" opened the chooser; it answers after the click has ended.
+        function onProjectFolderChosen(path) {
+            sheet.repoPath = path;
+            sheet.model.submitProjectFolder(path);
+        }
     }
 
     component FieldLabel: Text {
@@ -174,13 +179,7 @@ Item {
                 SecondaryButton {
                     objectName: "projectFolderChange"
                     title: "Change\u2026"
-                    onClicked: {
-                        const path = SheetRules.chooseProjectFolder(sheet.model);
-                        if (path === "")
-                            return;
-                        sheet.repoPath = path;
-                        sheet.model.submitProjectFolder(path);
-                    }
+                    onClicked: sheet.model.chooseProjectFolder()
                 }
                 SecondaryButton {
                     objectName: "projectFolderClear"

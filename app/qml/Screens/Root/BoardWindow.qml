@@ -30,7 +30,6 @@ Item {
             id: toolbar
             Layout.fillWidth: true
             model: boardWindow.model
-            actions: boardWindow.actions
             bindings: boardWindow.bindings
         }
 
@@ -79,7 +78,6 @@ Item {
                 SplitView.fillWidth: true
                 SplitView.minimumWidth: 400
                 model: boardWindow.model
-                actions: boardWindow.actions
                 bindings: boardWindow.bindings
                 taskMenuActions: boardWindow.taskMenuActions
             }
@@ -91,7 +89,6 @@ Item {
                 SplitView.preferredWidth: 296
                 SplitView.maximumWidth: 360
                 model: boardWindow.model
-                actions: boardWindow.actions
                 bindings: boardWindow.bindings
             }
         }
@@ -115,13 +112,12 @@ Item {
         y: toolbar.height
         width: boardWindow.width
         bindings: boardWindow.bindings
-        actions: boardWindow.actions
+        model: boardWindow.model
     }
 
     PaletteOverlay {
         anchors.fill: parent
         model: boardWindow.model
-        actions: boardWindow.actions
     }
 
     QtObject {
@@ -134,7 +130,7 @@ Item {
         id: newTaskSheet
         objectName: "newTaskSheet"
         open: boardWindow.model.createSheet >= 0
-        onDismissed: boardWindow.actions.cancelCreate()
+        onDismissed: boardWindow.model.cancelCreate()
         // The sheet closes only through its receiver, "Cancel" or Escape (the
         // same cancel): a click beside it must not throw a draft away.
         closePolicy: Popup.CloseOnEscape
@@ -146,7 +142,7 @@ Item {
                           boardWindow.model.createTask(title, priority, type, description, criteria, status)
             onCreateBug: (title, severity, details, priority) =>
                          boardWindow.model.createBugText(title, severity, details, priority)
-            onCancel: boardWindow.actions.cancelCreate()
+            onCancel: boardWindow.model.cancelCreate()
         }
     }
 

@@ -11,7 +11,6 @@ Item {
     id: column
 
     required property AppModel model
-    required property RootActions actions
     required property RootBindings bindings
     // Handed to the board, list and bugs screens for their task menus.
     required property TaskMenuActions taskMenuActions
@@ -48,8 +47,7 @@ Item {
         anchors.fill: parent
         active: column.route === "overview"
         Component.onCompleted: setSource(Qt.resolvedUrl("../Overview/OverviewView.qml"), {
-            "model": column.model,
-            "actions": column.actions
+            "model": column.model
         })
     }
 
@@ -59,7 +57,6 @@ Item {
         active: column.route === "board"
         Component.onCompleted: setSource(Qt.resolvedUrl("../Board/BoardMainContent.qml"), {
             "model": column.model,
-            "actions": column.actions,
             "menuActions": column.taskMenuActions
         })
     }
@@ -70,7 +67,6 @@ Item {
         active: column.route === "list"
         Component.onCompleted: setSource(Qt.resolvedUrl("../List/ListScreen.qml"), {
             "model": column.model,
-            "actions": column.actions,
             "menuActions": column.taskMenuActions
         })
     }
@@ -90,7 +86,6 @@ Item {
         active: column.route === "bugs"
         Component.onCompleted: setSource(Qt.resolvedUrl("../List/ListScreen.qml"), {
             "model": column.model,
-            "actions": column.actions,
             "menuActions": column.taskMenuActions,
             "bugsOnly": true
         })

@@ -8,7 +8,6 @@ Rectangle {
     id: inspector
 
     required property AppModel model
-    required property RootActions actions
     required property RootBindings bindings
     readonly property PropertiesPanel panel: propertiesPanel.item as PropertiesPanel
 
@@ -42,14 +41,13 @@ Rectangle {
 
     // The activity inspector reads model.activityRows (already filtered to
     // the rows since the last look while model.activitySinceOnly is on) and
-    // toggles with actions.toggleActivitySince().
+    // toggles model.activitySinceOnly.
     Loader {
         objectName: "activityInspectorSlot"
         anchors.fill: parent
         active: !inspector.bindings.taskOpen
         Component.onCompleted: setSource(Qt.resolvedUrl("../Board/ActivityInspector.qml"), {
-            "model": inspector.model,
-            "actions": inspector.actions
+            "model": inspector.model
         })
     }
 }

@@ -10,7 +10,6 @@ Popup {
     id: alert
 
     required property AppModel model
-    required property RootActions actions
 
     objectName: "usageAlert"
     visible: model.showUsagePrompt
@@ -23,7 +22,7 @@ Popup {
 
     onClosed: {
         if (alert.model.showUsagePrompt)
-            alert.actions.answerUsagePrompt(false)
+            alert.model.answerUsagePrompt(false)
     }
 
     Overlay.modal: Rectangle {
@@ -77,12 +76,12 @@ Popup {
             SecondaryButton {
                 objectName: "usageNotNow"
                 title: "Not now"
-                onClicked: alert.actions.answerUsagePrompt(false)
+                onClicked: alert.model.answerUsagePrompt(false)
             }
             PrimaryButton {
                 objectName: "usageEnable"
                 title: "Enable"
-                onClicked: alert.actions.answerUsagePrompt(true)
+                onClicked: alert.model.answerUsagePrompt(true)
             }
         }
     }

@@ -7,7 +7,7 @@ import Tarnwick
 Rectangle {
     id: welcome
 
-    required property RootActions actions
+    required property AppModel model
 
     objectName: "welcomeView"
     color: Palette.bgBoard
@@ -55,13 +55,13 @@ Rectangle {
             PrimaryButton {
                 objectName: "createFirstProjectButton"
                 title: "Create your first project…"
-                onClicked: welcome.actions.createFirstProject()
+                onClicked: welcome.model.createFirstProject()
             }
 
             SecondaryButton {
                 objectName: "connectAgentButton"
                 title: "Connect an agent"
-                onClicked: welcome.actions.openConnect()
+                onClicked: welcome.model.openConnect()
             }
         }
     }
