@@ -56,12 +56,10 @@ TEST(Gallery, EveryModuleFileLoads) {
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QByteArray text = file.readAll();
-    // QtQuick has a Palette type of its own; the import that comes first wins.
-    if (text.contains("Palette.")) {
-      const qsizetype ours = text.indexOf("import Tarnwick\n");
-      const qsizetype quick = text.indexOf("import QtQuick\n");
-      EXPECT_TRUE(ours >= 0 && (quick < 0 || ours < quick)) << path.toStdString() << ": import Tarnwick first";
-    }
+    // Our colours are named apart from QtQuick's Palette, so the module is
+    // imported once; a second import only ever papered over such a clash.
+    EXPECT_LE(text.count("\nimport Tarnwick\n") + (text.startsWith("import Tarnwick\n") ? 1 : 0), 1)
+        << path.toStdString() << ": import Tarnwick once";
     QQmlComponent component(&scene.engine, QUrl(QStringLiteral("qrc") + path));
     ASSERT_TRUE(component.isReady()) << path.toStdString() << ": " << component.errorString().toStdString();
     std::unique_ptr<QObject> object(component.create());

@@ -22,7 +22,7 @@ Rectangle {
     objectName: "palettePage"
     width: 960
     height: 720
-    color: Palette.bgBoard
+    color: Tones.bgBoard
     PaletteOverlay {
         anchors.fill: parent
         model: page.model

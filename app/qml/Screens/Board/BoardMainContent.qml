@@ -1,4 +1,3 @@
-import Tarnwick
 import QtQuick
 import Tarnwick
 
@@ -14,13 +13,13 @@ Rectangle {
     readonly property var header: model.boardHeader
 
     objectName: "boardMainContent"
-    color: Palette.bgBoard
+    color: Tones.bgBoard
 
     Rectangle {
         id: strip
         width: parent.width
         height: stats.implicitHeight
-        color: Palette.bgWindow
+        color: Tones.bgWindow
 
         StatsStrip {
             id: stats

@@ -1,4 +1,3 @@
-import Tarnwick
 import QtQuick
 import QtQuick.Controls
 import Tarnwick
@@ -40,9 +39,9 @@ Row {
 
         background: Rectangle {
             radius: 8
-            color: Palette.bgWindow
+            color: Tones.bgWindow
             border.width: 1
-            border.color: Palette.lineStrong
+            border.color: Tones.lineStrong
         }
         contentItem: Item {
             implicitWidth: children[0].implicitWidth
@@ -52,13 +51,13 @@ Row {
                 StyledText {
                     textStyle: "ui"
                     text: qsTr("Backlog")
-                    color: Palette.inkPrimary
+                    color: Tones.inkPrimary
                 }
                 StyledText {
                     objectName: "backlogCount"
                     textStyle: "ui"
                     text: group.backlogCount.toString()
-                    color: Palette.inkTertiary
+                    color: Tones.inkTertiary
                 }
             }
         }
@@ -102,9 +101,9 @@ Row {
                 Rectangle {
                     anchors.fill: parent
                     radius: 10
-                    color: Palette.bgWindow
+                    color: Tones.bgWindow
                     border.width: 1
-                    border.color: Palette.lineStrong
+                    border.color: Tones.lineStrong
                 }
             }
             contentItem: BacklogPopover {

@@ -1,4 +1,3 @@
-import Tarnwick
 import QtQuick
 import QtQuick.Controls
 import Tarnwick
@@ -28,7 +27,7 @@ Flickable {
         parent: view
         z: -1
         anchors.fill: parent
-        color: Palette.bgBoard
+        color: Tones.bgBoard
     }
 
     Column {

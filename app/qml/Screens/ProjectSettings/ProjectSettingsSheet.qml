@@ -1,4 +1,3 @@
-import Tarnwick
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -66,24 +65,24 @@ Item {
         Layout.preferredWidth: 90
         textFormat: Text.PlainText
         font: Type.ui
-        color: Palette.inkSecondary
+        color: Tones.inkSecondary
     }
 
     component Field: TextField {
         id: field
         font: Type.ui
-        color: Palette.inkPrimary
-        selectionColor: Palette.buttonPrimary
-        selectedTextColor: Palette.buttonPrimaryInk
+        color: Tones.inkPrimary
+        selectionColor: Tones.buttonPrimary
+        selectedTextColor: Tones.buttonPrimaryInk
         leftPadding: 8
         rightPadding: 8
         topPadding: 5
         bottomPadding: 5
         background: Rectangle {
             radius: 6
-            color: Palette.bgBoard
+            color: Tones.bgBoard
             border.width: 1
-            border.color: Palette.lineStrong
+            border.color: Tones.lineStrong
         }
         FocusRing {
             shown: field.activeFocus
@@ -105,7 +104,7 @@ Item {
                 text: "Project settings"
                 textFormat: Text.PlainText
                 font: Type.sheetTitle
-                color: Palette.inkPrimary
+                color: Tones.inkPrimary
             }
             SecondaryButton {
                 objectName: "projectSettingsDone"
@@ -156,7 +155,7 @@ Item {
                     textFormat: Text.PlainText
                     wrapMode: Text.Wrap
                     font: Type.small
-                    color: Palette.inkTertiary
+                    color: Tones.inkTertiary
                 }
             }
 
@@ -174,7 +173,7 @@ Item {
                     elide: Text.ElideMiddle
                     maximumLineCount: 1
                     font: Type.mono
-                    color: Palette.inkSecondary
+                    color: Tones.inkSecondary
                 }
                 SecondaryButton {
                     objectName: "projectFolderChange"
@@ -201,13 +200,13 @@ Item {
             textFormat: Text.PlainText
             wrapMode: Text.Wrap
             font: Type.small
-            color: Palette.bugText
+            color: Tones.bugText
         }
 
         Rectangle {
             Layout.fillWidth: true
             implicitHeight: 1
-            color: Palette.lineSubtle
+            color: Tones.lineSubtle
         }
 
         RowLayout {

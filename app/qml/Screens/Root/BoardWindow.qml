@@ -1,6 +1,5 @@
 pragma ComponentBehavior: Bound
 
-import Tarnwick
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -40,7 +39,7 @@ Item {
             objectName: "bannerSpace"
             Layout.fillWidth: true
             Layout.preferredHeight: boardWindow.bindings.banner === "installLocation" ? banners.height + 12 : 0
-            color: Palette.bgWindow
+            color: Tones.bgWindow
         }
 
         SplitView {
@@ -52,7 +51,7 @@ Item {
 
             handle: Rectangle {
                 implicitWidth: 1
-                color: Palette.lineStrong
+                color: Tones.lineStrong
             }
 
             Rectangle {
@@ -60,7 +59,7 @@ Item {
                 SplitView.minimumWidth: 216
                 SplitView.preferredWidth: 232
                 SplitView.maximumWidth: 280
-                color: Palette.bgSidebar
+                color: Tones.bgSidebar
 
                 // The sidebar (projects, agents, search) goes here.
                 Loader {

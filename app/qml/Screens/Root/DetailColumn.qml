@@ -1,4 +1,3 @@
-import Tarnwick
 import QtQuick
 import QtQuick.Controls
 import Tarnwick
@@ -19,7 +18,7 @@ Item {
 
     Rectangle {
         anchors.fill: parent
-        color: Palette.bgBoard
+        color: Tones.bgBoard
     }
 
     Loader {
@@ -96,6 +95,6 @@ Item {
         anchors.top: parent.top
         width: parent.width
         height: 1
-        color: Palette.lineStrong
+        color: Tones.lineStrong
     }
 }

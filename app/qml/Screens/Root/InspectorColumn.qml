@@ -1,4 +1,3 @@
-import Tarnwick
 import QtQuick
 import Tarnwick
 
@@ -11,7 +10,7 @@ Rectangle {
     required property RootBindings bindings
     readonly property PropertiesPanel panel: propertiesPanel.item as PropertiesPanel
 
-    color: Palette.bgWindow
+    color: Tones.bgWindow
 
     // The panel is loaded from its file while a task is open, given the open
     // task's detail at each load and kept on it below.

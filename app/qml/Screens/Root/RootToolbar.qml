@@ -1,5 +1,4 @@
 pragma ComponentBehavior: Bound
-import Tarnwick
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -23,7 +22,7 @@ ToolBar {
     rightPadding: 12
 
     background: Rectangle {
-        color: Palette.bgWindow
+        color: Tones.bgWindow
     }
 
     Item {

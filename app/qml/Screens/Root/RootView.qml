@@ -1,6 +1,5 @@
 pragma ComponentBehavior: Bound
 
-import Tarnwick
 import QtQuick
 import Tarnwick
 

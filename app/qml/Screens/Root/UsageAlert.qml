@@ -1,4 +1,3 @@
-import Tarnwick
 import QtQuick
 import QtQuick.Controls
 import Tarnwick
@@ -38,8 +37,8 @@ Popup {
         Rectangle {
             anchors.fill: parent
             radius: 12
-            color: Palette.bgWindow
-            border.color: Palette.lineStrong
+            color: Tones.bgWindow
+            border.color: Tones.lineStrong
             border.width: 1
         }
     }
@@ -54,7 +53,7 @@ Popup {
             text: "Track token usage per task?"
             textFormat: Text.PlainText
             font: Type.section
-            color: Palette.inkPrimary
+            color: Tones.inkPrimary
             wrapMode: Text.WordWrap
         }
 
@@ -64,7 +63,7 @@ Popup {
             text: "Tarnwick reads Claude Code’s session files on this computer for token counts only. Nothing leaves your computer. You can change this in Settings → Usage."
             textFormat: Text.PlainText
             font: Type.body
-            color: Palette.inkSecondary
+            color: Tones.inkSecondary
             wrapMode: Text.WordWrap
         }
 
