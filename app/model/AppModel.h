@@ -430,6 +430,61 @@ class AppModel : public QObject {
   const std::optional<OverviewData::Snapshot>& overviewMetrics() const;
   QVariant overviewMetricsMap() const;
 
+  // ---- QML doors: what the windows' buttons, menus, keys and sheets do ----
+  // The one place QML acts through (besides the writable properties above);
+  // each starts the family's work and returns at once, the model shows the
+  // outcome. The window-level routing (Escape, the settings window, the undo
+  // stack's hand-over) stays with the shell's RootActions.
+  Q_INVOKABLE void cancelCreate();
+  // Opens the connect-agents sheet with a cleared test message.
+  Q_INVOKABLE void openConnect();
+  Q_INVOKABLE void closeConnect();
+  // Closes the open task (back action, Escape).
+  Q_INVOKABLE void closeTask();
+  // Opens the selected card, when there is one.
+  Q_INVOKABLE void openSelectedCard();
+  // The open task's toolbar and page actions; without an open task nothing
+  // happens. Reopening moves the task to Todo at the top (undoable as a move).
+  Q_INVOKABLE void startMarkOpenDone();
+  Q_INVOKABLE void startReopenOpenTask();
+  Q_INVOKABLE void startArchiveOpenTask();
+  Q_INVOKABLE void startDeleteOpenTask();
+  // Copies the open task's hand-off prompt and shows the prompt panel.
+  Q_INVOKABLE void copyOpenPrompt();
+  Q_INVOKABLE void checkOpenCriterion(const QString& criterionText);
+  Q_INVOKABLE void saveOpenDescription(const QString& text);
+  // Each showing of the plans tab: on the next turn of the event loop (after
+  // the tab switch that made the screen has finished), opens the first plan
+  // when no page is open (a milestone is never opened by itself).
+  Q_INVOKABLE void plansTabShown();
+  // The overview's range control ("week", "month", "all"); anything else does
+  // nothing.
+  Q_INVOKABLE void selectOverviewRange(const QString& rangeRaw);
+  // The welcome screen's "Create your first project…": opens the folder
+  // chooser and creates the project named after the folder it answers with; a
+  // cancelled chooser does nothing. Without a database it says why at once.
+  Q_INVOKABLE void createFirstProject();
+  // The project settings sheet's "Change…": opens the folder chooser (no
+  // title of its own) and returns at once; projectFolderChosen follows when a
+  // folder is chosen, nothing when cancelled.
+  Q_INVOKABLE void chooseProjectFolder();
+  // Puts `text` on the clipboard as plain text, replacing what was there.
+  Q_INVOKABLE void copyText(const QString& text);
+  // Shows a project's folder selected in the file manager, or says why not.
+  Q_INVOKABLE void revealProject(const QString& path);
+  // A body link: http and https addresses open in the system's handler; any
+  // other address does nothing. Returns whether it was opened.
+  Q_INVOKABLE bool openLink(const QString& url);
+
+ signals:
+  // The welcome screen's chooser answered: the project about to be created.
+  void firstProjectChosen(const QString& name, const QString& path);
+  // The project settings sheet's chooser answered with `path`.
+  void projectFolderChosen(const QString& path);
+
+ public:
+  // ---- end of the QML doors ----
+
  signals:
   void loadedChanged();
   void boardMotionChanged();

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include <QPointer>
 #include <QUndoStack>
 #include <QtConcurrent/QtConcurrent>
 
@@ -45,10 +46,10 @@ void ProjectEdits::newProject() {
   }
   FileChooser* chooser = model_.platform().fileChooser;
   if (!chooser) return;
-  const std::optional<std::filesystem::path> folder =
-      chooser->chooseFolder(QStringLiteral("Choose the repo this project tracks."));
-  if (!folder) return;
-  create(folderName(*folder), folder->string());
+  chooser->chooseFolder(QStringLiteral("Choose the repo this project tracks."),
+                        [self = QPointer(this)](std::optional<std::filesystem::path> folder) {
+                          if (self && folder) self->create(folderName(*folder), folder->string());
+                        });
 }
 
 QFuture<NewProjectOutcome> ProjectEdits::create(const std::string& name, const std::optional<std::string>& repoPath) {

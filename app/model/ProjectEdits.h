@@ -26,8 +26,8 @@ class ProjectEdits : public QObject {
   explicit ProjectEdits(AppModel& model);
   ~ProjectEdits() override;
 
-  // Asks for a folder (platform file chooser) and creates a project from it;
-  // nothing in capture mode.
+  // Opens the platform's folder chooser and returns at once; the folder it
+  // answers with becomes a project. Nothing in capture mode.
   void newProject();
   // Creates (or finds, by its folder) the project, selects and shows it.
   QFuture<NewProjectOutcome> create(const std::string& name, const std::optional<std::string>& repoPath);

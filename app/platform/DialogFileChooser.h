@@ -1,5 +1,7 @@
 #pragma once
 // The desktop's file dialogs through QFileDialog.
+#include <memory>
+
 #include "model/platform/FileChooser.h"
 
 namespace tarnwick {
@@ -8,13 +10,15 @@ class DialogFileChooser : public FileChooser {
  public:
   // The folder dialog of ProjectFolderPicker, opening in the folder chosen
   // last (the home folder at first).
-  std::optional<std::filesystem::path> chooseFolder(const QString& title) override;
-  std::optional<std::filesystem::path> chooseOpenFile(const QString& title, const QStringList& nameFilters) override;
-  std::optional<std::filesystem::path> chooseSaveFile(const QString& title, const QString& suggestedName,
-                                                      const QStringList& nameFilters) override;
+  void chooseFolder(const QString& title, Answer answer) override;
+  void chooseOpenFile(const QString& title, const QStringList& nameFilters, Answer answer) override;
+  void chooseSaveFile(const QString& title, const QString& suggestedName, const QStringList& nameFilters,
+                      Answer answer) override;
 
  private:
-  QString lastFolder_;
+  // Shared with the open dialog's answer, which may come after this chooser
+  // is gone.
+  std::shared_ptr<QString> lastFolder_ = std::make_shared<QString>();
 };
 
 }  // namespace tarnwick

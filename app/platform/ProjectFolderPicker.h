@@ -1,11 +1,13 @@
 #pragma once
 // Asks the person for the repository folder a project tracks, with the
 // desktop's folder dialog, and returns its name and path.
+#include <functional>
 #include <optional>
 #include <string>
 
 #include <QString>
 
+class QFileDialog;
 class QWindow;
 
 namespace tarnwick {
@@ -23,15 +25,17 @@ class ProjectFolderPicker {
   // line for a message above the files).
   static QString message();
 
-  // Shows a modal folder dialog (files are listed but cannot be chosen; the
-  // confirm button reads "Use this folder") titled `title` (message() when
-  // empty), opening in `startFolder` (the home folder when empty or gone),
-  // centred on `over` (the window that has the focus when null), and returns
-  // the chosen folder, or nothing when the person cancels. Blocks the GUI
-  // thread in the dialog's own event loop; call it there. Makes no check
-  // that the folder is a git repository.
-  static std::optional<ProjectFolder> choose(const QString& title = QString(), const QString& startFolder = QString(),
-                                             QWindow* over = nullptr);
+  using Answer = std::function<void(std::optional<ProjectFolder>)>;
+
+  // Opens a window-modal folder dialog (files are listed but cannot be
+  // chosen; the confirm button reads "Use this folder") titled `title`
+  // (message() when empty), in `startFolder` (the home folder when empty or
+  // gone), centred on `over` (the window that has the focus when null), and
+  // returns it at once, without an event loop of its own. `answer` is called
+  // once with the chosen folder, or nothing when the person cancels; the
+  // dialog then deletes itself. GUI thread only. Makes no check that the
+  // folder is a git repository.
+  static QFileDialog* open(const QString& title, const QString& startFolder, QWindow* over, Answer answer);
 };
 
 }  // namespace tarnwick

@@ -64,7 +64,7 @@ TarnwickApp::TarnwickApp(StartUpResult startUp, Services services, QObject* pare
           [model](const QString& id, const QString& status) { model->moveCard(id, status, 1.0); });
   connect(taskMenuActions_, &TaskMenuActions::setPriority, model,
           [model](const QString& id, int priority) { model->setPriority(id.toStdString(), priority); });
-  connect(taskMenuActions_, &TaskMenuActions::copyKey, actions_, &RootActions::copyKey);
+  connect(taskMenuActions_, &TaskMenuActions::copyKey, model, &AppModel::copyText);
   connect(taskMenuActions_, &TaskMenuActions::copyPrompt, model,
           [model](const QString& id) { model->copyPrompt(id.toStdString()); });
   connect(taskMenuActions_, &TaskMenuActions::archive, model,

@@ -3,12 +3,12 @@
 #include <QApplication>
 
 #include "AppAppearance.h"
-#include "Palette.h"
+#include "Tones.h"
 
 namespace tarnwick {
 
 QPalette WidgetPalette::current() {
-  const Palette* colours = Palette::instance();
+  const Tones* colours = Tones::instance();
   QPalette palette;
   const QColor window = colours->bgWindow();
   const QColor base = colours->bgCard();

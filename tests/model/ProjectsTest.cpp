@@ -201,12 +201,18 @@ TEST_F(ProjectsTest, TheSettingsSheetNamesOnlyTheProjectItWasFilledFrom) {
 }
 
 TEST_F(ProjectsTest, TheSettingsFolderChooserAsksWithoutATitle) {
+  QSignalSpy chosen(&model(), &AppModel::projectFolderChosen);
   chooser_.folder = std::filesystem::path("/srv/chosen");
-  EXPECT_EQ(ProjectSettingsActions::chooseFolder(model()), std::filesystem::path("/srv/chosen"));
+  model().chooseProjectFolder();
+  ASSERT_EQ(chosen.count(), 1);
+  EXPECT_EQ(chosen[0][0].toString(), "/srv/chosen");
   ASSERT_EQ(chooser_.titles.size(), 1u);
   EXPECT_EQ(chooser_.titles.back(), "");
+  // A cancelled chooser says nothing.
   chooser_.folder.reset();
-  EXPECT_EQ(ProjectSettingsActions::chooseFolder(model()), std::nullopt);
+  model().chooseProjectFolder();
+  EXPECT_EQ(chosen.count(), 1);
+  EXPECT_EQ(chooser_.titles.size(), 2u);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFileDialog>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QTemporaryDir>
@@ -20,29 +21,49 @@
 namespace tarnwick {
 namespace {
 
-// Runs `drive` on the folder dialog once it is open (the picker blocks in the
-// dialog's own event loop meanwhile). A dialog still open 5 s later is
-// cancelled, so a failing test ends instead of hanging.
-template <typename Choose>
-auto driveDialog(std::function<void(QFileDialog*)> drive, Choose choose) {
-  QTimer poll;
-  poll.setInterval(10);
-  QObject::connect(&poll, &QTimer::timeout, [&] {
-    if (auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
-      poll.stop();
-      drive(dialog);
-      QTimer::singleShot(5000, dialog, [dialog] {
-        ADD_FAILURE() << "the dialog stayed open";
-        dialog->reject();
-      });
-    }
+// Opens a chooser with `open`, which must return at once with the dialog
+// showing and no answer yet (no event loop of its own under the caller),
+// runs `drive` on the dialog, then waits for the one answer. A dialog still
+// open 5 s later is cancelled, so a failing test ends instead of hanging.
+template <typename Value, typename Open>
+std::optional<Value> driveDialog(std::function<void(QFileDialog*)> drive, Open open) {
+  int answers = 0;
+  std::optional<Value> answered;
+  open([&](std::optional<Value> value) {
+    ++answers;
+    answered = std::move(value);
   });
-  poll.start();
-  return choose();
+  EXPECT_EQ(answers, 0) << "answered before the dialog was shown";
+  QFileDialog* dialog = nullptr;
+  EXPECT_TRUE(QTest::qWaitFor([&] {
+    dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+    return dialog != nullptr;
+  }));
+  if (!dialog) return std::nullopt;
+  QPointer<QFileDialog> watched(dialog);
+  QTimer::singleShot(5000, dialog, [dialog] {
+    ADD_FAILURE() << "the dialog stayed open";
+    dialog->reject();
+  });
+  drive(dialog);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return answers > 0; }));
+  EXPECT_EQ(answers, 1);
+  // The dialog goes once it has answered.
+  EXPECT_TRUE(QTest::qWaitFor([&] { return watched.isNull(); }));
+  return answered;
 }
 
-std::optional<ProjectFolder> chooseWith(std::function<void(QFileDialog*)> drive) {
-  return driveDialog(std::move(drive), [] { return ProjectFolderPicker::choose(); });
+std::optional<ProjectFolder> chooseWith(std::function<void(QFileDialog*)> drive, QWindow* over = nullptr) {
+  return driveDialog<ProjectFolder>(std::move(drive), [over](ProjectFolderPicker::Answer answer) {
+    ProjectFolderPicker::open(QString(), QString(), over, std::move(answer));
+  });
+}
+
+std::optional<std::filesystem::path> chooseFolderWith(DialogFileChooser& chooser, const QString& title,
+                                                      std::function<void(QFileDialog*)> drive) {
+  return driveDialog<std::filesystem::path>(std::move(drive), [&](FileChooser::Answer answer) {
+    chooser.chooseFolder(title, std::move(answer));
+  });
 }
 
 QPushButton* acceptButton(QFileDialog* dialog) {
@@ -90,13 +111,13 @@ TEST(ProjectFolderPicker, OpensAtHomeCentredOnTheWindowItBelongsTo) {
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
   QString start;
   QPoint middle;
-  driveDialog(
+  chooseWith(
       [&](QFileDialog* dialog) {
         start = QDir(dialog->directory()).absolutePath();
         middle = dialog->frameGeometry().center();
         dialog->reject();
       },
-      [&] { return ProjectFolderPicker::choose(QString(), QString(), &window); });
+      &window);
   EXPECT_EQ(start, QDir(QDir::homePath()).absolutePath());
   // Centred on the window, not on the screen: the window lies below the
   // screen's middle. (Sideways the dialog is kept on the small offscreen
@@ -113,22 +134,18 @@ TEST(DialogFileChooser, OpensInTheFolderChosenLast) {
   const QString first = QDir(tmp.path()).filePath("first");
   DialogFileChooser chooser;
   QString start;
-  const auto chosen = driveDialog(
-      [&](QFileDialog* dialog) {
-        start = QDir(dialog->directory()).absolutePath();
-        dialog->setDirectory(first);
-        QMetaObject::invokeMethod(dialog, "accept");
-      },
-      [&] { return chooser.chooseFolder("Choose the repo this project tracks."); });
+  const auto chosen = chooseFolderWith(chooser, "Choose the repo this project tracks.", [&](QFileDialog* dialog) {
+    start = QDir(dialog->directory()).absolutePath();
+    dialog->setDirectory(first);
+    QMetaObject::invokeMethod(dialog, "accept");
+  });
   ASSERT_TRUE(chosen);
   EXPECT_EQ(*chosen, std::filesystem::path(first.toStdString()));
   EXPECT_EQ(start, QDir(QDir::homePath()).absolutePath());
-  driveDialog(
-      [&](QFileDialog* dialog) {
-        start = QDir(dialog->directory()).absolutePath();
-        dialog->reject();
-      },
-      [&] { return chooser.chooseFolder(QString()); });
+  EXPECT_FALSE(chooseFolderWith(chooser, QString(), [&](QFileDialog* dialog) {
+    start = QDir(dialog->directory()).absolutePath();
+    dialog->reject();
+  }));
   EXPECT_EQ(start, QDir(first).absolutePath());
 }
 

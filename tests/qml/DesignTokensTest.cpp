@@ -7,7 +7,7 @@
 #include <QSignalSpy>
 
 #include "AppAppearance.h"
-#include "Palette.h"
+#include "Tones.h"
 #include "QmlScene.h"
 
 namespace tarnwick::test {
@@ -17,11 +17,11 @@ TEST(DesignTokens, PaletteFollowsSystemAndForcedScheme) {
   QmlScene scene;
   QQuickItem* root = scene.load(R"(
     Item {
-      property color line: Palette.lineStrong
-      property color window: Palette.bgWindow
+      property color line: Tones.lineStrong
+      property color window: Tones.bgWindow
       property color chart: ActorPalette.youChart
       property color human: ActorPalette.chartColor("human")
-      property color hue: Palette.hex("#6E52CC")
+      property color hue: Tones.hex("#6E52CC")
       property bool reduce: Motion.reduceMotion
     })");
   ASSERT_TRUE(root);
@@ -31,7 +31,7 @@ TEST(DesignTokens, PaletteFollowsSystemAndForcedScheme) {
   EXPECT_EQ(rgbHex(root->property("human").value<QColor>()), "8A919C");
   EXPECT_EQ(rgbHex(root->property("hue").value<QColor>()), "6E52CC");
 
-  QSignalSpy changed(Palette::instance(), &Palette::changed);
+  QSignalSpy changed(Tones::instance(), &Tones::changed);
   scene.system.setPrefersDark(true);
   EXPECT_EQ(changed.count(), 1);
   EXPECT_EQ(line(), "31353D");

@@ -7,11 +7,11 @@ Rectangle {
 
     width: 1060
     height: 720
-    color: Palette.bgBoard
+    color: Tones.bgBoard
 
     component Caption: StyledText {
         textStyle: "small"
-        color: Palette.inkTertiary
+        color: Tones.inkTertiary
     }
 
     Row {
@@ -100,9 +100,9 @@ Rectangle {
                         id: card
                         anchors.fill: parent
                         radius: 10
-                        color: Palette.bgCard
+                        color: Tones.bgCard
                         border.width: 1
-                        border.color: Palette.lineStrong
+                        border.color: Tones.lineStrong
                         clip: true
                         StyledText {
                             x: 12; y: 10; width: 276
@@ -123,8 +123,8 @@ Rectangle {
                         width: 200
                         height: 56
                         radius: 12
-                        color: Palette.bgWindow
-                        StyledText { anchors.centerIn: parent; text: "Sheet shadow"; color: Palette.inkSecondary }
+                        color: Tones.bgWindow
+                        StyledText { anchors.centerIn: parent; text: "Sheet shadow"; color: Tones.inkSecondary }
                     }
                 }
             }
@@ -133,7 +133,7 @@ Rectangle {
             Rectangle {
                 width: 220
                 height: flow.height
-                color: Palette.laneFill
+                color: Tones.laneFill
                 FlowLayout {
                     id: flow
                     width: 220
@@ -160,7 +160,7 @@ Rectangle {
                     required property string modelData
                     textStyle: modelData
                     text: modelData + " 0123456789"
-                    color: modelData === "small" || modelData === "meta" ? Palette.inkSecondary : Palette.inkPrimary
+                    color: modelData === "small" || modelData === "meta" ? Tones.inkSecondary : Tones.inkPrimary
                 }
             }
             StyledText {
@@ -173,13 +173,13 @@ Rectangle {
                 width: 320
                 height: prompt.height + 20
                 radius: 8
-                color: Palette.bgPrompt
+                color: Tones.bgPrompt
                 StyledText {
                     id: prompt
                     x: 10; y: 10; width: 300
                     textStyle: "monoBlock"
                     wrapMode: Text.Wrap
-                    color: Palette.inkSecondary
+                    color: Tones.inkSecondary
                     text: "Work on TW-12: read the criteria,\nthen run ./test before committing."
                 }
             }

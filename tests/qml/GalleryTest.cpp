@@ -109,12 +109,10 @@ TEST(Gallery, EveryModuleFileLoads) {
       QFile file(path);
       ASSERT_TRUE(file.open(QIODevice::ReadOnly));
       const QString text = QString::fromUtf8(file.readAll());
-      // QtQuick has a Palette type of its own; the import that comes first wins.
-      if (text.contains(QLatin1String("Palette."))) {
-        const qsizetype ours = text.indexOf(QLatin1String("import Tarnwick\n"));
-        const qsizetype quick = text.indexOf(QLatin1String("import QtQuick\n"));
-        EXPECT_TRUE(ours >= 0 && (quick < 0 || ours < quick)) << path.toStdString() << ": import Tarnwick first";
-      }
+      // Our colours are named apart from QtQuick's Palette, so the module is
+      // imported once; a second import only ever papered over such a clash.
+      EXPECT_LE(text.count(QLatin1String("\nimport Tarnwick\n")) + (text.startsWith(QLatin1String("import Tarnwick\n")) ? 1 : 0), 1)
+          << path.toStdString() << ": import Tarnwick once";
       QQmlComponent component(&engine, QUrl(QStringLiteral("qrc") + path));
       ASSERT_TRUE(component.isReady()) << path.toStdString() << ": " << component.errorString().toStdString();
       QVariantMap given;

@@ -7,7 +7,6 @@
 #include "data/Queries.h"
 #include "model/settings/Preferences.h"
 #include "model/settings/SettingsTexts.h"
-#include "RootActions.h"
 #include "RootBindings.h"
 #include "TaskMenuActions.h"
 #include "shell/ShellFixture.h"
@@ -57,7 +56,7 @@ TEST_F(RootViewTest, WithoutAProjectTheWelcomeScreenStandsAlone) {
 TEST_F(RootViewTest, TheFolderChooserNamesTheProjectAndCancelDoesNothing) {
   openDatabase();
   TarnwickApp& shell = start();
-  QSignalSpy asked(shell.actions(), &RootActions::projectRequested);
+  QSignalSpy asked(shell.model(), &AppModel::firstProjectChosen);
   click("createFirstProjectButton");
   EXPECT_EQ(asked.count(), 0);
   EXPECT_EQ(chooser.titles, std::vector<QString>{"Choose the repo this project tracks."});
@@ -106,7 +105,7 @@ TEST_F(RootViewTest, TheInspectorFollowsTheTabAndTheOpenTask) {
   EXPECT_EQ(model.actions().undoManager(), shell.undoStack());
   shoot("board");
 
-  shell.actions()->selectTab("List");
+  model.selectTab("List");
   QTest::qWait(0);
   EXPECT_EQ(model.currentTab(), BoardTab::list);
   EXPECT_TRUE(item("listSlot")->property("active").toBool());
@@ -265,11 +264,11 @@ TEST_F(RootViewTest, TheTaskMenuCopiesKeysAndOpensTasksAndRevealUsesThePlatform)
   emit shell.taskMenuActions()->open(QString::fromStdString(fix));
   EXPECT_TRUE(QTest::qWaitFor([&] { return shell.model()->openDetail().has_value(); }));
   EXPECT_EQ(shell.model()->openTaskID(), fix);
-  shell.actions()->revealProject("/tmp/some repo");
+  shell.model()->revealProject("/tmp/some repo");
   EXPECT_EQ(reveal.revealed, std::vector<std::filesystem::path>{"/tmp/some repo"});
   EXPECT_EQ(shell.model()->noticeText(), "");
   reveal.answers = false;
-  shell.actions()->revealProject("/tmp/some repo");
+  shell.model()->revealProject("/tmp/some repo");
   EXPECT_EQ(shell.model()->noticeText(), SettingsTexts::noFileManager());
 }
 
@@ -325,39 +324,38 @@ TEST_F(RootViewTest, TheDetailActionsActOnTheOpenTask) {
   TarnwickApp& shell = start();
   refreshed();
   AppModel& model = *shell.model();
-  RootActions& actions = *shell.actions();
   auto open = [&](const std::string& id) {
     model.openTask(QString::fromStdString(id));
     return QTest::qWaitFor([&] { return model.openDetail() && model.openTaskID() == id; });
   };
 
   // Without an open task nothing happens.
-  actions.reopenOpenTask();
-  actions.archiveOpenTask();
+  model.startReopenOpenTask();
+  model.startArchiveOpenTask();
   QTest::qWait(50);
   EXPECT_EQ(storedTask(done)->status, TaskStatus::done);
 
   ASSERT_TRUE(open(done));
-  actions.reopenOpenTask();
+  model.startReopenOpenTask();
   ASSERT_TRUE(QTest::qWaitFor([&] { return storedTask(done)->status == TaskStatus::todo; }));
   EXPECT_DOUBLE_EQ(storedTask(done)->sortOrder, 1.0);
   EXPECT_TRUE(model.openDetail().has_value());
 
-  actions.copyOpenPrompt();
+  model.copyOpenPrompt();
   EXPECT_TRUE(QTest::qWaitFor([&] { return pasteboard.plainText().contains("TW-1"); }));
   EXPECT_TRUE(QTest::qWaitFor([&] { return model.detailPromptVisible(); }));
 
-  actions.markOpenDone();
+  model.startMarkOpenDone();
   ASSERT_TRUE(QTest::qWaitFor([&] { return storedTask(done)->status == TaskStatus::done; }));
   EXPECT_TRUE(QTest::qWaitFor([&] { return !model.openDetail(); }));
 
   ASSERT_TRUE(open(done));
-  actions.archiveOpenTask();
+  model.startArchiveOpenTask();
   ASSERT_TRUE(QTest::qWaitFor([&] { return storedTask(done)->archived; }));
   EXPECT_TRUE(QTest::qWaitFor([&] { return !model.openDetail(); }));
 
   ASSERT_TRUE(open(other));
-  actions.deleteOpenTask();
+  model.startDeleteOpenTask();
   ASSERT_TRUE(QTest::qWaitFor([&] { return storedTask(other)->deletedAt.has_value(); }));
   EXPECT_TRUE(QTest::qWaitFor([&] { return !model.openDetail(); }));
 }

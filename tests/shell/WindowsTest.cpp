@@ -9,7 +9,7 @@
 
 #include "AppAppearance.h"
 #include "core/ActivityMarker.h"
-#include "Palette.h"
+#include "Tones.h"
 #include "data/Queries.h"
 #include "model/CommandRegistry.h"
 #include "shell/MainWindowLife.h"
@@ -219,7 +219,7 @@ TEST_F(WindowsTest, WidgetDialogsFollowTheAppearance) {
   QFileDialog lightDialog(nullptr, QStringLiteral("Choose"));
   lightDialog.setOption(QFileDialog::DontUseNativeDialog);
   const QColor lightWindow = lightDialog.palette().color(QPalette::Window);
-  EXPECT_EQ(lightWindow, Palette::instance()->bgWindow());
+  EXPECT_EQ(lightWindow, Tones::instance()->bgWindow());
   EXPECT_GT(lightWindow.lightness(), 160);
 
   shell.preferences()->setAppearance("dark");
@@ -227,7 +227,7 @@ TEST_F(WindowsTest, WidgetDialogsFollowTheAppearance) {
   QFileDialog darkDialog(nullptr, QStringLiteral("Choose"));
   darkDialog.setOption(QFileDialog::DontUseNativeDialog);
   const QPalette dark = darkDialog.palette();
-  EXPECT_EQ(dark.color(QPalette::Window), Palette::instance()->bgWindow());
+  EXPECT_EQ(dark.color(QPalette::Window), Tones::instance()->bgWindow());
   EXPECT_LT(dark.color(QPalette::Window).lightness(), 100);
   EXPECT_GT(dark.color(QPalette::Text).lightness(), 160);
   darkDialog.resize(700, 450);

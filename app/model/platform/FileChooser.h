@@ -1,7 +1,10 @@
 #pragma once
 // The desktop's dialogs for choosing a folder, a file to read and a place to
-// save. Each blocks the GUI thread in its own event loop until answered.
+// save. Each opens its dialog and returns at once, without an event loop of
+// its own: a click handler that opens one ends before the person answers.
+// The answer arrives later, on the GUI thread, exactly once.
 #include <filesystem>
+#include <functional>
 #include <optional>
 
 #include <QString>
@@ -11,15 +14,17 @@ namespace tarnwick {
 
 class FileChooser {
  public:
+  // The chosen path, or nothing when the person cancelled.
+  using Answer = std::function<void(std::optional<std::filesystem::path>)>;
+
   virtual ~FileChooser();
-  // A folder the person picked, or nothing when cancelled.
-  virtual std::optional<std::filesystem::path> chooseFolder(const QString& title) = 0;
+  // A folder.
+  virtual void chooseFolder(const QString& title, Answer answer) = 0;
   // A file to open; `nameFilters` like "Markdown (*.md *.txt)".
-  virtual std::optional<std::filesystem::path> chooseOpenFile(const QString& title,
-                                                              const QStringList& nameFilters) = 0;
+  virtual void chooseOpenFile(const QString& title, const QStringList& nameFilters, Answer answer) = 0;
   // Where to save, starting from `suggestedName`.
-  virtual std::optional<std::filesystem::path> chooseSaveFile(const QString& title, const QString& suggestedName,
-                                                              const QStringList& nameFilters) = 0;
+  virtual void chooseSaveFile(const QString& title, const QString& suggestedName, const QStringList& nameFilters,
+                              Answer answer) = 0;
 };
 
 }  // namespace tarnwick

@@ -1,7 +1,6 @@
 #include "model/screens/ProjectSettingsActions.h"
 
 #include "model/AppModel.h"
-#include "model/platform/Platform.h"
 #include "loading/LoadedBoard.h"
 
 namespace tarnwick::ProjectSettingsActions {
@@ -16,12 +15,6 @@ std::optional<Source> source(const AppModel& model) {
 bool mayRename(const AppModel& model, const std::string& projectId) {
   const std::optional<LoadedBoard>& loaded = model.loaded();
   return model.selectedProjectID() == projectId && loaded && loaded->project.id == projectId;
-}
-
-std::optional<std::filesystem::path> chooseFolder(const AppModel& model) {
-  FileChooser* chooser = model.platform().fileChooser;
-  if (!chooser) return std::nullopt;
-  return chooser->chooseFolder(QString());
 }
 
 }  // namespace tarnwick::ProjectSettingsActions

@@ -1,9 +1,9 @@
 #pragma once
 // What the project settings sheet asks of the model beyond its project
-// actions: the values it fills its fields from, whether its name may be
-// written, and its folder chooser. The name itself is written by the model's
-// one rename (AppModel::startRenameProject).
-#include <filesystem>
+// actions: the values it fills its fields from and whether its name may be
+// written. The name itself is written by the model's one rename
+// (AppModel::startRenameProject); its folder chooser is the model's
+// chooseProjectFolder.
 #include <optional>
 #include <string>
 
@@ -34,9 +34,5 @@ std::optional<Source> source(const AppModel& model);
 // the selected and the loaded project, so a sheet filled from one project
 // never renames another.
 bool mayRename(const AppModel& model, const std::string& projectId);
-
-// The folder chooser behind "Change…": directories only, no title of its
-// own. Nothing when cancelled or when the model has no chooser.
-std::optional<std::filesystem::path> chooseFolder(const AppModel& model);
 
 }  // namespace tarnwick::ProjectSettingsActions

@@ -155,13 +155,22 @@ void SettingsPanes::requestNotificationPermission() const {
   }
 }
 
-QVariantMap SettingsPanes::chooseChecklist() {
-  const QVariantMap none{{QStringLiteral("kind"), QStringLiteral("none")}};
+void SettingsPanes::chooseChecklist() {
   FileChooser* chooser = model_ ? model_->platform().fileChooser : nullptr;
-  if (!chooser) return none;
-  const auto path = chooser->chooseOpenFile(
+  if (!chooser) {
+    emit checklistChosen({{QStringLiteral("kind"), QStringLiteral("none")}});
+    return;
+  }
+  chooser->chooseOpenFile(
       QStringLiteral("Import TODO.md"),
-      {QStringLiteral("Markdown or text (*.md *.markdown *.txt)"), QStringLiteral("All files (*)")});
+      {QStringLiteral("Markdown or text (*.md *.markdown *.txt)"), QStringLiteral("All files (*)")},
+      [self = QPointer(this)](std::optional<std::filesystem::path> path) {
+        if (self) emit self->checklistChosen(self->readChecklist(path));
+      });
+}
+
+QVariantMap SettingsPanes::readChecklist(const std::optional<std::filesystem::path>& path) {
+  const QVariantMap none{{QStringLiteral("kind"), QStringLiteral("none")}};
   if (!path) return none;
   QFile file(QString::fromStdString(path->string()));
   if (!file.open(QIODevice::ReadOnly)) return none;
@@ -192,9 +201,11 @@ QFuture<void> SettingsPanes::exportJSON() {
   return model_->exportJSON().then(this, [this](std::optional<std::string> bytes) {
     FileChooser* chooser = model_ ? model_->platform().fileChooser : nullptr;
     if (!bytes || !chooser) return;
-    const auto path = chooser->chooseSaveFile(QStringLiteral("Export as JSON"), QStringLiteral("tarnwick.json"),
-                                              {QStringLiteral("JSON (*.json)")});
-    if (path) writeWhole(*path, QByteArray::fromStdString(*bytes));
+    chooser->chooseSaveFile(QStringLiteral("Export as JSON"), QStringLiteral("tarnwick.json"),
+                            {QStringLiteral("JSON (*.json)")},
+                            [data = QByteArray::fromStdString(*bytes)](std::optional<std::filesystem::path> path) {
+                              if (path) writeWhole(*path, data);
+                            });
   });
 }
 
@@ -203,9 +214,11 @@ void SettingsPanes::exportMarkdown() {
   if (!chooser) return;
   const std::optional<std::string> text = model_->exportMarkdown();
   if (!text) return;
-  const auto path = chooser->chooseSaveFile(QStringLiteral("Export board as Markdown"), QStringLiteral("tarnwick.md"),
-                                            {QStringLiteral("Markdown (*.md)")});
-  if (path) writeWhole(*path, QByteArray::fromStdString(*text));
+  chooser->chooseSaveFile(QStringLiteral("Export board as Markdown"), QStringLiteral("tarnwick.md"),
+                          {QStringLiteral("Markdown (*.md)")},
+                          [data = QByteArray::fromStdString(*text)](std::optional<std::filesystem::path> path) {
+                            if (path) writeWhole(*path, data);
+                          });
 }
 
 namespace {

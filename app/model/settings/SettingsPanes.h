@@ -74,18 +74,21 @@ class SettingsPanes : public QObject {
   Q_INVOKABLE void requestNotificationPermission() const;
 
   // ---- Data ----------------------------------------------------------------------
-  // Asks for a checklist file and reads it. {kind: "none"} when cancelled,
-  // unreadable or not UTF-8; {kind: "message"} after setting "No checklist
-  // items found."; else {kind: "ask", question, preview, text}.
-  Q_INVOKABLE QVariantMap chooseChecklist();
+  // Opens the chooser for a checklist file and returns at once; the chosen
+  // file is read and checklistChosen follows with the step: {kind: "none"}
+  // when cancelled, unreadable or not UTF-8; {kind: "message"} after setting
+  // "No checklist items found."; else {kind: "ask", question, preview, text}.
+  Q_INVOKABLE void chooseChecklist();
   // Imports `text` into the selected project, then sets the result line.
   QFuture<void> importChecklist(const QString& text);
   Q_INVOKABLE void confirmImport(const QString& text) { importChecklist(text); }
   // Exports the selected project; asks where to save only when there is
-  // something to save. The file is replaced atomically; failures are silent.
+  // something to save, and writes when the chooser answers. The file is
+  // replaced atomically; failures are silent. The future ends when the
+  // chooser has been opened.
   QFuture<void> exportJSON();
   Q_INVOKABLE void startExportJSON() { exportJSON(); }
-  // The same for the loaded board as Markdown, within the call.
+  // The same for the loaded board as Markdown, read within the call.
   Q_INVOKABLE void exportMarkdown();
   // The support folder is resolved at the call, from the environment.
   // Either sets the data pane's message to why nothing could be shown.
@@ -119,9 +122,13 @@ class SettingsPanes : public QObject {
   void canCheckForUpdatesChanged();
   void lastScannedChanged();
   void dataMessageChanged();
+  // The checklist chooser answered (see chooseChecklist).
+  void checklistChosen(const QVariantMap& step);
 
  private:
   void setDataMessage(const QString& message);
+  // The checklist step for the chooser's answer (see chooseChecklist).
+  QVariantMap readChecklist(const std::optional<std::filesystem::path>& path);
   // Reloads the managed agents, then (when asked) the board.
   QFuture<void> reloadAgentsThenRefresh(bool refresh);
   // One person's edit of an agent: the write, the notice when it fails, then

@@ -1,4 +1,3 @@
-import Tarnwick
 import QtQuick
 import Tarnwick
 
@@ -24,7 +23,7 @@ Item {
             width: 15
             height: 15
             radius: 7.5
-            color: Palette.bgWindow
+            color: Tones.bgWindow
         }
         Rectangle {
             objectName: "activityDot"
@@ -32,7 +31,7 @@ Item {
             width: 9
             height: 9
             radius: 4.5
-            color: Palette.hex(root.row.actor.hueHex)
+            color: Tones.hex(root.row.actor.hueHex)
         }
     }
 
@@ -44,13 +43,13 @@ Item {
         width: time.x - 12 - x
         wrapMode: Text.Wrap
         font: Type.ui
-        color: Palette.inkSecondary
+        color: Tones.inkSecondary
         textFormat: Text.RichText
         // Both parts are agent-written: escaped before they meet the markup
         // that sets the name's weight and colour.
         // The name comes as a directional isolate: a right-to-left name
         // never reorders the words after it.
-        text: "<span style=\"font-weight:600; color:" + Palette.inkPrimary + "\">"
+        text: "<span style=\"font-weight:600; color:" + Tones.inkPrimary + "\">"
               + root.escaped(root.row.actorText) + "</span> " + root.escaped(root.row.text)
     }
 
@@ -62,7 +61,7 @@ Item {
         text: root.row.timeText
         textFormat: Text.PlainText
         font: Type.small
-        color: Palette.inkTertiary
+        color: Tones.inkTertiary
     }
 
     function escaped(text) {

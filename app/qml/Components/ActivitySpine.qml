@@ -1,4 +1,3 @@
-import Tarnwick
 import QtQuick
 import Tarnwick
 
@@ -28,7 +27,7 @@ Item {
         y: 12
         width: 1
         height: Math.max(0, feed.height - 24)
-        color: Palette.lineStrong
+        color: Tones.lineStrong
     }
 
     ListView {

@@ -1,4 +1,3 @@
-import Tarnwick
 import QtQuick
 import Tarnwick
 
@@ -22,7 +21,7 @@ Item {
         objectName: "shape"
         anchors.fill: parent
         radius: avatar.tile ? 8 : width / 2
-        color: Palette.hex(avatar.actor && avatar.actor.hueHex ? avatar.actor.hueHex : "")
+        color: Tones.hex(avatar.actor && avatar.actor.hueHex ? avatar.actor.hueHex : "")
     }
     StyledText {
         objectName: "initials"

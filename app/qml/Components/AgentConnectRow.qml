@@ -1,5 +1,4 @@
 pragma ComponentBehavior: Bound
-import Tarnwick
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Shapes
@@ -19,7 +18,7 @@ Rectangle {
 
     implicitWidth: 520
     implicitHeight: Math.max(avatar.height, texts.implicitHeight, trailing.implicitHeight) + 24
-    color: root.highlighted ? Palette.fillChip : "transparent"
+    color: root.highlighted ? Tones.fillChip : "transparent"
 
     ActorAvatar {
         id: avatar
@@ -43,7 +42,7 @@ Rectangle {
             textFormat: Text.PlainText
             elide: Text.ElideRight
             font: Type.cardTitle
-            color: Palette.inkPrimary
+            color: Tones.inkPrimary
         }
         Text {
             objectName: "connectNote"
@@ -52,7 +51,7 @@ Rectangle {
             textFormat: Text.PlainText
             wrapMode: Text.Wrap
             font: Type.meta
-            color: Palette.inkTertiary
+            color: Tones.inkTertiary
         }
     }
 
@@ -87,14 +86,14 @@ Rectangle {
                     implicitHeight: 16
                     padding: 0
                     running: true
-                    palette.dark: Palette.inkSecondary
+                    palette.dark: Tones.inkSecondary
                 }
                 Text {
                     anchors.verticalCenter: parent.verticalCenter
                     textFormat: Text.PlainText
                     text: root.row.controlText
                     font: Type.ui
-                    color: Palette.inkSecondary
+                    color: Tones.inkSecondary
                 }
             }
         }
@@ -108,7 +107,7 @@ Rectangle {
                     width: 12
                     height: 12
                     ShapePath {
-                        strokeColor: Palette.statusOK
+                        strokeColor: Tones.statusOK
                         strokeWidth: 1.8
                         fillColor: "transparent"
                         capStyle: ShapePath.RoundCap
@@ -124,7 +123,7 @@ Rectangle {
                     textFormat: Text.PlainText
                     text: root.row.controlText
                     font: Type.uiMedium
-                    color: Palette.statusOK
+                    color: Tones.statusOK
                 }
             }
         }

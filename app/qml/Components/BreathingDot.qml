@@ -1,4 +1,3 @@
-import Tarnwick
 import QtQuick
 import Tarnwick
 
@@ -9,7 +8,7 @@ import Tarnwick
 RoundedBox {
     id: dot
 
-    property color hue: Palette.inkSecondary
+    property color hue: Tones.inkSecondary
     property real size: 8
     readonly property bool animating: breathing.running
 

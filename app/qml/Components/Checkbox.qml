@@ -1,4 +1,3 @@
-import Tarnwick
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Shapes
@@ -10,7 +9,7 @@ import Tarnwick
 AbstractButton {
     id: box
 
-    property color tint: Palette.inkPrimary
+    property color tint: Tones.inkPrimary
 
     implicitWidth: 15
     implicitHeight: 15
@@ -25,7 +24,7 @@ AbstractButton {
         radius: 5
         color: box.checked ? box.tint : "transparent"
         border.width: 1
-        border.color: box.checked ? box.tint : Palette.inkTertiary
+        border.color: box.checked ? box.tint : Tones.inkTertiary
     }
 
     contentItem: Shape {

@@ -1,4 +1,3 @@
-import Tarnwick
 import QtQuick
 import Tarnwick
 
@@ -9,14 +8,14 @@ Rectangle {
 
     property string text
     property string textStyle: "chip"
-    property color textColor: Palette.inkSecondary
+    property color textColor: Tones.inkSecondary
     property real verticalPadding: 2
     property real horizontalPadding: 6
 
     implicitWidth: label.implicitWidth + 2 * horizontalPadding
     implicitHeight: label.implicitHeight + 2 * verticalPadding
     radius: 5
-    color: Palette.fillChip
+    color: Tones.fillChip
     Accessible.role: Accessible.StaticText
     Accessible.name: text
 

@@ -1,5 +1,4 @@
 pragma ComponentBehavior: Bound
-import Tarnwick
 import QtQuick
 import Tarnwick
 
@@ -21,7 +20,7 @@ Column {
         font.family: Type.meta.family
         font.pointSize: Type.meta.pointSize
         font.weight: Font.DemiBold
-        color: Palette.inkPrimary
+        color: Tones.inkPrimary
     }
 
     // Rounded ends come from the first and last segments' own corners,
@@ -51,7 +50,7 @@ Column {
                         width: parent.width + (first ? 0 : 3) + (last ? 0 : 3)
                         height: 6
                         radius: 3
-                        color: Palette.hex(parent.modelData.actor.hueHex)
+                        color: Tones.hex(parent.modelData.actor.hueHex)
                     }
                 }
             }
@@ -79,7 +78,7 @@ Column {
                 elide: Text.ElideRight
                 maximumLineCount: 1
                 font: Type.small
-                color: Palette.inkSecondary
+                color: Tones.inkSecondary
             }
         }
     }
@@ -90,7 +89,7 @@ Column {
         width: root.width
         height: 6
         radius: 3
-        color: Palette.fillChip
+        color: Tones.fillChip
         Accessible.ignored: true
     }
 
@@ -99,6 +98,6 @@ Column {
         visible: root.closed.total <= 0
         text: "Nothing closed yet"
         font: Type.small
-        color: Palette.inkTertiary
+        color: Tones.inkTertiary
     }
 }

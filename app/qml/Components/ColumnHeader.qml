@@ -1,4 +1,3 @@
-import Tarnwick
 import QtQuick
 import Tarnwick
 
@@ -22,7 +21,7 @@ Item {
             text: root.title
             textFormat: Text.PlainText
             font: Type.columnHeader
-            color: Palette.inkPrimary
+            color: Tones.inkPrimary
         }
         Text {
             objectName: "columnCount"
@@ -30,7 +29,7 @@ Item {
             textFormat: Text.PlainText
             text: root.count
             font: Type.meta
-            color: Palette.inkSecondary
+            color: Tones.inkSecondary
         }
     }
 }

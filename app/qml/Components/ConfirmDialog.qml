@@ -1,4 +1,3 @@
-import Tarnwick
 import QtQuick
 import QtQuick.Controls
 import Tarnwick
@@ -45,9 +44,9 @@ Popup {
         Rectangle {
             anchors.fill: parent
             radius: 12
-            color: Palette.bgWindow
+            color: Tones.bgWindow
             border.width: 1
-            border.color: Palette.lineStrong
+            border.color: Tones.lineStrong
         }
     }
 

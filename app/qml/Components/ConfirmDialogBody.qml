@@ -1,4 +1,3 @@
-import Tarnwick
 import QtQuick
 import Tarnwick
 
@@ -38,7 +37,7 @@ Item {
             width: parent.width
             textStyle: "ui"
             text: body.message
-            color: Palette.inkSecondary
+            color: Tones.inkSecondary
             wrapMode: Text.Wrap
         }
         Item {

@@ -1,4 +1,3 @@
-import Tarnwick
 import QtQuick
 import Tarnwick
 
@@ -11,7 +10,7 @@ Item {
     id: root
 
     required property var criterion
-    property color tint: Palette.inkPrimary
+    property color tint: Tones.inkPrimary
     // The value the box shows; starts as the criterion's `done`.
     property bool isOn: false
 
@@ -80,7 +79,7 @@ Item {
         font: Type.body
         lineHeightMode: Text.FixedHeight
         lineHeight: Type.lineHeight("body")
-        color: Palette.inkPrimary
+        color: Tones.inkPrimary
     }
 
     ActorAvatar {

@@ -1,4 +1,3 @@
-import Tarnwick
 import QtQuick
 import QtQuick.Templates as T
 import Tarnwick
@@ -24,9 +23,9 @@ T.AbstractButton {
 
     background: Rectangle {
         radius: 8
-        color: button.pressed ? Palette.fillChip : Palette.bgWindow
+        color: button.pressed ? Tones.fillChip : Tones.bgWindow
         border.width: 1
-        border.color: Palette.lineStrong
+        border.color: Tones.lineStrong
     }
 
     contentItem: Item {
@@ -36,7 +35,7 @@ T.AbstractButton {
             anchors.centerIn: parent
             textStyle: "ui"
             text: button.title
-            color: Palette.bugText
+            color: Tones.bugText
         }
     }
 }

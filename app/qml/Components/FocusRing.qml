@@ -1,9 +1,8 @@
-import Tarnwick
 import QtQuick
 import Tarnwick
 
 // The keyboard focus mark of a control: a 2-point ring in
-// Palette.buttonPrimary (the colour of the selected card's ring), drawn a
+// Tones.buttonPrimary (the colour of the selected card's ring), drawn a
 // little outside the control so it never hides the control's own edge or
 // fill; `inset` draws it just inside instead, for rows in clipped lists.
 // Put it in the control with `shown` bound to the control's visualFocus, so
@@ -27,7 +26,7 @@ Rectangle {
     radius: Math.max(0, cornerRadius + gap)
     color: "transparent"
     border.width: 2
-    border.color: Palette.buttonPrimary
+    border.color: Tones.buttonPrimary
 
     onVisibleChanged: {
         if (ring.visible)

@@ -1,5 +1,4 @@
 pragma ComponentBehavior: Bound
-import Tarnwick
 import QtQuick
 import Tarnwick
 
@@ -14,8 +13,8 @@ Column {
     property string text
     property bool styled: false
     property font font: Type.body
-    property color color: Palette.inkSecondary
-    property color linkColor: Palette.inkPrimary
+    property color color: Tones.inkSecondary
+    property color linkColor: Tones.inkPrimary
     readonly property bool held: pieces.held
 
     signal linkActivated(string link)
@@ -58,7 +57,7 @@ Column {
         text: pieces.showAllTitle
         textFormat: Text.PlainText
         font: Type.uiMedium
-        color: Palette.inkPrimary
+        color: Tones.inkPrimary
         Accessible.role: Accessible.Button
         Accessible.name: text
 

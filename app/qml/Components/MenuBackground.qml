@@ -1,4 +1,3 @@
-import Tarnwick
 import QtQuick
 import Tarnwick
 
@@ -15,8 +14,8 @@ Item {
     Rectangle {
         anchors.fill: parent
         radius: 8
-        color: Palette.bgCard
-        border.color: Palette.lineStrong
+        color: Tones.bgCard
+        border.color: Tones.lineStrong
         border.width: 1
     }
 }

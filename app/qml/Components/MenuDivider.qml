@@ -1,4 +1,3 @@
-import Tarnwick
 import QtQuick
 import QtQuick.Controls
 import Tarnwick
@@ -9,6 +8,6 @@ MenuSeparator {
     bottomPadding: 4
     contentItem: Rectangle {
         implicitHeight: 1
-        color: Palette.lineSubtle
+        color: Tones.lineSubtle
     }
 }

@@ -1,4 +1,3 @@
-import Tarnwick
 import QtQuick
 import QtQuick.Shapes
 import Tarnwick
@@ -17,7 +16,7 @@ Item {
         ShapePath {
             readonly property real r: 5
             readonly property real i: 0.5
-            strokeColor: Palette.lineStrong
+            strokeColor: Tones.lineStrong
             strokeWidth: 1
             strokeStyle: ShapePath.DashLine
             dashPattern: [2, 2]
@@ -38,6 +37,6 @@ Item {
         name: "plus"
         size: 9
         weight: 0.16
-        color: Palette.inkSecondary
+        color: Tones.inkSecondary
     }
 }

@@ -1,4 +1,3 @@
-import Tarnwick
 import QtQuick
 import QtQuick.Controls
 import Tarnwick
@@ -29,12 +28,12 @@ ToolTip {
         maximumLineCount: 8
         elide: Text.ElideRight
         textFormat: Text.PlainText
-        color: Palette.inkPrimary
+        color: Tones.inkPrimary
     }
     background: Rectangle {
         radius: 6
-        color: Palette.bgCard
+        color: Tones.bgCard
         border.width: 1
-        border.color: Palette.lineStrong
+        border.color: Tones.lineStrong
     }
 }

@@ -1,4 +1,3 @@
-import Tarnwick
 import QtQuick
 import QtQuick.Templates as T
 import Tarnwick
@@ -29,7 +28,7 @@ T.AbstractButton {
 
     background: Rectangle {
         radius: 8
-        color: Palette.buttonPrimary
+        color: Tones.buttonPrimary
     }
 
     contentItem: Item {
@@ -43,14 +42,14 @@ T.AbstractButton {
                 visible: button.systemImage !== ""
                 name: button.systemImage
                 size: 11
-                color: Palette.buttonPrimaryInk
+                color: Tones.buttonPrimaryInk
             }
             StyledText {
                 objectName: "title"
                 anchors.verticalCenter: parent.verticalCenter
                 textStyle: "uiMedium"
                 text: button.title
-                color: Palette.buttonPrimaryInk
+                color: Tones.buttonPrimaryInk
             }
             StyledText {
                 objectName: "hint"
@@ -58,7 +57,7 @@ T.AbstractButton {
                 visible: button.hint !== ""
                 textStyle: "small"
                 text: button.hint
-                color: Palette.buttonPrimaryInk
+                color: Tones.buttonPrimaryInk
                 opacity: 0.6
             }
         }

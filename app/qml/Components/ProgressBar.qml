@@ -1,4 +1,3 @@
-import Tarnwick
 import QtQuick
 import Tarnwick
 
@@ -7,7 +6,7 @@ Item {
     id: bar
 
     property real fraction: 0
-    property color tint: Palette.buttonPrimary
+    property color tint: Tones.buttonPrimary
 
     implicitHeight: 3
     implicitWidth: 100
@@ -16,7 +15,7 @@ Item {
         objectName: "track"
         anchors.fill: parent
         radius: height / 2
-        color: Palette.fillChip
+        color: Tones.fillChip
     }
     Rectangle {
         objectName: "fill"

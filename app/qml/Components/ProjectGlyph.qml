@@ -1,4 +1,3 @@
-import Tarnwick
 import QtQuick
 import Tarnwick
 
@@ -12,15 +11,15 @@ Rectangle {
     implicitWidth: 18
     implicitHeight: 18
     radius: 5
-    color: isSelected ? Palette.buttonPrimary : "transparent"
+    color: isSelected ? Tones.buttonPrimary : "transparent"
     border.width: isSelected ? 0 : 1
-    border.color: Palette.lineStrong
+    border.color: Tones.lineStrong
 
     StyledText {
         objectName: "letter"
         anchors.centerIn: parent
         textStyle: "projectGlyph"
         text: glyph.letter.toUpperCase()
-        color: glyph.isSelected ? Palette.buttonPrimaryInk : Palette.inkSecondary
+        color: glyph.isSelected ? Tones.buttonPrimaryInk : Tones.inkSecondary
     }
 }

@@ -1,4 +1,3 @@
-import Tarnwick
 import QtQuick
 import Tarnwick
 
@@ -15,7 +14,7 @@ Item {
     Rectangle {
         anchors.fill: parent
         radius: 10
-        color: Palette.bgPrompt
+        color: Tones.bgPrompt
     }
 
     Item {
@@ -34,7 +33,7 @@ Item {
             font.family: Type.meta.family
             font.pointSize: Type.meta.pointSize
             font.weight: Font.DemiBold
-            color: Palette.inkPrimary
+            color: Tones.inkPrimary
         }
         Text {
             id: hint
@@ -44,13 +43,13 @@ Item {
             anchors.verticalCenter: parent.verticalCenter
             text: "Paste it into any agent"
             font: Type.meta
-            color: Palette.inkSecondary
+            color: Tones.inkSecondary
         }
         Rectangle {
             anchors.bottom: parent.bottom
             width: parent.width
             height: 1
-            color: Palette.lineSubtle
+            color: Tones.lineSubtle
         }
     }
 
@@ -67,9 +66,9 @@ Item {
         persistentSelection: false
         wrapMode: TextEdit.Wrap
         font: Type.monoBlock
-        color: Palette.inkSecondary
-        selectionColor: Palette.buttonPrimary
-        selectedTextColor: Palette.buttonPrimaryInk
+        color: Tones.inkSecondary
+        selectionColor: Tones.buttonPrimary
+        selectedTextColor: Tones.buttonPrimaryInk
     }
 
     // The outline over everything, so the header's rule meets it cleanly.
@@ -78,6 +77,6 @@ Item {
         radius: 10
         color: "transparent"
         border.width: 1
-        border.color: Palette.lineStrong
+        border.color: Tones.lineStrong
     }
 }

@@ -1,5 +1,4 @@
 pragma ComponentBehavior: Bound
-import Tarnwick
 import QtQuick
 import Tarnwick
 
@@ -37,7 +36,7 @@ Column {
                 textFormat: Text.PlainText
                 text: row.modelData.label
                 font: Type.ui
-                color: Palette.inkTertiary
+                color: Tones.inkTertiary
             }
 
             // The value cell: one piece made for the row's kind (each repeater
@@ -73,7 +72,7 @@ Column {
                         textFormat: Text.PlainText
                         wrapMode: Text.Wrap
                         font: row.kind === "mono" ? Type.mono : Type.ui
-                        color: row.kind === "mono" ? Palette.inkSecondary : Palette.inkPrimary
+                        color: row.kind === "mono" ? Tones.inkSecondary : Tones.inkPrimary
                     }
                 }
                 Repeater {
@@ -111,7 +110,7 @@ Column {
                             textFormat: Text.PlainText
                             wrapMode: Text.Wrap
                             font: Type.ui
-                            color: Palette.inkPrimary
+                            color: Tones.inkPrimary
                         }
                     }
                 }

@@ -1,4 +1,3 @@
-import Tarnwick
 import QtQuick
 import Tarnwick
 
@@ -8,7 +7,7 @@ import Tarnwick
 Item {
     id: pulse
 
-    property color hue: Palette.buttonPrimary
+    property color hue: Tones.buttonPrimary
     property real cornerRadius: 0
     property int trigger: 0
     property real phase: 1

@@ -1,4 +1,3 @@
-import Tarnwick
 import QtQuick
 import QtQuick.Templates as T
 import Tarnwick
@@ -25,9 +24,9 @@ T.AbstractButton {
 
     background: Rectangle {
         radius: 8
-        color: Palette.bgWindow
+        color: Tones.bgWindow
         border.width: 1
-        border.color: Palette.lineStrong
+        border.color: Tones.lineStrong
     }
 
     contentItem: Item {
@@ -40,14 +39,14 @@ T.AbstractButton {
                 objectName: "title"
                 textStyle: "ui"
                 text: button.title
-                color: Palette.inkPrimary
+                color: Tones.inkPrimary
             }
             StyledText {
                 objectName: "count"
                 visible: button.hasCount
                 textStyle: "ui"
                 text: button.hasCount ? Math.trunc(button.count).toString() : ""
-                color: Palette.inkTertiary
+                color: Tones.inkTertiary
             }
         }
     }

@@ -1,5 +1,4 @@
 pragma ComponentBehavior: Bound
-import Tarnwick
 import QtQuick
 import QtQuick.Templates as T
 import Tarnwick
@@ -22,14 +21,14 @@ Rectangle {
         }
         return -1
     }
-    readonly property var motion: Motion.reduceMotion ? Motion.reduced : Motion.segment
+    readonly property motionToken motion: Motion.reduceMotion ? Motion.reduced : Motion.segment
 
     signal activated(var item)
 
     implicitWidth: segments.implicitWidth + 6
     implicitHeight: 30
     radius: 8
-    color: Palette.fillChip
+    color: Tones.fillChip
     Accessible.role: Accessible.Grouping
 
     Item {
@@ -66,7 +65,7 @@ Rectangle {
         Rectangle {
             anchors.fill: parent
             radius: 6
-            color: Palette.bgWindow
+            color: Tones.bgWindow
         }
     }
 
@@ -114,7 +113,7 @@ Rectangle {
                         anchors.centerIn: parent
                         textStyle: "uiMedium"
                         text: segment.text
-                        color: segment.selected ? Palette.inkPrimary : Palette.inkSecondary
+                        color: segment.selected ? Tones.inkPrimary : Tones.inkSecondary
                     }
                 }
             }

@@ -1,4 +1,3 @@
-import Tarnwick
 import QtQuick
 import Tarnwick
 
@@ -7,6 +6,6 @@ Chip {
     property string severity
 
     text: "Bug, " + severity
-    textColor: Palette.bugText
-    color: Palette.bugFill
+    textColor: Tones.bugText
+    color: Tones.bugFill
 }

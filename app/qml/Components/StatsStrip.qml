@@ -1,4 +1,3 @@
-import Tarnwick
 import QtQuick
 import Tarnwick
 
@@ -31,13 +30,13 @@ Item {
             font.family: Type.ui.family
             font.pointSize: Type.ui.pointSize
             font.weight: Font.DemiBold
-            color: Palette.inkPrimary
+            color: Tones.inkPrimary
         }
         Text {
             textFormat: Text.PlainText
             text: " " + stat.label
             font: Type.ui
-            color: Palette.inkSecondary
+            color: Tones.inkSecondary
         }
     }
 
@@ -66,14 +65,14 @@ Item {
             text: root.tokensSummary
             textFormat: Text.PlainText
             font: Type.ui
-            color: Palette.inkTertiary
+            color: Tones.inkTertiary
         }
         Text {
             objectName: "statsDot"
             visible: root.tokensSummary.length > 0
             text: "\u00B7"
             font: Type.ui
-            color: Palette.inkTertiary
+            color: Tones.inkTertiary
         }
         Text {
             objectName: "statsSummaryText"
@@ -81,7 +80,7 @@ Item {
             textFormat: Text.PlainText
             elide: Text.ElideRight
             font: Type.ui
-            color: Palette.inkTertiary
+            color: Tones.inkTertiary
         }
     }
 
@@ -90,6 +89,6 @@ Item {
         anchors.right: parent.right
         anchors.bottom: parent.bottom
         height: 1
-        color: Palette.lineSubtle
+        color: Tones.lineSubtle
     }
 }

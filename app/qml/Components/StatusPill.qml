@@ -1,4 +1,3 @@
-import Tarnwick
 import QtQuick
 import Tarnwick
 
@@ -11,7 +10,7 @@ Item {
     // "#RRGGBB"/"RRGGBB", or undefined for none.
     property var hueHex: undefined
     readonly property bool hasHue: typeof hueHex === "string"
-    readonly property color hue: hasHue ? Palette.hex(hueHex) : Palette.lineStrong
+    readonly property color hue: hasHue ? Tones.hex(hueHex) : Tones.lineStrong
 
     implicitWidth: row.implicitWidth + 20
     implicitHeight: row.implicitHeight + 6
@@ -43,7 +42,7 @@ Item {
             objectName: "text"
             textStyle: "ui"
             text: pill.text
-            color: Palette.inkPrimary
+            color: Tones.inkPrimary
         }
     }
 }

@@ -1,5 +1,4 @@
 pragma ComponentBehavior: Bound
-import Tarnwick
 import QtQuick
 import QtQuick.Shapes
 import Tarnwick
@@ -15,7 +14,7 @@ Item {
 
     property string name
     property real size: 12
-    property color color: Palette.inkPrimary
+    property color color: Tones.inkPrimary
     // Stroke width as a share of the size (semibold-looking by default).
     property real weight: 0.13
     readonly property real stroke: Math.max(1, size * weight)
@@ -193,7 +192,7 @@ Item {
                 radius: height / 2
                 x: (glyph.size - width) / 2
                 y: (decrease.filled ? glyph.size * 0.32 : glyph.size * 0.2) + index * (decrease.filled ? glyph.size * 0.18 : glyph.size * 0.3) - height / 2
-                color: decrease.filled ? Palette.bgWindow : glyph.color
+                color: decrease.filled ? Tones.bgWindow : glyph.color
             }
         }
     }

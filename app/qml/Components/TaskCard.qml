@@ -1,8 +1,4 @@
-import Tarnwick
 import QtQuick
-// Named too for the palette: the QML compiler reads a bare `Palette` as
-// QtQuick's, so bindings that name it that way run uncompiled.
-import Tarnwick as Design
 import Tarnwick
 
 // One task on the board: key, chips, title, actor and counts on a rounded
@@ -23,7 +19,7 @@ TaskCardBase {
     property bool isSelected: false
 
     // Parsed for working cards only, so idle cards skip it.
-    hue: root.isWorking ? Design.Palette.hex(root.card.actor.hueHex) : "black"
+    hue: root.isWorking ? Tones.hex(root.card.actor.hueHex) : "black"
     isWorking: root.card.isWorking
     readonly property bool isDone: root.card.isDone
     struckFromRight: title.effectiveHorizontalAlignment === Text.AlignRight
@@ -101,9 +97,9 @@ TaskCardBase {
         objectName: "cardSurface"
         anchors.fill: parent
         radius: 10
-        color: Design.Palette.bgCard
+        color: Tones.bgCard
         borderWidth: 1
-        borderColor: root.isWorking ? root.hue : Design.Palette.lineStrong
+        borderColor: root.isWorking ? root.hue : Tones.lineStrong
     }
 
     // The selection ring and the working trail are made after the content
@@ -136,7 +132,7 @@ TaskCardBase {
                 text: root.card.key
                 textFormat: Text.PlainText
                 font: TaskCardPieces.keyFont
-                color: Design.Palette.inkTertiary
+                color: Tones.inkTertiary
             }
             // The severity chip, when shown, is made between the two.
             // PriorityChip's look.
@@ -148,7 +144,7 @@ TaskCardBase {
                 implicitWidth: priorityText.implicitWidth + 12
                 implicitHeight: priorityText.implicitHeight + 4
                 radius: 5
-                color: Design.Palette.fillChip
+                color: Tones.fillChip
 
                 Text {
                     id: priorityText
@@ -159,7 +155,7 @@ TaskCardBase {
                     font: TaskCardPieces.chipFont
                     lineHeightMode: Text.FixedHeight
                     lineHeight: TaskCardPieces.chipLineHeight
-                    color: Design.Palette.inkSecondary
+                    color: Tones.inkSecondary
                 }
             }
         }
@@ -173,7 +169,7 @@ TaskCardBase {
             font: TaskCardPieces.titleFont
             lineHeightMode: Text.FixedHeight
             lineHeight: TaskCardPieces.titleLineHeight
-            color: root.isDone ? Design.Palette.inkSecondary : Design.Palette.inkPrimary
+            color: root.isDone ? Tones.inkSecondary : Tones.inkPrimary
             wrapMode: Text.Wrap
             maximumLineCount: 3
             elide: Text.ElideRight
@@ -205,7 +201,7 @@ TaskCardBase {
                 width: 18
                 height: 18
                 radius: 9
-                color: Design.Palette.hex(root.card.actor.hueHex)
+                color: Tones.hex(root.card.actor.hueHex)
 
                 Text {
                     anchors.centerIn: parent
@@ -229,7 +225,7 @@ TaskCardBase {
                 textFormat: Text.PlainText
                 elide: Text.ElideRight
                 font: TaskCardPieces.metaFont
-                color: Design.Palette.inkSecondary
+                color: Tones.inkSecondary
             }
             Row {
                 id: counts
@@ -242,7 +238,7 @@ TaskCardBase {
                     text: root.card.filesText
                     textFormat: Text.PlainText
                     font: TaskCardPieces.smallFont
-                    color: Design.Palette.inkTertiary
+                    color: Tones.inkTertiary
                 }
                 // The usage text, when there is one, is made after it.
             }

@@ -1,10 +1,6 @@
 pragma Singleton
 pragma ComponentBehavior: Bound
-import Tarnwick
 import QtQuick
-// Named too for the palette: the QML compiler reads a bare `Palette` as
-// QtQuick's, so bindings that name it that way run uncompiled.
-import Tarnwick as Design
 import QtQuick.Shapes
 import Tarnwick
 
@@ -38,7 +34,7 @@ QtObject {
             text: taskCard.card.usageText
             textFormat: Text.PlainText
             font: pieces.smallFont
-            color: Design.Palette.inkTertiary
+            color: Tones.inkTertiary
         }
     }
 
@@ -51,7 +47,7 @@ QtObject {
             radius: 10
             color: "transparent"
             borderWidth: 2
-            borderColor: Design.Palette.buttonPrimary
+            borderColor: Tones.buttonPrimary
         }
     }
 
@@ -72,7 +68,7 @@ QtObject {
             implicitWidth: severityText.implicitWidth + 12
             implicitHeight: severityText.implicitHeight + 4
             radius: 5
-            color: Design.Palette.bugFill
+            color: Tones.bugFill
 
             Text {
                 id: severityText
@@ -83,7 +79,7 @@ QtObject {
                 font: pieces.chipFont
                 lineHeightMode: Text.FixedHeight
                 lineHeight: pieces.chipLineHeight
-                color: Design.Palette.bugText
+                color: Tones.bugText
             }
         }
     }
@@ -110,7 +106,7 @@ QtObject {
                     y: Math.round(modelData.y + lineMetrics.ascent - lineMetrics.strikeOutPosition)
                     width: modelData.width
                     height: 1
-                    color: Design.Palette.lineStrong
+                    color: Tones.lineStrong
                 }
             }
         }

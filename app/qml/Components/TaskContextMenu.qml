@@ -1,5 +1,4 @@
 pragma ComponentBehavior: Bound
-import Tarnwick
 import QtQuick
 import QtQuick.Controls
 import Tarnwick
@@ -15,11 +14,11 @@ FittedMenu {
     required property TaskMenuActions actions
 
     font: Type.ui
-    palette.window: Palette.bgWindow
-    palette.windowText: Palette.inkPrimary
-    palette.dark: Palette.lineStrong
-    palette.light: Palette.fillChip
-    palette.midlight: Palette.fillChip
+    palette.window: Tones.bgWindow
+    palette.windowText: Tones.inkPrimary
+    palette.dark: Tones.lineStrong
+    palette.light: Tones.fillChip
+    palette.midlight: Tones.fillChip
     padding: 5
     delegate: Entry {}
     background: MenuBackground {
@@ -99,7 +98,7 @@ FittedMenu {
     Entry {
         objectName: "menuDelete"
         text: "Delete"
-        palette.windowText: Palette.bugText
+        palette.windowText: Tones.bugText
         onTriggered: contextMenu.actions.deleteTask(contextMenu.card.id)
     }
 }

@@ -1,4 +1,3 @@
-import Tarnwick
 import QtQuick
 import Tarnwick
 
@@ -17,7 +16,7 @@ Item {
     Rectangle {
         anchors.fill: parent
         radius: 10
-        color: Palette.bgBoard
+        color: Tones.bgBoard
     }
 
     component Stat: Column {
@@ -28,13 +27,13 @@ Item {
             text: parent.value
             textFormat: Text.PlainText
             font: Type.sheetTitle
-            color: Palette.inkPrimary
+            color: Tones.inkPrimary
         }
         Text {
             textFormat: Text.PlainText
             text: parent.caption
             font: Type.small
-            color: Palette.inkSecondary
+            color: Tones.inkSecondary
         }
     }
 
@@ -55,7 +54,7 @@ Item {
         Text {
             text: "Tokens"
             font: Type.section
-            color: Palette.inkPrimary
+            color: Tones.inkPrimary
         }
 
         Row {
@@ -77,7 +76,7 @@ Item {
             width: content.width
             objectName: "usageFollowUp"
             text: root.usage.followUpNote
-            color: Palette.inkSecondary
+            color: Tones.inkSecondary
         }
 
         Column {
@@ -105,7 +104,7 @@ Item {
                         textFormat: Text.PlainText
                         text: line.modelData.label
                         font: Type.ui
-                        color: Palette.inkSecondary
+                        color: Tones.inkSecondary
                     }
                     Item {
                         x: 116 + 12
@@ -115,14 +114,14 @@ Item {
                         Rectangle {
                             anchors.fill: parent
                             radius: 3
-                            color: Palette.fillChip
+                            color: Tones.fillChip
                         }
                         Rectangle {
                             objectName: "usageFill"
                             width: line.modelData.fill
                             height: 6
                             radius: Math.min(3, width / 2)
-                            color: Palette.costAccent
+                            color: Tones.costAccent
                         }
                     }
                     Text {
@@ -136,7 +135,7 @@ Item {
                         textFormat: Text.PlainText
                         text: line.modelData.tokensText
                         font: Type.ui
-                        color: Palette.inkPrimary
+                        color: Tones.inkPrimary
                     }
                     Text {
                         id: cost
@@ -149,7 +148,7 @@ Item {
                         textFormat: Text.PlainText
                         text: line.modelData.costText
                         font: Type.ui
-                        color: Palette.inkSecondary
+                        color: Tones.inkSecondary
                     }
                 }
             }
@@ -159,13 +158,13 @@ Item {
             width: content.width
             objectName: "usageModels"
             text: root.usage.modelsNote
-            color: Palette.inkTertiary
+            color: Tones.inkTertiary
         }
         Note {
             width: content.width
             objectName: "usageUnpriced"
             text: root.usage.unpricedNote
-            color: Palette.inkTertiary
+            color: Tones.inkTertiary
         }
     }
 }

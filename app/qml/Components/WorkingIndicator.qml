@@ -1,4 +1,3 @@
-import Tarnwick
 import QtQuick
 import Tarnwick
 
@@ -28,6 +27,6 @@ Row {
         wrapMode: Text.Wrap
         textStyle: "small"
         text: indicator.text
-        color: Palette.inkSecondary
+        color: Tones.inkSecondary
     }
 }

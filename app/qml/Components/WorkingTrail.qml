@@ -1,4 +1,3 @@
-import Tarnwick
 import QtQuick
 import Tarnwick
 
@@ -9,7 +8,7 @@ import Tarnwick
 Item {
     id: trail
 
-    property color hue: Palette.buttonPrimary
+    property color hue: Tones.buttonPrimary
     property bool active: false
     readonly property real phase: sweep.progress
     readonly property bool animating: active && Ambient.running

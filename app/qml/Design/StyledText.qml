@@ -1,4 +1,3 @@
-import Tarnwick
 import QtQuick
 import Tarnwick
 
@@ -12,5 +11,5 @@ Text {
     lineHeightMode: Text.FixedHeight
     lineHeight: Type.lineHeight(textStyle)
     textFormat: Text.PlainText
-    color: Palette.inkPrimary
+    color: Tones.inkPrimary
 }

@@ -1,4 +1,3 @@
-import Tarnwick
 import QtQuick
 import Tarnwick
 
@@ -9,7 +8,7 @@ Transition {
     id: transition
 
     property bool leaving: false
-    property var motion: Motion.land
+    property motionToken motion: Motion.land
 
     ParallelAnimation {
         NumberAnimation {

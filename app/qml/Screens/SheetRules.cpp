@@ -74,10 +74,4 @@ bool SheetRules::mayRenameProject(AppModel* model, const QString& projectId) con
   return model && ProjectSettingsActions::mayRename(*model, s(projectId));
 }
 
-QString SheetRules::chooseProjectFolder(AppModel* model) const {
-  if (!model) return {};
-  const std::optional<std::filesystem::path> folder = ProjectSettingsActions::chooseFolder(*model);
-  return folder ? qs(folder->string()) : QString();
-}
-
 }  // namespace tarnwick

@@ -54,11 +54,9 @@ class SheetRules : public QObject {
   // The project settings sheet on `appModel` (see ProjectSettingsActions):
   // the source of its fields, {matches, projectId, name, prefix, repoPath
   // ("" for none)}, empty without a board; whether its name may be written to
-  // `projectId` (the model's startRenameProject writes it); the folder
-  // chooser, "" when cancelled.
+  // `projectId` (the model's startRenameProject writes it).
   Q_INVOKABLE QVariantMap projectSettingsSource(AppModel* appModel) const;
   Q_INVOKABLE bool mayRenameProject(AppModel* appModel, const QString& projectId) const;
-  Q_INVOKABLE QString chooseProjectFolder(AppModel* appModel) const;
 
  private:
   explicit SheetRules(QObject* parent = nullptr);

@@ -1,16 +1,10 @@
 #include "TaskScreens.h"
 
-#include <QDesktopServices>
 #include <QKeySequence>
 #include <QStringList>
-#include <QUrl>
 
-#include "model/AppModel.h"
 #include "model/design/KeyHint.h"
-#include "model/screens/InlineMarkdown.h"
 #include "model/screens/NewTaskForm.h"
-#include "loading/LoadedBoard.h"
-#include "loading/PlanDetailVM.h"
 #include "data/Enums.h"
 
 namespace tarnwick {
@@ -90,33 +84,6 @@ QString TaskScreens::bugsHint() const {
 
 QString TaskScreens::planSubtitle(int doneCount, int totalCount) const {
   return QStringLiteral("%1 of %2 done").arg(doneCount).arg(totalCount);
-}
-
-void TaskScreens::plansShown(AppModel* model) const {
-  if (!model) return;
-  // The tab switch that made the screen clears the open plan after the screen
-  // is complete, so the look comes one turn of the event loop later.
-  QMetaObject::invokeMethod(
-      model,
-      [model] {
-        if (model->openPlanDetail() || !model->loaded() || model->loaded()->planRows.empty()) return;
-        model->openPlan(qs(model->loaded()->planRows.front().id));
-      },
-      Qt::QueuedConnection);
-}
-
-void TaskScreens::checkCriterion(AppModel* model, const QString& criterionText) const {
-  if (!model || !model->openTaskID()) return;
-  model->checkCriterion(*model->openTaskID(), criterionText.toStdString());
-}
-
-void TaskScreens::saveDescription(AppModel* model, const QString& text) const {
-  if (model) model->setOpenDescription(text.toStdString());
-}
-
-bool TaskScreens::openLink(const QString& url) const {
-  if (!InlineMarkdown::isOpenableLink(url.toStdString())) return false;
-  return QDesktopServices::openUrl(QUrl(url));
 }
 
 }  // namespace tarnwick

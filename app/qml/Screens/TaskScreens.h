@@ -1,7 +1,7 @@
 #pragma once
 // What the list, plans, detail and create screens ask of C++ while they lay
-// out: the new task sheet's checks and texts, the plan rows' subtitle,
-// the bugs tab's hint, and the plans tab's first-showing step.
+// out: the new task sheet's checks and texts, the plan rows' subtitle and
+// the bugs tab's hint. Questions only: what these screens do is the model's.
 #include <QObject>
 #include <QVariant>
 #include <QVariantList>
@@ -10,12 +10,7 @@
 class QQmlEngine;
 class QJSEngine;
 
-// The adapters take the model by its own type; the meta-object code needs it whole.
-Q_MOC_INCLUDE("model/AppModel.h")
-
 namespace tarnwick {
-
-class AppModel;
 
 class TaskScreens : public QObject {
   Q_OBJECT
@@ -46,19 +41,8 @@ class TaskScreens : public QObject {
 
   // "3 of 8 done".
   Q_INVOKABLE QString planSubtitle(int doneCount, int totalCount) const;
-  // Each showing of the plans tab: on the next turn of the event loop (after
-  // the tab switch that made the screen has finished), opens the first plan
-  // when no page is open (a milestone is never opened by itself).
-  Q_INVOKABLE void plansShown(AppModel* appModel) const;
-  // A body link: http and https addresses open in the system's handler;
-  // any other address does nothing. Returns whether it was opened.
-  Q_INVOKABLE bool openLink(const QString& url) const;
   // Stored text made safe to place inside styled-text markup.
   Q_INVOKABLE QString escaped(const QString& text) const { return text.toHtmlEscaped(); }
-  // The open task's criterion tick and description save, passed to the
-  // model's actions with the open task's id.
-  Q_INVOKABLE void checkCriterion(AppModel* appModel, const QString& criterionText) const;
-  Q_INVOKABLE void saveDescription(AppModel* appModel, const QString& text) const;
 
  private:
   explicit TaskScreens(QObject* parent = nullptr);

@@ -63,6 +63,18 @@ class SettingsPanesTest : public ModelTest {
     return rows;
   }
 
+  // The step the checklist chooser's answer gave: the fake chooser answers
+  // within the call; no answer at all is a failure of its own.
+  QVariantMap chosenChecklist(SettingsPanes& data) {
+    QSignalSpy chosen(&data, &SettingsPanes::checklistChosen);
+    data.chooseChecklist();
+    if (chosen.count() != 1) {
+      ADD_FAILURE() << "the checklist chooser answered " << chosen.count() << " times";
+      return {};
+    }
+    return chosen[0][0].toMap();
+  }
+
   FakeFileChooser chooser;
   FakeFileManagerReveal reveal;
   FakeLoginItem loginItem;
@@ -95,7 +107,7 @@ TEST_F(SettingsPanesTest, ImportsAChecklistAfterAskingWithAPreview) {
   };
   for (const Case& c : cases) {
     checklist(c.text);
-    const QVariantMap step = data.chooseChecklist();
+    const QVariantMap step = chosenChecklist(data);
     EXPECT_EQ(step.value("kind").toString(), c.kind) << c.text;
     if (c.kind == "ask") {
       EXPECT_EQ(step.value("question").toString(), c.question);
@@ -116,12 +128,12 @@ TEST_F(SettingsPanesTest, ACancelledChooserOrTextThatIsNotUtf8LeavesTheResultLin
   SettingsPanes& data = makePanes();
   selectProject();
   checklist("# Nothing\n");
-  data.chooseChecklist();
+  chosenChecklist(data);
   ASSERT_EQ(data.dataMessage(), "No checklist items found.");
   checklist("- [ ] Bad \xff\xfe text\n");
-  EXPECT_EQ(data.chooseChecklist().value("kind").toString(), "none");
+  EXPECT_EQ(chosenChecklist(data).value("kind").toString(), "none");
   chooser.openFile.reset();
-  EXPECT_EQ(data.chooseChecklist().value("kind").toString(), "none");
+  EXPECT_EQ(chosenChecklist(data).value("kind").toString(), "none");
   EXPECT_EQ(data.dataMessage(), "No checklist items found.");
   EXPECT_TRUE(tasks().empty());
 }

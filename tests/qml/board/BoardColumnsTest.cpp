@@ -39,7 +39,7 @@ class BoardColumnsTest : public ::testing::Test {
     scene.writer->updateTask(first, touched, "human");
     scene.load();
     // What the board lies on in the window.
-    ASSERT_TRUE(scene.components.create("Rectangle { width: 1000; height: 640; color: Palette.bgBoard }"));
+    ASSERT_TRUE(scene.components.create("Rectangle { width: 1000; height: 640; color: Tones.bgBoard }"));
     board = scene.components.create(kBoard, {{"model", QVariant::fromValue<QObject*>(scene.model.get())}});
     ASSERT_TRUE(board);
   }
@@ -378,7 +378,7 @@ class BoardColumnsDoneCards : public ::testing::Test {
     board = scene.components.create(
         kBoard, {{"model", QVariant::fromValue<QObject*>(scene.model.get())}, {"width", 1100}, {"height", 1600}});
     ASSERT_TRUE(board);
-    QQuickItem* ink = scene.components.create("Item { property color ink: Palette.inkSecondary }");
+    QQuickItem* ink = scene.components.create("Item { property color ink: Tones.inkSecondary }");
     ASSERT_TRUE(ink);
     dimInk = ink->property("ink").value<QColor>();
   }

@@ -16,7 +16,7 @@ Rectangle {
     required property QtObject model
     width: 1000
     height: 640
-    color: Palette.bgBoard
+    color: Tones.bgBoard
     BoardColumns {
         objectName: "columns"
         anchors.fill: parent

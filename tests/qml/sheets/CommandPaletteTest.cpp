@@ -3,7 +3,6 @@
 
 #include <QTest>
 
-#include "RootActions.h"
 #include "SheetScene.h"
 #include "core/WriterInputs.h"
 #include "data/Enums.h"
@@ -19,16 +18,14 @@ const char* kPalettePage = R"(
 Rectangle {
     id: page
     required property QtObject model
-    required property RootActions actions
     property int windowEscapes: 0
     objectName: "palettePage"
     width: 960
     height: 720
-    color: Palette.bgBoard
+    color: Tones.bgBoard
     PaletteOverlay {
         anchors.fill: parent
         model: page.model
-        actions: page.actions
     }
     Shortcut {
         sequence: "Escape"
@@ -79,17 +76,13 @@ class CommandPaletteTest : public SheetTest {
     return shown;
   }
   int windowEscapes() { return find("palettePage")->property("windowEscapes").toInt(); }
-  // The page with the window's own root actions over the scene's model.
+  // The page over the scene's model.
   QQuickItem* page() {
-    actions = std::make_unique<RootActions>(board.model.get(), &undoStack);
-    return board.components.create(kPalettePage, {{"model", QVariant::fromValue<QObject*>(board.model.get())},
-                                                  {"actions", QVariant::fromValue<QObject*>(actions.get())}});
+    return board.components.create(kPalettePage, {{"model", QVariant::fromValue<QObject*>(board.model.get())}});
   }
 
   std::string norvel;
   std::vector<std::string> ids;
-  QUndoStack undoStack;
-  std::unique_ptr<RootActions> actions;
 };
 
 TEST_F(CommandPaletteTest, OpensBlankFindsByNumberAndSaysWhenNothingMatches) {

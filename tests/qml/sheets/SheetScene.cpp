@@ -72,7 +72,7 @@ Rectangle {
     required property QtObject model
     width: 960
     height: 720
-    color: Palette.bgBoard
+    color: Tones.bgBoard
     SheetHost {
         open: page.model.%1
         onDismissed: page.model.%1 = false

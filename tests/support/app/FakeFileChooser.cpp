@@ -2,22 +2,21 @@
 
 namespace tarnwick::test {
 
-std::optional<std::filesystem::path> FakeFileChooser::chooseFolder(const QString& title) {
+void FakeFileChooser::chooseFolder(const QString& title, Answer answer) {
   titles.push_back(title);
-  return folder;
+  answer(folder);
 }
 
-std::optional<std::filesystem::path> FakeFileChooser::chooseOpenFile(const QString& title, const QStringList&) {
+void FakeFileChooser::chooseOpenFile(const QString& title, const QStringList&, Answer answer) {
   titles.push_back(title);
-  return openFile;
+  answer(openFile);
 }
 
-std::optional<std::filesystem::path> FakeFileChooser::chooseSaveFile(const QString& title,
-                                                                     const QString& suggestedName,
-                                                                     const QStringList&) {
+void FakeFileChooser::chooseSaveFile(const QString& title, const QString& suggestedName, const QStringList&,
+                                     Answer answer) {
   titles.push_back(title);
   lastSuggestedName = suggestedName;
-  return saveFile;
+  answer(saveFile);
 }
 
 }  // namespace tarnwick::test

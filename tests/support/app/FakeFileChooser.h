@@ -1,6 +1,7 @@
 #pragma once
 // Answers each dialog with the path the test put there (nothing = cancelled)
-// and records the titles asked.
+// and records the titles asked. It answers within the call, as a person who
+// answers at once would be seen by the caller's continuation.
 #include <vector>
 
 #include "model/platform/FileChooser.h"
@@ -9,10 +10,10 @@ namespace tarnwick::test {
 
 class FakeFileChooser : public FileChooser {
  public:
-  std::optional<std::filesystem::path> chooseFolder(const QString& title) override;
-  std::optional<std::filesystem::path> chooseOpenFile(const QString& title, const QStringList& nameFilters) override;
-  std::optional<std::filesystem::path> chooseSaveFile(const QString& title, const QString& suggestedName,
-                                                      const QStringList& nameFilters) override;
+  void chooseFolder(const QString& title, Answer answer) override;
+  void chooseOpenFile(const QString& title, const QStringList& nameFilters, Answer answer) override;
+  void chooseSaveFile(const QString& title, const QString& suggestedName, const QStringList& nameFilters,
+                      Answer answer) override;
 
   std::optional<std::filesystem::path> folder;
   std::optional<std::filesystem::path> openFile;

@@ -1,4 +1,3 @@
-import Tarnwick
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -10,13 +9,12 @@ Rectangle {
     id: inspector
 
     required property AppModel model
-    required property RootActions actions
 
     property var content: BoardRules.inspector(model)
     readonly property bool sinceOnly: model.activitySinceOnly
 
     objectName: "activityInspector"
-    color: Palette.bgWindow
+    color: Tones.bgWindow
 
     // Every refresh announces itself twice (rows, board); the texts and the
     // closed bar are made again only when what they show changed. The spine
@@ -46,7 +44,7 @@ Rectangle {
             Text {
                 text: qsTr("Activity")
                 font: Type.section
-                color: Palette.inkPrimary
+                color: Tones.inkPrimary
             }
             Item {
                 Layout.fillWidth: true
@@ -55,7 +53,7 @@ Rectangle {
                 id: toggle
                 objectName: "activityToggle"
                 Accessible.name: inspector.content.toggleTitle
-                onClicked: inspector.actions.toggleActivitySince()
+                onClicked: inspector.model.activitySinceOnly = !inspector.model.activitySinceOnly
                 background: null
                 FocusRing {
                     shown: toggle.visualFocus
@@ -64,7 +62,7 @@ Rectangle {
                     textFormat: Text.PlainText
                     text: inspector.content.toggleTitle
                     font: Type.meta
-                    color: inspector.sinceOnly ? Palette.inkPrimary : Palette.inkSecondary
+                    color: inspector.sinceOnly ? Tones.inkPrimary : Tones.inkSecondary
                 }
             }
         }
@@ -90,7 +88,7 @@ Rectangle {
                     text: inspector.content.emptyText
                     wrapMode: Text.Wrap
                     font: Type.small
-                    color: Palette.inkTertiary
+                    color: Tones.inkTertiary
                 }
                 ActivitySpine {
                     id: spine
@@ -110,7 +108,7 @@ Rectangle {
             Rectangle {
                 width: parent.width
                 height: 1
-                color: Palette.lineSubtle
+                color: Tones.lineSubtle
             }
             ClosedThisWeekBar {
                 id: bar

@@ -1,5 +1,4 @@
 pragma ComponentBehavior: Bound
-import Tarnwick
 import QtQuick
 import QtQuick.Controls
 import Tarnwick
@@ -18,7 +17,7 @@ Rectangle {
     objectName: "backlogPopover"
     implicitWidth: 360
     implicitHeight: stack.implicitHeight + 32
-    color: Palette.bgWindow
+    color: Tones.bgWindow
     radius: 10
 
     Column {
@@ -35,13 +34,13 @@ Rectangle {
                 objectName: "backlogTitle"
                 textStyle: "section"
                 text: qsTr("Parked tasks")
-                color: Palette.inkPrimary
+                color: Tones.inkPrimary
             }
             StyledText {
                 width: parent.width
                 textStyle: "small"
                 text: qsTr("Agents don\u2019t pick these up until you move them to Todo.")
-                color: Palette.inkTertiary
+                color: Tones.inkTertiary
                 wrapMode: Text.Wrap
             }
         }
@@ -53,7 +52,7 @@ Rectangle {
             bottomPadding: 12
             textStyle: "ui"
             text: qsTr("Nothing in the backlog")
-            color: Palette.inkTertiary
+            color: Tones.inkTertiary
         }
 
         // The scroll bar sits in the popover's right margin, beside the

@@ -1,5 +1,4 @@
 pragma ComponentBehavior: Bound
-import Tarnwick
 import QtQuick
 import Tarnwick
 
@@ -20,7 +19,7 @@ Rectangle {
     width: laneWidth
     height: Math.max(laneHeight, column.implicitHeight)
     radius: 10
-    color: Palette.laneFill
+    color: Tones.laneFill
 
     DropArea {
         objectName: "laneDropArea"

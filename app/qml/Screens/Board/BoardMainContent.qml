@@ -1,27 +1,25 @@
-import Tarnwick
 import QtQuick
 import Tarnwick
 
 // The Board tab: the statistics strip over the lanes, with the first-run
 // guide above the lanes while the project has no tasks. Wires the lanes'
-// signals to the model and the root actions.
+// signals to the model.
 Rectangle {
     id: content
 
     required property AppModel model
-    required property RootActions actions
     property TaskMenuActions menuActions: null
 
     readonly property var header: model.boardHeader
 
     objectName: "boardMainContent"
-    color: Palette.bgBoard
+    color: Tones.bgBoard
 
     Rectangle {
         id: strip
         width: parent.width
         height: stats.implicitHeight
-        color: Palette.bgWindow
+        color: Tones.bgWindow
 
         StatsStrip {
             id: stats
@@ -44,7 +42,7 @@ Rectangle {
         model: content.model
         menuActions: content.menuActions
         showGuide: content.header.hasTasks === false
-        onCardTapped: id => content.actions.openTask(id)
+        onCardTapped: id => content.model.openTask(id)
         onMoveRequested: (id, status, sortOrder) => content.model.moveCard(id, status, sortOrder)
         onSelectMove: direction => {
             if (direction === "up")
@@ -56,8 +54,8 @@ Rectangle {
             else
                 content.model.moveSelectionRight();
         }
-        onActivateSelected: content.actions.activateSelected()
-        onConnectRequested: content.actions.openConnect()
+        onActivateSelected: content.model.openSelectedCard()
+        onConnectRequested: content.model.openConnect()
         onCopyRequested: content.model.copySetupPrompt()
     }
 }

@@ -1,4 +1,3 @@
-import Tarnwick
 import QtQuick
 import QtQuick.Controls
 import Tarnwick
@@ -8,14 +7,14 @@ import Tarnwick
 // menu draws them.
 FittedMenu {
     font: Type.ui
-    palette.window: Palette.bgWindow
-    palette.windowText: Palette.inkPrimary
-    palette.text: Palette.inkPrimary
-    palette.buttonText: Palette.inkPrimary
-    palette.dark: Palette.lineStrong
-    palette.mid: Palette.lineStrong
-    palette.light: Palette.fillChip
-    palette.midlight: Palette.fillChip
+    palette.window: Tones.bgWindow
+    palette.windowText: Tones.inkPrimary
+    palette.text: Tones.inkPrimary
+    palette.buttonText: Tones.inkPrimary
+    palette.dark: Tones.lineStrong
+    palette.mid: Tones.lineStrong
+    palette.light: Tones.fillChip
+    palette.midlight: Tones.fillChip
     padding: 5
     delegate: BoardMenuItem {}
     background: MenuBackground {

@@ -1,4 +1,3 @@
-import Tarnwick
 import QtQuick
 import QtQuick.Controls
 import Tarnwick
@@ -12,10 +11,10 @@ MenuItem {
     implicitHeight: 28
     leftPadding: 10
     rightPadding: 10
-    palette.windowText: destructive ? Palette.bugText : Palette.inkPrimary
-    palette.brightText: destructive ? Palette.bugText : Palette.inkPrimary
-    palette.light: Palette.fillChip
-    palette.midlight: Palette.fillChip
+    palette.windowText: destructive ? Tones.bugText : Tones.inkPrimary
+    palette.brightText: destructive ? Tones.bugText : Tones.inkPrimary
+    palette.light: Tones.fillChip
+    palette.midlight: Tones.fillChip
     // A disabled entry ("Clear filters" with nothing set) reads as such.
     opacity: enabled ? 1 : 0.4
     // The entry's text as written: tag and milestone names are stored text,
@@ -43,6 +42,6 @@ MenuItem {
         visible: item.subMenu !== null
         text: "›"
         font: Type.ui
-        color: Palette.inkTertiary
+        color: Tones.inkTertiary
     }
 }

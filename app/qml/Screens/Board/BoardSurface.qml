@@ -1,4 +1,3 @@
-import Tarnwick
 import QtQuick
 import Tarnwick
 
@@ -15,7 +14,7 @@ FocusScope {
     property string peekId: ""
     readonly property string selectedId: surface.model.selectedCardID
     readonly property bool reduced: surface.model.boardMotion === "reduced"
-    readonly property var motion: surface.reduced ? Motion.reduced
+    readonly property motionToken motion: surface.reduced ? Motion.reduced
                                                   : (surface.model.boardMotion === "tarn" ? Motion.tarn : Motion.land)
 
     // The part of the board in view, in the scrolled content's coordinates,

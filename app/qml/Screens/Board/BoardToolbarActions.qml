@@ -1,4 +1,3 @@
-import Tarnwick
 import QtQuick
 import QtQuick.Controls
 import Tarnwick
@@ -10,7 +9,6 @@ Row {
     id: group
 
     required property AppModel model
-    required property RootActions actions
     required property RootBindings bindings
 
     // The board header and the toolbar's texts (maps from the model and
@@ -41,9 +39,9 @@ Row {
 
         background: Rectangle {
             radius: 8
-            color: Palette.bgWindow
+            color: Tones.bgWindow
             border.width: 1
-            border.color: Palette.lineStrong
+            border.color: Tones.lineStrong
         }
         contentItem: Item {
             implicitWidth: children[0].implicitWidth
@@ -53,13 +51,13 @@ Row {
                 StyledText {
                     textStyle: "ui"
                     text: qsTr("Backlog")
-                    color: Palette.inkPrimary
+                    color: Tones.inkPrimary
                 }
                 StyledText {
                     objectName: "backlogCount"
                     textStyle: "ui"
                     text: group.backlogCount.toString()
-                    color: Palette.inkTertiary
+                    color: Tones.inkTertiary
                 }
             }
         }
@@ -103,14 +101,14 @@ Row {
                 Rectangle {
                     anchors.fill: parent
                     radius: 10
-                    color: Palette.bgWindow
+                    color: Tones.bgWindow
                     border.width: 1
-                    border.color: Palette.lineStrong
+                    border.color: Tones.lineStrong
                 }
             }
             contentItem: BacklogPopover {
                 cards: group.model.backlogCards
-                onOpenTask: id => group.actions.openTask(id)
+                onOpenTask: id => group.model.openTask(id)
             }
         }
     }

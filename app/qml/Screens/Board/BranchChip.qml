@@ -1,4 +1,3 @@
-import Tarnwick
 import QtQuick
 import QtQuick.Controls
 import Tarnwick
@@ -19,7 +18,7 @@ Rectangle {
     width: implicitWidth
     height: implicitHeight
     radius: 5
-    color: Palette.fillChip
+    color: Tones.fillChip
 
     Accessible.role: Accessible.StaticText
     Accessible.name: chip.texts.branchName
@@ -43,7 +42,7 @@ Rectangle {
             anchors.verticalCenter: parent.verticalCenter
             name: "arrow.triangle.branch"
             size: 10
-            color: Palette.inkSecondary
+            color: Tones.inkSecondary
             Accessible.ignored: true
         }
         StyledText {
@@ -52,7 +51,7 @@ Rectangle {
             width: Math.min(implicitWidth, 220 - 16 - 14)
             textStyle: "mono"
             text: chip.branch
-            color: Palette.inkSecondary
+            color: Tones.inkSecondary
             elide: Text.ElideMiddle
             maximumLineCount: 1
             Accessible.ignored: true

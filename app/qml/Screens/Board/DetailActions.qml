@@ -1,4 +1,3 @@
-import Tarnwick
 import QtQuick
 import QtQuick.Controls
 import Tarnwick
@@ -38,14 +37,14 @@ Row {
             radius: 8
             color: "transparent"
             border.width: 1
-            border.color: Palette.lineStrong
+            border.color: Tones.lineStrong
         }
         contentItem: Item {
             SymbolGlyph {
                 anchors.centerIn: parent
                 name: "ellipsis"
                 size: 12
-                color: Palette.inkSecondary
+                color: Tones.inkSecondary
             }
         }
 

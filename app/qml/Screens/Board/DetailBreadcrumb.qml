@@ -1,4 +1,3 @@
-import Tarnwick
 import QtQuick
 import QtQuick.Controls
 import Tarnwick
@@ -41,9 +40,9 @@ Row {
 
         background: Rectangle {
             radius: 8
-            color: backButton.hovered ? Palette.fillChip : Palette.bgWindow
+            color: backButton.hovered ? Tones.fillChip : Tones.bgWindow
             border.width: 1
-            border.color: Palette.lineStrong
+            border.color: Tones.lineStrong
         }
         contentItem: Item {
             implicitWidth: children[0].implicitWidth
@@ -54,14 +53,14 @@ Row {
                     anchors.verticalCenter: parent.verticalCenter
                     name: "chevron.left"
                     size: 10
-                    color: Palette.inkPrimary
+                    color: Tones.inkPrimary
                 }
                 StyledText {
                     objectName: "backTitle"
                     anchors.verticalCenter: parent.verticalCenter
                     textStyle: "ui"
                     text: crumb.texts.backTitle
-                    color: Palette.inkPrimary
+                    color: Tones.inkPrimary
                 }
             }
         }
@@ -71,14 +70,14 @@ Row {
         anchors.verticalCenter: parent.verticalCenter
         textStyle: "ui"
         text: "/"
-        color: Palette.inkTertiary
+        color: Tones.inkTertiary
     }
     StyledText {
         objectName: "breadcrumbKey"
         anchors.verticalCenter: parent.verticalCenter
         textStyle: "mono"
         text: crumb.key
-        color: Palette.inkSecondary
+        color: Tones.inkSecondary
         maximumLineCount: 1
     }
 }

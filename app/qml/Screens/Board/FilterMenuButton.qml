@@ -1,5 +1,4 @@
 pragma ComponentBehavior: Bound
-import Tarnwick
 import QtQuick
 import QtQuick.Controls
 import Tarnwick
@@ -62,7 +61,7 @@ AbstractButton {
         radius: 8
         color: "transparent"
         border.width: 1
-        border.color: Palette.lineStrong
+        border.color: Tones.lineStrong
     }
     contentItem: Item {
         SymbolGlyph {
@@ -70,7 +69,7 @@ AbstractButton {
             anchors.centerIn: parent
             name: button.active ? "line.3.horizontal.decrease.circle.fill" : "line.3.horizontal.decrease"
             size: button.active ? 14 : 12
-            color: button.active ? Palette.inkPrimary : Palette.inkSecondary
+            color: button.active ? Tones.inkPrimary : Tones.inkSecondary
         }
     }
 

@@ -1,4 +1,3 @@
-import Tarnwick
 import QtQuick
 import QtQuick.Layouts
 import Tarnwick
@@ -18,9 +17,9 @@ Rectangle {
     objectName: "firstRunGuide"
     implicitHeight: stack.implicitHeight + 40
     radius: 10
-    color: Palette.bgWindow
+    color: Tones.bgWindow
     border.width: 1
-    border.color: Palette.lineStrong
+    border.color: Tones.lineStrong
 
     function reread() {
         texts = BoardRules.guide(model);
@@ -42,7 +41,7 @@ Rectangle {
             objectName: "guideHeading"
             text: qsTr("No tasks yet")
             font: Type.windowTitle
-            color: Palette.inkPrimary
+            color: Tones.inkPrimary
             Accessible.role: Accessible.Heading
         }
         Text {
@@ -53,14 +52,14 @@ Rectangle {
             textFormat: Text.PlainText
             text: guide.texts.leadLine
             font: Type.lead
-            color: Palette.inkSecondary
+            color: Tones.inkSecondary
         }
         Rectangle {
             Layout.topMargin: 16
             Layout.bottomMargin: 16
             Layout.fillWidth: true
             implicitHeight: 1
-            color: Palette.lineSubtle
+            color: Tones.lineSubtle
         }
 
         // Side by side where the three fit, else one above the other: in a
@@ -95,7 +94,7 @@ Rectangle {
                     text: guide.texts.connectedLine
                     textFormat: Text.PlainText
                     font: Type.stepBody
-                    color: Palette.statusOK
+                    color: Tones.statusOK
                 }
                 Text {
                     objectName: "connectInvitation"
@@ -104,7 +103,7 @@ Rectangle {
                     wrapMode: Text.Wrap
                     text: qsTr("Give Claude Code, Cursor or Codex the Tarnwick tools.")
                     font: Type.stepBody
-                    color: Palette.inkSecondary
+                    color: Tones.inkSecondary
                 }
                 SecondaryButton {
                     objectName: "guideConnectButton"
@@ -131,7 +130,7 @@ Rectangle {
                     text: guide.texts.copyLine
                     textFormat: Text.PlainText
                     font: Type.stepBody
-                    color: Palette.inkSecondary
+                    color: Tones.inkSecondary
                 }
                 PrimaryButton {
                     objectName: "copySetupPromptButton"
@@ -164,7 +163,7 @@ Rectangle {
                     textFormat: Text.PlainText
                     text: guide.texts.watchLine
                     font: Type.stepBody
-                    color: Palette.inkSecondary
+                    color: Tones.inkSecondary
                 }
             }
         }

@@ -1,4 +1,3 @@
-import Tarnwick
 import QtQuick
 import QtQuick.Layouts
 import Tarnwick
@@ -27,7 +26,7 @@ RowLayout {
         radius: 11
         color: "transparent"
         border.width: 1
-        border.color: step.done ? Palette.statusOK : Palette.lineStrong
+        border.color: step.done ? Tones.statusOK : Tones.lineStrong
         Accessible.ignored: true
 
         Text {
@@ -37,7 +36,7 @@ RowLayout {
             font.family: Type.small.family
             font.pixelSize: step.done ? 11 : Type.small.pixelSize
             font.weight: step.done ? Font.Bold : Font.DemiBold
-            color: step.done ? Palette.statusOK : Palette.inkSecondary
+            color: step.done ? Tones.statusOK : Tones.inkSecondary
         }
     }
 
@@ -56,7 +55,7 @@ RowLayout {
             text: step.title
             wrapMode: Text.Wrap
             font: Type.section
-            color: Palette.inkPrimary
+            color: Tones.inkPrimary
         }
     }
 }

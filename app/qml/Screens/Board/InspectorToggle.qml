@@ -1,4 +1,3 @@
-import Tarnwick
 import QtQuick
 import QtQuick.Controls
 import Tarnwick
@@ -39,7 +38,7 @@ AbstractButton {
             name: "sidebar.trailing"
             size: 15
             weight: 0.09
-            color: toggle.isOn ? Palette.inkPrimary : Palette.inkSecondary
+            color: toggle.isOn ? Tones.inkPrimary : Tones.inkSecondary
         }
     }
 }

@@ -1,4 +1,3 @@
-import Tarnwick
 import QtQuick
 import QtQuick.Controls
 import Tarnwick
@@ -134,7 +133,7 @@ CardSlot {
 
         RingPulse {
             anchors.fill: parent
-            hue: Palette.hex(slot.card.actor.hueHex)
+            hue: Tones.hex(slot.card.actor.hueHex)
             cornerRadius: 10
             trigger: slot.ring
         }
@@ -198,9 +197,9 @@ CardSlot {
         onClosed: slot.board.peekClosed(slot.taskId)
         background: Rectangle {
             radius: 10
-            color: Palette.bgCard
+            color: Tones.bgCard
             border.width: 1
-            border.color: Palette.lineStrong
+            border.color: Tones.lineStrong
         }
         // The peek is made from the task as it is each time it opens.
         contentItem: FileLoader {

@@ -1,4 +1,3 @@
-import Tarnwick
 import QtQuick
 import Tarnwick
 
@@ -11,7 +10,7 @@ Rectangle {
     implicitWidth: label.implicitWidth + 16
     implicitHeight: label.implicitHeight + 4
     radius: height / 2
-    color: Palette.fillChip
+    color: Tones.fillChip
 
     Text {
         id: label
@@ -19,6 +18,6 @@ Rectangle {
         text: badge.text
         textFormat: Text.PlainText
         font: Type.small
-        color: Palette.inkSecondary
+        color: Tones.inkSecondary
     }
 }

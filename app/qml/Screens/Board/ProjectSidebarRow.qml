@@ -1,4 +1,3 @@
-import Tarnwick
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -34,7 +33,7 @@ Rectangle {
     objectName: "projectRow"
     implicitHeight: content.implicitHeight + 12
     radius: 7
-    color: highlighted ? Palette.fillChip : "transparent"
+    color: highlighted ? Tones.fillChip : "transparent"
     Behavior on color {
         ColorAnimation {
             duration: Motion.hover.duration
@@ -85,12 +84,12 @@ Rectangle {
                     textFormat: Text.PlainText
                     elide: Text.ElideRight
                     font: row.isCurrent ? Type.sidebarItemSelected : Type.sidebarItem
-                    color: row.highlighted ? Palette.inkPrimary : Palette.inkSecondary
+                    color: row.highlighted ? Tones.inkPrimary : Tones.inkSecondary
                 }
                 BreathingDot {
                     visible: row.activeAgentHueHex !== ""
                     size: 6
-                    hue: row.activeAgentHueHex !== "" ? Palette.hex(row.activeAgentHueHex) : Palette.inkSecondary
+                    hue: row.activeAgentHueHex !== "" ? Tones.hex(row.activeAgentHueHex) : Tones.inkSecondary
                 }
                 Text {
                     objectName: "projectOpenCount"
@@ -98,7 +97,7 @@ Rectangle {
                     Layout.minimumWidth: implicitWidth
                     text: row.openCount
                     font: Type.meta
-                    color: Palette.inkTertiary
+                    color: Tones.inkTertiary
                 }
             }
         }
@@ -127,7 +126,7 @@ Rectangle {
                 horizontalAlignment: Text.AlignHCenter
                 verticalAlignment: Text.AlignVCenter
                 font: Type.uiMedium
-                color: Palette.inkSecondary
+                color: Tones.inkSecondary
             }
         }
     }

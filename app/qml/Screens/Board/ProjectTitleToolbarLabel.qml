@@ -1,4 +1,3 @@
-import Tarnwick
 import QtQuick
 import Tarnwick
 
@@ -33,7 +32,7 @@ Row {
             textStyle: "windowTitle"
             text: label.projectName
             elide: Text.ElideRight
-            color: Palette.inkPrimary
+            color: Tones.inkPrimary
         }
         StyledText {
             id: key
@@ -42,7 +41,7 @@ Row {
             y: name.baselineOffset - baselineOffset
             textStyle: "mono"
             text: label.projectKey
-            color: Palette.inkTertiary
+            color: Tones.inkTertiary
         }
     }
 

@@ -1,5 +1,4 @@
 pragma ComponentBehavior: Bound
-import Tarnwick
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -20,7 +19,7 @@ Rectangle {
     property string removingName: ""
 
     objectName: "sidebar"
-    color: Palette.bgSidebar
+    color: Tones.bgSidebar
 
     // The launcher never keeps the focus: it opens the palette and gives the
     // focus up. A new token value forces the focus there (not the first one).
@@ -30,7 +29,7 @@ Rectangle {
         // without the keys.
         searchField.focus = false;
         sidebar.forceActiveFocus();
-        sidebar.actions.openSearch();
+        sidebar.model.paletteOpen = true;
     }
     Connections {
         target: sidebar.model
@@ -49,9 +48,9 @@ Rectangle {
             Layout.fillWidth: true
             implicitHeight: launcherRow.implicitHeight + 16
             radius: 8
-            color: Palette.bgWindow
+            color: Tones.bgWindow
             border.width: 1
-            border.color: Palette.lineStrong
+            border.color: Tones.lineStrong
 
             RowLayout {
                 id: launcherRow
@@ -62,18 +61,18 @@ Rectangle {
                 Text {
                     text: "\u2315"
                     font: Type.ui
-                    color: Palette.inkTertiary
+                    color: Tones.inkTertiary
                 }
                 TextField {
                     id: searchField
                     objectName: "searchField"
                     Layout.fillWidth: true
                     placeholderText: qsTr("Search or jump to")
-                    placeholderTextColor: Palette.inkTertiary
+                    placeholderTextColor: Tones.inkTertiary
                     text: sidebar.model.searchText
                     onTextEdited: sidebar.model.searchText = text
                     font: Type.ui
-                    color: Palette.inkPrimary
+                    color: Tones.inkPrimary
                     background: null
                     padding: 0
                     onActiveFocusChanged: if (activeFocus) sidebar.launchSearch()
@@ -83,7 +82,7 @@ Rectangle {
                     textFormat: Text.PlainText
                     text: sidebar.hints.search
                     font: Type.small
-                    color: Palette.inkTertiary
+                    color: Tones.inkTertiary
                 }
             }
         }
@@ -100,7 +99,7 @@ Rectangle {
                 font.family: Type.small.family
                 font.pixelSize: Type.small.pixelSize
                 font.weight: Font.DemiBold
-                color: Palette.inkTertiary
+                color: Tones.inkTertiary
             }
             Repeater {
                 model: sidebar.model.projectRows
@@ -120,11 +119,11 @@ Rectangle {
                         sidebar.renamingId = id;
                         renameDialog.open();
                     }
-                    onRevealRequested: path => sidebar.actions.revealProject(path)
-                    onCopyPathRequested: path => sidebar.actions.copyProjectPath(path)
+                    onRevealRequested: path => sidebar.model.revealProject(path)
+                    onCopyPathRequested: path => sidebar.model.copyText(path)
                     onSettingsRequested: id => {
                         sidebar.model.switchProject(id);
-                        sidebar.actions.openProjectSettings();
+                        sidebar.model.projectSettingsOpen = true;
                     }
                     onRemoveRequested: (id, name) => {
                         sidebar.removingId = id;
@@ -152,7 +151,7 @@ Rectangle {
                 onClicked: sidebar.model.newProject()
                 background: Rectangle {
                     radius: 7
-                    color: newProject.hovered ? Palette.fillChip : "transparent"
+                    color: newProject.hovered ? Tones.fillChip : "transparent"
                 }
                 // As tall as its row (no id may name the row: the content
                 // item is made later than the button).
@@ -168,14 +167,14 @@ Rectangle {
                             Layout.fillWidth: true
                             text: qsTr("New project")
                             font: Type.sidebarItem
-                            color: newProject.hovered ? Palette.inkPrimary : Palette.inkSecondary
+                            color: newProject.hovered ? Tones.inkPrimary : Tones.inkSecondary
                         }
                         Text {
                             Layout.rightMargin: 8
                             textFormat: Text.PlainText
                             text: sidebar.hints.newProjectKey
                             font: Type.small
-                            color: Palette.inkTertiary
+                            color: Tones.inkTertiary
                         }
                     }
                 }
@@ -194,7 +193,7 @@ Rectangle {
                 font.family: Type.small.family
                 font.pixelSize: Type.small.pixelSize
                 font.weight: Font.DemiBold
-                color: Palette.inkTertiary
+                color: Tones.inkTertiary
             }
             Text {
                 visible: sidebar.model.agentRows.count === 0
@@ -203,7 +202,7 @@ Rectangle {
                 Layout.bottomMargin: 6
                 text: qsTr("No agents yet")
                 font: Type.sidebarItem
-                color: Palette.inkTertiary
+                color: Tones.inkTertiary
             }
             Repeater {
                 model: sidebar.model.agentRows
@@ -234,7 +233,7 @@ Rectangle {
                             elide: Text.ElideRight
                             textFormat: Text.PlainText
                             font: Type.ui
-                            color: Palette.inkPrimary
+                            color: Tones.inkPrimary
                         }
                         Text {
                             objectName: "agentStatusLine"
@@ -243,7 +242,7 @@ Rectangle {
                             elide: Text.ElideRight
                             textFormat: Text.PlainText
                             font: Type.small
-                            color: Palette.inkTertiary
+                            color: Tones.inkTertiary
                         }
                     }
                 }
@@ -279,7 +278,7 @@ Rectangle {
                     }
                     onClicked: {
                         if (modelData.link === "connect")
-                            sidebar.actions.openConnect();
+                            sidebar.model.openConnect();
                         else if (modelData.link === "trash")
                             sidebar.model.openTrash();
                         else
@@ -297,13 +296,13 @@ Rectangle {
                                 textFormat: Text.PlainText
                                 text: link.modelData.glyph
                                 font: link.modelData.emphasized ? Type.sidebarItemSelected : Type.sidebarItem
-                                color: link.modelData.emphasized ? Palette.inkPrimary : Palette.inkSecondary
+                                color: link.modelData.emphasized ? Tones.inkPrimary : Tones.inkSecondary
                             }
                             Text {
                                 textFormat: Text.PlainText
                                 text: link.modelData.title
                                 font: link.modelData.emphasized ? Type.sidebarItemSelected : Type.sidebarItem
-                                color: link.modelData.emphasized ? Palette.inkPrimary : Palette.inkSecondary
+                                color: link.modelData.emphasized ? Tones.inkPrimary : Tones.inkSecondary
                             }
                         }
                     }
@@ -322,10 +321,10 @@ Rectangle {
         font: Type.ui
         padding: 20
         topPadding: 8
-        palette.text: Palette.inkPrimary
-        palette.base: Palette.bgWindow
-        palette.mid: Palette.lineStrong
-        palette.dark: Palette.lineStrong
+        palette.text: Tones.inkPrimary
+        palette.base: Tones.bgWindow
+        palette.mid: Tones.lineStrong
+        palette.dark: Tones.lineStrong
         Overlay.modal: Rectangle {
             color: Qt.rgba(0, 0, 0, 0.15)
         }
@@ -338,9 +337,9 @@ Rectangle {
             Rectangle {
                 anchors.fill: parent
                 radius: 12
-                color: Palette.bgWindow
+                color: Tones.bgWindow
                 border.width: 1
-                border.color: Palette.lineStrong
+                border.color: Tones.lineStrong
             }
         }
         header: StyledText {
@@ -403,10 +402,10 @@ Rectangle {
         font: Type.ui
         padding: 20
         topPadding: 8
-        palette.text: Palette.inkPrimary
-        palette.base: Palette.bgWindow
-        palette.mid: Palette.lineStrong
-        palette.dark: Palette.lineStrong
+        palette.text: Tones.inkPrimary
+        palette.base: Tones.bgWindow
+        palette.mid: Tones.lineStrong
+        palette.dark: Tones.lineStrong
         Overlay.modal: Rectangle {
             color: Qt.rgba(0, 0, 0, 0.15)
         }
@@ -419,9 +418,9 @@ Rectangle {
             Rectangle {
                 anchors.fill: parent
                 radius: 12
-                color: Palette.bgWindow
+                color: Tones.bgWindow
                 border.width: 1
-                border.color: Palette.lineStrong
+                border.color: Tones.lineStrong
             }
         }
         header: StyledText {
@@ -437,7 +436,7 @@ Rectangle {
             width: removeDialog.availableWidth
             wrapMode: Text.Wrap
             textStyle: "ui"
-            color: Palette.inkSecondary
+            color: Tones.inkSecondary
             text: qsTr("Tarnwick stops tracking it. The project and its tasks move to the Trash, where you can restore them. The folder and its files on disk are not touched.")
         }
         footer: Item {

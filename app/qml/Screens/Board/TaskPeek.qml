@@ -1,4 +1,3 @@
-import Tarnwick
 import QtQuick
 import QtQuick.Layouts
 import Tarnwick
@@ -33,7 +32,7 @@ Item {
                 text: root.peek.key
                 textFormat: Text.PlainText
                 font: Type.mono
-                color: Palette.inkTertiary
+                color: Tones.inkTertiary
             }
             SeverityChip {
                 visible: root.peek.showsSeverity
@@ -62,7 +61,7 @@ Item {
             // The card title's line spacing, as on the card.
             lineHeightMode: Text.FixedHeight
             lineHeight: Type.lineHeight("cardTitle")
-            color: Palette.inkPrimary
+            color: Tones.inkPrimary
         }
 
         RowLayout {
@@ -73,7 +72,7 @@ Item {
                 textFormat: Text.PlainText
                 text: root.peek.statusTitle
                 font: Type.meta
-                color: Palette.inkSecondary
+                color: Tones.inkSecondary
             }
             Item {
                 Layout.fillWidth: true
@@ -86,7 +85,7 @@ Item {
                 text: root.peek.actor.displayName
                 textFormat: Text.PlainText
                 font: Type.meta
-                color: Palette.inkSecondary
+                color: Tones.inkSecondary
             }
         }
 
@@ -115,7 +114,7 @@ Item {
                 textFormat: Text.PlainText
                 text: root.peek.filesText
                 font: Type.small
-                color: Palette.inkTertiary
+                color: Tones.inkTertiary
             }
         }
     }

@@ -1,5 +1,4 @@
 pragma ComponentBehavior: Bound
-import Tarnwick
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -39,7 +38,7 @@ Item {
     component Divider: Rectangle {
         Layout.fillWidth: true
         implicitHeight: 1
-        color: Palette.lineSubtle
+        color: Tones.lineSubtle
     }
 
     ColumnLayout {
@@ -61,13 +60,13 @@ Item {
                 text: "Connect your agents"
                 textFormat: Text.PlainText
                 font: Type.sheetTitle
-                color: Palette.inkPrimary
+                color: Tones.inkPrimary
             }
             StyledText {
                 Layout.fillWidth: true
                 textStyle: "body"
                 text: "Each agent gets the Tarnwick tools on its next session. Tarnwick backs up the config file before it writes and leaves your other servers alone."
-                color: Palette.inkSecondary
+                color: Tones.inkSecondary
                 wrapMode: Text.Wrap
             }
         }
@@ -114,13 +113,13 @@ Item {
                     implicitWidth: 28
                     implicitHeight: 28
                     radius: 8
-                    color: Palette.fillChip
+                    color: Tones.fillChip
                     Text {
                         anchors.centerIn: parent
                         text: "{ }"
                         textFormat: Text.PlainText
                         font: Type.initialsTile
-                        color: Palette.inkSecondary
+                        color: Tones.inkSecondary
                     }
                 }
                 ColumnLayout {
@@ -132,7 +131,7 @@ Item {
                         textFormat: Text.PlainText
                         elide: Text.ElideRight
                         font: Type.cardTitle
-                        color: Palette.inkPrimary
+                        color: Tones.inkPrimary
                     }
                     Text {
                         Layout.fillWidth: true
@@ -140,7 +139,7 @@ Item {
                         textFormat: Text.PlainText
                         wrapMode: Text.Wrap
                         font: Type.meta
-                        color: Palette.inkTertiary
+                        color: Tones.inkTertiary
                     }
                 }
                 SecondaryButton {
@@ -161,7 +160,7 @@ Item {
             Layout.topMargin: 16
             implicitHeight: callout.implicitHeight + 32
             radius: 10
-            color: Palette.bgBoard
+            color: Tones.bgBoard
 
             RowLayout {
                 id: callout
@@ -179,7 +178,7 @@ Item {
                         textFormat: Text.PlainText
                         elide: Text.ElideRight
                         font: Type.uiMedium
-                        color: Palette.inkPrimary
+                        color: Tones.inkPrimary
                     }
                     Text {
                         Layout.fillWidth: true
@@ -187,7 +186,7 @@ Item {
                         textFormat: Text.PlainText
                         wrapMode: Text.Wrap
                         font: Type.meta
-                        color: Palette.inkTertiary
+                        color: Tones.inkTertiary
                     }
                 }
                 AbstractButton {
@@ -208,7 +207,7 @@ Item {
                         text: addRulesButton.text
                         textFormat: Text.PlainText
                         font: Type.uiMedium
-                        color: Palette.inkPrimary
+                        color: Tones.inkPrimary
                         opacity: addRulesButton.pressed ? 0.6 : 1
                     }
                     background: null
@@ -219,11 +218,11 @@ Item {
                 id: rulesMenu
                 objectName: "rulesMenu"
                 font: Type.ui
-                palette.window: Palette.bgWindow
-                palette.windowText: Palette.inkPrimary
-                palette.dark: Palette.lineStrong
-                palette.light: Palette.fillChip
-                palette.midlight: Palette.fillChip
+                palette.window: Tones.bgWindow
+                palette.windowText: Tones.inkPrimary
+                palette.dark: Tones.lineStrong
+                palette.light: Tones.fillChip
+                palette.midlight: Tones.fillChip
 
                 MenuEntry {
                     objectName: "rulesClaudeCode"
@@ -258,7 +257,7 @@ Item {
                 // set-up error takes.
                 wrapMode: Text.Wrap
                 font: Type.meta
-                color: Palette.inkSecondary
+                color: Tones.inkSecondary
             }
             Item {
                 Layout.fillWidth: !message.visible

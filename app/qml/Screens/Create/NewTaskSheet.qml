@@ -1,4 +1,3 @@
-import Tarnwick
 import QtQuick
 import Tarnwick
 
@@ -44,14 +43,14 @@ Rectangle {
 
     implicitWidth: 440
     implicitHeight: column.implicitHeight + 48
-    color: Palette.bgWindow
+    color: Tones.bgWindow
     radius: 12
 
     Component.onCompleted: titleField.editor.forceActiveFocus()
 
     component Label: Text {
         font: Type.section
-        color: Palette.inkSecondary
+        color: Tones.inkSecondary
     }
 
     component Group: Column {
@@ -82,7 +81,7 @@ Rectangle {
             textFormat: Text.PlainText
             text: sheet.isBug ? "New bug" : "New task"
             font: Type.sheetTitle
-            color: Palette.inkPrimary
+            color: Tones.inkPrimary
         }
 
         Group {
@@ -207,7 +206,7 @@ Rectangle {
                         text: TaskScreens.destinationHint(sheet.status)
                         wrapMode: Text.Wrap
                         font: Type.small
-                        color: Palette.inkTertiary
+                        color: Tones.inkTertiary
                     }
                 }
             }

@@ -1,4 +1,3 @@
-import Tarnwick
 import QtQuick
 import QtQuick.Controls
 import Tarnwick
@@ -24,9 +23,9 @@ Rectangle {
 
     implicitHeight: Math.ceil(shownLines * lineHeight) + 24
     radius: 8
-    color: Palette.bgBoard
+    color: Tones.bgBoard
     border.width: 1
-    border.color: Palette.lineStrong
+    border.color: Tones.lineStrong
 
     FocusRing {
         shown: area.activeFocus
@@ -58,9 +57,9 @@ Rectangle {
             wrapMode: TextEdit.Wrap
             textFormat: TextEdit.PlainText
             font: Type.body
-            color: Palette.inkPrimary
+            color: Tones.inkPrimary
             placeholderText: field.placeholder
-            placeholderTextColor: Palette.inkTertiary
+            placeholderTextColor: Tones.inkTertiary
             background: null
             Accessible.name: field.placeholder
             // Tab and Shift+Tab move between the sheet's fields as in any

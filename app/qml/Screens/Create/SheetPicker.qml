@@ -1,5 +1,4 @@
 pragma ComponentBehavior: Bound
-import Tarnwick
 import QtQuick
 import QtQuick.Controls
 import Tarnwick
@@ -26,16 +25,16 @@ ComboBox {
     onActivated: index => picker.value = picker.options[index].value
     font: Type.ui
     implicitHeight: 28
-    palette.button: Palette.bgWindow
-    palette.buttonText: Palette.inkPrimary
-    palette.window: Palette.bgWindow
-    palette.windowText: Palette.inkPrimary
-    palette.text: Palette.inkPrimary
-    palette.base: Palette.bgWindow
-    palette.mid: Palette.lineStrong
-    palette.dark: Palette.lineStrong
-    palette.light: Palette.fillChip
-    palette.midlight: Palette.fillChip
+    palette.button: Tones.bgWindow
+    palette.buttonText: Tones.inkPrimary
+    palette.window: Tones.bgWindow
+    palette.windowText: Tones.inkPrimary
+    palette.text: Tones.inkPrimary
+    palette.base: Tones.bgWindow
+    palette.mid: Tones.lineStrong
+    palette.dark: Tones.lineStrong
+    palette.light: Tones.fillChip
+    palette.midlight: Tones.fillChip
     Accessible.name: picker.accessibleLabel
 
     // The shown choice and the listed ones in the design's ink on its own
@@ -64,15 +63,15 @@ ComboBox {
         }
         background: Rectangle {
             radius: 5
-            color: entry.highlighted || entry.down ? Palette.fillChip : "transparent"
+            color: entry.highlighted || entry.down ? Tones.fillChip : "transparent"
         }
     }
 
     background: Rectangle {
         radius: 6
-        color: Palette.bgWindow
+        color: Tones.bgWindow
         border.width: 1
-        border.color: Palette.lineStrong
+        border.color: Tones.lineStrong
     }
 
     FocusRing {

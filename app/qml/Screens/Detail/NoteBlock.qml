@@ -1,4 +1,3 @@
-import Tarnwick
 import QtQuick
 import Tarnwick
 
@@ -13,7 +12,7 @@ Rectangle {
 
     implicitHeight: Math.max(avatar.height, column.implicitHeight) + 24
     radius: 10
-    color: Palette.bgBoard
+    color: Tones.bgBoard
 
     ActorAvatar {
         id: avatar
@@ -41,14 +40,14 @@ Rectangle {
                 font.family: Type.meta.family
                 font.pointSize: Type.meta.pointSize
                 font.weight: Font.DemiBold
-                color: Palette.inkPrimary
+                color: Tones.inkPrimary
             }
             Text {
                 objectName: "noteTime"
                 text: "  " + block.note.timeText
                 textFormat: Text.PlainText
                 font: Type.meta
-                color: Palette.inkSecondary
+                color: Tones.inkSecondary
             }
         }
         LongText {
@@ -56,7 +55,7 @@ Rectangle {
             width: parent.width
             text: block.note.body
             font: Type.body
-            color: Palette.inkPrimary
+            color: Tones.inkPrimary
         }
     }
 }

@@ -1,4 +1,3 @@
-import Tarnwick
 import QtQuick
 import QtQuick.Controls
 import Tarnwick
@@ -10,7 +9,7 @@ Rectangle {
 
     required property var detail
 
-    color: Palette.bgSidebar
+    color: Tones.bgSidebar
 
     ScrollView {
         id: scroll
@@ -45,7 +44,7 @@ Rectangle {
                     width: 92
                     text: "Tokens"
                     font: Type.ui
-                    color: Palette.inkTertiary
+                    color: Tones.inkTertiary
                 }
                 Text {
                     objectName: "usageSummary"
@@ -54,7 +53,7 @@ Rectangle {
                     textFormat: Text.PlainText
                     wrapMode: Text.Wrap
                     font: Type.ui
-                    color: Palette.inkPrimary
+                    color: Tones.inkPrimary
                 }
             }
 
@@ -63,7 +62,7 @@ Rectangle {
                 visible: panel.detail.history.length > 0
                 width: content.width
                 height: 1
-                color: Palette.lineStrong
+                color: Tones.lineStrong
             }
 
             Column {
@@ -75,7 +74,7 @@ Rectangle {
                 Text {
                     text: "History"
                     font: Type.section
-                    color: Palette.inkPrimary
+                    color: Tones.inkPrimary
                 }
                 Repeater {
                     model: panel.detail.history
@@ -91,17 +90,17 @@ Rectangle {
                             // Semibold name, then the agent-written text:
                             // both escaped before they meet the markup.
                             textFormat: Text.StyledText
-                            text: "<b><font color=\"" + Palette.inkPrimary + "\">" + TaskScreens.escaped(historyRow.modelData.actorText)
+                            text: "<b><font color=\"" + Tones.inkPrimary + "\">" + TaskScreens.escaped(historyRow.modelData.actorText)
                                   + "</font></b> " + TaskScreens.escaped(historyRow.modelData.text)
                             wrapMode: Text.Wrap
                             font: Type.ui
-                            color: Palette.inkSecondary
+                            color: Tones.inkSecondary
                         }
                         Text {
                             text: historyRow.modelData.timeText
                             textFormat: Text.PlainText
                             font: Type.small
-                            color: Palette.inkTertiary
+                            color: Tones.inkTertiary
                         }
                     }
                 }

@@ -1,4 +1,3 @@
-import Tarnwick
 import QtQuick
 import Tarnwick
 
@@ -63,12 +62,12 @@ Item {
             // Only a tick is ever written; an untick shows the stored tick
             // again once the call has returned.
             if (isOn)
-                TaskScreens.checkCriterion(host.model, criterion.text);
+                host.model.checkOpenCriterion(criterion.text);
             else
                 row.showStored();
         }
         function onSaveDescription(text) {
-            TaskScreens.saveDescription(host.model, text);
+            host.model.saveOpenDescription(text);
         }
     }
 }

@@ -1,5 +1,4 @@
 pragma ComponentBehavior: Bound
-import Tarnwick
 import QtQuick
 import QtQuick.Controls as Controls
 import Tarnwick
@@ -24,7 +23,7 @@ Rectangle {
     property bool editingDescription: false
     property string draftDescription: ""
 
-    readonly property color tint: page.detail.tintHex !== "" ? Palette.hex(page.detail.tintHex) : ActorPalette.you
+    readonly property color tint: page.detail.tintHex !== "" ? Tones.hex(page.detail.tintHex) : ActorPalette.you
 
     // The usage block follows the task's usage (see usageLoader).
     onDetailChanged: {
@@ -38,7 +37,7 @@ Rectangle {
         page.editingDescription = true;
     }
 
-    color: Palette.bgWindow
+    color: Tones.bgWindow
 
     Controls.ScrollView {
         id: scroll
@@ -69,7 +68,7 @@ Rectangle {
                     textFormat: Text.PlainText
                     wrapMode: Text.Wrap
                     font: Type.detailTitle
-                    color: Palette.inkPrimary
+                    color: Tones.inkPrimary
                 }
                 Row {
                     id: statusRow
@@ -91,7 +90,7 @@ Rectangle {
                         text: page.detail.startedText
                         textFormat: Text.PlainText
                         font: Type.ui
-                        color: Palette.inkSecondary
+                        color: Tones.inkSecondary
                     }
                 }
             }
@@ -138,7 +137,7 @@ Rectangle {
                     visible: page.editingDescription || page.detail.hasDescription
                     text: "Description"
                     font: Type.section
-                    color: Palette.inkPrimary
+                    color: Tones.inkPrimary
                 }
 
                 Column {
@@ -153,7 +152,7 @@ Rectangle {
                         radius: 6
                         color: "transparent"
                         border.width: 1
-                        border.color: Palette.lineStrong
+                        border.color: Tones.lineStrong
 
                         Controls.TextArea {
                             id: editor
@@ -164,7 +163,7 @@ Rectangle {
                             wrapMode: TextEdit.Wrap
                             textFormat: TextEdit.PlainText
                             font: Type.body
-                            color: Palette.inkPrimary
+                            color: Tones.inkPrimary
                             background: null
                             padding: 8
                         }
@@ -194,7 +193,7 @@ Rectangle {
                     width: Math.min(520, content.width)
                     text: page.detail.descriptionMarkdown
                     font: Type.body
-                    color: Palette.inkSecondary
+                    color: Tones.inkSecondary
                     onTextTapped: page.openEditor(page.detail.descriptionMarkdown)
 
                     HoverHandler {
@@ -216,12 +215,12 @@ Rectangle {
                         SymbolGlyph {
                             anchors.verticalCenter: parent.verticalCenter
                             name: "plus"
-                            color: Palette.inkTertiary
+                            color: Tones.inkTertiary
                         }
                         Text {
                             text: "Add a description"
                             font: Type.ui
-                            color: Palette.inkTertiary
+                            color: Tones.inkTertiary
                         }
                     }
                     TapHandler {
@@ -245,7 +244,7 @@ Rectangle {
                         anchors.verticalCenter: parent.verticalCenter
                         text: "Acceptance criteria"
                         font: Type.section
-                        color: Palette.inkPrimary
+                        color: Tones.inkPrimary
                     }
                     Text {
                         objectName: "criteriaCount"
@@ -253,7 +252,7 @@ Rectangle {
                         textFormat: Text.PlainText
                         text: page.detail.countText
                         font: Type.ui
-                        color: Palette.inkTertiary
+                        color: Tones.inkTertiary
                     }
                 }
                 Column {
@@ -311,7 +310,7 @@ Rectangle {
                 Text {
                     text: "Files touched"
                     font: Type.section
-                    color: Palette.inkPrimary
+                    color: Tones.inkPrimary
                 }
                 FlowChips {
                     width: parent.width
@@ -328,7 +327,7 @@ Rectangle {
                 Text {
                     text: "Notes"
                     font: Type.section
-                    color: Palette.inkPrimary
+                    color: Tones.inkPrimary
                 }
                 Column {
                     width: parent.width

@@ -1,4 +1,3 @@
-import Tarnwick
 import QtQuick
 import Tarnwick
 
@@ -9,7 +8,7 @@ Rectangle {
 
     signal newBug
 
-    color: Palette.bgWindow
+    color: Tones.bgWindow
 
     Column {
         anchors.centerIn: parent
@@ -19,7 +18,7 @@ Rectangle {
         Ladybug {
             anchors.horizontalCenter: parent.horizontalCenter
             size: 30
-            color: Palette.inkTertiary
+            color: Tones.inkTertiary
         }
         Column {
             width: parent.width
@@ -30,7 +29,7 @@ Rectangle {
                 horizontalAlignment: Text.AlignHCenter
                 text: "No open bugs"
                 font: Type.sheetTitle
-                color: Palette.inkPrimary
+                color: Tones.inkPrimary
             }
             Text {
                 objectName: "bugsEmptyHint"
@@ -40,7 +39,7 @@ Rectangle {
                 textFormat: Text.PlainText
                 text: TaskScreens.bugsHint()
                 font: Type.body
-                color: Palette.inkSecondary
+                color: Tones.inkSecondary
             }
         }
         PrimaryButton {

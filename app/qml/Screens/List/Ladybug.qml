@@ -1,5 +1,4 @@
 pragma ComponentBehavior: Bound
-import Tarnwick
 import QtQuick
 import Tarnwick
 
@@ -9,7 +8,7 @@ Item {
     id: bug
 
     property real size: 30
-    property color color: Palette.inkTertiary
+    property color color: Tones.inkTertiary
 
     implicitWidth: size
     implicitHeight: size

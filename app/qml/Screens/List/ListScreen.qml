@@ -1,4 +1,3 @@
-import Tarnwick
 import QtQuick
 import Tarnwick
 
@@ -9,7 +8,6 @@ Item {
     id: screen
 
     required property AppModel model
-    required property RootActions actions
     // The root's task menu (open, move, priority, copies, archive, delete).
     property TaskMenuActions menuActions: null
     property bool bugsOnly: false
@@ -27,7 +25,7 @@ Item {
         listModel: rows
         showSeverity: screen.bugsOnly
         menuActions: screen.menuActions
-        onRowTapped: id => screen.actions.openTask(id)
+        onRowTapped: id => screen.model.openTask(id)
     }
 
     Loader {

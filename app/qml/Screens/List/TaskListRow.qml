@@ -1,4 +1,3 @@
-import Tarnwick
 import QtQuick
 import Tarnwick
 
@@ -27,7 +26,7 @@ Item {
             textFormat: Text.PlainText
             elide: Text.ElideRight
             font: Type.mono
-            color: Palette.inkTertiary
+            color: Tones.inkTertiary
         }
         SeverityChip {
             id: severity
@@ -50,7 +49,7 @@ Item {
                 textFormat: Text.PlainText
                 elide: Text.ElideRight
                 font: Type.cardTitle
-                color: row.card.isDone ? Palette.inkSecondary : Palette.inkPrimary
+                color: row.card.isDone ? Tones.inkSecondary : Tones.inkPrimary
             }
             // The strike line in its own colour, across the painted title.
             Rectangle {
@@ -59,7 +58,7 @@ Item {
                 y: Math.round(title.height / 2)
                 width: Math.min(title.paintedWidth, title.width)
                 height: 1
-                color: Palette.lineStrong
+                color: Tones.lineStrong
             }
         }
         Row {
@@ -79,7 +78,7 @@ Item {
                 textFormat: Text.PlainText
                 elide: Text.ElideRight
                 font: Type.meta
-                color: Palette.inkSecondary
+                color: Tones.inkSecondary
             }
         }
         PriorityChip {
@@ -94,7 +93,7 @@ Item {
             textFormat: Text.PlainText
             text: row.card.statusTitle
             font: Type.ui
-            color: Palette.inkTertiary
+            color: Tones.inkTertiary
         }
     }
 }

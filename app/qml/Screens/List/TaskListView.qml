@@ -1,4 +1,3 @@
-import Tarnwick
 import QtQuick
 import QtQuick.Controls
 import Tarnwick
@@ -15,7 +14,7 @@ Rectangle {
 
     signal rowTapped(string id)
 
-    color: Palette.bgWindow
+    color: Tones.bgWindow
 
     TaskListRows {
         id: view
@@ -71,7 +70,7 @@ Rectangle {
                 y: 44
                 width: parent.width
                 height: 1
-                color: Palette.lineSubtle
+                color: Tones.lineSubtle
             }
             TapHandler {
                 acceptedButtons: Qt.LeftButton

@@ -1,4 +1,3 @@
-import Tarnwick
 import QtQuick
 import QtCharts
 import Tarnwick
@@ -66,14 +65,14 @@ Item {
             max: 1
             labelFormat: "%d"
             labelsFont: Type.small
-            labelsColor: Palette.inkTertiary
-            gridLineColor: Palette.lineSubtle
+            labelsColor: Tones.inkTertiary
+            gridLineColor: Tones.lineSubtle
             lineVisible: false
         }
         AreaSeries {
             axisX: axisX
             axisY: axisY
-            color: Qt.rgba(Palette.inkTertiary.r, Palette.inkTertiary.g, Palette.inkTertiary.b, 0.12)
+            color: Qt.rgba(Tones.inkTertiary.r, Tones.inkTertiary.g, Tones.inkTertiary.b, 0.12)
             borderWidth: 0
             borderColor: "transparent"
             upperSeries: LineSeries { id: areaUpper }
@@ -84,7 +83,7 @@ Item {
             name: "Created"
             axisX: axisX
             axisY: axisY
-            color: Palette.inkTertiary
+            color: Tones.inkTertiary
             width: 2
         }
         LineSeries {
@@ -92,7 +91,7 @@ Item {
             name: "Completed"
             axisX: axisX
             axisY: axisY
-            color: Palette.inkPrimary
+            color: Tones.inkPrimary
             width: 2
         }
     }
@@ -105,7 +104,7 @@ Item {
             required property var modelData
             objectName: "burnUpTick"
             textStyle: "small"
-            color: Palette.inkTertiary
+            color: Tones.inkTertiary
             text: modelData.label
             x: chart.x + OverviewScreen.pointX(chart.plotArea.x, chart.plotArea.width, modelData.index, root.count)
                - width / 2
@@ -116,8 +115,8 @@ Item {
 
     // The last day's totals, 4 points after the line ends.
     Repeater {
-        model: root.count > 0 ? [{ "text": root.figures.endCreated, "value": root.figures.created[root.count - 1], "color": Palette.inkTertiary, "name": "endCreated" },
-                                 { "text": root.figures.endCompleted, "value": root.figures.completed[root.count - 1], "color": Palette.inkPrimary, "name": "endCompleted" }] : []
+        model: root.count > 0 ? [{ "text": root.figures.endCreated, "value": root.figures.created[root.count - 1], "color": Tones.inkTertiary, "name": "endCreated" },
+                                 { "text": root.figures.endCompleted, "value": root.figures.completed[root.count - 1], "color": Tones.inkPrimary, "name": "endCompleted" }] : []
 
         StyledText {
             required property var modelData
@@ -159,6 +158,6 @@ Item {
         id: legend
         anchors.left: parent.left
         anchors.bottom: parent.bottom
-        entries: [{ "name": "Created", "color": Palette.inkTertiary }, { "name": "Completed", "color": Palette.inkPrimary }]
+        entries: [{ "name": "Created", "color": Tones.inkTertiary }, { "name": "Completed", "color": Tones.inkPrimary }]
     }
 }

@@ -1,4 +1,3 @@
-import Tarnwick
 import QtQuick
 import Tarnwick
 
@@ -27,7 +26,7 @@ Row {
             StyledText {
                 objectName: "legendEntry"
                 textStyle: "small"
-                color: Palette.inkSecondary
+                color: Tones.inkSecondary
                 text: entry.modelData.name
             }
         }

@@ -1,4 +1,3 @@
-import Tarnwick
 import QtQuick
 import Tarnwick
 
@@ -32,9 +31,9 @@ Item {
     Rectangle {
         anchors.fill: parent
         radius: 8
-        color: Palette.bgCard
+        color: Tones.bgCard
         border.width: 1
-        border.color: Palette.lineStrong
+        border.color: Tones.lineStrong
     }
     Column {
         id: column

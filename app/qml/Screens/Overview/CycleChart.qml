@@ -1,4 +1,3 @@
-import Tarnwick
 import QtQuick
 import QtCharts
 import Tarnwick
@@ -52,7 +51,7 @@ Item {
             // narrow: the labels may come closer than their categories.
             truncateLabels: false
             labelsFont: Type.small
-            labelsColor: Palette.inkTertiary
+            labelsColor: Tones.inkTertiary
             gridVisible: false
             lineVisible: false
         }
@@ -62,8 +61,8 @@ Item {
             max: 1
             labelFormat: "%d"
             labelsFont: Type.small
-            labelsColor: Palette.inkTertiary
-            gridLineColor: Palette.lineSubtle
+            labelsColor: Tones.inkTertiary
+            gridLineColor: Tones.lineSubtle
             lineVisible: false
         }
         BarSeries {
@@ -74,7 +73,7 @@ Item {
             BarSet {
                 id: countSet
                 label: "Tasks"
-                color: Palette.inkSecondary
+                color: Tones.inkSecondary
                 borderColor: "transparent"
                 borderWidth: 0
             }

@@ -1,4 +1,3 @@
-import Tarnwick
 import QtQuick
 import Tarnwick
 
@@ -15,7 +14,7 @@ Item {
         anchors.centerIn: parent
         width: parent.width
         textStyle: "small"
-        color: Palette.inkTertiary
+        color: Tones.inkTertiary
         horizontalAlignment: Text.AlignHCenter
         wrapMode: Text.Wrap
     }

@@ -1,4 +1,3 @@
-import Tarnwick
 import QtQuick
 import Tarnwick
 
@@ -36,7 +35,7 @@ Column {
                 anchors.verticalCenter: parent.verticalCenter
                 width: 56
                 textStyle: "mono"
-                color: Palette.inkTertiary
+                color: Tones.inkTertiary
                 text: row.modelData.key
                 elide: Text.ElideRight
             }
@@ -84,7 +83,7 @@ Column {
                     objectName: "expensiveTokens"
                     width: 46
                     textStyle: "small"
-                    color: Palette.inkSecondary
+                    color: Tones.inkSecondary
                     horizontalAlignment: Text.AlignRight
                     text: row.modelData.tokens
                 }
@@ -93,7 +92,7 @@ Column {
                     visible: row.modelData.showsCost
                     width: 48
                     textStyle: "small"
-                    color: Palette.inkTertiary
+                    color: Tones.inkTertiary
                     horizontalAlignment: Text.AlignRight
                     text: row.modelData.cost
                 }

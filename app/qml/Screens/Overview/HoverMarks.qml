@@ -1,4 +1,3 @@
-import Tarnwick
 import QtQuick
 import QtCharts
 import Tarnwick
@@ -30,7 +29,7 @@ Item {
         y: marks.chart.plotArea.y
         width: 1
         height: marks.chart.plotArea.height
-        color: Palette.lineStrong
+        color: Tones.lineStrong
     }
     ChartTooltip {
         objectName: "hoverTooltip"

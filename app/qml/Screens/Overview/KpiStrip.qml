@@ -1,5 +1,4 @@
 pragma ComponentBehavior: Bound
-import Tarnwick
 import QtQuick
 import Tarnwick
 
@@ -15,7 +14,7 @@ Rectangle {
     radius: 10
     color: "transparent"
     border.width: 1
-    border.color: Palette.lineStrong
+    border.color: Tones.lineStrong
 
     Row {
         id: row
@@ -36,7 +35,7 @@ Rectangle {
                     visible: slot.index > 0
                     width: 1
                     height: cell.height
-                    color: Palette.lineStrong
+                    color: Tones.lineStrong
                 }
                 Column {
                     id: cell
@@ -51,7 +50,7 @@ Rectangle {
                         text: slot.modelData.value
                         textFormat: Text.PlainText
                         elide: Text.ElideRight
-                        color: Palette.inkPrimary
+                        color: Tones.inkPrimary
                         font.family: Type.ui.family
                         font.pixelSize: 26
                         font.weight: Font.DemiBold
@@ -60,7 +59,7 @@ Rectangle {
                         objectName: "kpiLabel"
                         width: slot.cellWidth - 32
                         textStyle: "small"
-                        color: Palette.inkSecondary
+                        color: Tones.inkSecondary
                         text: slot.modelData.label
                         elide: Text.ElideRight
                     }
@@ -68,7 +67,7 @@ Rectangle {
                         objectName: "kpiNote"
                         width: slot.cellWidth - 32
                         textStyle: "small"
-                        color: Palette.inkTertiary
+                        color: Tones.inkTertiary
                         text: slot.modelData.note
                         elide: Text.ElideRight
                     }

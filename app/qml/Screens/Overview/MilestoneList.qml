@@ -1,4 +1,3 @@
-import Tarnwick
 import QtQuick
 import Tarnwick
 
@@ -45,14 +44,14 @@ Column {
                     anchors.right: parent.right
                     anchors.verticalCenter: name.verticalCenter
                     textStyle: "small"
-                    color: Palette.inkTertiary
+                    color: Tones.inkTertiary
                     text: entry.modelData.count
                 }
             }
             ProgressBar {
                 width: parent.width
                 fraction: entry.modelData.fraction
-                tint: Palette.inkPrimary
+                tint: Tones.inkPrimary
             }
         }
     }

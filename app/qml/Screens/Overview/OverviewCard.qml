@@ -1,4 +1,3 @@
-import Tarnwick
 import QtQuick
 import Tarnwick
 
@@ -14,9 +13,9 @@ Rectangle {
 
     implicitHeight: column.implicitHeight + 32
     radius: 10
-    color: Palette.bgCard
+    color: Tones.bgCard
     border.width: 1
-    border.color: Palette.lineStrong
+    border.color: Tones.lineStrong
 
     Column {
         id: column
@@ -39,7 +38,7 @@ Rectangle {
             visible: card.subtitle !== ""
             width: parent.width
             textStyle: "small"
-            color: Palette.inkTertiary
+            color: Tones.inkTertiary
             text: card.subtitle
             wrapMode: Text.Wrap
             maximumLineCount: 2

@@ -1,4 +1,3 @@
-import Tarnwick
 import QtQuick
 import QtQuick.Controls
 import Tarnwick
@@ -10,7 +9,6 @@ Flickable {
     id: view
 
     required property AppModel model
-    required property RootActions actions
 
     readonly property var metrics: model.overviewMetrics || ({})
     // What the pointer hovers over: a burn-up day, a tokens day, a bucket.
@@ -29,7 +27,7 @@ Flickable {
         parent: view
         z: -1
         anchors.fill: parent
-        color: Palette.bgBoard
+        color: Tones.bgBoard
     }
 
     Column {
@@ -57,7 +55,7 @@ Flickable {
                 anchors.verticalCenter: parent.verticalCenter
                 items: OverviewScreen.rangeTitles()
                 selection: view.model.overviewRange
-                onActivated: (item) => view.actions.setOverviewRange(item)
+                onActivated: (item) => view.model.selectOverviewRange(item)
             }
         }
 

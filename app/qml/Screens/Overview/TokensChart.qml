@@ -1,4 +1,3 @@
-import Tarnwick
 import QtQuick
 import QtCharts
 import Tarnwick
@@ -62,7 +61,7 @@ Item {
             min: 0
             max: 1
             labelsVisible: false
-            gridLineColor: Palette.lineSubtle
+            gridLineColor: Tones.lineSubtle
             lineVisible: false
         }
         StackedBarSeries {
@@ -96,7 +95,7 @@ Item {
             required property var modelData
             objectName: "tokensValueTick"
             textStyle: "small"
-            color: Palette.inkTertiary
+            color: Tones.inkTertiary
             text: modelData.label
             x: chart.x + chart.plotArea.x - width - 6
             y: chart.y + OverviewScreen.valueY(chart.plotArea.y, chart.plotArea.height, modelData.value,
@@ -110,7 +109,7 @@ Item {
             required property var modelData
             objectName: "tokensDayTick"
             textStyle: "small"
-            color: Palette.inkTertiary
+            color: Tones.inkTertiary
             text: modelData.label
             x: chart.x + OverviewScreen.bandCentre(chart.plotArea.x, chart.plotArea.width, modelData.index,
                                                    root.dayCount) - width / 2

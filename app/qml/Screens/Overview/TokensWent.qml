@@ -1,4 +1,3 @@
-import Tarnwick
 import QtQuick
 import Tarnwick
 
@@ -24,7 +23,7 @@ Column {
         }
         StyledText {
             textStyle: "small"
-            color: Palette.inkSecondary
+            color: Tones.inkSecondary
             text: "of tracked usage"
         }
     }
@@ -83,14 +82,14 @@ Column {
             StyledText {
                 objectName: "onTasksLine"
                 textStyle: "small"
-                color: Palette.inkSecondary
+                color: Tones.inkSecondary
                 text: part.figures.onTasks || ""
             }
             StyledText {
                 objectName: "followUpLine"
                 visible: text !== ""
                 textStyle: "small"
-                color: Palette.inkTertiary
+                color: Tones.inkTertiary
                 text: part.figures.followUp || ""
             }
         }
@@ -99,7 +98,7 @@ Column {
             objectName: "unattributedLine"
             anchors.right: parent.right
             textStyle: "small"
-            color: Palette.inkTertiary
+            color: Tones.inkTertiary
             text: part.figures.unattributed || ""
         }
     }
@@ -109,7 +108,7 @@ Column {
         visible: text !== ""
         width: parent.width
         textStyle: "small"
-        color: Palette.inkTertiary
+        color: Tones.inkTertiary
         text: part.figures.models || ""
         wrapMode: Text.Wrap
         maximumLineCount: 2
@@ -119,7 +118,7 @@ Column {
     StyledText {
         width: parent.width
         textStyle: "small"
-        color: Palette.inkTertiary
+        color: Tones.inkTertiary
         text: "Unattributed = Claude Code work in a Tarnwick session but not inside a task window."
         wrapMode: Text.Wrap
     }
@@ -128,7 +127,7 @@ Column {
         visible: untracked.visible
         width: parent.width
         height: 1
-        color: Palette.lineStrong
+        color: Tones.lineStrong
     }
     Column {
         id: untracked
@@ -140,13 +139,13 @@ Column {
         StyledText {
             objectName: "untrackedLine"
             textStyle: "small"
-            color: Palette.inkSecondary
+            color: Tones.inkSecondary
             text: part.figures.untracked || ""
         }
         StyledText {
             width: parent.width
             textStyle: "small"
-            color: Palette.inkTertiary
+            color: Tones.inkTertiary
             text: "Claude Code sessions in this repo that never used Tarnwick."
             wrapMode: Text.Wrap
         }

@@ -1,4 +1,3 @@
-import Tarnwick
 import QtQuick
 import Tarnwick
 
@@ -59,7 +58,7 @@ Column {
                 anchors.verticalCenter: parent.verticalCenter
                 width: row.modelData.nameWidth
                 textStyle: "ui"
-                color: Palette.inkSecondary
+                color: Tones.inkSecondary
                 text: row.modelData.actor.displayName
                 elide: Text.ElideRight
             }

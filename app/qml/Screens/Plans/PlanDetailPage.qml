@@ -1,4 +1,3 @@
-import Tarnwick
 import QtQuick
 import QtQuick.Controls as Controls
 import Tarnwick
@@ -9,9 +8,10 @@ import Tarnwick
 Rectangle {
     id: page
 
+    required property AppModel model
     required property var detail
 
-    color: Palette.bgWindow
+    color: Tones.bgWindow
 
     component KeyedRow: Row {
         id: keyed
@@ -29,7 +29,7 @@ Rectangle {
             textFormat: Text.PlainText
             elide: Text.ElideRight
             font: Type.mono
-            color: Palette.inkTertiary
+            color: Tones.inkTertiary
         }
         Item {
             anchors.verticalCenter: parent.verticalCenter
@@ -43,7 +43,7 @@ Rectangle {
                 textFormat: Text.PlainText
                 elide: Text.ElideRight
                 font: Type.cardTitle
-                color: keyed.struck ? Palette.inkSecondary : Palette.inkPrimary
+                color: keyed.struck ? Tones.inkSecondary : Tones.inkPrimary
             }
             Rectangle {
                 objectName: "planTaskStrike"
@@ -51,7 +51,7 @@ Rectangle {
                 y: Math.round(titleText.height / 2)
                 width: Math.min(titleText.paintedWidth, titleText.width)
                 height: 1
-                color: Palette.lineStrong
+                color: Tones.lineStrong
             }
         }
         Text {
@@ -60,7 +60,7 @@ Rectangle {
             text: keyed.trailing
             textFormat: Text.PlainText
             font: Type.small
-            color: Palette.inkTertiary
+            color: Tones.inkTertiary
         }
     }
 
@@ -86,7 +86,7 @@ Rectangle {
                 textFormat: Text.PlainText
                 wrapMode: Text.Wrap
                 font: Type.detailTitle
-                color: Palette.inkPrimary
+                color: Tones.inkPrimary
             }
 
             Column {
@@ -97,7 +97,7 @@ Rectangle {
                     textFormat: Text.PlainText
                     text: page.detail.progressText
                     font: Type.ui
-                    color: Palette.inkTertiary
+                    color: Tones.inkTertiary
                 }
                 ProgressBar {
                     objectName: "planBar"
@@ -111,14 +111,14 @@ Rectangle {
                     Text {
                         text: "Tokens"
                         font: Type.ui
-                        color: Palette.inkTertiary
+                        color: Tones.inkTertiary
                     }
                     Text {
                         objectName: "planUsage"
                         textFormat: Text.PlainText
                         text: parent.visible ? page.detail.usage.summary : ""
                         font: Type.ui
-                        color: Palette.inkPrimary
+                        color: Tones.inkPrimary
                     }
                 }
             }
@@ -129,9 +129,9 @@ Rectangle {
                 text: page.detail.bodyMarkdown
                 styled: true
                 font: Type.body
-                color: Palette.inkSecondary
-                linkColor: Palette.inkPrimary
-                onLinkActivated: link => TaskScreens.openLink(link)
+                color: Tones.inkSecondary
+                linkColor: Tones.inkPrimary
+                onLinkActivated: link => page.model.openLink(link)
             }
 
             Column {
@@ -141,7 +141,7 @@ Rectangle {
                 Text {
                     text: "Tasks"
                     font: Type.section
-                    color: Palette.inkPrimary
+                    color: Tones.inkPrimary
                 }
                 Repeater {
                     model: page.detail.tasks
@@ -165,7 +165,7 @@ Rectangle {
                 Text {
                     text: "Most expensive"
                     font: Type.section
-                    color: Palette.inkPrimary
+                    color: Tones.inkPrimary
                 }
                 Repeater {
                     model: page.detail.mostExpensive

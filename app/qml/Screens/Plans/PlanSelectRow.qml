@@ -1,4 +1,3 @@
-import Tarnwick
 import QtQuick
 import Tarnwick
 
@@ -23,7 +22,7 @@ Item {
         objectName: "selection"
         anchors.fill: parent
         radius: 7
-        color: row.selected ? Palette.fillChip : "transparent"
+        color: row.selected ? Tones.fillChip : "transparent"
     }
 
     Column {
@@ -41,7 +40,7 @@ Item {
             elide: Text.ElideRight
             maximumLineCount: 1
             font: row.selected ? Type.sidebarItemSelected : Type.sidebarItem
-            color: row.selected ? Palette.inkPrimary : Palette.inkSecondary
+            color: row.selected ? Tones.inkPrimary : Tones.inkSecondary
         }
         Row {
             spacing: 8
@@ -50,13 +49,13 @@ Item {
                 textFormat: Text.PlainText
                 text: row.subtitle
                 font: Type.small
-                color: Palette.inkTertiary
+                color: Tones.inkTertiary
             }
             Text {
                 visible: row.usageSummary !== ""
                 text: "\u00b7"
                 font: Type.small
-                color: Palette.inkTertiary
+                color: Tones.inkTertiary
             }
             Text {
                 objectName: "planRowUsage"
@@ -64,7 +63,7 @@ Item {
                 textFormat: Text.PlainText
                 text: row.usageSummary
                 font: Type.small
-                color: Palette.inkTertiary
+                color: Tones.inkTertiary
             }
         }
     }

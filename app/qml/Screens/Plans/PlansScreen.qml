@@ -1,5 +1,4 @@
 pragma ComponentBehavior: Bound
-import Tarnwick
 import QtQuick
 import QtQuick.Controls
 import Tarnwick
@@ -23,14 +22,14 @@ Item {
             screen.planPageItem.detail = screen.openPlan;
     }
 
-    Component.onCompleted: TaskScreens.plansShown(screen.model)
+    Component.onCompleted: screen.model.plansTabShown()
 
     Rectangle {
         id: listPane
         objectName: "planListPane"
         width: 260
         height: parent.height
-        color: Palette.bgSidebar
+        color: Tones.bgSidebar
 
         ScrollView {
             anchors.fill: parent
@@ -50,7 +49,7 @@ Item {
                     rightPadding: 8
                     text: "Plans"
                     font: Type.small
-                    color: Palette.inkTertiary
+                    color: Tones.inkTertiary
                 }
                 Repeater {
                     model: screen.model.planRows
@@ -78,7 +77,7 @@ Item {
                     rightPadding: 8
                     text: "Milestones"
                     font: Type.small
-                    color: Palette.inkTertiary
+                    color: Tones.inkTertiary
                 }
                 Repeater {
                     model: screen.model.milestoneRows
@@ -105,7 +104,7 @@ Item {
         x: listPane.width
         width: 1
         height: parent.height
-        color: Palette.lineStrong
+        color: Tones.lineStrong
     }
 
     Rectangle {
@@ -113,7 +112,7 @@ Item {
         x: listPane.width + 1
         width: parent.width - x
         height: parent.height
-        color: Palette.bgWindow
+        color: Tones.bgWindow
 
         // The page is loaded from its file while a plan is open, given the
         // plan at each load and kept on it (onOpenPlanChanged).
@@ -123,6 +122,7 @@ Item {
             function values(): var {
                 return {
                     "objectName": "planDetailPage",
+                    "model": screen.model,
                     "detail": screen.openPlan
                 };
             }
@@ -137,7 +137,7 @@ Item {
             visible: screen.openPlan === null || screen.openPlan === undefined
             text: "Select a plan or milestone"
             font: Type.body
-            color: Palette.inkTertiary
+            color: Tones.inkTertiary
         }
     }
 }

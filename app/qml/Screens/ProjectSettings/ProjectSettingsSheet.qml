@@ -1,4 +1,3 @@
-import Tarnwick
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -55,30 +54,35 @@ Item {
         function onProjectSettingsResult(message) {
             sheet.errorText = message;
         }
+        // "Change…" opened the chooser; it answers after the click has ended.
+        function onProjectFolderChosen(path) {
+            sheet.repoPath = path;
+            sheet.model.submitProjectFolder(path);
+        }
     }
 
     component FieldLabel: Text {
         Layout.preferredWidth: 90
         textFormat: Text.PlainText
         font: Type.ui
-        color: Palette.inkSecondary
+        color: Tones.inkSecondary
     }
 
     component Field: TextField {
         id: field
         font: Type.ui
-        color: Palette.inkPrimary
-        selectionColor: Palette.buttonPrimary
-        selectedTextColor: Palette.buttonPrimaryInk
+        color: Tones.inkPrimary
+        selectionColor: Tones.buttonPrimary
+        selectedTextColor: Tones.buttonPrimaryInk
         leftPadding: 8
         rightPadding: 8
         topPadding: 5
         bottomPadding: 5
         background: Rectangle {
             radius: 6
-            color: Palette.bgBoard
+            color: Tones.bgBoard
             border.width: 1
-            border.color: Palette.lineStrong
+            border.color: Tones.lineStrong
         }
         FocusRing {
             shown: field.activeFocus
@@ -100,7 +104,7 @@ Item {
                 text: "Project settings"
                 textFormat: Text.PlainText
                 font: Type.sheetTitle
-                color: Palette.inkPrimary
+                color: Tones.inkPrimary
             }
             SecondaryButton {
                 objectName: "projectSettingsDone"
@@ -151,7 +155,7 @@ Item {
                     textFormat: Text.PlainText
                     wrapMode: Text.Wrap
                     font: Type.small
-                    color: Palette.inkTertiary
+                    color: Tones.inkTertiary
                 }
             }
 
@@ -169,18 +173,12 @@ Item {
                     elide: Text.ElideMiddle
                     maximumLineCount: 1
                     font: Type.mono
-                    color: Palette.inkSecondary
+                    color: Tones.inkSecondary
                 }
                 SecondaryButton {
                     objectName: "projectFolderChange"
                     title: "Change\u2026"
-                    onClicked: {
-                        const path = SheetRules.chooseProjectFolder(sheet.model);
-                        if (path === "")
-                            return;
-                        sheet.repoPath = path;
-                        sheet.model.submitProjectFolder(path);
-                    }
+                    onClicked: sheet.model.chooseProjectFolder()
                 }
                 SecondaryButton {
                     objectName: "projectFolderClear"
@@ -202,13 +200,13 @@ Item {
             textFormat: Text.PlainText
             wrapMode: Text.Wrap
             font: Type.small
-            color: Palette.bugText
+            color: Tones.bugText
         }
 
         Rectangle {
             Layout.fillWidth: true
             implicitHeight: 1
-            color: Palette.lineSubtle
+            color: Tones.lineSubtle
         }
 
         RowLayout {

@@ -1,5 +1,4 @@
 pragma ComponentBehavior: Bound
-import Tarnwick
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -15,7 +14,7 @@ Rectangle {
     required property QuickAddForm form
 
     objectName: "quickAddView"
-    color: Palette.bgWindow
+    color: Tones.bgWindow
 
     // Escape puts the panel away unsaved, wherever the focus is in it; an
     // open project list takes the first Escape itself.
@@ -63,16 +62,16 @@ Rectangle {
                     currentIndex = Qt.binding(() => view.form.projectIndex);
                 }
                 font: Type.ui
-                palette.button: Palette.bgWindow
-                palette.buttonText: Palette.inkPrimary
-                palette.window: Palette.bgWindow
-                palette.windowText: Palette.inkPrimary
-                palette.text: Palette.inkPrimary
-                palette.base: Palette.bgWindow
-                palette.mid: Palette.lineStrong
-                palette.dark: Palette.lineStrong
-                palette.light: Palette.fillChip
-                palette.midlight: Palette.fillChip
+                palette.button: Tones.bgWindow
+                palette.buttonText: Tones.inkPrimary
+                palette.window: Tones.bgWindow
+                palette.windowText: Tones.inkPrimary
+                palette.text: Tones.inkPrimary
+                palette.base: Tones.bgWindow
+                palette.mid: Tones.lineStrong
+                palette.dark: Tones.lineStrong
+                palette.light: Tones.fillChip
+                palette.midlight: Tones.fillChip
                 Accessible.name: qsTr("Project")
 
                 // Project names are data: never read as markup.
@@ -95,14 +94,14 @@ Rectangle {
                         verticalAlignment: Text.AlignVCenter
                     }
                     background: Rectangle {
-                        color: entry.highlighted ? Palette.fillChip : "transparent"
+                        color: entry.highlighted ? Tones.fillChip : "transparent"
                     }
                 }
                 background: Rectangle {
                     radius: 6
-                    color: Palette.bgWindow
+                    color: Tones.bgWindow
                     border.width: 1
-                    border.color: Palette.lineStrong
+                    border.color: Tones.lineStrong
                 }
                 FocusRing {
                     shown: projectPicker.visualFocus
@@ -120,18 +119,18 @@ Rectangle {
             onTextEdited: view.form.title = text
             onAccepted: view.form.save()
             placeholderText: view.form.placeholder
-            placeholderTextColor: Palette.inkTertiary
+            placeholderTextColor: Tones.inkTertiary
             font: Type.body
-            color: Palette.inkPrimary
+            color: Tones.inkPrimary
             leftPadding: 9
             rightPadding: 9
             verticalAlignment: TextInput.AlignVCenter
             Accessible.name: view.form.placeholder
             background: Rectangle {
                 radius: 6
-                color: Palette.bgBoard
+                color: Tones.bgBoard
                 border.width: 1
-                border.color: Palette.lineStrong
+                border.color: Tones.lineStrong
             }
             FocusRing {
                 shown: titleField.activeFocus
@@ -167,7 +166,7 @@ Rectangle {
                 height: shot.height
                 ShapePath {
                     strokeWidth: -1
-                    fillColor: Palette.bgWindow
+                    fillColor: Tones.bgWindow
                     fillRule: ShapePath.OddEvenFill
                     PathSvg {
                         path: {
@@ -188,7 +187,7 @@ Rectangle {
                 radius: 8
                 color: "transparent"
                 border.width: 1
-                border.color: Palette.lineStrong
+                border.color: Tones.lineStrong
             }
         }
 
@@ -198,7 +197,7 @@ Rectangle {
             StyledText {
                 objectName: "quickAddHint"
                 textStyle: "meta"
-                color: Palette.inkTertiary
+                color: Tones.inkTertiary
                 text: view.form.hint
                 visible: text !== ""
             }

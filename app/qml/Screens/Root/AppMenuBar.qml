@@ -1,5 +1,4 @@
 pragma ComponentBehavior: Bound
-import Tarnwick
 import QtQuick
 import QtQuick.Controls
 import Tarnwick
@@ -22,13 +21,13 @@ MenuBar {
         contentItem: Text {
             text: barItem.text
             font: Type.ui
-            color: Palette.inkPrimary
+            color: Tones.inkPrimary
             textFormat: Text.PlainText
         }
         background: Rectangle {
             implicitHeight: 26
             radius: 5
-            color: barItem.highlighted ? Palette.fillChip : "transparent"
+            color: barItem.highlighted ? Tones.fillChip : "transparent"
         }
 
         // The bar forgets its open menu only when that menu closes with the
@@ -50,12 +49,12 @@ MenuBar {
 
     background: Rectangle {
         implicitHeight: 28
-        color: Palette.bgWindow
+        color: Tones.bgWindow
         Rectangle {
             anchors.bottom: parent.bottom
             width: parent.width
             height: 1
-            color: Palette.lineSubtle
+            color: Tones.lineSubtle
         }
     }
 

@@ -1,4 +1,3 @@
-import Tarnwick
 import QtQuick
 import Tarnwick
 
@@ -40,8 +39,8 @@ Item {
         width: row.width + 32
         height: row.height + 16
         radius: height / 2
-        color: Palette.fillChip
-        border.color: Palette.lineStrong
+        color: Tones.fillChip
+        border.color: Tones.lineStrong
         border.width: 1
 
         Row {
@@ -60,7 +59,7 @@ Item {
                 textFormat: Text.PlainText
                 wrapMode: Text.WordWrap
                 font: Type.meta
-                color: Palette.inkPrimary
+                color: Tones.inkPrimary
             }
 
             Text {
@@ -71,7 +70,7 @@ Item {
                 text: "Dismiss"
                 textFormat: Text.PlainText
                 font: Type.meta
-                color: Palette.inkSecondary
+                color: Tones.inkSecondary
                 Accessible.role: Accessible.Button
                 Accessible.name: text
 

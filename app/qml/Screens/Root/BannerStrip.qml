@@ -1,4 +1,3 @@
-import Tarnwick
 import QtQuick
 import Tarnwick
 
@@ -9,7 +8,7 @@ Item {
     id: strip
 
     required property RootBindings bindings
-    required property RootActions actions
+    required property AppModel model
 
     objectName: "bannerStrip"
     height: capsule.visible ? capsule.y + capsule.height : 0
@@ -21,6 +20,6 @@ Item {
         maximumWidth: strip.width - 48
         kind: strip.bindings.banner
         text: strip.bindings.bannerText
-        onDismiss: strip.actions.dismissInstallBanner()
+        onDismiss: strip.model.installBannerDismissed = true
     }
 }

@@ -1,6 +1,5 @@
 pragma ComponentBehavior: Bound
 
-import Tarnwick
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -30,7 +29,6 @@ Item {
             id: toolbar
             Layout.fillWidth: true
             model: boardWindow.model
-            actions: boardWindow.actions
             bindings: boardWindow.bindings
         }
 
@@ -41,7 +39,7 @@ Item {
             objectName: "bannerSpace"
             Layout.fillWidth: true
             Layout.preferredHeight: boardWindow.bindings.banner === "installLocation" ? banners.height + 12 : 0
-            color: Palette.bgWindow
+            color: Tones.bgWindow
         }
 
         SplitView {
@@ -53,7 +51,7 @@ Item {
 
             handle: Rectangle {
                 implicitWidth: 1
-                color: Palette.lineStrong
+                color: Tones.lineStrong
             }
 
             Rectangle {
@@ -61,7 +59,7 @@ Item {
                 SplitView.minimumWidth: 216
                 SplitView.preferredWidth: 232
                 SplitView.maximumWidth: 280
-                color: Palette.bgSidebar
+                color: Tones.bgSidebar
 
                 // The sidebar (projects, agents, search) goes here.
                 Loader {
@@ -79,7 +77,6 @@ Item {
                 SplitView.fillWidth: true
                 SplitView.minimumWidth: 400
                 model: boardWindow.model
-                actions: boardWindow.actions
                 bindings: boardWindow.bindings
                 taskMenuActions: boardWindow.taskMenuActions
             }
@@ -91,7 +88,6 @@ Item {
                 SplitView.preferredWidth: 296
                 SplitView.maximumWidth: 360
                 model: boardWindow.model
-                actions: boardWindow.actions
                 bindings: boardWindow.bindings
             }
         }
@@ -115,13 +111,12 @@ Item {
         y: toolbar.height
         width: boardWindow.width
         bindings: boardWindow.bindings
-        actions: boardWindow.actions
+        model: boardWindow.model
     }
 
     PaletteOverlay {
         anchors.fill: parent
         model: boardWindow.model
-        actions: boardWindow.actions
     }
 
     QtObject {
@@ -134,7 +129,7 @@ Item {
         id: newTaskSheet
         objectName: "newTaskSheet"
         open: boardWindow.model.createSheet >= 0
-        onDismissed: boardWindow.actions.cancelCreate()
+        onDismissed: boardWindow.model.cancelCreate()
         // The sheet closes only through its receiver, "Cancel" or Escape (the
         // same cancel): a click beside it must not throw a draft away.
         closePolicy: Popup.CloseOnEscape
@@ -146,7 +141,7 @@ Item {
                           boardWindow.model.createTask(title, priority, type, description, criteria, status)
             onCreateBug: (title, severity, details, priority) =>
                          boardWindow.model.createBugText(title, severity, details, priority)
-            onCancel: boardWindow.actions.cancelCreate()
+            onCancel: boardWindow.model.cancelCreate()
         }
     }
 

@@ -1,4 +1,3 @@
-import Tarnwick
 import QtQuick
 import QtQuick.Controls
 import Tarnwick
@@ -11,7 +10,6 @@ Item {
     id: column
 
     required property AppModel model
-    required property RootActions actions
     required property RootBindings bindings
     // Handed to the board, list and bugs screens for their task menus.
     required property TaskMenuActions taskMenuActions
@@ -20,7 +18,7 @@ Item {
 
     Rectangle {
         anchors.fill: parent
-        color: Palette.bgBoard
+        color: Tones.bgBoard
     }
 
     Loader {
@@ -48,8 +46,7 @@ Item {
         anchors.fill: parent
         active: column.route === "overview"
         Component.onCompleted: setSource(Qt.resolvedUrl("../Overview/OverviewView.qml"), {
-            "model": column.model,
-            "actions": column.actions
+            "model": column.model
         })
     }
 
@@ -59,7 +56,6 @@ Item {
         active: column.route === "board"
         Component.onCompleted: setSource(Qt.resolvedUrl("../Board/BoardMainContent.qml"), {
             "model": column.model,
-            "actions": column.actions,
             "menuActions": column.taskMenuActions
         })
     }
@@ -70,7 +66,6 @@ Item {
         active: column.route === "list"
         Component.onCompleted: setSource(Qt.resolvedUrl("../List/ListScreen.qml"), {
             "model": column.model,
-            "actions": column.actions,
             "menuActions": column.taskMenuActions
         })
     }
@@ -90,7 +85,6 @@ Item {
         active: column.route === "bugs"
         Component.onCompleted: setSource(Qt.resolvedUrl("../List/ListScreen.qml"), {
             "model": column.model,
-            "actions": column.actions,
             "menuActions": column.taskMenuActions,
             "bugsOnly": true
         })
@@ -101,6 +95,6 @@ Item {
         anchors.top: parent.top
         width: parent.width
         height: 1
-        color: Palette.lineStrong
+        color: Tones.lineStrong
     }
 }

@@ -1,4 +1,3 @@
-import Tarnwick
 import QtQuick
 import Tarnwick
 
@@ -8,11 +7,10 @@ Rectangle {
     id: inspector
 
     required property AppModel model
-    required property RootActions actions
     required property RootBindings bindings
     readonly property PropertiesPanel panel: propertiesPanel.item as PropertiesPanel
 
-    color: Palette.bgWindow
+    color: Tones.bgWindow
 
     // The panel is loaded from its file while a task is open, given the open
     // task's detail at each load and kept on it below.
@@ -42,14 +40,13 @@ Rectangle {
 
     // The activity inspector reads model.activityRows (already filtered to
     // the rows since the last look while model.activitySinceOnly is on) and
-    // toggles with actions.toggleActivitySince().
+    // toggles model.activitySinceOnly.
     Loader {
         objectName: "activityInspectorSlot"
         anchors.fill: parent
         active: !inspector.bindings.taskOpen
         Component.onCompleted: setSource(Qt.resolvedUrl("../Board/ActivityInspector.qml"), {
-            "model": inspector.model,
-            "actions": inspector.actions
+            "model": inspector.model
         })
     }
 }

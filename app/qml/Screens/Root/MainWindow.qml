@@ -1,4 +1,3 @@
-import Tarnwick
 import QtQuick
 import QtQuick.Controls
 import Tarnwick
@@ -24,19 +23,19 @@ ApplicationWindow {
     height: 860
     minimumWidth: 1100
     minimumHeight: 700
-    color: Palette.bgWindow
+    color: Tones.bgWindow
 
-    palette.window: Palette.bgWindow
-    palette.windowText: Palette.inkPrimary
-    palette.base: Palette.bgWindow
-    palette.text: Palette.inkPrimary
-    palette.button: Palette.fillChip
-    palette.buttonText: Palette.inkPrimary
-    palette.highlight: Palette.buttonPrimary
-    palette.highlightedText: Palette.buttonPrimaryInk
-    palette.mid: Palette.lineStrong
-    palette.dark: Palette.lineStrong
-    palette.light: Palette.bgCard
+    palette.window: Tones.bgWindow
+    palette.windowText: Tones.inkPrimary
+    palette.base: Tones.bgWindow
+    palette.text: Tones.inkPrimary
+    palette.button: Tones.fillChip
+    palette.buttonText: Tones.inkPrimary
+    palette.highlight: Tones.buttonPrimary
+    palette.highlightedText: Tones.buttonPrimaryInk
+    palette.mid: Tones.lineStrong
+    palette.dark: Tones.lineStrong
+    palette.light: Tones.bgCard
 
     menuBar: AppMenuBar {
         app: window.app

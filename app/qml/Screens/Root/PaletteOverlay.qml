@@ -1,4 +1,3 @@
-import Tarnwick
 import QtQuick
 import Tarnwick
 
@@ -9,7 +8,6 @@ Item {
     id: overlay
 
     required property AppModel model
-    required property RootActions actions
 
     objectName: "paletteOverlay"
     opacity: model.paletteOpen ? 1 : 0
@@ -25,7 +23,7 @@ Item {
         color: Qt.rgba(0, 0, 0, 0.12)
 
         TapHandler {
-            onSingleTapped: overlay.actions.closePalette()
+            onSingleTapped: overlay.model.closePalette()
         }
     }
 

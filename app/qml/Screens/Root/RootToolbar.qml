@@ -1,5 +1,4 @@
 pragma ComponentBehavior: Bound
-import Tarnwick
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -13,7 +12,6 @@ ToolBar {
     id: bar
 
     required property AppModel model
-    required property RootActions actions
     required property RootBindings bindings
     // The board header is a map from C++: its fields are read through a var.
     readonly property var boardHeader: bar.model.boardHeader
@@ -24,7 +22,7 @@ ToolBar {
     rightPadding: 12
 
     background: Rectangle {
-        color: Palette.bgWindow
+        color: Tones.bgWindow
     }
 
     Item {
@@ -55,7 +53,7 @@ ToolBar {
                 DetailBreadcrumb {
                     key: bar.model.openDetail ? bar.model.openDetail.key : ""
                     projectName: bar.model.openDetail ? bar.model.openDetail.projectName : ""
-                    onBack: bar.actions.closeTask()
+                    onBack: bar.model.closeTask()
                 }
             }
         }
@@ -67,7 +65,7 @@ ToolBar {
             visible: !bar.bindings.taskOpen
             items: bar.bindings.tabs
             selection: bar.model.currentTab
-            onActivated: item => bar.actions.selectTab(item)
+            onActivated: item => bar.model.selectTab(item)
         }
 
         // Trailing: the board's or the task's actions, then the inspector toggle.
@@ -84,7 +82,6 @@ ToolBar {
                 piece: Component {
                     BoardToolbarActions {
                         model: bar.model
-                        actions: bar.actions
                         bindings: bar.bindings
                     }
                 }
@@ -97,11 +94,11 @@ ToolBar {
                     DetailActions {
                         isDone: bar.model.openDetail ? bar.model.openDetail.status === "done" : false
                         copied: bar.model.detailPromptCopied
-                        onMarkDone: bar.actions.markOpenDone()
-                        onReopen: bar.actions.reopenOpenTask()
-                        onArchive: bar.actions.archiveOpenTask()
-                        onRemove: bar.actions.deleteOpenTask()
-                        onCopy: bar.actions.copyOpenPrompt()
+                        onMarkDone: bar.model.startMarkOpenDone()
+                        onReopen: bar.model.startReopenOpenTask()
+                        onArchive: bar.model.startArchiveOpenTask()
+                        onRemove: bar.model.startDeleteOpenTask()
+                        onCopy: bar.model.copyOpenPrompt()
                     }
                 }
             }

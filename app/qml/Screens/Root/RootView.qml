@@ -1,6 +1,5 @@
 pragma ComponentBehavior: Bound
 
-import Tarnwick
 import QtQuick
 import Tarnwick
 
@@ -26,7 +25,7 @@ Item {
         anchors.fill: parent
         active: !root.model.hasBoard
         Component.onCompleted: setSource(Qt.resolvedUrl("WelcomeView.qml"), {
-            "actions": root.actions
+            "model": root.model
         })
     }
 
@@ -53,14 +52,14 @@ Item {
         active: !root.model.hasBoard
         Component.onCompleted: setSource(Qt.resolvedUrl("BannerStrip.qml"), {
             "bindings": root.bindings,
-            "actions": root.actions
+            "model": root.model
         })
     }
 
     SheetHost {
         objectName: "connectSheet"
         open: root.model.connectOpen
-        onDismissed: root.actions.closeConnect()
+        onDismissed: root.model.closeConnect()
         slotName: "connectSheetSlot"
         content: ConnectSheet {
             objectName: "connectSheetContent"
@@ -71,12 +70,11 @@ Item {
             onCopyConfig: root.model.copyAgentConfig()
             onAddRules: target => root.model.addAgentRulesNamed(target)
             onTest: root.model.testConnection()
-            onDone: root.actions.closeConnect()
+            onDone: root.model.closeConnect()
         }
     }
 
     UsageAlert {
         model: root.model
-        actions: root.actions
     }
 }

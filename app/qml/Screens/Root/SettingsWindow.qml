@@ -1,4 +1,3 @@
-import Tarnwick
 import QtQuick
 import QtQuick.Controls
 import Tarnwick
@@ -24,14 +23,14 @@ ApplicationWindow {
     width: settingsView.implicitWidth
     height: settingsView.implicitHeight
     visible: app.settingsOpen
-    color: Palette.bgWindow
+    color: Tones.bgWindow
 
-    palette.window: Palette.bgWindow
-    palette.windowText: Palette.inkPrimary
-    palette.base: Palette.bgWindow
-    palette.text: Palette.inkPrimary
-    palette.button: Palette.fillChip
-    palette.buttonText: Palette.inkPrimary
+    palette.window: Tones.bgWindow
+    palette.windowText: Tones.inkPrimary
+    palette.base: Tones.bgWindow
+    palette.text: Tones.inkPrimary
+    palette.button: Tones.fillChip
+    palette.buttonText: Tones.inkPrimary
 
     onClosing: app.settingsOpen = false
 

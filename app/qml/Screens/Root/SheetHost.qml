@@ -1,4 +1,3 @@
-import Tarnwick
 import QtQuick
 import QtQuick.Controls
 import Tarnwick
@@ -40,8 +39,8 @@ Popup {
         Rectangle {
             anchors.fill: parent
             radius: 12
-            color: Palette.bgWindow
-            border.color: Palette.lineStrong
+            color: Tones.bgWindow
+            border.color: Tones.lineStrong
             border.width: 1
         }
     }

@@ -1,4 +1,3 @@
-import Tarnwick
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Templates as T
@@ -47,13 +46,13 @@ MenuItem {
         visible: item.subMenu !== null
         text: "›"
         font: Type.ui
-        color: Palette.inkTertiary
+        color: Tones.inkTertiary
     }
 
     background: Rectangle {
         implicitHeight: item.separator ? 9 : 28
         radius: 5
-        color: item.highlighted ? Palette.fillChip : "transparent"
+        color: item.highlighted ? Tones.fillChip : "transparent"
     }
 
     // The entry's face, a component of its own: the ids its texts need stay
@@ -72,7 +71,7 @@ MenuItem {
             anchors.verticalCenter: parent.verticalCenter
             width: parent.width
             height: 1
-            color: Palette.lineSubtle
+            color: Tones.lineSubtle
         }
 
         implicitWidth: label.implicitWidth + (face.hint !== "" ? hintLabel.implicitWidth + 32 : 0)
@@ -89,7 +88,7 @@ MenuItem {
             text: Ui.menuLabel(face.text)
             textFormat: Text.PlainText
             font: Type.ui
-            color: face.active ? Palette.inkPrimary : Palette.inkTertiary
+            color: face.active ? Tones.inkPrimary : Tones.inkTertiary
         }
 
         Text {
@@ -98,7 +97,7 @@ MenuItem {
             visible: face.choice && face.marked
             text: "✓"
             font: Type.ui
-            color: Palette.inkPrimary
+            color: Tones.inkPrimary
         }
 
         Text {
@@ -108,7 +107,7 @@ MenuItem {
             text: face.hint
             textFormat: Text.PlainText
             font: Type.ui
-            color: Palette.inkTertiary
+            color: Tones.inkTertiary
         }
     }
 }

@@ -1,4 +1,3 @@
-import Tarnwick
 import QtQuick
 import QtQuick.Controls
 import Tarnwick
@@ -10,7 +9,6 @@ Popup {
     id: alert
 
     required property AppModel model
-    required property RootActions actions
 
     objectName: "usageAlert"
     visible: model.showUsagePrompt
@@ -23,7 +21,7 @@ Popup {
 
     onClosed: {
         if (alert.model.showUsagePrompt)
-            alert.actions.answerUsagePrompt(false)
+            alert.model.answerUsagePrompt(false)
     }
 
     Overlay.modal: Rectangle {
@@ -39,8 +37,8 @@ Popup {
         Rectangle {
             anchors.fill: parent
             radius: 12
-            color: Palette.bgWindow
-            border.color: Palette.lineStrong
+            color: Tones.bgWindow
+            border.color: Tones.lineStrong
             border.width: 1
         }
     }
@@ -55,7 +53,7 @@ Popup {
             text: "Track token usage per task?"
             textFormat: Text.PlainText
             font: Type.section
-            color: Palette.inkPrimary
+            color: Tones.inkPrimary
             wrapMode: Text.WordWrap
         }
 
@@ -65,7 +63,7 @@ Popup {
             text: "Tarnwick reads Claude Code’s session files on this computer for token counts only. Nothing leaves your computer. You can change this in Settings → Usage."
             textFormat: Text.PlainText
             font: Type.body
-            color: Palette.inkSecondary
+            color: Tones.inkSecondary
             wrapMode: Text.WordWrap
         }
 
@@ -77,12 +75,12 @@ Popup {
             SecondaryButton {
                 objectName: "usageNotNow"
                 title: "Not now"
-                onClicked: alert.actions.answerUsagePrompt(false)
+                onClicked: alert.model.answerUsagePrompt(false)
             }
             PrimaryButton {
                 objectName: "usageEnable"
                 title: "Enable"
-                onClicked: alert.actions.answerUsagePrompt(true)
+                onClicked: alert.model.answerUsagePrompt(true)
             }
         }
     }

@@ -1,4 +1,3 @@
-import Tarnwick
 import QtQuick
 import Tarnwick
 
@@ -8,7 +7,7 @@ Item {
     id: symbol
 
     property real size: 34
-    property color color: Palette.inkTertiary
+    property color color: Tones.inkTertiary
     readonly property real stroke: Math.max(1.5, size / 18)
 
     implicitWidth: size * 1.1
@@ -32,7 +31,7 @@ Item {
         width: size * 0.9 - (2 - index) * size * 0.12
         height: size * 0.42
         radius: size * 0.1
-        color: Palette.bgBoard
+        color: Tones.bgBoard
         border.color: ink
         border.width: stroke
     }

@@ -1,4 +1,3 @@
-import Tarnwick
 import QtQuick
 import Tarnwick
 
@@ -7,10 +6,10 @@ import Tarnwick
 Rectangle {
     id: welcome
 
-    required property RootActions actions
+    required property AppModel model
 
     objectName: "welcomeView"
-    color: Palette.bgBoard
+    color: Tones.bgBoard
 
     Column {
         anchors.centerIn: parent
@@ -24,7 +23,7 @@ Rectangle {
             WelcomeSymbol {
                 anchors.horizontalCenter: parent.horizontalCenter
                 size: 34
-                color: Palette.inkTertiary
+                color: Tones.inkTertiary
             }
 
             Text {
@@ -33,7 +32,7 @@ Rectangle {
                 text: "Welcome to Tarnwick"
                 textFormat: Text.PlainText
                 font: Type.sheetTitle
-                color: Palette.inkPrimary
+                color: Tones.inkPrimary
             }
 
             Text {
@@ -42,7 +41,7 @@ Rectangle {
                 text: "One board you and your coding agents share. Pick a repo to start your first project."
                 textFormat: Text.PlainText
                 font: Type.body
-                color: Palette.inkSecondary
+                color: Tones.inkSecondary
                 wrapMode: Text.WordWrap
                 horizontalAlignment: Text.AlignHCenter
             }
@@ -55,13 +54,13 @@ Rectangle {
             PrimaryButton {
                 objectName: "createFirstProjectButton"
                 title: "Create your first project…"
-                onClicked: welcome.actions.createFirstProject()
+                onClicked: welcome.model.createFirstProject()
             }
 
             SecondaryButton {
                 objectName: "connectAgentButton"
                 title: "Connect an agent"
-                onClicked: welcome.actions.openConnect()
+                onClicked: welcome.model.openConnect()
             }
         }
     }

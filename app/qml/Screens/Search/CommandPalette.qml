@@ -1,5 +1,4 @@
 pragma ComponentBehavior: Bound
-import Tarnwick
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Shapes
@@ -81,9 +80,9 @@ FocusScope {
         radius: 14
         // Opaque: without a blur behind it, any translucency lets the board's
         // text read through between the results.
-        color: Palette.bgWindow
+        color: Tones.bgWindow
         border.width: 1
-        border.color: Palette.lineStrong
+        border.color: Tones.lineStrong
     }
 
     // Clicks inside the panel stay here: the backdrop behind closes it.
@@ -107,7 +106,7 @@ FocusScope {
                 width: 14
                 height: 14
                 ShapePath {
-                    strokeColor: Palette.inkTertiary
+                    strokeColor: Tones.inkTertiary
                     strokeWidth: 1.6
                     fillColor: "transparent"
                     capStyle: ShapePath.RoundCap
@@ -126,11 +125,11 @@ FocusScope {
                 padding: 0
                 background: null
                 font: Type.body
-                color: Palette.inkPrimary
-                selectionColor: Palette.buttonPrimary
-                selectedTextColor: Palette.buttonPrimaryInk
+                color: Tones.inkPrimary
+                selectionColor: Tones.buttonPrimary
+                selectedTextColor: Tones.buttonPrimaryInk
                 placeholderText: "Search tasks, bugs, plans and notes"
-                placeholderTextColor: Palette.inkTertiary
+                placeholderTextColor: Tones.inkTertiary
                 text: commandPalette.model.paletteQuery
                 onTextEdited: commandPalette.model.paletteQuery = text
                 onAccepted: commandPalette.model.openPaletteSelection()
@@ -165,7 +164,7 @@ FocusScope {
             visible: commandPalette.hasResults
             width: parent.width
             height: 1
-            color: Palette.lineSubtle
+            color: Tones.lineSubtle
         }
 
         ListView {
@@ -196,7 +195,7 @@ FocusScope {
                 objectName: "paletteRow"
                 width: ListView.view.width
                 implicitHeight: content.implicitHeight + 16
-                color: row.selected ? Palette.fillChip : "transparent"
+                color: row.selected ? Tones.fillChip : "transparent"
                 Accessible.role: Accessible.ListItem
                 Accessible.name: row.model.title
                 Accessible.selected: row.selected
@@ -225,7 +224,7 @@ FocusScope {
                         textFormat: Text.PlainText
                         elide: Text.ElideRight
                         font: Type.mono
-                        color: Palette.inkTertiary
+                        color: Tones.inkTertiary
                     }
                     Column {
                         id: lines
@@ -243,7 +242,7 @@ FocusScope {
                             elide: Text.ElideRight
                             maximumLineCount: 1
                             font: Type.ui
-                            color: Palette.inkPrimary
+                            color: Tones.inkPrimary
                         }
                         Text {
                             objectName: "paletteRowSnippet"
@@ -254,7 +253,7 @@ FocusScope {
                             elide: Text.ElideRight
                             maximumLineCount: 1
                             font: Type.small
-                            color: Palette.inkTertiary
+                            color: Tones.inkTertiary
                         }
                     }
                     Text {
@@ -265,7 +264,7 @@ FocusScope {
                         text: SheetRules.kindLabel(row.model.kind)
                         textFormat: Text.PlainText
                         font: Type.small
-                        color: Palette.inkTertiary
+                        color: Tones.inkTertiary
                     }
                 }
 
@@ -295,7 +294,7 @@ FocusScope {
             text: "No matches"
             textFormat: Text.PlainText
             font: Type.small
-            color: Palette.inkTertiary
+            color: Tones.inkTertiary
         }
     }
 }

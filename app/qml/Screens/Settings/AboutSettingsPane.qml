@@ -1,4 +1,3 @@
-import Tarnwick
 import QtQuick
 import Tarnwick
 
@@ -24,21 +23,21 @@ Item {
             font.family: Type.font("sheetTitle").family
             font.pixelSize: 22
             font.weight: Font.Bold
-            color: Palette.inkPrimary
+            color: Tones.inkPrimary
         }
         StyledText {
             objectName: "versionText"
             width: parent.width
             horizontalAlignment: Text.AlignHCenter
             text: pane.panes.versionLine()
-            color: Palette.inkSecondary
+            color: Tones.inkSecondary
         }
         StyledText {
             width: parent.width
             horizontalAlignment: Text.AlignHCenter
             wrapMode: Text.WordWrap
             text: "The project board your coding agent keeps up to date for you."
-            color: Palette.inkSecondary
+            color: Tones.inkSecondary
         }
         StyledText {
             id: link
@@ -48,7 +47,7 @@ Item {
             text: pane.panes.siteHost()
             // The design has no link colour of its own: the host reads as a
             // link by its underline, in the secondary ink until pointed at.
-            color: linkHover.hovered ? Palette.inkPrimary : Palette.inkSecondary
+            color: linkHover.hovered ? Tones.inkPrimary : Tones.inkSecondary
             font.underline: true
             HoverHandler { id: linkHover; cursorShape: Qt.PointingHandCursor }
             TapHandler { onTapped: pane.panes.openSite() }

@@ -1,4 +1,3 @@
-import Tarnwick
 import QtQuick
 import QtQuick.Controls
 import Tarnwick
@@ -24,7 +23,7 @@ Item {
         x: 12
         width: row.width - 24
         height: 1
-        color: Palette.lineSubtle
+        color: Tones.lineSubtle
     }
 
     Row {
@@ -45,14 +44,14 @@ Item {
             width: 180
             implicitHeight: 26
             font: Type.font("ui")
-            color: Palette.inkPrimary
+            color: Tones.inkPrimary
             horizontalAlignment: TextInput.AlignLeft
             Accessible.name: "Name"
             background: Rectangle {
                 radius: 5
-                color: Palette.bgWindow
+                color: Tones.bgWindow
                 border.width: nameField.activeFocus ? 2 : 1
-                border.color: nameField.activeFocus ? Palette.buttonPrimary : Palette.lineStrong
+                border.color: nameField.activeFocus ? Tones.buttonPrimary : Tones.lineStrong
             }
             // A long name opens at its start, where agents' names differ.
             Component.onCompleted: {
@@ -67,7 +66,7 @@ Item {
             visible: row.hidden
             textStyle: "small"
             text: "Hidden"
-            color: Palette.inkTertiary
+            color: Tones.inkTertiary
         }
     }
 
@@ -103,7 +102,7 @@ Item {
                     horizontalAlignment: Text.AlignHCenter
                     verticalAlignment: Text.AlignVCenter
                     text: "Delete"
-                    color: row.deletable ? Palette.bugText : Palette.inkSecondary
+                    color: row.deletable ? Tones.bugText : Tones.inkSecondary
                 }
                 onClicked: confirm.open()
             }

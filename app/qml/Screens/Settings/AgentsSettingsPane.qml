@@ -1,5 +1,4 @@
 pragma ComponentBehavior: Bound
-import Tarnwick
 import QtQuick
 import QtQuick.Controls
 import Tarnwick
@@ -73,7 +72,7 @@ Item {
                         visible: text !== ""
                         wrapMode: Text.Wrap
                         text: pane.model.connectTestMessage
-                        color: Palette.inkSecondary
+                        color: Tones.inkSecondary
                     }
                     SecondaryButton {
                         id: rulesButton
@@ -108,7 +107,7 @@ Item {
                     height: visible ? 40 : 0
                     verticalAlignment: Text.AlignVCenter
                     text: "No agents yet. Connect one above."
-                    color: Palette.inkSecondary
+                    color: Tones.inkSecondary
                 }
                 Repeater {
                     id: agentRepeater

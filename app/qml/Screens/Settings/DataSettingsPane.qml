@@ -1,4 +1,3 @@
-import Tarnwick
 import QtQuick
 import QtQuick.Controls
 import Tarnwick
@@ -12,21 +11,26 @@ SettingsForm {
 
     objectName: "dataPane"
 
+    // The chooser answers after the click handler has ended.
+    Connections {
+        target: pane.panes
+        function onChecklistChosen(step) {
+            if (step.kind !== "ask")
+                return
+            importAlert.title = step.question
+            importAlert.preview = step.preview
+            importAlert.checklist = step.text
+            importAlert.open()
+        }
+    }
+
     SettingsGroup {
         SettingsRow {
             firstInGroup: true
             SecondaryButton {
                 objectName: "importTodoButton"
                 title: "Import TODO.md…"
-                onClicked: {
-                    const step = pane.panes.chooseChecklist()
-                    if (step.kind !== "ask")
-                        return
-                    importAlert.title = step.question
-                    importAlert.preview = step.preview
-                    importAlert.checklist = step.text
-                    importAlert.open()
-                }
+                onClicked: pane.panes.chooseChecklist()
             }
         }
         SettingsRow {

@@ -1,4 +1,3 @@
-import Tarnwick
 import QtQuick
 import QtQuick.Templates as T
 import Tarnwick
@@ -60,9 +59,9 @@ T.AbstractButton {
 
     background: Rectangle {
         radius: 6
-        color: Palette.bgWindow
+        color: Tones.bgWindow
         border.width: recorder.recording ? 2 : 1
-        border.color: recorder.recording ? Palette.switchOn : Palette.lineStrong
+        border.color: recorder.recording ? Tones.switchOn : Tones.lineStrong
     }
 
     contentItem: StyledText {
@@ -72,6 +71,6 @@ T.AbstractButton {
         verticalAlignment: Text.AlignVCenter
         elide: Text.ElideRight
         text: recorder.label
-        color: recorder.recording || recorder.shownText === "" ? Palette.inkTertiary : Palette.inkPrimary
+        color: recorder.recording || recorder.shownText === "" ? Tones.inkTertiary : Tones.inkPrimary
     }
 }

@@ -1,4 +1,3 @@
-import Tarnwick
 import QtQuick
 import Tarnwick
 
@@ -19,16 +18,16 @@ Column {
         x: 8
         textStyle: "uiMedium"
         text: group.header
-        color: Palette.inkSecondary
+        color: Tones.inkSecondary
     }
 
     Rectangle {
         width: group.width
         height: box.implicitHeight
         radius: 8
-        color: Palette.bgCard
+        color: Tones.bgCard
         border.width: 1
-        border.color: Palette.lineSubtle
+        border.color: Tones.lineSubtle
 
         Column {
             id: box
@@ -44,6 +43,6 @@ Column {
         textStyle: "small"
         wrapMode: Text.WordWrap
         text: group.footer
-        color: Palette.inkSecondary
+        color: Tones.inkSecondary
     }
 }

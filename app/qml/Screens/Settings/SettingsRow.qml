@@ -1,4 +1,3 @@
-import Tarnwick
 import QtQuick
 import Tarnwick
 
@@ -8,7 +7,7 @@ Item {
     id: row
 
     property string label
-    property color labelColor: Palette.inkPrimary
+    property color labelColor: Tones.inkPrimary
     property bool firstInGroup: false
     default property alias control: slot.data
 
@@ -20,7 +19,7 @@ Item {
         x: 12
         width: row.width - 24
         height: 1
-        color: Palette.lineSubtle
+        color: Tones.lineSubtle
     }
 
     StyledText {

@@ -1,4 +1,3 @@
-import Tarnwick
 import QtQuick
 import QtQuick.Templates as T
 import Tarnwick
@@ -22,9 +21,9 @@ T.Switch {
         implicitWidth: 38
         implicitHeight: 22
         radius: height / 2
-        color: control.checked ? Palette.switchOn : Palette.fillChip
+        color: control.checked ? Tones.switchOn : Tones.fillChip
         border.width: control.checked ? 0 : 1
-        border.color: Palette.lineStrong
+        border.color: Tones.lineStrong
         opacity: control.enabled ? 1 : 0.45
 
         Behavior on color { ColorAnimation { duration: Motion.reduceMotion ? 0 : 120 } }

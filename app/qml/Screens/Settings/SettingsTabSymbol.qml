@@ -1,5 +1,4 @@
 pragma ComponentBehavior: Bound
-import Tarnwick
 import QtQuick
 import QtQuick.Shapes
 import Tarnwick
@@ -12,7 +11,7 @@ Item {
 
     property string name
     property real size: 18
-    property color color: Palette.inkPrimary
+    property color color: Tones.inkPrimary
     readonly property real stroke: Math.max(1.2, size * 0.085)
     readonly property real s: size
 

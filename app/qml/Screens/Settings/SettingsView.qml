@@ -1,5 +1,4 @@
 pragma ComponentBehavior: Bound
-import Tarnwick
 import QtQuick
 import QtQuick.Layouts
 import QtQuick.Templates as T
@@ -46,7 +45,7 @@ Item {
             y: 5
             size: 18
             name: face.symbolName
-            color: face.selected ? Palette.inkPrimary : Palette.inkSecondary
+            color: face.selected ? Tones.inkPrimary : Tones.inkSecondary
         }
         StyledText {
             id: faceTitle
@@ -55,7 +54,7 @@ Item {
             anchors.bottomMargin: 4
             textStyle: face.selected ? "uiMedium" : "ui"
             text: face.title
-            color: face.selected ? Palette.inkPrimary : Palette.inkSecondary
+            color: face.selected ? Tones.inkPrimary : Tones.inkSecondary
         }
     }
 
@@ -72,14 +71,14 @@ Item {
         objectName: "settingsTabs"
         width: view.width
         height: 60
-        color: Palette.bgWindow
+        color: Tones.bgWindow
         Accessible.role: Accessible.PageTabList
 
         Rectangle {
             anchors.bottom: parent.bottom
             width: parent.width
             height: 1
-            color: Palette.lineStrong
+            color: Tones.lineStrong
         }
 
         Row {
@@ -107,7 +106,7 @@ Item {
                     onClicked: tabs.currentIndex = index
                     background: Rectangle {
                         radius: 7
-                        color: tab.selected || tab.hovered ? Palette.fillChip : "transparent"
+                        color: tab.selected || tab.hovered ? Tones.fillChip : "transparent"
                         opacity: tab.selected ? 1 : 0.6
                     }
                     // The tab's symbol over its title.

@@ -1,4 +1,3 @@
-import Tarnwick
 import QtQuick
 import Tarnwick
 
@@ -45,7 +44,7 @@ SettingsForm {
             objectName: "folderRow"
             firstInGroup: true
             label: "~/.claude/projects (Claude Code session transcripts)"
-            labelColor: Palette.inkSecondary
+            labelColor: Tones.inkSecondary
         }
     }
 
@@ -70,7 +69,7 @@ SettingsForm {
                     anchors.verticalCenter: parent.verticalCenter
                     visible: text !== ""
                     text: pane.panes.lastScanned
-                    color: Palette.inkSecondary
+                    color: Tones.inkSecondary
                 }
             }
         }

@@ -1,4 +1,3 @@
-import Tarnwick
 import QtQuick
 import QtQuick.Layouts
 import Tarnwick
@@ -28,7 +27,7 @@ Item {
             text: frame.key
             textFormat: Text.PlainText
             font: Type.mono
-            color: Palette.inkTertiary
+            color: Tones.inkTertiary
         }
         ColumnLayout {
             Layout.fillWidth: true
@@ -41,7 +40,7 @@ Item {
                 elide: Text.ElideRight
                 maximumLineCount: 1
                 font: Type.ui
-                color: Palette.inkPrimary
+                color: Tones.inkPrimary
             }
             Text {
                 objectName: "trashRowDeleted"
@@ -50,7 +49,7 @@ Item {
                 textFormat: Text.PlainText
                 elide: Text.ElideRight
                 font: Type.small
-                color: Palette.inkTertiary
+                color: Tones.inkTertiary
             }
         }
         RowLayout {
@@ -64,6 +63,6 @@ Item {
         anchors.bottom: parent.bottom
         width: parent.width
         height: 1
-        color: Palette.lineSubtle
+        color: Tones.lineSubtle
     }
 }

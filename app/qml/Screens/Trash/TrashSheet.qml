@@ -1,5 +1,4 @@
 pragma ComponentBehavior: Bound
-import Tarnwick
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -23,7 +22,7 @@ Item {
     component SectionTitle: Text {
         textFormat: Text.PlainText
         font: Type.section
-        color: Palette.inkTertiary
+        color: Tones.inkTertiary
     }
 
     // The project may come back without its folder: that is said here, on
@@ -51,7 +50,7 @@ Item {
                 text: "Trash"
                 textFormat: Text.PlainText
                 font: Type.sheetTitle
-                color: Palette.inkPrimary
+                color: Tones.inkPrimary
             }
             SecondaryButton {
                 objectName: "trashDone"
@@ -65,7 +64,7 @@ Item {
             text: "Deleted items are kept for 30 days, then removed."
             textFormat: Text.PlainText
             font: Type.small
-            color: Palette.inkTertiary
+            color: Tones.inkTertiary
         }
 
         ScrollView {
@@ -138,7 +137,7 @@ Item {
                     text: "Trash is empty."
                     textFormat: Text.PlainText
                     font: Type.body
-                    color: Palette.inkTertiary
+                    color: Tones.inkTertiary
                 }
             }
         }

@@ -17,7 +17,7 @@
 
 namespace tarnwick {
 
-class Palette : public QObject, public SharedSingleton<Palette> {
+class Tones : public QObject, public SharedSingleton<Tones> {
   Q_OBJECT
   QML_ELEMENT
   QML_SINGLETON
@@ -52,8 +52,8 @@ class Palette : public QObject, public SharedSingleton<Palette> {
   void changed();
 
  private:
-  friend class SharedSingleton<Palette>;
-  explicit Palette(QObject* parent);
+  friend class SharedSingleton<Tones>;
+  explicit Tones(QObject* parent);
 };
 
 }  // namespace tarnwick
