@@ -13,6 +13,7 @@
 #include "RootActions.h"
 #include "RootBindings.h"
 #include "shell/SceneRules.h"
+#include "shell/StartTrace.h"
 #include "ShellMenus.h"
 #include "shell/TrayHost.h"
 #include "shell/TrayMenu.h"
@@ -107,6 +108,7 @@ bool TarnwickApp::load() {
       {"taskMenuActions", QVariant::fromValue<QObject*>(taskMenuActions_)},
   });
   engine_->load(QUrl(QStringLiteral("qrc:/Tarnwick/Screens/Root/MainWindow.qml")));
+  StartTrace::mark("main-window-qml");
   engine_->load(QUrl(QStringLiteral("qrc:/Tarnwick/Screens/Root/SettingsWindow.qml")));
   const QList<QObject*> roots = engine_->rootObjects();
   if (roots.size() != 2) return false;
