@@ -24,7 +24,10 @@ before it spawns the process, so every step is "ms after spawn":
 Runs alternate app / minimal window, so both see the same machine; medians
 and the settled ratio are printed, and with --json the raw marks as well.
 
-    bench/app/start_steps.py [--build build] [--rounds 15] [--tasks 3000]
+    bench/app/start_steps.py [--build build] [--rounds 15] [--tasks 3000] [--other-app PATH]
+
+With --other-app, another build's application runs in each round too (its
+column is "other"), for a before/after in one sitting.
 
 Every run works in a fresh temporary folder and removes it. Only the
 standard library: it runs wherever the build does.
@@ -154,9 +157,11 @@ def main():
     parser.add_argument("--rounds", type=int, default=15)
     parser.add_argument("--tasks", type=int, default=3000)
     parser.add_argument("--json", action="store_true", help="print every run's marks as JSON too")
+    parser.add_argument("--other-app", help="another build's Tarnwick, started in turn with this one's")
     options = parser.parse_args()
     binaries = os.path.abspath(os.path.join(options.build, "bin"))
     app = os.path.join(binaries, "Tarnwick")
+    other = os.path.abspath(options.other_app) if options.other_app else None
     minimal = os.path.join(binaries, "minimal_quick_window")
     helper_program = os.path.join(binaries, "tarnwick-mcp")
     for program in (app, minimal, helper_program):
@@ -185,13 +190,17 @@ def main():
         # (no GPU device: software); the app chooses for itself.
         minimal_env = dict(env, QT_QUICK_BACKEND="software")
         trace = os.path.join(root, "trace")
-        runs = {"app": [], "minimal": []}
+        runs = {"app": [], "minimal": [], "other": []}
         # One start of each first, unmeasured: the page cache and the
         # renderer's kept answer are then what a later start finds.
         run_once([app], env, trace, True)
         run_once([minimal], minimal_env, trace, False)
+        if other:
+            run_once([other], env, trace, True)
         for round_index in range(options.rounds):
             order = [("app", [app], env, True), ("minimal", [minimal], minimal_env, False)]
+            if other:
+                order.insert(1, ("other", [other], env, True))
             if round_index % 2:
                 order.reverse()
             for name, argv, run_env, stays in order:
@@ -200,17 +209,19 @@ def main():
                     runs[name].append(marks)
 
         print(f"{options.rounds} rounds, {options.tasks} tasks, load average {os.getloadavg()[0]:.1f}")
-        print(f"{'step':<12} {'app ms':>8} {'minimal ms':>11}")
+        names = ["app", "other", "minimal"] if other else ["app", "minimal"]
+        print(f"{'step':<16}" + "".join(f"{name + ' ms':>12}" for name in names))
         for step in STEPS:
             cells = []
-            for name in ("app", "minimal"):
+            for name in names:
                 values = [run[step] for run in runs[name] if step in run]
                 cells.append(f"{statistics.median(values):.1f}" if values else "-")
-            print(f"{step:<12} {cells[0]:>8} {cells[1]:>11}")
-        if runs["app"] and runs["minimal"]:
-            app_settled = statistics.median(run["settled"] for run in runs["app"])
-            minimal_settled = statistics.median(run["settled"] for run in runs["minimal"])
-            print(f"settled: app / minimal window = {app_settled / minimal_settled:.2f}x")
+            print(f"{step:<16}" + "".join(f"{cell:>12}" for cell in cells))
+        for name in names[:-1]:
+            if runs[name] and runs["minimal"]:
+                settled = statistics.median(run["settled"] for run in runs[name])
+                minimal_settled = statistics.median(run["settled"] for run in runs["minimal"])
+                print(f"settled: {name} / minimal window = {settled / minimal_settled:.2f}x")
         if options.json:
             print(json.dumps(runs))
     finally:
