@@ -1,8 +1,7 @@
 // Full-text search over the `search` table.
 #include <algorithm>
-#include <cstdint>
-
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <tuple>
 #include <unordered_map>
@@ -148,7 +147,8 @@ std::vector<SearchHit> search(SQLite::Database& db, std::string_view query,
   // An empty id is no project's, so with none every row compares equal.
   const std::string projectId = currentProjectId.value_or(std::string());
   // A caller asking for more hits than the window holds (or for all of them)
-  // gets them ranked: the window only ever cuts what nobody would see.
+  // has the window grow to that many: it never gets fewer hits than there are
+  // matches, only, past the window, newer ones in place of better older ones.
   const std::int64_t window = limit < 0 ? -1 : std::max(limit, rankedMatches);
   RunningBest best(limit < 0 ? SIZE_MAX : static_cast<std::size_t>(limit));
   auto statement = prepareWindow(db);
