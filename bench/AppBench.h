@@ -3,7 +3,9 @@
 // and a wait that keeps the event loop running.
 #include <stdlib.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include <QCoreApplication>
@@ -56,6 +58,17 @@ inline TaskCardVM benchCard(int i) {
   card.actor = ActorRef{"claude_code", "Claude Code", "CC", "6E52CC"};
   card.sortOrder = i;
   return card;
+}
+
+// A line of this process's /proc status in megabytes ("VmRSS:" now,
+// "VmHWM:" the peak so far); 0 when absent.
+inline double processMemoryMegabytes(const std::string& field) {
+  std::ifstream in("/proc/self/status");
+  std::string line;
+  while (std::getline(in, line)) {
+    if (line.rfind(field, 0) == 0) return std::atof(line.c_str() + field.size()) / 1024.0;
+  }
+  return 0;
 }
 
 // Runs the registered benchmarks (call with a Qt application in place).

@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "core/Writer.h"
+#include "data/Identifiers.h"
+#include "data/TarnwickDatabase.h"
 
 namespace tarnwick::bench {
 
@@ -43,6 +45,43 @@ inline StoredBoard fillStoredBoard(Writer& writer) {
   move(review, finished, TaskStatus::inReview);
   move(finished, StoredBoard::cards, TaskStatus::done);
   return board;
+}
+
+// `count` done tasks behind the board's open work, as a year of agents'
+// work leaves them: written straight into the tables with their search rows
+// (a database of 100,000 tasks is made in seconds), numbered after the
+// board's own and done long before it was made.
+inline void fillDoneHistory(TarnwickDatabase& database, const StoredBoard& board, int count) {
+  database.write([&](SQLite::Database& db) {
+    SQLite::Statement search(db, "INSERT INTO search (kind, ref_id, project_id, title, body) VALUES ('task', ?, ?, ?, ?)");
+    const std::string then = "2025-01-01T00:00:00.000Z";
+    for (int i = 0; i < count; ++i) {
+      Task task;
+      task.id = Identifiers::make();
+      task.projectId = board.projectId;
+      task.number = StoredBoard::cards + i + 1;
+      task.kind = TaskKind::task;
+      task.title = "Finished task " + std::to_string(i + 1) + " of an earlier month";
+      task.description = "What finished task " + std::to_string(i + 1) + " was about";
+      task.status = TaskStatus::done;
+      task.priority = i % 4;
+      task.sortOrder = i + 1;
+      task.createdAt = task.updatedAt = then;
+      task.completedAt = then;
+      task.createdBy = task.updatedBy = "human";
+      task.insert(db);
+      search.bind(1, task.id);
+      search.bind(2, board.projectId);
+      search.bind(3, task.title);
+      search.bind(4, task.description);
+      search.exec();
+      search.reset();
+    }
+    SQLite::Statement next(db, "UPDATE projects SET next_number = ? WHERE id = ?");
+    next.bind(1, StoredBoard::cards + count + 1);
+    next.bind(2, board.projectId);
+    next.exec();
+  });
 }
 
 }  // namespace tarnwick::bench

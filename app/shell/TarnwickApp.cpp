@@ -1,8 +1,11 @@
 #include "shell/TarnwickApp.h"
 
 #include <malloc.h>
+#include <memory>
+#include <vector>
 
 #include <QQmlContext>
+#include <QTimer>
 
 #include "Ambient.h"
 #include "AppAppearance.h"
@@ -15,6 +18,7 @@
 #include "RootActions.h"
 #include "RootBindings.h"
 #include "shell/SceneRules.h"
+#include "shell/StartTrace.h"
 #include "ShellMenus.h"
 #include "shell/TrayHost.h"
 #include "shell/TrayMenu.h"
@@ -22,6 +26,11 @@
 #include "model/Notices.h"
 
 namespace tarnwick {
+
+namespace {
+// The latest a deferred settings window is built after the main window.
+constexpr int settingsWindowLatestMs = 3000;
+}  // namespace
 
 TarnwickApp::TarnwickApp(StartUpResult startUp, Services services, QObject* parent)
     : AppShell(parent), startUp_(std::move(startUp)), services_(services) {
@@ -93,7 +102,7 @@ TarnwickApp::~TarnwickApp() {
   engine_.reset();
 }
 
-bool TarnwickApp::load() {
+bool TarnwickApp::load(SettingsWindowLoad when) {
   engine_ = std::make_unique<QQmlApplicationEngine>();
   OverviewSeries::registerType();
   // The module lives at qrc:/Tarnwick; its QML files import it from there.
@@ -109,12 +118,34 @@ bool TarnwickApp::load() {
       {"taskMenuActions", QVariant::fromValue<QObject*>(taskMenuActions_)},
   });
   engine_->load(QUrl(QStringLiteral("qrc:/Tarnwick/Screens/Root/MainWindow.qml")));
-  engine_->load(QUrl(QStringLiteral("qrc:/Tarnwick/Screens/Root/SettingsWindow.qml")));
+  StartTrace::mark("main-window-qml");
   const QList<QObject*> roots = engine_->rootObjects();
-  if (roots.size() != 2) return false;
+  if (roots.size() != 1) return false;
   mainWindow_ = qobject_cast<QQuickWindow*>(roots[0]);
-  settingsWindow_ = qobject_cast<QQuickWindow*>(roots[1]);
-  if (!mainWindow_ || !settingsWindow_) return false;
+  if (!mainWindow_) return false;
+  if (when == SettingsWindowLoad::withMainWindow || startUp_.capture) {
+    if (!loadSettingsWindow()) return false;
+  } else {
+    // After the first frame drawn once the first refresh has ended (with a
+    // board or none), so that neither the first frame nor the board waits
+    // for the settings window's QML (a fifth of a start); at the latest a few
+    // seconds in, should that refresh never end.
+    auto refreshed = std::make_shared<bool>(false);
+    auto waits = std::make_shared<std::vector<QMetaObject::Connection>>();
+    const auto loadNow = [this, waits] {
+      for (const QMetaObject::Connection& wait : *waits) QObject::disconnect(wait);
+      waits->clear();
+      if (!loadSettingsWindow()) qWarning("The settings window did not load.");
+    };
+    waits->push_back(connect(model_.get(), &AppModel::loadedChanged, this, [refreshed] { *refreshed = true; }));
+    waits->push_back(connect(
+        mainWindow_, &QQuickWindow::frameSwapped, this,
+        [refreshed, loadNow] {
+          if (*refreshed) loadNow();
+        },
+        Qt::QueuedConnection));
+    QTimer::singleShot(settingsWindowLatestMs, this, loadNow);
+  }
 
   // A task or plan page may have held megabytes of an agent's text (the
   // whole of a "Show all"): once it closed and its items are gone, the
@@ -144,8 +175,21 @@ void TarnwickApp::releaseClosedPages() {
 #endif
 }
 
+bool TarnwickApp::loadSettingsWindow() {
+  if (settingsWindow_) return true;
+  if (!engine_) return false;
+  const int before = static_cast<int>(engine_->rootObjects().size());
+  engine_->load(QUrl(QStringLiteral("qrc:/Tarnwick/Screens/Root/SettingsWindow.qml")));
+  const QList<QObject*> roots = engine_->rootObjects();
+  if (roots.size() != before + 1) return false;
+  settingsWindow_ = qobject_cast<QQuickWindow*>(roots.back());
+  return settingsWindow_ != nullptr;
+}
+
 void TarnwickApp::settingsShown() {
-  if (!settingsWindow_) return;
+  // Asked for before the main window's first frame: its visibility follows
+  // settingsOpen from the start.
+  if (!loadSettingsWindow()) return;
   settingsWindow_->raise();
   settingsWindow_->requestActivate();
 }

@@ -32,6 +32,7 @@
 #include "shell/QuitSignals.h"
 #include "shell/RendererChoice.h"
 #include "shell/SingleInstance.h"
+#include "shell/StartTrace.h"
 #include "shell/StartUp.h"
 #include "shell/TarnwickApp.h"
 #include "shell/TrayHost.h"
@@ -47,6 +48,7 @@ constexpr int reprobeDelayMs = 5000;
 
 int main(int argc, char** argv) {
   using namespace tarnwick;
+  StartTrace::mark("main");
   // The app started as its own renderer probe (see RendererChoice).
   if (argc == 2 && std::string_view(argv[1]) == RendererChoice::probeArgument) {
     return RendererChoice::runProbe(argc, argv);
@@ -64,6 +66,7 @@ int main(int argc, char** argv) {
   if (display.platform) ::setenv("QT_QPA_PLATFORM", display.platform->c_str(), 1);
   // First, while the process has no threads: the OpenGL probe forks.
   RendererChoice renderer = RendererChoice::start(argc, argv);
+  StartTrace::mark("renderer");
 
   QCoreApplication::setOrganizationName(QStringLiteral("Tarnwick"));
   QCoreApplication::setApplicationName(QStringLiteral("Tarnwick"));
@@ -79,6 +82,7 @@ int main(int argc, char** argv) {
   // Closing the main window quits only when no tray can bring it back; the
   // shell decides that itself.
   QGuiApplication::setQuitOnLastWindowClosed(false);
+  StartTrace::mark("application");
 
   // A second launch of the same build on the same support folder brings the
   // running window forward and ends before it opens the database or grabs
@@ -122,6 +126,7 @@ int main(int argc, char** argv) {
   // Before any window exists (the scene graph is fixed per process); the
   // probe has had the start-up so far to answer.
   renderer.apply();
+  StartTrace::mark("database");
 
   TarnwickApp::Services services;
   services.platform.clock = &clock;
@@ -156,7 +161,12 @@ int main(int argc, char** argv) {
       app.openMainWindow();
       app.model()->openTask(taskId);
     });
-    if (!app.load()) return 1;
+    StartTrace::mark("model");
+    if (!app.load(TarnwickApp::SettingsWindowLoad::afterFirstFrame)) return 1;
+    StartTrace::mark("qml");
+    // The window is shown but not yet drawn: its first frame comes from the
+    // event loop.
+    StartTrace::followFirstFrames(app.mainWindow(), app.model());
     // A kept renderer answer is checked again once the window is up, for the
     // next start: the probe loads an OpenGL driver, work the first frame
     // should not wait for.

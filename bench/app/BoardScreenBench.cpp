@@ -248,7 +248,8 @@ void BM_AgentWriteToPixel(benchmark::State& state) {
   startUp.database =
       TarnwickDatabase::open(std::filesystem::path(getenv("TARNWICK_SUPPORT_DIR")) / "agent-write.sqlite");
   auto agentWriter = std::make_shared<Writer>(startUp.database);
-  bench::fillStoredBoard(*agentWriter);
+  const bench::StoredBoard board = bench::fillStoredBoard(*agentWriter);
+  bench::fillDoneHistory(*startUp.database, board, static_cast<int>(state.range(0)));
   const ShownShell shown = showShell(state, std::move(startUp), clock, application);
   QQuickWindow* window = shown.window;
   if (!window) return;
@@ -299,9 +300,21 @@ void BM_AgentWriteToPixel(benchmark::State& state) {
     state.counters["p99_ms"] = times[std::min(times.size() - 1, times.size() * 99 / 100)] * 1000;
     state.counters["max_ms"] = times.back() * 1000;
   }
+  // The whole process is the app here: run one argument per process for a
+  // peak of its own.
+  state.counters["rss_mb"] = bench::processMemoryMegabytes("VmRSS:");
+  state.counters["peak_rss_mb"] = bench::processMemoryMegabytes("VmHWM:");
   window->hide();
 }
-BENCHMARK(BM_AgentWriteToPixel)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(100);
+// 0: the board alone (1,000 tasks); 99,000: the same board with a project's
+// year of done tasks behind it (100,000 tasks).
+BENCHMARK(BM_AgentWriteToPixel)
+    ->ArgName("history")
+    ->Arg(0)
+    ->Arg(99000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(100);
 
 }  // namespace
 }  // namespace tarnwick

@@ -166,8 +166,11 @@ std::vector<ClosedByActor> closedThisWeek(SQLite::Database& db, const std::strin
 // --- Full-text search -----------------------------------------------------------
 
 // Hits for free text (see SearchIndex::sanitize), current project first, then
-// by FTS5 rank; at most `limit` (negative: no limit). Text that sanitizes to
-// nothing returns no hits and runs no SQL.
+// by FTS5 rank (bm25), ties newest first; at most `limit` (negative: no
+// limit). Only the newest matches are ranked, as many as `limit` or a few
+// hundred, whichever is more: a word that every task of a long history holds
+// costs what that window costs. Text that sanitizes to nothing returns no
+// hits and runs no SQL.
 std::vector<SearchHit> search(SQLite::Database& db, std::string_view query,
                               const std::optional<std::string>& currentProjectId, std::int64_t limit);
 

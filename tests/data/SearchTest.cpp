@@ -177,6 +177,77 @@ TEST_F(SearchTest, ReplaceByStoredTitleLeavesOneRowWhateverTheTitle) {
   EXPECT_THAT(refs("fresh"), ElementsAre("n-new"));
 }
 
+// Below the ranked window the order is exactly the one SQLite's own ranked
+// read gives: current project first, then rank, over every match.
+TEST_F(SearchTest, FewerMatchesThanTheWindowRankLikeOneRankedRead) {
+  write([](SQLite::Database& db) {
+    for (int i = 0; i < 120; ++i) {
+      // Distinct lengths and word counts give distinct ranks.
+      std::string body = "alpha";
+      for (int w = 0; w < i % 17; ++w) body += " filler";
+      for (int w = 0; w < i % 5; ++w) body += " beta";
+      SearchIndex::upsert(db, SearchIndex::Kind::task, "r" + std::to_string(i), "p" + std::to_string(i % 3),
+                          "Row " + std::to_string(i), body);
+    }
+  });
+  struct Case {
+    std::string query;
+    std::optional<std::string> current;
+    std::int64_t limit;
+  };
+  const std::vector<Case> cases = {
+      {"beta", std::nullopt, 20}, {"beta", std::string("p1"), 20}, {"alpha be", std::string("p2"), 7},
+      {"beta", std::string("p0"), -1}, {"row 1", std::nullopt, 50}, {"filler beta", std::string("none"), 200},
+  };
+  for (const auto& c : cases) {
+    const auto expected = read([&](SQLite::Database& db) {
+      SQLite::Statement statement(db,
+                                  "SELECT ref_id FROM search WHERE search MATCH ?\n"
+                                  "ORDER BY (project_id = ?) DESC, rank, rowid DESC LIMIT ?");
+      statement.bind(1, SearchIndex::sanitize(c.query));
+      statement.bind(2, c.current.value_or(""));
+      statement.bind(3, static_cast<int64_t>(c.limit));
+      std::vector<std::string> ids;
+      while (statement.executeStep()) ids.push_back(statement.getColumn(0).getString());
+      return ids;
+    });
+    ASSERT_FALSE(expected.empty()) << c.query;
+    EXPECT_EQ(refs(c.query, c.current, c.limit), expected) << c.query << " limit " << c.limit;
+  }
+  // The hit carries its own row's texts and snippet.
+  const auto hits = search("beta", std::string("p1"), 1);
+  ASSERT_EQ(hits.size(), 1u);
+  EXPECT_EQ(hits[0].projectId, "p1");
+  EXPECT_EQ(hits[0].title, "Row " + hits[0].refId.substr(1));
+  EXPECT_NE(hits[0].snippet.find("[beta]"), std::string::npos) << hits[0].snippet;
+}
+
+// A word in every row of a long history: only the newest few hundred
+// matches are ranked, so an old better match is passed over, unless the
+// caller asks for every hit.
+TEST_F(SearchTest, ManyMatchesRankOnlyTheNewestUnlessEveryHitIsAsked) {
+  write([](SQLite::Database& db) {
+    SearchIndex::upsert(db, SearchIndex::Kind::task, "oldest", "p1", "Common common", "common common common");
+    for (int i = 0; i < 600; ++i) {
+      SearchIndex::upsert(db, SearchIndex::Kind::task, "t" + std::to_string(i), i % 2 ? "p1" : "p2",
+                          "Task " + std::to_string(i), "a common word among several others in this row");
+    }
+    // Newer than every other, and the only one that says it twice.
+    SearchIndex::upsert(db, SearchIndex::Kind::note, "newest", "p2", "", "common common words");
+  });
+  const auto top = refs("common", std::string("p1"), 20);
+  ASSERT_EQ(top.size(), 20u);
+  EXPECT_THAT(top, ::testing::Not(::testing::Contains("oldest")));
+  // The current project's hits first, newest first among equal ranks.
+  EXPECT_THAT(std::vector<std::string>(top.begin(), top.begin() + 3), ElementsAre("t599", "t597", "t595"));
+  EXPECT_EQ(refs("common", std::nullopt, 1), std::vector<std::string>{"newest"});
+
+  const auto every = refs("common", std::nullopt, -1);
+  EXPECT_EQ(every.size(), 602u);
+  EXPECT_EQ(every.front(), "oldest");
+  EXPECT_EQ(refs("common", std::string("p2"), 700).size(), 602u);
+}
+
 TEST(SearchKindTest, TextsRoundTrip) {
   for (auto kind : {SearchIndex::Kind::task, SearchIndex::Kind::bug, SearchIndex::Kind::plan,
                     SearchIndex::Kind::note}) {
