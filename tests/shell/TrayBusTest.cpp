@@ -221,12 +221,12 @@ TEST_F(TrayBusTest, TheExportedMenuShowsStoredTitlesAsWritten) {
       },
       10000));
   for (size_t i = 0; i < titles.size(); ++i) {
-    EXPECT_EQ(shown.at(static_cast<qsizetype>(i)), QStringLiteral("TW-%1  ").arg(40 + i) + QChar(0x2068) +
-                                                       QString::fromStdString(titles[i]) + QChar(0x2069))
-        << titles[i];
+    const QString row = QStringLiteral("TW-%1  ").arg(40 + i) + QChar(0x2068) + QString::fromStdString(titles[i]) +
+                        QChar(0x2069);
+    EXPECT_EQ(shown.at(static_cast<qsizetype>(i)).toStdString(), row.toStdString());
   }
-  EXPECT_EQ(shown.mid(static_cast<qsizetype>(titles.size())),
-            (QStringList{QString::fromUtf8("Quick add…"), "Open Tarnwick", "Quit Tarnwick"}));
+  EXPECT_EQ(shown.mid(static_cast<qsizetype>(titles.size())).join('|').toStdString(),
+            "Quick add…|Open Tarnwick|Quit Tarnwick");
 }
 
 }  // namespace
