@@ -4,6 +4,9 @@
 #include <QMenu>
 #include <QKeySequence>
 #include <QSignalSpy>
+#include <functional>
+#include <map>
+#include <set>
 
 #include <unistd.h>
 
@@ -24,6 +27,7 @@
 #include "model/Notices.h"
 #include "RootBindings.h"
 #include "model/BoardTab.h"
+#include "support/app/PrivateXServer.h"
 
 namespace tarnwick::test {
 namespace {
@@ -333,6 +337,121 @@ TEST_F(WindowsTest, QuitUndoAndRedoAnswerThePlatformsOwnKeys) {
     EXPECT_NE(shortcut.typeId(), QMetaType::QString) << name;
     EXPECT_EQ(shortcut.toInt(), int(key)) << name;
   }
+}
+
+// Every entry of the window's menus that shows a key: typing the key as the
+// hint reads does what the entry does. An entry that shows a key and is not
+// in this table fails, so no key is shown without its proof. The platform
+// decides some keys (Quit has none offscreen, Ctrl+Q on X11): an entry that
+// shows none has nothing to prove there, so the table runs on both.
+class MenuKeysTest : public ShellTest {
+ protected:
+  void everyShownKeyWorks();
+};
+
+void MenuKeysTest::everyShownKeyWorks() {
+  openDatabase();
+  const std::string alpha = writer->createProject("Alpha", folder.path().string(), "TW", "human").project.id;
+  const std::string fix = task(alpha, "Fix login");
+  TarnwickApp& shell = start();
+  refreshed();
+  AppModel& model = *shell.model();
+  Navigation& navigation = model.navigation();
+  QSignalSpy quit(&shell, &TarnwickApp::quitRequested);
+  auto status = [&] { return storedTask(fix)->status; };
+  // Stored, and shown on the open task's page.
+  auto showsStatus = [&](TaskStatus wanted) {
+    return status() == wanted && navigation.openDetail() && navigation.openDetail()->status == wanted;
+  };
+  auto openFix = [&] {
+    model.openTask(QString::fromStdString(fix));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return navigation.openDetail().has_value(); }));
+  };
+
+  // What each entry's key must do: set up, then the proof it was done.
+  struct Case {
+    QString entry;
+    std::function<void()> before;
+    std::function<bool()> done;
+  };
+  const std::vector<Case> cases{
+      {"command:list", [] {}, [&] { return navigation.currentTab() == BoardTab::list; }},
+      {"command:plans", [] {}, [&] { return navigation.currentTab() == BoardTab::plans; }},
+      {"command:bugs", [] {}, [&] { return navigation.currentTab() == BoardTab::bugs; }},
+      {"command:board", [] {}, [&] { return navigation.currentTab() == BoardTab::board; }},
+      {"command:toggleInspector", [&] { navigation.setInspectorVisible(true); },
+       [&] { return !navigation.inspectorVisible(); }},
+      {"command:backlog", [&] { navigation.setBacklogOpen(false); }, [&] { return navigation.backlogOpen(); }},
+      {"command:newTask", [] {}, [&] { return navigation.createSheet() == AppModel::CreateKind::task; }},
+      {"command:newBug", [&] { navigation.setCreateSheet(std::nullopt); },
+       [&] { return navigation.createSheet() == AppModel::CreateKind::bug; }},
+      {"command:search", [&] { navigation.setCreateSheet(std::nullopt); }, [&] { return model.palette().isOpen(); }},
+      {"command:newProject", [&] { model.palette().setOpen(false); }, [&] { return chooser.titles.size() == 1; }},
+      {"command:copyProjectPath", [&] { pasteboard.setPlainText({}); },
+       [&] { return pasteboard.plainText() == QString::fromStdString(folder.path().string()); }},
+      {"command:copyPrompt",
+       [&] {
+         pasteboard.setPlainText({});
+         openFix();
+       },
+       [&] { return pasteboard.plainText().contains(QStringLiteral("Fix login")); }},
+      // A move is written, then offered to undo; the next move starts from
+      // the open page's status, so each step waits for the page too.
+      {"command:moveRight", [] {},
+       [&] { return showsStatus(TaskStatus::inProgress) && shell.undoStack()->canUndo(); }},
+      {"command:undo", [] {}, [&] { return showsStatus(TaskStatus::todo) && shell.undoStack()->canRedo(); }},
+      {"command:redo", [] {}, [&] { return showsStatus(TaskStatus::inProgress) && shell.undoStack()->canUndo(); }},
+      {"command:moveLeft", [] {}, [&] { return showsStatus(TaskStatus::todo); }},
+      {"command:markDone", [] {}, [&] { return status() == TaskStatus::done; }},
+      {"command:back", [] {}, [&] { return !navigation.openTaskID().has_value(); }},
+      {"command:settings", [] {}, [&] { return shell.settingsOpen(); }},
+      {"command:quit",
+       [&] {
+         shell.setSettingsOpen(false);
+         shell.settingsWindow()->close();
+       },
+       [&] { return quit.count() == 1; }},
+  };
+
+  // The keys the menus show, by entry: the command table's entries carry
+  // their own name, the application menu's entries their action's.
+  std::map<QString, QString> shown;
+  for (QObject* entry : window()->findChildren<QObject*>()) {
+    if (!entry->inherits("QQuickMenuItem")) continue;
+    const QString hint = entry->property("hint").toString();
+    if (hint.isEmpty()) continue;
+    QString name = entry->objectName();
+    if (!name.startsWith(QStringLiteral("command:"))) {
+      const QObject* action = entry->property("action").value<QObject*>();
+      name = action ? action->objectName() : name;
+    }
+    shown[name] = hint;
+  }
+  std::set<QString> inTable;
+  for (const Case& c : cases) inTable.insert(c.entry);
+  for (const auto& [name, hint] : shown) {
+    EXPECT_TRUE(inTable.count(name)) << name.toStdString() << " shows " << hint.toStdString();
+  }
+  EXPECT_GE(shown.size(), 18u) << "the command table's sixteen, Settings and Undo at least";
+
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.entry.toStdString());
+    c.before();
+    if (!shown.count(c.entry)) continue;
+    window()->requestActivate();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window()));
+    const QKeySequence key = QKeySequence::fromString(shown[c.entry], QKeySequence::NativeText);
+    ASSERT_EQ(key.count(), 1) << shown[c.entry].toStdString();
+    QTest::keySequence(window(), key);
+    EXPECT_TRUE(QTest::qWaitFor(c.done, 5000)) << shown[c.entry].toStdString();
+  }
+}
+
+TEST_F(MenuKeysTest, EveryKeyAMenuShowsDoesWhatItsEntryDoes) { everyShownKeyWorks(); }
+
+TEST_F(MenuKeysTest, EveryKeyAMenuShowsDoesWhatItsEntryDoesOnX11) {
+  if (!PrivateXServer::wanted()) GTEST_SKIP() << "the X11 run (TARNWICK_TEST_X11) checks the X11 keys";
+  everyShownKeyWorks();
 }
 
 TEST_F(WindowsTest, ActivationPurgesTasksTrashedLongAgo) {
