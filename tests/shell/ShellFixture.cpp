@@ -10,6 +10,7 @@
 #include "data/TarnwickDatabase.h"
 #include "model/NewProjectOutcome.h"
 #include "data/Enums.h"
+#include "model/BoardRefresh.h"
 
 namespace tarnwick::test {
 
@@ -79,7 +80,7 @@ TarnwickApp& ShellTest::start(std::optional<CaptureConfig> capture) {
 }
 
 void ShellTest::refreshed() {
-  QFuture<void> done = app->model()->refresh();
+  QFuture<void> done = app->model()->boardRefresh().refresh();
   ASSERT_TRUE(QTest::qWaitFor([&] { return done.isFinished(); }, 60000));
   QTest::qWait(0);
 }

@@ -12,6 +12,9 @@
 #include "loading/LoadedBoard.h"
 #include "loading/PlanDetailVM.h"
 #include "data/Enums.h"
+#include "model/BoardRefresh.h"
+#include "model/Navigation.h"
+#include "model/TaskActions.h"
 
 namespace tarnwick {
 
@@ -99,19 +102,21 @@ void TaskScreens::plansShown(AppModel* model) const {
   QMetaObject::invokeMethod(
       model,
       [model] {
-        if (model->openPlanDetail() || !model->loaded() || model->loaded()->planRows.empty()) return;
-        model->openPlan(qs(model->loaded()->planRows.front().id));
+        if (model->navigation().openPlanDetail() || !model->boardRefresh().loaded() ||
+            model->boardRefresh().loaded()->planRows.empty())
+          return;
+        model->openPlan(qs(model->boardRefresh().loaded()->planRows.front().id));
       },
       Qt::QueuedConnection);
 }
 
 void TaskScreens::checkCriterion(AppModel* model, const QString& criterionText) const {
-  if (!model || !model->openTaskID()) return;
-  model->checkCriterion(*model->openTaskID(), criterionText.toStdString());
+  if (!model || !model->navigation().openTaskID()) return;
+  model->actions().checkCriterion(*model->navigation().openTaskID(), criterionText.toStdString());
 }
 
 void TaskScreens::saveDescription(AppModel* model, const QString& text) const {
-  if (model) model->setOpenDescription(text.toStdString());
+  if (model) model->actions().setOpenDescription(text.toStdString());
 }
 
 bool TaskScreens::openLink(const QString& url) const {

@@ -3,6 +3,7 @@
 #include "data/TarnwickDatabase.h"
 #include "model/NewProjectOutcome.h"
 #include "data/Enums.h"
+#include "model/BoardRefresh.h"
 
 #include <gtest/gtest.h>
 
@@ -52,7 +53,7 @@ AppModel& BoardScene::load() {
 }
 
 void BoardScene::refresh() {
-  QFuture<void> done = model->refresh();
+  QFuture<void> done = model->boardRefresh().refresh();
   EXPECT_TRUE(QTest::qWaitFor([&] { return done.isFinished(); }, 10000));
   components.scene.settle();
 }

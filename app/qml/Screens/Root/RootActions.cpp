@@ -12,13 +12,16 @@
 #include "model/settings/SettingsTexts.h"
 #include "loading/TaskDetailVM.h"
 #include "model/OverviewRange.h"
+#include "model/OverviewMetrics.h"
+#include "model/ProjectEdits.h"
+#include "model/PromptCopies.h"
 
 namespace tarnwick {
 
 RootActions::RootActions(AppModel* model, QUndoStack* undoStack, QObject* parent)
     : QObject(parent), model_(model), undoStack_(undoStack) {
   connect(this, &RootActions::projectRequested, this, [this](const QString& name, const QString& path) {
-    if (model_) model_->createProject(name.toStdString(), path.toStdString());
+    if (model_) model_->projects().create(name.toStdString(), path.toStdString());
   });
 }
 
@@ -44,27 +47,29 @@ void RootActions::closeConnect() {
 }
 
 void RootActions::closeTask() {
-  if (model_) model_->closeTaskDetail();
+  if (model_) model_->navigation().closeTaskDetail();
 }
 
 void RootActions::markOpenDone() {
-  if (model_) model_->markOpenDone();
+  if (model_) model_->actions().markOpenDone();
 }
 
 void RootActions::reopenOpenTask() {
-  if (model_ && model_->openTaskID()) model_->moveTask(*model_->openTaskID(), TaskStatus::todo, 1.0);
+  if (model_ && model_->navigation().openTaskID()) {
+    model_->actions().moveTask(*model_->navigation().openTaskID(), TaskStatus::todo, 1.0);
+  }
 }
 
 void RootActions::archiveOpenTask() {
-  if (model_) model_->archiveOpenTask();
+  if (model_) model_->actions().archiveOpenTask();
 }
 
 void RootActions::deleteOpenTask() {
-  if (model_) model_->deleteOpenTask();
+  if (model_) model_->actions().deleteOpenTask();
 }
 
 void RootActions::copyOpenPrompt() {
-  if (model_) model_->copySelectedPrompt();
+  if (model_) model_->prompts().copySelectedPrompt();
 }
 
 void RootActions::escape() {
@@ -73,7 +78,7 @@ void RootActions::escape() {
   // Escape itself would hold back every menu key while it is open).
   if (model_->backlogOpen())
     model_->setBacklogOpen(false);
-  else if (model_->openDetail())
+  else if (model_->navigation().openDetail())
     closeTask();
 }
 
@@ -109,7 +114,7 @@ void RootActions::selectTab(const QString& tabRaw) {
 
 void RootActions::setOverviewRange(const QString& rangeRaw) {
   if (!model_) return;
-  if (auto range = OverviewRanges::fromRaw(rangeRaw.toStdString())) model_->setOverviewRange(*range);
+  if (auto range = OverviewRanges::fromRaw(rangeRaw.toStdString())) model_->overview().setRange(*range);
 }
 
 void RootActions::openSearch() {
@@ -125,7 +130,9 @@ void RootActions::openTask(const QString& id) {
 }
 
 void RootActions::activateSelected() {
-  if (model_ && model_->selectedCardID()) model_->openTask(QString::fromStdString(*model_->selectedCardID()));
+  if (model_ && model_->navigation().selectedCardID()) {
+    model_->openTask(QString::fromStdString(*model_->navigation().selectedCardID()));
+  }
 }
 
 void RootActions::openSettings() { emit settingsRequested(); }
