@@ -38,7 +38,7 @@ AppModel::AppModel(std::shared_ptr<TarnwickDatabase> database, ActorRef you, boo
       platform_(std::make_unique<Platform>(platform)) {
   Q_ASSERT(platform_->clock && platform_->application);
   if (!platform_->preferences) platform_->preferences = new Preferences(this);
-  backups_ = std::make_unique<DailyBackups>(*this);
+  backups_ = std::make_unique<DailyBackups>(database_, *platform_, *backgroundPool_);
   actions_ = std::make_unique<TaskActions>(*this);
   transfer_ = std::make_unique<DataTransfer>(*this);
   demo_ = std::make_unique<DemoScenes>(*this);
@@ -83,7 +83,7 @@ AppModel::AppModel(std::shared_ptr<TarnwickDatabase> database, ActorRef you, boo
   menus_ = new MenuLists(*this);
   connect(menus_, &MenuLists::inProgressChanged, this, &AppModel::menuInProgressChanged);
   connect(menus_, &MenuLists::projectsChanged, this, &AppModel::menuProjectsChanged);
-  notices_ = new Notices(*this);
+  notices_ = new Notices(*platform_->clock, this);
   connect(notices_, &Notices::noticeChanged, this, &AppModel::noticeChanged);
   connect(notices_, &Notices::databaseBusyChanged, this, &AppModel::databaseBusyChanged);
   connect(notices_, &Notices::installBannerDismissedChanged, this, &AppModel::installBannerDismissedChanged);
