@@ -18,6 +18,7 @@
 #include "model/platform/Platform.h"
 #include "loading/LoadedBoard.h"
 #include "model/StoreIfChanged.h"
+#include "model/BoardRefresh.h"
 
 namespace tarnwick {
 
@@ -102,7 +103,7 @@ std::vector<AgentConnectRowVM> AgentSetup::rows() const {
 std::vector<std::string> AgentSetup::connectedAgentNames() const {
   std::vector<ConnectedAgentNames::Entry> table;
   for (const ConnectAgent& agent : connectAgents()) table.push_back({agent.id, agent.name});
-  const auto& loaded = model_.loaded();
+  const auto& loaded = model_.boardRefresh().loaded();
   return ConnectedAgentNames::list(table, states_, loaded ? loaded->agentRows : std::vector<AgentRowVM>{});
 }
 
@@ -166,7 +167,7 @@ void AgentSetup::copyConfig() {
 }
 
 void AgentSetup::addRules(RulesTarget target) {
-  const auto& loaded = model_.loaded();
+  const auto& loaded = model_.boardRefresh().loaded();
   if (!loaded || !loaded->project.repoPath || loaded->project.repoPath->empty()) return;
   try {
     RulesFile::upsert(url(target, *loaded->project.repoPath));

@@ -38,7 +38,7 @@ AppModel::AppModel(std::shared_ptr<TarnwickDatabase> database, ActorRef you, boo
       platform_(std::make_unique<Platform>(platform)) {
   Q_ASSERT(platform_->clock && platform_->application);
   if (!platform_->preferences) platform_->preferences = new Preferences(this);
-  backups_ = std::make_unique<DailyBackups>(*this);
+  backups_ = std::make_unique<DailyBackups>(database_, *platform_, *backgroundPool_);
   actions_ = std::make_unique<TaskActions>(*this);
   transfer_ = std::make_unique<DataTransfer>(*this);
   demo_ = std::make_unique<DemoScenes>(*this);
@@ -46,8 +46,6 @@ AppModel::AppModel(std::shared_ptr<TarnwickDatabase> database, ActorRef you, boo
   connect(refresh_, &BoardRefresh::loadedChanged, this, &AppModel::loadedChanged);
   connect(refresh_, &BoardRefresh::boardMotionChanged, this, &AppModel::boardMotionChanged);
   connect(refresh_, &BoardRefresh::ringTriggerChanged, this, &AppModel::ringTriggerChanged);
-  connect(refresh_, &BoardRefresh::cardRang, this, &AppModel::cardRang);
-  connect(refresh_, &BoardRefresh::lastDiffChanged, this, &AppModel::lastDiffChanged);
   lists_ = new BoardLists(*this);
   connect(lists_, &BoardLists::filterChanged, this, &AppModel::filterChanged);
   connect(lists_, &BoardLists::activitySinceOnlyChanged, this, &AppModel::activitySinceOnlyChanged);
@@ -73,7 +71,6 @@ AppModel::AppModel(std::shared_ptr<TarnwickDatabase> database, ActorRef you, boo
   connect(palette_, &PaletteSearch::openChanged, this, &AppModel::paletteOpenChanged);
   connect(palette_, &PaletteSearch::queryChanged, this, &AppModel::paletteQueryChanged);
   connect(palette_, &PaletteSearch::selectionChanged, this, &AppModel::paletteSelectionChanged);
-  connect(palette_, &PaletteSearch::resultsChanged, this, &AppModel::paletteResultsChanged);
   usage_ = new UsageTracking(*this);
   connect(usage_, &UsageTracking::enabledChanged, this, &AppModel::usageTrackingEnabledChanged);
   connect(usage_, &UsageTracking::lastScanChanged, this, &AppModel::usageLastScanChanged);
@@ -81,14 +78,12 @@ AppModel::AppModel(std::shared_ptr<TarnwickDatabase> database, ActorRef you, boo
   agentSetup_ = new AgentSetup(*this);
   connect(agentSetup_, &AgentSetup::openChanged, this, &AppModel::connectOpenChanged);
   connect(agentSetup_, &AgentSetup::statesChanged, this, &AppModel::connectStatesChanged);
-  connect(agentSetup_, &AgentSetup::notesChanged, this, &AppModel::connectNotesChanged);
   connect(agentSetup_, &AgentSetup::testMessageChanged, this, &AppModel::connectTestMessageChanged);
   connect(agentSetup_, &AgentSetup::highlightIDChanged, this, &AppModel::connectHighlightIDChanged);
-  connect(agentSetup_, &AgentSetup::managedAgentsChanged, this, &AppModel::managedAgentsChanged);
   menus_ = new MenuLists(*this);
   connect(menus_, &MenuLists::inProgressChanged, this, &AppModel::menuInProgressChanged);
   connect(menus_, &MenuLists::projectsChanged, this, &AppModel::menuProjectsChanged);
-  notices_ = new Notices(*this);
+  notices_ = new Notices(*platform_->clock, this);
   connect(notices_, &Notices::noticeChanged, this, &AppModel::noticeChanged);
   connect(notices_, &Notices::databaseBusyChanged, this, &AppModel::databaseBusyChanged);
   connect(notices_, &Notices::installBannerDismissedChanged, this, &AppModel::installBannerDismissedChanged);
@@ -105,8 +100,6 @@ AppModel::AppModel(std::shared_ptr<TarnwickDatabase> database, ActorRef you, boo
   connect(projects_, &ProjectEdits::renameResult, this, &AppModel::projectRenameResult);
   trash_ = new Trash(*this);
   connect(trash_, &Trash::openChanged, this, &AppModel::trashOpenChanged);
-  connect(trash_, &Trash::tasksChanged, this, &AppModel::trashTasksChanged);
-  connect(trash_, &Trash::projectsChanged, this, &AppModel::trashProjectsChanged);
   connect(trash_, &Trash::projectRestored, this, &AppModel::projectRestored);
 
   if (database_) writer_ = std::make_shared<Writer>(database_);
@@ -140,10 +133,6 @@ Timestamp::Date AppModel::now() const {
 
 // ---- Notice and banner (Notices) -------------------------------------------------
 
-void AppModel::showNotice(const std::string& text) { notices_->show(text); }
-
-const std::optional<std::string>& AppModel::notice() const { return notices_->notice(); }
-
 bool AppModel::databaseBusy() const { return notices_->databaseBusy(); }
 
 void AppModel::setDatabaseBusy(bool busy) { notices_->setDatabaseBusy(busy); }
@@ -164,24 +153,11 @@ void AppModel::answerUsagePrompt(bool enable) { usage_->answerPrompt(enable); }
 
 void AppModel::switchUsageTracking(bool on) { usage_->setTracking(on); }
 
-void AppModel::scanUsage() { usage_->scan(); }
-
 void AppModel::rescanUsage() { usage_->rescan(); }
 
 // ---- Projects (ProjectEdits) --------------------------------------------------
 
 void AppModel::newProject() { projects_->newProject(); }
-
-QFuture<AppModel::NewProjectOutcome> AppModel::createProject(const std::string& name,
-                                                             const std::optional<std::string>& repoPath) {
-  return projects_->create(name, repoPath);
-}
-
-QFuture<void> AppModel::renameProject(const std::string& projectId, const std::string& name) {
-  return projects_->rename(projectId, name);
-}
-
-QFuture<void> AppModel::removeProject(const std::string& projectId) { return projects_->remove(projectId); }
 
 void AppModel::startRenameProject(const QString& projectId, const QString& name) {
   projects_->rename(projectId.toStdString(), name.toStdString());
@@ -189,25 +165,13 @@ void AppModel::startRenameProject(const QString& projectId, const QString& name)
 
 void AppModel::startRemoveProject(const QString& projectId) { projects_->remove(projectId.toStdString()); }
 
-QFuture<std::optional<std::string>> AppModel::changeCurrentProjectPrefix(const std::string& prefix) {
-  return projects_->changeCurrentPrefix(prefix);
-}
-
-QFuture<std::optional<std::string>> AppModel::changeCurrentProjectRepoPath(const std::optional<std::string>& path) {
-  return projects_->changeCurrentRepoPath(path);
-}
-
-QFuture<void> AppModel::archiveCurrentProject() { return projects_->archiveCurrent(); }
-
-QFuture<void> AppModel::deleteCurrentProject() { return projects_->deleteCurrent(); }
-
 void AppModel::submitProjectPrefix(const QString& prefix) { projects_->submitPrefix(prefix); }
 
 void AppModel::submitProjectFolder(const QString& path) { projects_->submitFolder(path); }
 
-void AppModel::archiveSelectedProject() { archiveCurrentProject(); }
+void AppModel::archiveSelectedProject() { projects_->archiveCurrent(); }
 
-void AppModel::deleteSelectedProject() { deleteCurrentProject(); }
+void AppModel::deleteSelectedProject() { projects_->deleteCurrent(); }
 
 bool AppModel::projectSettingsOpen() const { return projects_->settingsOpen(); }
 
@@ -216,12 +180,6 @@ void AppModel::setProjectSettingsOpen(bool open) { projects_->setSettingsOpen(op
 // ---- Trash (Trash) --------------------------------------------------------------
 
 void AppModel::openTrash() { trash_->open(); }
-
-QFuture<void> AppModel::loadTrash() { return trash_->load(); }
-
-QFuture<std::optional<std::string>> AppModel::restoreProject(const std::string& projectId) {
-  return trash_->restoreProject(projectId);
-}
 
 void AppModel::restoreTrashTask(const QString& taskId) { trash_->restoreTask(taskId.toStdString()); }
 
@@ -241,22 +199,8 @@ KeyedListModel* AppModel::trashProjectsModel() const { return trash_->projectsMo
 
 // ---- Demo projects and capture hooks (DemoScenes) ------------------------------
 
-QFuture<void> AppModel::loadDemoProject() { return demo_->loadDemoProjects(); }
+void AppModel::startLoadDemoProject() { demo_->loadDemoProjects(); }
 
-void AppModel::startLoadDemoProject() { loadDemoProject(); }
-
-QFuture<void> AppModel::removeDemoProject() { return demo_->removeDemoProjects(); }
-
-void AppModel::startRemoveDemoProject() { removeDemoProject(); }
-
-QFuture<void> AppModel::captureOpenTask(const std::string& taskId) { return demo_->stageOpenTask(taskId); }
-
-void AppModel::captureConnect(const std::map<AgentKind, ConnectState>& states, std::optional<AgentKind> highlight) {
-  demo_->stageConnect(states, highlight);
-}
-
-const std::optional<SettingsTab>& AppModel::captureSettingsTab() const { return demo_->settingsTab(); }
-
-void AppModel::setCaptureSettingsTab(std::optional<SettingsTab> tab) { demo_->setSettingsTab(tab); }
+void AppModel::startRemoveDemoProject() { demo_->removeDemoProjects(); }
 
 }  // namespace tarnwick

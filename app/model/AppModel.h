@@ -4,8 +4,7 @@
 // its accessor; QML sees the properties, signals and Q_INVOKABLE members
 // below. Apart from the plain state, every member forwards; each contract is
 // stated once, in its family's header. Signals fire once per change except
-// `loaded`, `managedAgents`, the trash lists and in-place changes, which fire
-// every time. GUI thread only.
+// `loaded` and in-place changes, which fire every time. GUI thread only.
 #include <cstdint>
 #include <filesystem>
 #include <map>
@@ -198,23 +197,16 @@ class AppModel : public QObject {
   Timestamp::Date now() const;
 
   // ---- Refresh (BoardRefresh) ----
-  QFuture<void> refresh();
-  void startPoll();
-  const std::optional<LoadedBoard>& loaded() const;
   bool hasBoard() const;
-  const std::map<std::string, int>& ringTrigger() const;
   QString boardMotionText() const;
   QVariantMap ringTriggerMap() const;
 
   // ---- Navigation ----
-  void select(BoardTab tab);
   Q_INVOKABLE void selectTab(const QString& tabRaw);
   Q_INVOKABLE void switchProject(const QString& id);
   Q_INVOKABLE void openTask(const QString& id);
   Q_INVOKABLE void openPlan(const QString& id);
   Q_INVOKABLE void openMilestone(const QString& id);
-  void closeTaskDetail();
-  void moveSelection(SelectionMove move);
   Q_INVOKABLE void moveSelectionUp();
   Q_INVOKABLE void moveSelectionDown();
   Q_INVOKABLE void moveSelectionLeft();
@@ -222,35 +214,23 @@ class AppModel : public QObject {
   Q_INVOKABLE void newTask();
   Q_INVOKABLE void newBug();
   Q_INVOKABLE void toggleInspector();
-  void toggleBacklog();
-  void resetDetailPrompt();
-  BoardTab currentTab() const;
   QString currentTabText() const;
   void setCurrentTabText(const QString& tabRaw);
   bool inspectorVisible() const;
   void setInspectorVisible(bool on);
   bool backlogOpen() const;
   void setBacklogOpen(bool on);
-  const std::optional<CreateKind>& createSheet() const;
   int createSheetValue() const;
   void setCreateSheetValue(int kind);
-  const std::optional<TaskDetailVM>& openDetail() const;
   QVariant openDetailMap() const;
-  const std::optional<PlanDetailVM>& openPlanDetail() const;
   QVariant openPlanDetailMap() const;
   bool windowVisible() const;
   void setWindowVisible(bool visible);
-  const std::optional<std::string>& selectedCardID() const;
   QString selectedCardIDText() const;
-  const std::optional<std::string>& selectedProjectID() const;
-  void setSelectedProjectID(std::optional<std::string> id);
-  const std::optional<std::string>& openTaskID() const;
-  const std::optional<PlanSelection>& openPlanSelection() const;
 
   // ---- Search palette ----
   Q_INVOKABLE void closePalette();
   Q_INVOKABLE void movePaletteSelection(int step);
-  QFuture<void> runPaletteSearch();
   Q_INVOKABLE void startPaletteSearch();
   Q_INVOKABLE void openPaletteSelection();
   QString searchText() const;
@@ -263,16 +243,12 @@ class AppModel : public QObject {
   void setPaletteQuery(const QString& query);
   int paletteSelection() const;
   void setPaletteSelection(int selection);
-  const std::vector<PaletteResultVM>& paletteResults() const;
   KeyedListModel* paletteResultsModel() const;
 
   // ---- Board lists, filter and activity marker ----
-  void markActivitySeen();
   bool activitySinceOnly() const;
   void setActivitySinceOnly(bool on);
   int64_t lastSeenActivityID() const;
-  const BoardFilter& filter() const;
-  void setFilter(const BoardFilter& filter);
   Q_INVOKABLE void setFilterField(const QString& field, const QVariant& value);
   Q_INVOKABLE void clearFilter();
   QVariantMap filterMap() const;
@@ -287,8 +263,6 @@ class AppModel : public QObject {
   KeyedListModel* milestoneRowsModel() const;
 
   // ---- Notice and banner ----
-  void showNotice(const std::string& text);
-  const std::optional<std::string>& notice() const;
   QString noticeText() const;
   bool databaseBusy() const;
   void setDatabaseBusy(bool busy);
@@ -296,23 +270,9 @@ class AppModel : public QObject {
   void setInstallBannerDismissed(bool dismissed);
 
   // ---- Task actions ----
-  QFuture<void> moveTask(const std::string& id, TaskStatus status, double sortOrder);
-  QFuture<void> setPriority(const std::string& id, int64_t priority);
-  QFuture<void> archiveTask(const std::string& id);
-  QFuture<void> deleteTask(const std::string& id);
-  QFuture<void> markOpenDone();
-  QFuture<void> archiveOpenTask();
-  QFuture<void> deleteOpenTask();
-  QFuture<void> setOpenDescription(const std::string& text);
-  QFuture<void> checkCriterion(const std::string& taskId, const std::string& criterionText);
   Q_INVOKABLE void moveCard(const QString& id, const QString& statusRaw, double sortOrder);
 
   // ---- Creation ----
-  QFuture<std::optional<std::string>> quickCreate(const std::string& projectId, CreateKind kind,
-                                                  const std::string& title);
-  QFuture<void> attachImage(const QByteArray& data, const std::string& taskId);
-  QFuture<void> createBug(const std::string& title, BugSeverity severity, const std::string& details,
-                          int64_t priority = 2);
   // `type`, `status` and `severity` are stored texts ("feature", "todo", "low").
   Q_INVOKABLE void createTask(const QString& title, int priority, const QString& type, const QString& description,
                               const QStringList& criteria, const QString& status);
@@ -321,8 +281,6 @@ class AppModel : public QObject {
   QString lastQuickAddProjectIDText() const;
 
   // ---- Prompts ----
-  void copySelectedPrompt();
-  void copyPrompt(const std::string& taskId);
   Q_INVOKABLE void copySetupPrompt();
   QString openPromptText() const;
   bool detailPromptVisible() const;
@@ -333,21 +291,11 @@ class AppModel : public QObject {
   void setSetupPromptCopied(bool copied);
 
   // ---- Checklist import and exports ----
-  QFuture<int> importTodos(const std::string& text);
-  std::optional<std::string> exportMarkdown() const;
-  QFuture<std::optional<std::string>> exportJSON();
 
   // ---- Projects ----
   Q_INVOKABLE void newProject();
-  QFuture<NewProjectOutcome> createProject(const std::string& name, const std::optional<std::string>& repoPath);
-  QFuture<void> renameProject(const std::string& projectId, const std::string& name);
-  QFuture<void> removeProject(const std::string& projectId);
   Q_INVOKABLE void startRenameProject(const QString& projectId, const QString& name);
   Q_INVOKABLE void startRemoveProject(const QString& projectId);
-  QFuture<std::optional<std::string>> changeCurrentProjectPrefix(const std::string& prefix);
-  QFuture<std::optional<std::string>> changeCurrentProjectRepoPath(const std::optional<std::string>& path);
-  QFuture<void> archiveCurrentProject();
-  QFuture<void> deleteCurrentProject();
   Q_INVOKABLE void submitProjectPrefix(const QString& prefix);
   Q_INVOKABLE void submitProjectFolder(const QString& path);
   Q_INVOKABLE void archiveSelectedProject();
@@ -357,8 +305,6 @@ class AppModel : public QObject {
 
   // ---- Trash ----
   Q_INVOKABLE void openTrash();
-  QFuture<void> loadTrash();
-  QFuture<std::optional<std::string>> restoreProject(const std::string& projectId);
   Q_INVOKABLE void restoreTrashTask(const QString& taskId);
   Q_INVOKABLE void purgeTrashTask(const QString& taskId);
   Q_INVOKABLE void restoreTrashProject(const QString& projectId);
@@ -370,17 +316,12 @@ class AppModel : public QObject {
   // ---- Usage ----
   Q_INVOKABLE void answerUsagePrompt(bool enable);
   Q_INVOKABLE void switchUsageTracking(bool on);
-  void scanUsage();
   Q_INVOKABLE void rescanUsage();
   bool usageTrackingEnabled() const;
   bool showUsagePrompt() const;
   void setShowUsagePrompt(bool show);
 
   // ---- Menu lists and notifications ----
-  QFuture<void> refreshMenuData();
-  QFuture<void> checkAgentNotifications();
-  const std::vector<MenuTaskVM>& menuInProgress() const;
-  const std::vector<MenuProjectVM>& menuProjects() const;
   KeyedListModel* menuInProgressModel() const;
   KeyedListModel* menuProjectsModel() const;
 
@@ -389,45 +330,24 @@ class AppModel : public QObject {
   QString currentBranchText() const;
 
   // ---- Agent connection ----
-  static const std::vector<ConnectAgent>& connectAgents();
-  std::vector<AgentConnectRowVM> connectRows() const;
-  std::vector<std::string> connectedAgentNames() const;
   Q_INVOKABLE void refreshConnectStatuses();
   Q_INVOKABLE void connectAgent(const QString& id);
   Q_INVOKABLE void copyAgentConfig();
-  void addAgentRules(RulesTarget target);
   Q_INVOKABLE void addAgentRulesNamed(const QString& targetRaw);
   Q_INVOKABLE void testConnection();
-  QFuture<void> loadManagedAgents();
   bool connectOpen() const;
   void setConnectOpen(bool open);
-  const std::map<std::string, ConnectState>& connectStates() const;
-  const std::map<std::string, std::string>& connectNotes() const;
-  const std::optional<std::string>& connectTestMessage() const;
   QString connectTestMessageText() const;
-  const std::optional<std::string>& connectHighlightID() const;
   QString connectHighlightIDText() const;
-  const std::vector<AgentAdminRowVM>& managedAgents() const;
-  const std::optional<AgentConfigWriter>& configWriter() const;
   KeyedListModel* managedAgentsModel() const;
   KeyedListModel* connectRowsModel() const;
 
   // ---- Demo projects and capture hooks ----
-  QFuture<void> loadDemoProject();
   Q_INVOKABLE void startLoadDemoProject();
-  QFuture<void> removeDemoProject();
   Q_INVOKABLE void startRemoveDemoProject();
-  QFuture<void> captureOpenTask(const std::string& taskId);
-  void captureConnect(const std::map<AgentKind, ConnectState>& states, std::optional<AgentKind> highlight);
-  const std::optional<SettingsTab>& captureSettingsTab() const;
-  void setCaptureSettingsTab(std::optional<SettingsTab> tab);
 
   // ---- Overview ----
-  QFuture<void> setOverviewRange(OverviewRange range);
-  QFuture<void> loadOverview();
-  OverviewRange overviewRange() const;
   QString overviewRangeText() const;
-  const std::optional<OverviewData::Snapshot>& overviewMetrics() const;
   QVariant overviewMetricsMap() const;
 
   // ---- QML doors: what the windows' buttons, menus, keys and sheets do ----
@@ -489,9 +409,6 @@ class AppModel : public QObject {
   void loadedChanged();
   void boardMotionChanged();
   void ringTriggerChanged();
-  // One card rang (emitted with ringTriggerChanged).
-  void cardRang(const QString& cardId, int value);
-  void lastDiffChanged();
   void currentTabChanged();
   void overviewRangeChanged();
   void overviewMetricsChanged();
@@ -504,17 +421,12 @@ class AppModel : public QObject {
   void paletteOpenChanged();
   void paletteQueryChanged();
   void paletteSelectionChanged();
-  void paletteResultsChanged();
   void activitySinceOnlyChanged();
   void activityRowsChanged();
   void connectOpenChanged();
   void connectStatesChanged();
-  void connectNotesChanged();
   void connectTestMessageChanged();
-  void managedAgentsChanged();
   void trashOpenChanged();
-  void trashTasksChanged();
-  void trashProjectsChanged();
   void projectSettingsOpenChanged();
   void connectHighlightIDChanged();
   void openDetailChanged();

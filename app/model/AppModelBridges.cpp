@@ -7,21 +7,14 @@
 #include "model/BoardLists.h"
 #include "model/BoardRefresh.h"
 #include "model/GitSchedule.h"
+#include "model/Notices.h"
 #include "model/bridge/VariantValues.h"
 
 namespace tarnwick {
 
 // ---- Refresh ------------------------------------------------------------------
 
-QFuture<void> AppModel::refresh() { return refresh_->refresh(); }
-
-void AppModel::startPoll() { refresh_->startPoll(); }
-
-const std::optional<LoadedBoard>& AppModel::loaded() const { return refresh_->loaded(); }
-
 bool AppModel::hasBoard() const { return refresh_->loaded().has_value(); }
-
-const std::map<std::string, int>& AppModel::ringTrigger() const { return refresh_->ringTrigger(); }
 
 QString AppModel::boardMotionText() const { return refresh_->boardMotionText(); }
 
@@ -29,17 +22,11 @@ QVariantMap AppModel::ringTriggerMap() const { return refresh_->ringTriggerMap()
 
 // ---- Board lists, filter and activity marker -------------------------------------
 
-void AppModel::markActivitySeen() { lists_->markActivitySeen(); }
-
 bool AppModel::activitySinceOnly() const { return lists_->activitySinceOnly(); }
 
 void AppModel::setActivitySinceOnly(bool on) { lists_->setActivitySinceOnly(on); }
 
 int64_t AppModel::lastSeenActivityID() const { return lists_->lastSeenActivityID(); }
-
-const BoardFilter& AppModel::filter() const { return lists_->filter(); }
-
-void AppModel::setFilter(const BoardFilter& filter) { lists_->setFilter(filter); }
 
 void AppModel::setFilterField(const QString& field, const QVariant& value) { lists_->setFilterField(field, value); }
 
@@ -73,6 +60,6 @@ QString AppModel::currentBranchText() const { return VariantValues::text(git_->c
 
 // ---- Texts of other families ------------------------------------------------------
 
-QString AppModel::noticeText() const { return VariantValues::text(notice()); }
+QString AppModel::noticeText() const { return VariantValues::text(notices_->notice()); }
 
 }  // namespace tarnwick

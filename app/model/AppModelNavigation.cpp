@@ -13,8 +13,6 @@ namespace tarnwick {
 
 // ---- Navigation -------------------------------------------------------------
 
-void AppModel::select(BoardTab tab) { navigation_->select(tab); }
-
 void AppModel::selectTab(const QString& tabRaw) {
   if (auto tab = BoardTabs::fromRaw(tabRaw.toStdString())) navigation_->select(*tab);
 }
@@ -27,29 +25,19 @@ void AppModel::openPlan(const QString& id) { navigation_->openPlan(PlanSelection
 
 void AppModel::openMilestone(const QString& id) { navigation_->openPlan(PlanSelection{id.toStdString(), true}); }
 
-void AppModel::closeTaskDetail() { navigation_->closeTaskDetail(); }
+void AppModel::moveSelectionUp() { navigation_->moveSelection(SelectionMove::up); }
 
-void AppModel::moveSelection(SelectionMove move) { navigation_->moveSelection(move); }
+void AppModel::moveSelectionDown() { navigation_->moveSelection(SelectionMove::down); }
 
-void AppModel::moveSelectionUp() { moveSelection(SelectionMove::up); }
+void AppModel::moveSelectionLeft() { navigation_->moveSelection(SelectionMove::left); }
 
-void AppModel::moveSelectionDown() { moveSelection(SelectionMove::down); }
-
-void AppModel::moveSelectionLeft() { moveSelection(SelectionMove::left); }
-
-void AppModel::moveSelectionRight() { moveSelection(SelectionMove::right); }
+void AppModel::moveSelectionRight() { navigation_->moveSelection(SelectionMove::right); }
 
 void AppModel::newTask() { navigation_->setCreateSheet(CreateKind::task); }
 
 void AppModel::newBug() { navigation_->setCreateSheet(CreateKind::bug); }
 
 void AppModel::toggleInspector() { navigation_->toggleInspector(); }
-
-void AppModel::toggleBacklog() { navigation_->toggleBacklog(); }
-
-void AppModel::resetDetailPrompt() { navigation_->resetDetailPrompt(); }
-
-BoardTab AppModel::currentTab() const { return navigation_->currentTab(); }
 
 QString AppModel::currentTabText() const {
   return VariantValues::text(std::string(BoardTabs::rawValue(navigation_->currentTab())));
@@ -67,8 +55,6 @@ bool AppModel::backlogOpen() const { return navigation_->backlogOpen(); }
 
 void AppModel::setBacklogOpen(bool on) { navigation_->setBacklogOpen(on); }
 
-const std::optional<AppModel::CreateKind>& AppModel::createSheet() const { return navigation_->createSheet(); }
-
 int AppModel::createSheetValue() const {
   const auto& sheet = navigation_->createSheet();
   return sheet ? static_cast<int>(*sheet) : -1;
@@ -82,11 +68,7 @@ void AppModel::setCreateSheetValue(int kind) {
   }
 }
 
-const std::optional<TaskDetailVM>& AppModel::openDetail() const { return navigation_->openDetail(); }
-
 QVariant AppModel::openDetailMap() const { return navigation_->openDetailMap(); }
-
-const std::optional<PlanDetailVM>& AppModel::openPlanDetail() const { return navigation_->openPlanDetail(); }
 
 QVariant AppModel::openPlanDetailMap() const { return navigation_->openPlanDetailMap(); }
 
@@ -94,31 +76,13 @@ bool AppModel::windowVisible() const { return navigation_->windowVisible(); }
 
 void AppModel::setWindowVisible(bool visible) { navigation_->setWindowVisible(visible); }
 
-const std::optional<std::string>& AppModel::selectedCardID() const { return navigation_->selectedCardID(); }
-
 QString AppModel::selectedCardIDText() const { return VariantValues::text(navigation_->selectedCardID()); }
 
-const std::optional<std::string>& AppModel::selectedProjectID() const { return navigation_->selectedProjectID(); }
-
-void AppModel::setSelectedProjectID(std::optional<std::string> id) { navigation_->setSelectedProjectID(std::move(id)); }
-
-const std::optional<std::string>& AppModel::openTaskID() const { return navigation_->openTaskID(); }
-
-const std::optional<PlanSelection>& AppModel::openPlanSelection() const { return navigation_->openPlanSelection(); }
-
 // ---- Overview ---------------------------------------------------------------
-
-QFuture<void> AppModel::setOverviewRange(OverviewRange range) { return overview_->setRange(range); }
-
-QFuture<void> AppModel::loadOverview() { return overview_->load(); }
-
-OverviewRange AppModel::overviewRange() const { return overview_->range(); }
 
 QString AppModel::overviewRangeText() const {
   return VariantValues::text(std::string(OverviewRanges::rawValue(overview_->range())));
 }
-
-const std::optional<OverviewData::Snapshot>& AppModel::overviewMetrics() const { return overview_->metrics(); }
 
 QVariant AppModel::overviewMetricsMap() const { return overview_->metricsMap(); }
 

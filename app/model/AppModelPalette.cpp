@@ -10,9 +10,7 @@ void AppModel::closePalette() { palette_->close(); }
 
 void AppModel::movePaletteSelection(int step) { palette_->moveSelection(step); }
 
-QFuture<void> AppModel::runPaletteSearch() { return palette_->run(); }
-
-void AppModel::startPaletteSearch() { runPaletteSearch(); }
+void AppModel::startPaletteSearch() { palette_->run(); }
 
 void AppModel::openPaletteSelection() { palette_->openSelection(); }
 
@@ -35,8 +33,6 @@ void AppModel::setPaletteQuery(const QString& query) { palette_->setQuery(query)
 int AppModel::paletteSelection() const { return palette_->selection(); }
 
 void AppModel::setPaletteSelection(int selection) { palette_->setSelection(selection); }
-
-const std::vector<PaletteResultVM>& AppModel::paletteResults() const { return palette_->results(); }
 
 KeyedListModel* AppModel::paletteResultsModel() const { return palette_->resultsModel(); }
 

@@ -14,6 +14,8 @@
 #include "loading/LoadedBoard.h"
 #include "model/bridge/KeyedListModel.h"
 #include "model/StoreIfChanged.h"
+#include "model/BoardRefresh.h"
+#include "model/Navigation.h"
 
 namespace tarnwick {
 
@@ -29,14 +31,14 @@ BoardLists::BoardLists(AppModel& model) : QObject(&model), model_(model) {
 }
 
 BoardVM BoardLists::filteredBoard() const {
-  const std::optional<LoadedBoard>& loaded = model_.loaded();
+  const std::optional<LoadedBoard>& loaded = model_.boardRefresh().loaded();
   if (!loaded) return BoardVM{};
   return tarnwick::filteredBoard(loaded->board, filter_);
 }
 
 std::vector<ActivityRowVM> BoardLists::inspectorRows() const {
   std::vector<ActivityRowVM> rows;
-  const std::optional<LoadedBoard>& loaded = model_.loaded();
+  const std::optional<LoadedBoard>& loaded = model_.boardRefresh().loaded();
   if (!loaded) return rows;
   for (const ActivityRowVM& row : loaded->activity) {
     if (!activitySinceOnly_ || row.id > lastSeenActivityID_) rows.push_back(row);
@@ -44,7 +46,7 @@ std::vector<ActivityRowVM> BoardLists::inspectorRows() const {
   return rows;
 }
 
-QVariantMap BoardLists::boardHeader() const { return BoardHeaderMap::from(model_.loaded()); }
+QVariantMap BoardLists::boardHeader() const { return BoardHeaderMap::from(model_.boardRefresh().loaded()); }
 
 KeyedListModel* BoardLists::columnCards(int column) const {
   if (column < 0 || column >= static_cast<int>(columnCards_.size())) return nullptr;
@@ -52,8 +54,8 @@ KeyedListModel* BoardLists::columnCards(int column) const {
 }
 
 void BoardLists::publishBoard() {
-  const std::optional<LoadedBoard>& loaded = model_.loaded();
-  const std::map<std::string, int>& ringTrigger = model_.ringTrigger();
+  const std::optional<LoadedBoard>& loaded = model_.boardRefresh().loaded();
+  const std::map<std::string, int>& ringTrigger = model_.boardRefresh().ringTrigger();
   const BoardVM shown = filteredBoard();
   auto ringOf = [&ringTrigger](const TaskCardVM& card) {
     auto found = ringTrigger.find(card.id);
@@ -111,8 +113,8 @@ void BoardLists::setActivitySinceOnly(bool on) {
 }
 
 void BoardLists::markActivitySeen() {
-  const std::optional<std::string>& project = model_.selectedProjectID();
-  const std::optional<LoadedBoard>& loaded = model_.loaded();
+  const std::optional<std::string>& project = model_.navigation().selectedProjectID();
+  const std::optional<LoadedBoard>& loaded = model_.boardRefresh().loaded();
   if (!project || !loaded || loaded->activity.empty()) return;
   int64_t newest = loaded->activity.front().id;
   for (const ActivityRowVM& row : loaded->activity) newest = std::max(newest, row.id);

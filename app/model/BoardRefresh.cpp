@@ -33,6 +33,8 @@
 #include "model/PlanSelection.h"
 #include "model/BoardTab.h"
 #include "model/StoreIfChanged.h"
+#include "model/MenuLists.h"
+#include "model/OverviewMetrics.h"
 
 namespace tarnwick {
 
@@ -133,9 +135,11 @@ QFuture<void> BoardRefresh::start() {
   const bool showTokens = model_.captureConfig() ? false : model_.platform().preferences->showTokensOnCards();
   const Timestamp::Date at = model_.now();
 
-  auto job = [database = model_.database(), writer = model_.writer(), selected = model_.selectedProjectID(),
-              you = model_.you(), at, showTokens, reuse = std::move(reuse), markerFor = lastSeenLoadedForProject_,
-              taskID = model_.openTaskID(), plan = model_.openPlanSelection(), hook = boardLoadHook_, number]() {
+  auto job = [database = model_.database(), writer = model_.writer(),
+              selected = model_.navigation().selectedProjectID(), you = model_.you(), at, showTokens,
+              reuse = std::move(reuse), markerFor = lastSeenLoadedForProject_,
+              taskID = model_.navigation().openTaskID(), plan = model_.navigation().openPlanSelection(),
+              hook = boardLoadHook_, number]() {
     auto result = std::make_shared<Result>();
     std::function<void()> afterSnapshot;
     if (hook) afterSnapshot = [&hook, number] { hook(number); };
@@ -205,7 +209,7 @@ void BoardRefresh::finish(Result result, int number) {
   // A refresh that started before the one that last installed (or cleared) a
   // board would put an older board back: drop all of it.
   if (number < installedRefresh_) return;
-  if (result.retried) model_.setSelectedProjectID(std::nullopt);
+  if (result.retried) model_.navigation().setSelectedProjectID(std::nullopt);
   if (result.failed) return;
   BoardLists& lists = model_.boardLists();
 
@@ -223,9 +227,9 @@ void BoardRefresh::finish(Result result, int number) {
 
   LoadedBoard board = std::move(*result.live.board);
   const std::string project = board.project.id;
-  const std::optional<std::string>& selected = model_.selectedProjectID();
+  const std::optional<std::string>& selected = model_.navigation().selectedProjectID();
   if (selected && *selected != project) model_.actions().clearUndo();
-  model_.setSelectedProjectID(project);
+  model_.navigation().setSelectedProjectID(project);
   installedRefresh_ = number;
 
   if (lastSeenLoadedForProject_ == project) {
@@ -239,14 +243,16 @@ void BoardRefresh::finish(Result result, int number) {
     model_.git().refreshBranch();
   }
 
-  model_.refreshMenuData();
-  model_.checkAgentNotifications();
-  if (model_.currentTab() == BoardTab::overview) model_.loadOverview();
+  model_.menus().refresh();
+  model_.menus().checkAgentNotifications();
+  if (model_.navigation().currentTab() == BoardTab::overview) model_.overview().load();
 
   // A detail opened or closed while the refresh ran is newer than what it
   // read: the open call's own load fills it.
-  if (result.taskID && model_.openTaskID() == result.taskID) model_.navigation().setOpenDetail(std::move(result.detail));
-  if (result.planSelection && model_.openPlanSelection() == result.planSelection) {
+  if (result.taskID && model_.navigation().openTaskID() == result.taskID) {
+    model_.navigation().setOpenDetail(std::move(result.detail));
+  }
+  if (result.planSelection && model_.navigation().openPlanSelection() == result.planSelection) {
     model_.navigation().setOpenPlanDetail(std::move(result.planDetail));
   }
   if (result.live.dataVersion) lastDataVersion_ = *result.live.dataVersion;

@@ -7,6 +7,8 @@
 #include "model/design/KeyHint.h"
 #include "model/TaskActions.h"
 #include "model/BoardTab.h"
+#include "model/Navigation.h"
+#include "model/PromptCopies.h"
 
 namespace tarnwick {
 
@@ -45,16 +47,21 @@ std::map<CommandID, Command> buildTable() {
   const Qt::KeyboardModifiers ctrlAlt = Qt::ControlModifier | Qt::AltModifier;
   const Qt::KeyboardModifiers ctrlShift = Qt::ControlModifier | Qt::ShiftModifier;
   const std::array<Command, 16> commands{{
-      {CommandID::board, "Board", keys(ctrl | Qt::Key_1), run([](AppModel& m) { m.select(BoardTab::board); })},
-      {CommandID::list, "List", keys(ctrl | Qt::Key_2), run([](AppModel& m) { m.select(BoardTab::list); })},
-      {CommandID::plans, "Plans", keys(ctrl | Qt::Key_3), run([](AppModel& m) { m.select(BoardTab::plans); })},
-      {CommandID::bugs, "Bugs", keys(ctrl | Qt::Key_4), run([](AppModel& m) { m.select(BoardTab::bugs); })},
+      {CommandID::board, "Board", keys(ctrl | Qt::Key_1),
+       run([](AppModel& m) { m.navigation().select(BoardTab::board); })},
+      {CommandID::list, "List", keys(ctrl | Qt::Key_2),
+       run([](AppModel& m) { m.navigation().select(BoardTab::list); })},
+      {CommandID::plans, "Plans", keys(ctrl | Qt::Key_3),
+       run([](AppModel& m) { m.navigation().select(BoardTab::plans); })},
+      {CommandID::bugs, "Bugs", keys(ctrl | Qt::Key_4),
+       run([](AppModel& m) { m.navigation().select(BoardTab::bugs); })},
       {CommandID::toggleInspector, "Toggle inspector", keys(ctrlAlt | Qt::Key_I),
        run([](AppModel& m) { m.toggleInspector(); })},
-      {CommandID::backlog, "Backlog", keys(ctrl | Qt::Key_B), run([](AppModel& m) { m.toggleBacklog(); })},
-      {CommandID::back, "Back", keys(ctrl | Qt::Key_BracketLeft), run([](AppModel& m) { m.closeTaskDetail(); })},
+      {CommandID::backlog, "Backlog", keys(ctrl | Qt::Key_B), run([](AppModel& m) { m.navigation().toggleBacklog(); })},
+      {CommandID::back, "Back", keys(ctrl | Qt::Key_BracketLeft),
+       run([](AppModel& m) { m.navigation().closeTaskDetail(); })},
       {CommandID::markDone, "Mark done", keys(ctrl | Qt::Key_Return),
-       runAsync([](AppModel& m) { m.markOpenDone(); })},
+       runAsync([](AppModel& m) { m.actions().markOpenDone(); })},
       {CommandID::moveLeft, "Move card left", keys(ctrlAlt | Qt::Key_Left),
        runAsync([](AppModel& m) { m.actions().moveOpenTask(-1); })},
       {CommandID::moveRight, "Move card right", keys(ctrlAlt | Qt::Key_Right),
@@ -66,7 +73,7 @@ std::map<CommandID, Command> buildTable() {
       {CommandID::copyProjectPath, "Copy project path", keys(ctrlAlt | Qt::Key_C),
        run([](AppModel& m) { m.projects().copyCurrentPath(); })},
       {CommandID::copyPrompt, "Copy as prompt", keys(ctrlShift | Qt::Key_C),
-       run([](AppModel& m) { m.copySelectedPrompt(); })},
+       run([](AppModel& m) { m.prompts().copySelectedPrompt(); })},
       {CommandID::search, "Search", keys(ctrl | Qt::Key_K), run([](AppModel& m) { m.setPaletteOpen(true); })},
   }};
   std::map<CommandID, Command> table;

@@ -6,7 +6,6 @@
 
 #include "data/AppPaths.h"
 #include "data/PrivateFiles.h"
-#include "model/AppModel.h"
 #include "model/BackupRetention.h"
 #include "data/TarnwickDatabase.h"
 #include "model/platform/Platform.h"
@@ -20,11 +19,11 @@ constexpr std::size_t keptBackups = 14;
 }  // namespace
 
 QFuture<void> DailyBackups::runIfNeeded() const {
-  if (model_.platform().application->underTestRunner() || !model_.database()) return QtFuture::makeReadyFuture();
-  const Platform& platform = model_.platform();
+  if (platform_.application->underTestRunner() || !database_) return QtFuture::makeReadyFuture();
+  const Platform& platform = platform_;
   const AppPaths paths = AppPaths::resolved(platform.application->environment());
   const std::string day = BackupRetention::dayName(platform.clock->now());
-  return QtConcurrent::run(&model_.backgroundPool(), [database = model_.database(), folder = paths.backupsDirectory(), day] {
+  return QtConcurrent::run(&pool_, [database = database_, folder = paths.backupsDirectory(), day] {
     namespace fs = std::filesystem;
     std::error_code ignored;
     try {

@@ -2,15 +2,22 @@
 // The backups family of the model: the daily database copy, one file per
 // local calendar day in <support>/backups, the newest fourteen kept
 // (BackupRetention). Owned by AppModel.
+#include <memory>
+
 #include <QFuture>
+
+class QThreadPool;
 
 namespace tarnwick {
 
-class AppModel;
+class TarnwickDatabase;
+struct Platform;
 
 class DailyBackups {
  public:
-  explicit DailyBackups(const AppModel& model) : model_(model) {}
+  // `platform` and `pool` outlive it; `database` may be null.
+  DailyBackups(std::shared_ptr<TarnwickDatabase> database, const Platform& platform, QThreadPool& pool)
+      : database_(std::move(database)), platform_(platform), pool_(pool) {}
 
   // Copies the database to <support>/backups/tarnwick-<local date>.sqlite when
   // that file is absent, then keeps the newest fourteen; off the GUI thread,
@@ -18,7 +25,9 @@ class DailyBackups {
   QFuture<void> runIfNeeded() const;
 
  private:
-  const AppModel& model_;
+  std::shared_ptr<TarnwickDatabase> database_;
+  const Platform& platform_;
+  QThreadPool& pool_;
 };
 
 }  // namespace tarnwick

@@ -13,6 +13,8 @@
 #include "loading/LoadedBoard.h"
 #include "model/Notices.h"
 #include "data/Enums.h"
+#include "model/BoardRefresh.h"
+#include "model/Navigation.h"
 
 namespace tarnwick {
 
@@ -31,11 +33,12 @@ QFuture<int> DataTransfer::importTodos(const std::string& text) {
     model_.notices().reportNoDatabase();
     return QtFuture::makeReadyFuture(0);
   }
-  if (!model_.selectedProjectID()) return QtFuture::makeReadyFuture(0);
+  if (!model_.navigation().selectedProjectID()) return QtFuture::makeReadyFuture(0);
   std::vector<TodoImport::ImportedTask> items = TodoImport::parse(text);
   if (items.empty()) return QtFuture::makeReadyFuture(0);
   using Outcome = std::pair<int, std::optional<std::string>>;  // tasks made, first error
-  auto job = [writer = model_.writer(), project = *model_.selectedProjectID(), items = std::move(items)]() -> Outcome {
+  auto job = [writer = model_.writer(), project = *model_.navigation().selectedProjectID(),
+              items = std::move(items)]() -> Outcome {
     std::vector<TaskInput> inputs;
     for (const TodoImport::ImportedTask& item : items) {
       inputs.emplace_back(item.title, std::string(), 2, TaskType::feature, TaskStatus::todo, std::nullopt,
@@ -60,13 +63,13 @@ QFuture<int> DataTransfer::importTodos(const std::string& text) {
       .then(&model_,
             [this](Outcome outcome) {
               if (outcome.second) model_.notices().reportWriteFailure(*outcome.second);
-              return model_.refresh().then([count = outcome.first] { return count; });
+              return model_.boardRefresh().refresh().then([count = outcome.first] { return count; });
             })
       .unwrap();
 }
 
 std::optional<std::string> DataTransfer::exportMarkdown() const {
-  const auto& loaded = model_.loaded();
+  const auto& loaded = model_.boardRefresh().loaded();
   if (!loaded) return std::nullopt;
   std::vector<Exporter::Column> sections;
   for (const ColumnVM& column : loaded->board.columns) {
@@ -79,15 +82,19 @@ std::optional<std::string> DataTransfer::exportMarkdown() const {
 }
 
 QFuture<std::optional<std::string>> DataTransfer::exportJSON() {
-  if (!model_.database() || !model_.selectedProjectID()) return QtFuture::makeReadyFuture(std::optional<std::string>());
-  return QtConcurrent::run(&model_.backgroundPool(), [database = model_.database(),
-                            project = *model_.selectedProjectID()]() -> std::optional<std::string> {
-    try {
-      return database->read([&](SQLite::Database& db) { return ProjectExport::json(db, project); });
-    } catch (const std::exception&) {
-      return std::nullopt;
-    }
-  });
+  if (!model_.database() || !model_.navigation().selectedProjectID()) {
+    return QtFuture::makeReadyFuture(std::optional<std::string>());
+  }
+  return QtConcurrent::run(
+      &model_.backgroundPool(),
+      [database = model_.database(),
+       project = *model_.navigation().selectedProjectID()]() -> std::optional<std::string> {
+        try {
+          return database->read([&](SQLite::Database& db) { return ProjectExport::json(db, project); });
+        } catch (const std::exception&) {
+          return std::nullopt;
+        }
+      });
 }
 
 }  // namespace tarnwick

@@ -14,6 +14,7 @@
 #include "model/Notices.h"
 #include "loading/TaskDetailVM.h"
 #include "model/BoardTab.h"
+#include "model/OverviewMetrics.h"
 
 namespace tarnwick {
 
@@ -27,28 +28,31 @@ QFuture<void> DemoScenes::loadDemoProjects() {
   // seeds its own at the fixed time.
   const Timestamp::Date at = model_.platform().clock->now();
   using Outcome = std::pair<std::optional<std::string>, std::optional<std::string>>;  // demo id, error
-  return QtConcurrent::run(&model_.backgroundPool(), [database, at]() -> Outcome {
-           // A partial seed still shows what it wrote.
-           std::optional<std::string> error = WriteFailure::attempt([&] { DemoProject::load(database, at); });
-           std::optional<std::string> id;
-           if (auto readError = WriteFailure::attempt([&] { id = DemoProject::existingId(*database); }); !error) {
-             error = readError;
-           }
-           return {id, error};
-         })
+  return QtConcurrent::run(
+             &model_.backgroundPool(),
+             [database, at]() -> Outcome {
+               // A partial seed still shows what it wrote.
+               std::optional<std::string> error = WriteFailure::attempt([&] { DemoProject::load(database, at); });
+               std::optional<std::string> id;
+               if (auto readError = WriteFailure::attempt([&] { id = DemoProject::existingId(*database); }); !error) {
+                 error = readError;
+               }
+               return {id, error};
+             })
       .then(&model_,
             [this](Outcome outcome) {
               auto [id, error] = std::move(outcome);
               if (error) model_.notices().reportWriteFailure(*error);
               model_.boardRefresh().bumpUsageGeneration();
-              if (id) model_.setSelectedProjectID(*id);
-              return model_.refresh();
+              if (id) model_.navigation().setSelectedProjectID(*id);
+              return model_.boardRefresh().refresh();
             })
       .unwrap()
-      .then(&model_, [this] {
-        if (model_.currentTab() == BoardTab::overview) return model_.loadOverview();
-        return QtFuture::makeReadyFuture();
-      })
+      .then(&model_,
+            [this] {
+              if (model_.navigation().currentTab() == BoardTab::overview) return model_.overview().load();
+              return QtFuture::makeReadyFuture();
+            })
       .unwrap();
 }
 
@@ -66,8 +70,8 @@ QFuture<void> DemoScenes::removeDemoProjects() {
             [this](std::optional<std::string> error) {
               if (error) model_.notices().reportWriteFailure(*error);
               model_.boardRefresh().bumpUsageGeneration();
-              model_.setSelectedProjectID(std::nullopt);
-              return model_.refresh();
+              model_.navigation().setSelectedProjectID(std::nullopt);
+              return model_.boardRefresh().refresh();
             })
       .unwrap();
 }
@@ -75,7 +79,7 @@ QFuture<void> DemoScenes::removeDemoProjects() {
 QFuture<void> DemoScenes::stageOpenTask(const std::string& taskId) {
   const std::shared_ptr<TarnwickDatabase>& database = model_.database();
   if (!database) return QtFuture::makeReadyFuture();
-  model_.resetDetailPrompt();
+  model_.navigation().resetDetailPrompt();
   model_.navigation().setOpenTaskID(taskId);
   return QtConcurrent::run(&model_.backgroundPool(), 
              [database, taskId, you = model_.you(), at = model_.now()]() -> std::optional<TaskDetailVM> {

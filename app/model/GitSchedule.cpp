@@ -9,6 +9,7 @@
 #include "model/platform/Platform.h"
 #include "loading/LoadedBoard.h"
 #include "model/StoreIfChanged.h"
+#include "model/BoardRefresh.h"
 
 namespace tarnwick {
 
@@ -82,7 +83,7 @@ void GitSchedule::startTimer() {
 
 QFuture<void> GitSchedule::scan() {
   refreshBranch();
-  const auto& loaded = model_.loaded();
+  const auto& loaded = model_.boardRefresh().loaded();
   const auto repo = repoPathOf(loaded);
   const auto& writer = model_.writer();
   if (!repo || !writer) return QtFuture::makeReadyFuture();
@@ -99,22 +100,22 @@ QFuture<void> GitSchedule::scan() {
   };
   return QtConcurrent::run(&model_.backgroundPool(), job).then(this, [this](bool hadCommits) {
     if (!hadCommits) return QtFuture::makeReadyFuture();
-    return model_.refresh();
+    return model_.boardRefresh().refresh();
   }).unwrap();
 }
 
 void GitSchedule::refreshBranch() {
-  const auto repo = repoPathOf(model_.loaded());
+  const auto repo = repoPathOf(model_.boardRefresh().loaded());
   std::error_code error;
   if (!repo || !std::filesystem::exists(*repo, error)) {
     setCurrentBranch(std::nullopt);
     return;
   }
-  const std::string project = model_.loaded()->project.id;
+  const std::string project = model_.boardRefresh().loaded()->project.id;
   QtConcurrent::run(&model_.backgroundPool(), [git = linker_, path = *repo] { return git.currentBranch(path); })
       .then(this, [this, project](std::optional<std::string> branch) {
         // A read for a project that is no longer shown says nothing about this one.
-        const auto& loaded = model_.loaded();
+        const auto& loaded = model_.boardRefresh().loaded();
         if (!loaded || loaded->project.id != project) return;
         setCurrentBranch(std::move(branch));
       });

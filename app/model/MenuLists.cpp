@@ -18,6 +18,7 @@
 #include "model/platform/Platform.h"
 #include "model/TaskCreation.h"
 #include "model/StoreIfChanged.h"
+#include "model/Navigation.h"
 
 namespace tarnwick {
 
@@ -99,8 +100,8 @@ QFuture<void> MenuLists::refresh() {
     // shown project, else the first open one.
     if (lists->storedQuickAddProject) {
       model_.creation().setLastQuickAddProjectID(lists->storedQuickAddProject);
-    } else if (model_.selectedProjectID()) {
-      model_.creation().setLastQuickAddProjectID(model_.selectedProjectID());
+    } else if (model_.navigation().selectedProjectID()) {
+      model_.creation().setLastQuickAddProjectID(model_.navigation().selectedProjectID());
     } else if (!projects_.empty()) {
       model_.creation().setLastQuickAddProjectID(projects_.front().id);
     }

@@ -19,6 +19,7 @@
 #include "model/PlanSelection.h"
 #include "model/BoardTab.h"
 #include "model/StoreIfChanged.h"
+#include "model/BoardRefresh.h"
 
 namespace tarnwick {
 
@@ -56,7 +57,7 @@ void Navigation::switchProject(const std::string& id) {
   if (selectedProjectID_ == id) return;
   model_.actions().clearUndo();
   selectedProjectID_ = id;
-  model_.refresh().then(this, [this] {
+  model_.boardRefresh().refresh().then(this, [this] {
     if (currentTab_ == BoardTab::overview) model_.overview().load();
   });
 }
@@ -100,7 +101,7 @@ void Navigation::closeTaskDetail() {
 }
 
 void Navigation::moveSelection(AppModel::SelectionMove move) {
-  const auto& loaded = model_.loaded();
+  const auto& loaded = model_.boardRefresh().loaded();
   if (!loaded) return;
   const std::vector<ColumnVM>& columns = loaded->board.columns;
   const int columnCount = static_cast<int>(columns.size());
@@ -174,7 +175,7 @@ void Navigation::resetDetailPrompt() {
 }
 
 std::string Navigation::cardKey(const std::string& id) const {
-  const auto& loaded = model_.loaded();
+  const auto& loaded = model_.boardRefresh().loaded();
   if (!loaded) return id;
   for (const ColumnVM& column : loaded->board.columns) {
     for (const TaskCardVM& card : column.cards) {

@@ -1,6 +1,5 @@
 #include "model/Notices.h"
 
-#include "model/AppModel.h"
 #include "model/WriteFailure.h"
 #include "model/platform/Platform.h"
 #include "model/StoreIfChanged.h"
@@ -13,13 +12,13 @@ constexpr auto shownFor = std::chrono::seconds(5);
 
 }  // namespace
 
-Notices::Notices(AppModel& model) : QObject(&model), model_(model) {}
+Notices::Notices(Clock& clock, QObject* parent) : QObject(parent), clock_(clock) {}
 
 Notices::~Notices() = default;
 
 void Notices::show(const std::string& text) {
   setNotice(text);
-  clearTask_ = model_.platform().clock->wait(shownFor, Clock::WaitKind::suspending, this, [this] {
+  clearTask_ = clock_.wait(shownFor, Clock::WaitKind::suspending, this, [this] {
     clearTask_.reset();
     setNotice(std::nullopt);
   });

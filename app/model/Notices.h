@@ -13,14 +13,15 @@
 
 namespace tarnwick {
 
-class AppModel;
+class Clock;
 class ClockWait;
 
 class Notices : public QObject {
   Q_OBJECT
 
  public:
-  explicit Notices(AppModel& model);
+  // `clock` times the notice's clearing and outlives it.
+  explicit Notices(Clock& clock, QObject* parent = nullptr);
   ~Notices() override;
 
   // Shows `text`, cleared 5 s later; the same text again restarts the period
@@ -60,7 +61,7 @@ class Notices : public QObject {
  private:
   void setNotice(std::optional<std::string> text);
 
-  AppModel& model_;
+  Clock& clock_;
   std::optional<std::string> notice_;
   std::optional<std::string> databaseProblem_;
   std::optional<std::string> liveUpdatesOff_;

@@ -9,6 +9,8 @@
 #include "loading/LoadedBoard.h"
 #include "model/OverviewRange.h"
 #include "model/StoreIfChanged.h"
+#include "model/BoardRefresh.h"
+#include "model/Navigation.h"
 
 namespace tarnwick {
 
@@ -27,7 +29,7 @@ void OverviewMetrics::setMetrics(std::optional<OverviewData::Snapshot> metrics) 
 
 QVariant OverviewMetrics::metricsMap() const {
   OverviewMap::Context context;
-  const auto& loaded = model_.loaded();
+  const auto& loaded = model_.boardRefresh().loaded();
   if (loaded) {
     context.keyPrefix = loaded->board.projectKey;
     context.directory = &loaded->actorDirectory;
@@ -43,7 +45,7 @@ QFuture<void> OverviewMetrics::load() {
     setMetrics(std::nullopt);
     return QtFuture::makeReadyFuture();
   }
-  const std::optional<std::string> project = model_.selectedProjectID();
+  const std::optional<std::string> project = model_.navigation().selectedProjectID();
   const OverviewRange range = range_;
   return QtConcurrent::run(&model_.backgroundPool(), [database, project, range, at = model_.now(),
                             hook = loadHook_]() -> std::optional<OverviewData::Snapshot> {
@@ -59,7 +61,7 @@ QFuture<void> OverviewMetrics::load() {
       .then(this, [this, number, project, range](std::optional<OverviewData::Snapshot> snapshot) {
         // Loads may finish in any order: only figures of the project and range
         // still selected, and newer than those shown, are put on screen.
-        if (number < installedLoad_ || project != model_.selectedProjectID() || range != range_) return;
+        if (number < installedLoad_ || project != model_.navigation().selectedProjectID() || range != range_) return;
         installedLoad_ = number;
         setMetrics(std::move(snapshot));
       });

@@ -94,13 +94,15 @@ QFuture<void> PaletteSearch::run() {
     return QtFuture::makeReadyFuture();
   }
   const QString query = query_;
-  return QtConcurrent::run(&model_.backgroundPool(), [database, text = query.toStdString(), project = model_.selectedProjectID()] {
-           try {
-             return database->read([&](SQLite::Database& db) { return searchPalette(db, text, project); });
-           } catch (const std::exception&) {
-             return std::vector<PaletteResultVM>{};
-           }
-         })
+  return QtConcurrent::run(
+             &model_.backgroundPool(),
+             [database, text = query.toStdString(), project = model_.navigation().selectedProjectID()] {
+               try {
+                 return database->read([&](SQLite::Database& db) { return searchPalette(db, text, project); });
+               } catch (const std::exception&) {
+                 return std::vector<PaletteResultVM>{};
+               }
+             })
       .then(this, [this, query](std::vector<PaletteResultVM> results) {
         // Typing on made this search stale; the newer one fills the rows.
         if (query_ != query) return;

@@ -19,6 +19,9 @@
 #include "model/GitSchedule.h"
 #include "model/BoardTab.h"
 #include "model/StoreIfChanged.h"
+#include "model/BoardRefresh.h"
+#include "model/Navigation.h"
+#include "model/OverviewMetrics.h"
 
 namespace tarnwick {
 
@@ -73,18 +76,19 @@ QFuture<NewProjectOutcome> ProjectEdits::create(const std::string& name, const s
               if (error) model_.notices().reportWriteFailure(*error);
               if (!result) return QtFuture::makeReadyFuture(NewProjectOutcome::failed());
               model_.actions().clearUndo();
-              model_.setSelectedProjectID(result->project.id);
-              return model_.refresh()
+              model_.navigation().setSelectedProjectID(result->project.id);
+              return model_.boardRefresh()
+                  .refresh()
                   .then(this,
                         [this] {
-                          if (model_.currentTab() == BoardTab::overview) return model_.loadOverview();
+                          if (model_.navigation().currentTab() == BoardTab::overview) return model_.overview().load();
                           return QtFuture::makeReadyFuture();
                         })
                   .unwrap()
                   .then(this, [this, result = *result] {
                     model_.git().begin();
                     if (result.created) return NewProjectOutcome::created(result.project.id);
-                    model_.showNotice(result.project.name + " already uses that folder, so it\u2019s open now.");
+                    model_.notices().show(result.project.name + " already uses that folder, so it\u2019s open now.");
                     return NewProjectOutcome::alreadyLinked(result.project.id);
                   });
             })
@@ -110,7 +114,7 @@ QFuture<void> ProjectEdits::rename(const std::string& projectId, const std::stri
             [this, project](std::optional<std::string> error) {
               if (error) model_.notices().reportWriteFailure(*error);
               emit renameResult(project, QString::fromStdString(error.value_or("")));
-              return model_.refresh();
+              return model_.boardRefresh().refresh();
             })
       .unwrap();
 }
@@ -121,7 +125,7 @@ QFuture<void> ProjectEdits::remove(const std::string& projectId) {
     return QtFuture::makeReadyFuture();
   }
   std::optional<std::string> name;
-  if (const auto& loaded = model_.loaded()) {
+  if (const auto& loaded = model_.boardRefresh().loaded()) {
     for (const ProjectRowVM& row : loaded->allProjectRows) {
       if (row.id == projectId) {
         name = row.name;
@@ -129,30 +133,31 @@ QFuture<void> ProjectEdits::remove(const std::string& projectId) {
       }
     }
   }
-  return QtConcurrent::run(&model_.backgroundPool(), [writer = model_.writer(), projectId] {
-           return WriteFailure::attempt([&] { writer->softDeleteProject(projectId, humanActorId); });
-         })
+  return QtConcurrent::run(&model_.backgroundPool(),
+                           [writer = model_.writer(), projectId] {
+                             return WriteFailure::attempt([&] { writer->softDeleteProject(projectId, humanActorId); });
+                           })
       .then(this,
             [this, projectId](std::optional<std::string> error) {
               if (error) {
                 // The project stays, shown as it was.
                 model_.notices().reportWriteFailure(*error);
-                return model_.refresh().then([] { return false; });
+                return model_.boardRefresh().refresh().then([] { return false; });
               }
-              if (model_.selectedProjectID() == projectId) {
+              if (model_.navigation().selectedProjectID() == projectId) {
                 model_.actions().clearUndo();
-                model_.setSelectedProjectID(std::nullopt);
+                model_.navigation().setSelectedProjectID(std::nullopt);
               }
-              return model_.refresh().then([] { return true; });
+              return model_.boardRefresh().refresh().then([] { return true; });
             })
       .unwrap()
       .then(this, [this, name](bool removed) {
-        if (removed && name) model_.showNotice("Removed " + *name + " from Tarnwick. Its files are still on disk.");
+        if (removed && name) model_.notices().show("Removed " + *name + " from Tarnwick. Its files are still on disk.");
       });
 }
 
 void ProjectEdits::copyCurrentPath() {
-  const auto& loaded = model_.loaded();
+  const auto& loaded = model_.boardRefresh().loaded();
   if (!loaded) return;
   const std::optional<std::string>& path = loaded->project.repoPath;
   Pasteboard* pasteboard = model_.platform().pasteboard;
@@ -170,9 +175,9 @@ namespace {
 template <class Write>
 QFuture<std::optional<std::string>> editSelectedProject(AppModel& model, QObject* context, Write write) {
   using Result = std::optional<std::string>;
-  const std::optional<std::string>& project = model.selectedProjectID();
+  const std::optional<std::string>& project = model.navigation().selectedProjectID();
   if (!project) return QtFuture::makeReadyFuture(Result());
-  if (!model.writer()) return model.refresh().then([] { return Result(); });
+  if (!model.writer()) return model.boardRefresh().refresh().then([] { return Result(); });
   auto job = [writer = model.writer(), project = *project, write]() -> Result {
     try {
       write(*writer, project);
@@ -185,7 +190,7 @@ QFuture<std::optional<std::string>> editSelectedProject(AppModel& model, QObject
       .then(context,
             [&model](Result error) -> QFuture<Result> {
               if (error) return QtFuture::makeReadyFuture(error);
-              return model.refresh().then([] { return Result(); });
+              return model.boardRefresh().refresh().then([] { return Result(); });
             })
       .unwrap();
 }
@@ -227,7 +232,7 @@ namespace {
 // the notice tells why.
 QFuture<void> retireSelectedProject(AppModel& model, ProjectEdits* edits,
                                     void (Writer::*write)(const std::string&, const std::string&) const) {
-  const std::optional<std::string> project = model.selectedProjectID();
+  const std::optional<std::string> project = model.navigation().selectedProjectID();
   if (!project) return QtFuture::makeReadyFuture();
   if (!model.writer()) {
     model.notices().reportNoDatabase();
@@ -240,11 +245,11 @@ QFuture<void> retireSelectedProject(AppModel& model, ProjectEdits* edits,
             [&model, edits](std::optional<std::string> error) {
               if (error) {
                 model.notices().reportWriteFailure(*error);
-                return model.refresh();
+                return model.boardRefresh().refresh();
               }
               edits->setSettingsOpen(false);
-              model.setSelectedProjectID(std::nullopt);
-              return model.refresh();
+              model.navigation().setSelectedProjectID(std::nullopt);
+              return model.boardRefresh().refresh();
             })
       .unwrap();
 }

@@ -9,6 +9,7 @@
 #include "model/platform/Platform.h"
 #include "loading/TaskDetailVM.h"
 #include "model/StoreIfChanged.h"
+#include "model/Navigation.h"
 
 namespace tarnwick {
 
@@ -36,14 +37,15 @@ void PromptCopies::setSetupPromptCopied(bool copied) {
 }
 
 void PromptCopies::copySelectedPrompt() {
-  const bool fromOpenTask = model_.openTaskID().has_value();
-  const std::optional<std::string> id = fromOpenTask ? model_.openTaskID() : model_.selectedCardID();
+  const bool fromOpenTask = model_.navigation().openTaskID().has_value();
+  const std::optional<std::string> id =
+      fromOpenTask ? model_.navigation().openTaskID() : model_.navigation().selectedCardID();
   if (!id) return;
   copyPromptOf(*id, fromOpenTask);
 }
 
 QString PromptCopies::openPromptText() const {
-  const auto& detail = model_.openDetail();
+  const auto& detail = model_.navigation().openDetail();
   return detail ? QString::fromStdString(detail->promptText) : QString();
 }
 

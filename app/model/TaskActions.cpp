@@ -15,6 +15,7 @@
 #include "model/Notices.h"
 #include "loading/TaskDetailVM.h"
 #include "data/Enums.h"
+#include "model/BoardRefresh.h"
 
 namespace tarnwick {
 
@@ -40,8 +41,10 @@ void TaskActions::registerUndo(const std::string& undoName, UndoAction run, Undo
 }
 
 std::optional<TaskStatus> TaskActions::currentStatus(const std::string& id) const {
-  if (model_.openTaskID() == id && model_.openDetail()) return model_.openDetail()->status;
-  const auto& loaded = model_.loaded();
+  if (model_.navigation().openTaskID() == id && model_.navigation().openDetail()) {
+    return model_.navigation().openDetail()->status;
+  }
+  const auto& loaded = model_.boardRefresh().loaded();
   if (!loaded) return std::nullopt;
   for (const ColumnVM& column : loaded->board.columns) {
     for (const TaskCardVM& card : column.cards) {
@@ -52,7 +55,7 @@ std::optional<TaskStatus> TaskActions::currentStatus(const std::string& id) cons
 }
 
 std::optional<int64_t> TaskActions::cardPriority(const std::string& id) const {
-  const auto& loaded = model_.loaded();
+  const auto& loaded = model_.boardRefresh().loaded();
   if (!loaded) return std::nullopt;
   const TaskCardVM* found = nullptr;
   for (const ColumnVM& column : loaded->board.columns) {
@@ -86,7 +89,7 @@ QFuture<void> TaskActions::performMove(const std::string& id, TaskStatus status,
     return QtFuture::makeReadyFuture();
   }
   auto job = [writer = model_.writer(), id, status, sortOrder,
-              project = model_.selectedProjectID()]() -> std::optional<std::string> {
+              project = model_.navigation().selectedProjectID()]() -> std::optional<std::string> {
     return WriteFailure::attempt([&] {
       TaskUpdate update = statusUpdate(status);
       update.sortOrder = sortOrder;
@@ -101,7 +104,7 @@ QFuture<void> TaskActions::performMove(const std::string& id, TaskStatus status,
               model_.notices().setDatabaseBusy(busy);
               // Another process holding the file has a banner of its own.
               if (error && !busy) model_.notices().reportWriteFailure(*error);
-              return model_.refresh();
+              return model_.boardRefresh().refresh();
             })
       .unwrap();
 }
@@ -163,7 +166,7 @@ QFuture<void> TaskActions::updateAndRefresh(const std::string& id, TaskUpdate up
 QFuture<void> TaskActions::writeThenRefresh(std::function<void(const Writer&)> write) {
   if (!model_.writer()) {
     model_.notices().reportNoDatabase();
-    return model_.refresh();
+    return model_.boardRefresh().refresh();
   }
   return QtConcurrent::run(&model_.backgroundPool(), [writer = model_.writer(), write = std::move(write)] {
            return WriteFailure::attempt([&] { write(*writer); });
@@ -171,7 +174,7 @@ QFuture<void> TaskActions::writeThenRefresh(std::function<void(const Writer&)> w
       .then(&model_,
             [this](std::optional<std::string> error) {
               if (error) model_.notices().reportWriteFailure(*error);
-              return model_.refresh();
+              return model_.boardRefresh().refresh();
             })
       .unwrap();
 }
@@ -186,29 +189,31 @@ QFuture<void> TaskActions::markDone(const std::string& id) {
 void TaskActions::closeOpenTask() {
   model_.navigation().setOpenTaskID(std::nullopt);
   model_.navigation().setOpenDetail(std::nullopt);
-  model_.resetDetailPrompt();
+  model_.navigation().resetDetailPrompt();
 }
 
 QFuture<void> TaskActions::markOpenDone() {
-  if (const auto& open = model_.openTaskID()) return markDone(*open).then(&model_, [this] { closeOpenTask(); });
-  if (const auto& selected = model_.selectedCardID()) return markDone(*selected);
+  if (const auto& open = model_.navigation().openTaskID()) {
+    return markDone(*open).then(&model_, [this] { closeOpenTask(); });
+  }
+  if (const auto& selected = model_.navigation().selectedCardID()) return markDone(*selected);
   return QtFuture::makeReadyFuture();
 }
 
 QFuture<void> TaskActions::archiveOpenTask() {
-  const auto& open = model_.openTaskID();
+  const auto& open = model_.navigation().openTaskID();
   if (!open) return QtFuture::makeReadyFuture();
   return archiveTask(*open).then(&model_, [this] { closeOpenTask(); });
 }
 
 QFuture<void> TaskActions::deleteOpenTask() {
-  const auto& open = model_.openTaskID();
+  const auto& open = model_.navigation().openTaskID();
   if (!open) return QtFuture::makeReadyFuture();
   return deleteTask(*open).then(&model_, [this] { closeOpenTask(); });
 }
 
 QFuture<void> TaskActions::setOpenDescription(const std::string& text) {
-  const auto& open = model_.openTaskID();
+  const auto& open = model_.navigation().openTaskID();
   if (!open || !model_.writer()) return QtFuture::makeReadyFuture();
   TaskUpdate update;
   update.description = text;
@@ -216,14 +221,15 @@ QFuture<void> TaskActions::setOpenDescription(const std::string& text) {
 }
 
 QFuture<void> TaskActions::checkCriterion(const std::string& taskId, const std::string& criterionText) {
-  if (!model_.writer()) return model_.refresh();
+  if (!model_.writer()) return model_.boardRefresh().refresh();
   TaskUpdate update;
   update.checkCriteria = std::vector<std::string>{criterionText};
   return updateAndRefresh(taskId, std::move(update));
 }
 
 QFuture<void> TaskActions::moveOpenTask(int delta) {
-  const std::optional<std::string> id = model_.openTaskID() ? model_.openTaskID() : model_.selectedCardID();
+  const std::optional<std::string> id =
+      model_.navigation().openTaskID() ? model_.navigation().openTaskID() : model_.navigation().selectedCardID();
   if (!id) return QtFuture::makeReadyFuture();
   const std::optional<TaskStatus> status = currentStatus(*id);
   if (!status) return QtFuture::makeReadyFuture();
@@ -233,7 +239,7 @@ QFuture<void> TaskActions::moveOpenTask(int delta) {
   const auto position = (at - columns.begin()) + delta;
   if (position < 0 || position >= static_cast<std::ptrdiff_t>(columns.size())) return QtFuture::makeReadyFuture();
   return moveTask(*id, columns[static_cast<size_t>(position)], 1.0).then(&model_, [this, id] {
-    if (!model_.openTaskID()) model_.navigation().setSelectedCardID(id);
+    if (!model_.navigation().openTaskID()) model_.navigation().setSelectedCardID(id);
   });
 }
 

@@ -18,6 +18,7 @@
 #include "model/Notices.h"
 #include "data/Enums.h"
 #include "model/StoreIfChanged.h"
+#include "model/BoardRefresh.h"
 
 namespace tarnwick {
 
@@ -80,7 +81,7 @@ QFuture<void> TaskCreation::attachImage(const QByteArray& data, const std::strin
       .then(&model_,
             [this](std::optional<std::string> error) {
               if (error) model_.notices().reportWriteFailure(*error);
-              return model_.refresh();
+              return model_.boardRefresh().refresh();
             })
       .unwrap();
 }
@@ -104,13 +105,14 @@ QFuture<void> TaskCreation::createTask(const std::string& title, int priority, T
     model_.notices().reportNoDatabase();
     return QtFuture::makeReadyFuture();
   }
-  if (!model_.selectedProjectID()) return QtFuture::makeReadyFuture();
+  if (!model_.navigation().selectedProjectID()) return QtFuture::makeReadyFuture();
   std::optional<TaskInput> input = sheetTask(title, priority, type, description, criteria, status);
   if (!input) return QtFuture::makeReadyFuture();
-  return QtConcurrent::run(&model_.backgroundPool(), [writer = model_.writer(), projectId = *model_.selectedProjectID(),
+  return QtConcurrent::run(&model_.backgroundPool(),
+                           [writer = model_.writer(), projectId = *model_.navigation().selectedProjectID(),
                             item = std::move(*input)] {
-           return WriteFailure::attempt([&] { writer->addTasks(projectId, {item}, humanActorId); });
-         })
+                             return WriteFailure::attempt([&] { writer->addTasks(projectId, {item}, humanActorId); });
+                           })
       .then(&model_, [this](std::optional<std::string> error) {
         // A refused task keeps the sheet open with everything typed; the
         // notice tells why.
@@ -119,7 +121,7 @@ QFuture<void> TaskCreation::createTask(const std::string& title, int priority, T
         } else {
           model_.navigation().setCreateSheet(std::nullopt);
         }
-        model_.refresh();
+        model_.boardRefresh().refresh();
       });
 }
 
@@ -130,13 +132,14 @@ QFuture<void> TaskCreation::createBug(const std::string& title, BugSeverity seve
     model_.notices().reportNoDatabase();
     return QtFuture::makeReadyFuture();
   }
-  if (!model_.selectedProjectID() || trimmed.empty()) return QtFuture::makeReadyFuture();
+  if (!model_.navigation().selectedProjectID() || trimmed.empty()) return QtFuture::makeReadyFuture();
   BugInput bug(trimmed, severity);
   bug.priority = std::clamp<int64_t>(priority, 0, 3);
   if (!details.empty()) bug.actual = details;
-  return QtConcurrent::run(&model_.backgroundPool(), [writer = model_.writer(), project = *model_.selectedProjectID(), bug] {
-           return WriteFailure::attempt([&] { writer->reportBug(project, bug, humanActorId); });
-         })
+  return QtConcurrent::run(&model_.backgroundPool(),
+                           [writer = model_.writer(), project = *model_.navigation().selectedProjectID(), bug] {
+                             return WriteFailure::attempt([&] { writer->reportBug(project, bug, humanActorId); });
+                           })
       .then(&model_,
             [this](std::optional<std::string> error) {
               // A refused bug keeps the sheet open with everything typed.
@@ -145,7 +148,7 @@ QFuture<void> TaskCreation::createBug(const std::string& title, BugSeverity seve
               } else {
                 model_.navigation().setCreateSheet(std::nullopt);
               }
-              return model_.refresh();
+              return model_.boardRefresh().refresh();
             })
       .unwrap();
 }

@@ -16,6 +16,7 @@
 #include "model/BoardRefresh.h"
 #include "model/Notices.h"
 #include "model/StoreIfChanged.h"
+#include "model/Navigation.h"
 
 namespace tarnwick {
 
@@ -67,8 +68,9 @@ QFuture<void> Trash::load() {
     return QtFuture::makeReadyFuture();
   }
   const RelativeTime time{model_.now(), UserCalendar::current()};
-  return QtConcurrent::run(&model_.backgroundPool(), 
-             [database, selected = model_.selectedProjectID(), time]() -> std::optional<TrashLists> {
+  return QtConcurrent::run(
+             &model_.backgroundPool(),
+             [database, selected = model_.navigation().selectedProjectID(), time]() -> std::optional<TrashLists> {
                try {
                  return database->read([&](SQLite::Database& db) { return readTrash(db, selected, time); });
                } catch (const std::exception&) {
@@ -118,7 +120,7 @@ QFuture<std::optional<std::string>> Trash::restoreProject(const std::string& pro
             [this](std::pair<Result, Result> outcome) {
               if (outcome.second) model_.notices().reportWriteFailure(*outcome.second);
               return load()
-                  .then(this, [this] { return model_.refresh(); })
+                  .then(this, [this] { return model_.boardRefresh().refresh(); })
                   .unwrap()
                   .then([text = outcome.first] { return text; });
             })
@@ -146,7 +148,7 @@ QFuture<void> Trash::changeTask(std::function<void(const Writer&)> write, bool p
               return load();
             })
       .unwrap()
-      .then(this, [this] { return model_.refresh(); })
+      .then(this, [this] { return model_.boardRefresh().refresh(); })
       .unwrap();
 }
 

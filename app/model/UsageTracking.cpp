@@ -130,7 +130,7 @@ void UsageTracking::scan() {
     scanInFlight_ = false;
     setLastScan(model_.platform().clock->now());
     model_.boardRefresh().bumpUsageGeneration();
-    model_.refresh();
+    model_.boardRefresh().refresh();
   });
 }
 

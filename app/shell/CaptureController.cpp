@@ -14,6 +14,7 @@
 #include "model/platform/Platform.h"
 #include "model/TaskCreation.h"
 #include "model/MenuLists.h"
+#include "model/ProjectEdits.h"
 
 namespace tarnwick {
 
@@ -119,8 +120,8 @@ void CaptureController::showQuickAdd(AppModel::CreateKind kind, const QImage& at
   QString preselected;
   if (const auto& last = model_->creation().lastQuickAddProjectID()) {
     preselected = QString::fromStdString(*last);
-  } else if (!model_->menuProjects().empty()) {
-    preselected = QString::fromStdString(model_->menuProjects().front().id);
+  } else if (!model_->menus().projects().empty()) {
+    preselected = QString::fromStdString(model_->menus().projects().front().id);
   }
 
   QQmlEngine* qml = engine();

@@ -25,6 +25,9 @@
 #include "model/OverviewRange.h"
 #include "model/SettingsTab.h"
 #include "data/Enums.h"
+#include "model/DemoScenes.h"
+#include "model/Navigation.h"
+#include "model/OverviewMetrics.h"
 
 namespace tarnwick {
 
@@ -154,7 +157,7 @@ void CaptureCoordinator::run() {
       emit quitRequested();
       return;
     }
-    model_->refresh().then(this, [this] {
+    model_->boardRefresh().refresh().then(this, [this] {
       route([this] {
         activate();
         settle([this] {
@@ -194,9 +197,9 @@ void CaptureCoordinator::seed(Next next) {
       next();
       return;
     }
-    model_->setSelectedProjectID(*id);
+    model_->navigation().setSelectedProjectID(*id);
     model_->boardRefresh().bumpUsageGeneration();
-    model_->refresh().then(this, next);
+    model_->boardRefresh().refresh().then(this, next);
   });
 }
 
@@ -214,43 +217,43 @@ void CaptureCoordinator::writeExport(const std::string& path) {
 
 void CaptureCoordinator::route(Next next) {
   if (config_.taskKey) {
-    model_->select(BoardTab::board);
+    model_->navigation().select(BoardTab::board);
     openTaskAndGo(*config_.taskKey, next);
     return;
   }
   const std::string& scene = config_.scene;
   if (auto staging = connectStaging(scene)) {
-    model_->captureConnect(staging->states, staging->highlight);
+    model_->demo().stageConnect(staging->states, staging->highlight);
     next();
   } else if (scene == "board-planned") {
-    QtConcurrent::run(&model_->backgroundPool(), 
-        [database = model_->database()] { return preparePlannedState(database, CaptureConfig::fixedNow()); })
-        .then(this, [this, next](std::optional<std::string> projectId) {
-          model_->select(BoardTab::board);
-          if (!projectId) {
-            next();
-            return;
-          }
-          model_->setSelectedProjectID(*projectId);
-          model_->refresh().then(this, next);
-        });
+    QtConcurrent::run(&model_->backgroundPool(), [database = model_->database()] {
+      return preparePlannedState(database, CaptureConfig::fixedNow());
+    }).then(this, [this, next](std::optional<std::string> projectId) {
+      model_->navigation().select(BoardTab::board);
+      if (!projectId) {
+        next();
+        return;
+      }
+      model_->navigation().setSelectedProjectID(*projectId);
+      model_->boardRefresh().refresh().then(this, next);
+    });
   } else if (scene == "settings-agents") {
-    model_->select(BoardTab::board);
-    model_->setCaptureSettingsTab(SettingsTab::agents);
+    model_->navigation().select(BoardTab::board);
+    model_->demo().setSettingsTab(SettingsTab::agents);
     emit settingsWindowRequested();
     next();
   } else if (scene == "backlog") {
-    model_->select(BoardTab::board);
+    model_->navigation().select(BoardTab::board);
     model_->setBacklogOpen(true);
     next();
   } else if (scene == "overview") {
-    model_->select(BoardTab::overview);
-    model_->setOverviewRange(OverviewRange::month).then(this, next);
+    model_->navigation().select(BoardTab::overview);
+    model_->overview().setRange(OverviewRange::month).then(this, next);
   } else if (scene == "task-detail" || scene == "task-tokens") {
-    model_->select(BoardTab::board);
+    model_->navigation().select(BoardTab::board);
     openTaskAndGo(scene == "task-detail" ? "NRV-31" : "NRV-26", next);
   } else {
-    model_->select(BoardTab::board);
+    model_->navigation().select(BoardTab::board);
     next();
   }
 }
@@ -262,13 +265,13 @@ void CaptureCoordinator::openTaskAndGo(std::string key, Next next) {
           next();
           return;
         }
-        model_->captureOpenTask(*taskId).then(this, next);
+        model_->demo().stageOpenTask(*taskId).then(this, next);
       });
 }
 
 bool CaptureCoordinator::settled() const {
   const bool needsTask = config_.scene == "task-detail" || config_.scene == "task-tokens";
-  return sceneWindow() && model_->loaded() && (!needsTask || model_->openDetail());
+  return sceneWindow() && model_->boardRefresh().loaded() && (!needsTask || model_->navigation().openDetail());
 }
 
 void CaptureCoordinator::settle(Next next) { poll(0, std::move(next)); }

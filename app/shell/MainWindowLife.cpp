@@ -10,6 +10,8 @@
 #include "model/GitSchedule.h"
 #include "model/UsageTracking.h"
 #include "model/DailyBackups.h"
+#include "model/BoardLists.h"
+#include "model/BoardRefresh.h"
 
 namespace tarnwick {
 
@@ -57,7 +59,7 @@ void MainWindowLife::appear() {
   if (captureMode()) return;
   ++appearCount_;
   QPointer<AppModel> model = model_;
-  model_->refresh().then(this, [model] {
+  model_->boardRefresh().refresh().then(this, [model] {
     if (!model) return;
     model->git().begin();
     model->backups().runIfNeeded();
@@ -72,7 +74,7 @@ void MainWindowLife::visibilityEvent() {
   // window's own visibility too so the handler sees the hide at once.
   const bool exposed = window_->isVisible() && window_->isExposed();
   const bool visible = SceneRules::windowVisible(exposed, window_->windowState() & Qt::WindowMinimized);
-  if (!visible) model_->markActivitySeen();
+  if (!visible) model_->boardLists().markActivitySeen();
   model_->setWindowVisible(visible);
 }
 
@@ -80,7 +82,7 @@ void MainWindowLife::applicationStateChanged(Qt::ApplicationState state) {
   if (captureMode() || state != Qt::ApplicationActive) return;
   // Each only starts its work; none is awaited.
   model_->git().scan();
-  model_->scanUsage();
+  model_->usage().scan();
   model_->trash().purgeExpired();
 }
 

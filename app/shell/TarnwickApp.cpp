@@ -24,6 +24,8 @@
 #include "shell/TrayMenu.h"
 #include "model/MenuLists.h"
 #include "model/Notices.h"
+#include "model/PromptCopies.h"
+#include "model/TaskActions.h"
 
 namespace tarnwick {
 
@@ -72,21 +74,21 @@ TarnwickApp::TarnwickApp(StartUpResult startUp, Services services, QObject* pare
   connect(taskMenuActions_, &TaskMenuActions::move, model,
           [model](const QString& id, const QString& status) { model->moveCard(id, status, 1.0); });
   connect(taskMenuActions_, &TaskMenuActions::setPriority, model,
-          [model](const QString& id, int priority) { model->setPriority(id.toStdString(), priority); });
+          [model](const QString& id, int priority) { model->actions().setPriority(id.toStdString(), priority); });
   connect(taskMenuActions_, &TaskMenuActions::copyKey, model, &AppModel::copyText);
   connect(taskMenuActions_, &TaskMenuActions::copyPrompt, model,
-          [model](const QString& id) { model->copyPrompt(id.toStdString()); });
+          [model](const QString& id) { model->prompts().copyPrompt(id.toStdString()); });
   connect(taskMenuActions_, &TaskMenuActions::archive, model,
-          [model](const QString& id) { model->archiveTask(id.toStdString()); });
+          [model](const QString& id) { model->actions().archiveTask(id.toStdString()); });
   connect(taskMenuActions_, &TaskMenuActions::deleteTask, model,
-          [model](const QString& id) { model->deleteTask(id.toStdString()); });
+          [model](const QString& id) { model->actions().deleteTask(id.toStdString()); });
 
   connect(actions_, &RootActions::settingsRequested, this, [this] { setSettingsOpen(true); });
 
   trayMenu_ = new TrayMenu(this);
-  trayMenu_->rebuild(model_->menuInProgress());
+  trayMenu_->rebuild(model_->menus().inProgress());
   connect(model_.get(), &AppModel::menuInProgressChanged, this,
-          [this] { trayMenu_->rebuild(model_->menuInProgress()); });
+          [this] { trayMenu_->rebuild(model_->menus().inProgress()); });
   connect(trayMenu_, &TrayMenu::openRequested, this, &TarnwickApp::openMainWindow);
   connect(trayMenu_, &TrayMenu::quitRequested, this, &TarnwickApp::quit);
   connect(trayMenu_, &TrayMenu::quickAddRequested, this,
@@ -213,7 +215,7 @@ void TarnwickApp::updateTray() {
     tray->show(trayMenu_->menu());
     // Showing may hand the menu to a D-Bus tray, whose labels read "&" and
     // "_" differently: the rows are labelled again for it.
-    trayMenu_->rebuild(model_->menuInProgress());
+    trayMenu_->rebuild(model_->menus().inProgress());
   } else {
     tray->hide();
   }

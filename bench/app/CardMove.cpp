@@ -17,6 +17,8 @@
 #include "model/TaskActions.h"
 #include "model/NewProjectOutcome.h"
 #include "data/Enums.h"
+#include "model/BoardRefresh.h"
+#include "model/Navigation.h"
 
 namespace tarnwick {
 namespace {
@@ -59,12 +61,12 @@ void BM_CardMoveWithRefresh(benchmark::State& state) {
     AppModel model(database, AppModel::defaultYou(), false, std::nullopt, platform);
     QUndoStack undo;
     model.actions().setUndoManager(&undo);
-    model.setSelectedProjectID(project.id);
-    waitFor(model.refresh());
+    model.navigation().setSelectedProjectID(project.id);
+    waitFor(model.boardRefresh().refresh());
 
     bool forth = true;
     for (auto _ : state) {
-      waitFor(model.moveTask(moved, forth ? TaskStatus::inProgress : TaskStatus::todo, 1.0));
+      waitFor(model.actions().moveTask(moved, forth ? TaskStatus::inProgress : TaskStatus::todo, 1.0));
       forth = !forth;
     }
     state.counters["undoSteps"] = undo.count();

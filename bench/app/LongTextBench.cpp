@@ -36,6 +36,7 @@
 #include "model/NewProjectOutcome.h"
 #include "loading/TaskDetailVM.h"
 #include "model/BoardTab.h"
+#include "model/BoardRefresh.h"
 
 Q_IMPORT_QML_PLUGIN(TarnwickPlugin)
 
@@ -154,7 +155,9 @@ void openShowAllAndScroll(benchmark::State& state, bool plan) {
   window->resize(1100, 700);
   int frames = 0;
   QObject::connect(window, &QQuickWindow::frameSwapped, [&] { ++frames; });
-  if (!bench::waitFor([&] { return window->isExposed() && frames > 0 && app->model()->loaded().has_value(); }, 30000))
+  if (!bench::waitFor(
+          [&] { return window->isExposed() && frames > 0 && app->model()->boardRefresh().loaded().has_value(); },
+          30000))
     return state.SkipWithError("the window never drew the board");
   bench::waitFor([] { return false; }, 1000);
 
@@ -165,8 +168,9 @@ void openShowAllAndScroll(benchmark::State& state, bool plan) {
   double scrollStall = 0;
   for (auto _ : state) {
     state.PauseTiming();
-    model.select(BoardTab::board);
-    bench::waitFor([&] { return !model.openDetail() && itemNamed(window->contentItem(), name) == nullptr; }, 5000);
+    model.navigation().select(BoardTab::board);
+    bench::waitFor(
+        [&] { return !model.navigation().openDetail() && itemNamed(window->contentItem(), name) == nullptr; }, 5000);
     if (plan) model.navigation().setOpenPlanDetail(std::nullopt);
     bench::waitFor([] { return false; }, 300);
     StallWatch watch;
@@ -176,7 +180,7 @@ void openShowAllAndScroll(benchmark::State& state, bool plan) {
     QElapsedTimer timer;
     timer.start();
     if (plan) {
-      model.select(BoardTab::plans);
+      model.navigation().select(BoardTab::plans);
       model.openPlan(QString::fromStdString(planId));
     } else {
       model.openTask(QString::fromStdString(taskId));

@@ -23,6 +23,7 @@
 #include "model/platform/Platform.h"
 #include "model/BoardRefresh.h"
 #include "data/Enums.h"
+#include "model/Navigation.h"
 
 namespace {
 
@@ -85,8 +86,8 @@ void settle(AppModel& model) {
 void changeSignalToBoard(benchmark::State& state, bool rereadUsage) {
   Environment& env = environment();
   AppModel model(env.db, AppModel::defaultYou(), /*liveUpdates=*/true, std::nullopt, env.platform());
-  model.setSelectedProjectID(std::string("big"));
-  waitForBoard(model, [&] { model.refresh(); });
+  model.navigation().setSelectedProjectID(std::string("big"));
+  waitForBoard(model, [&] { model.boardRefresh().refresh(); });
   int i = 0;
   for (auto _ : state) {
     TaskUpdate update;
@@ -110,8 +111,8 @@ void BM_FirstRefresh(benchmark::State& state) {
   Environment& env = environment();
   for (auto _ : state) {
     AppModel model(env.db, AppModel::defaultYou(), /*liveUpdates=*/false, std::nullopt, env.platform());
-    model.setSelectedProjectID(std::string("big"));
-    state.SetIterationTime(waitForBoard(model, [&] { model.refresh(); }));
+    model.navigation().setSelectedProjectID(std::string("big"));
+    state.SetIterationTime(waitForBoard(model, [&] { model.boardRefresh().refresh(); }));
   }
 }
 BENCHMARK(BM_FirstRefresh)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);

@@ -19,6 +19,7 @@
 #include "model/platform/Platform.h"
 #include "model/PaletteSearch.h"
 #include "model/NewProjectOutcome.h"
+#include "model/Navigation.h"
 
 namespace {
 
@@ -63,19 +64,19 @@ struct Environment {
 void BM_PaletteKeystroke(benchmark::State& state) {
   static Environment env;
   AppModel model(env.db, AppModel::defaultYou(), /*liveUpdates=*/false, std::nullopt, env.platform());
-  model.setSelectedProjectID(env.projectId);
+  model.navigation().setSelectedProjectID(env.projectId);
   model.setPaletteOpen(true);
   model.setPaletteQuery(QStringLiteral("12"));
   size_t rows = 0;
   for (auto _ : state) {
     QElapsedTimer timer;
     timer.start();
-    QFuture<void> search = model.runPaletteSearch();
+    QFuture<void> search = model.palette().run();
     QEventLoop loop;
     search.then(&loop, [&loop] { loop.quit(); });
     if (!search.isFinished()) loop.exec();
     state.SetIterationTime(static_cast<double>(timer.nsecsElapsed()) / 1e9);
-    rows = model.paletteResults().size();
+    rows = model.palette().results().size();
   }
   state.counters["rows"] = static_cast<double>(rows);
 }

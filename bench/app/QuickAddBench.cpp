@@ -17,6 +17,7 @@
 #include "shell/StartUp.h"
 #include "shell/TarnwickApp.h"
 #include "model/platform/Platform.h"
+#include "model/BoardRefresh.h"
 
 Q_IMPORT_QML_PLUGIN(TarnwickPlugin)
 
@@ -44,7 +45,7 @@ void QuickAddToFirstFrame(benchmark::State& state, bool firstOfProcess) {
   services.platform.clock = &clock;
   services.platform.application = &application;
   TarnwickApp app(std::move(startUp), services);
-  QFuture<void> refreshed = app.model()->refresh();
+  QFuture<void> refreshed = app.model()->boardRefresh().refresh();
   waitFor([&] { return refreshed.isFinished(); }, 30000);
   for (auto _ : state) {
     std::unique_ptr<CaptureController> fresh;

@@ -11,6 +11,9 @@
 #include "loading/TaskDetailVM.h"
 #include "model/BoardTab.h"
 #include "data/Enums.h"
+#include "model/BoardLists.h"
+#include "model/Navigation.h"
+#include "model/TaskActions.h"
 
 namespace tarnwick::test {
 namespace {
@@ -35,12 +38,14 @@ TEST_P(BoardJourney, OpenATaskAndGoBackEveryWay) {
     QQuickItem* target = card(id);
     ASSERT_NE(target, nullptr);
     clickItem(target);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return shows("taskDetailSlot") && m.openDetail().has_value(); }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shows("taskDetailSlot") && m.navigation().openDetail().has_value(); }));
   };
-  auto isBack = [&] { return QTest::qWaitFor([&] { return !m.openDetail().has_value() && shows("boardSlot"); }); };
+  auto isBack = [&] {
+    return QTest::qWaitFor([&] { return !m.navigation().openDetail().has_value() && shows("boardSlot"); });
+  };
   // The first opening selects the card: the trips below start from there.
   openByClick();
-  m.closeTaskDetail();
+  m.navigation().closeTaskDetail();
   ASSERT_TRUE(isBack());
 
   roundTrip("back button", openByClick, [&] {
@@ -59,10 +64,10 @@ TEST_P(BoardJourney, OpenATaskAndGoBackEveryWay) {
     step("open", openByClick);
     step("Ctrl+" + std::to_string(key - Qt::Key_0), [&] {
       pressKey(key, Qt::ControlModifier);
-      ASSERT_TRUE(QTest::qWaitFor([&] { return !m.openDetail().has_value(); }));
+      ASSERT_TRUE(QTest::qWaitFor([&] { return !m.navigation().openDetail().has_value(); }));
     });
     step("back to the board", [&] {
-      m.select(BoardTab::board);
+      m.navigation().select(BoardTab::board);
       ASSERT_TRUE(QTest::qWaitFor([&] { return shows("boardSlot") && card(id) != nullptr; }));
     });
   }
@@ -76,24 +81,24 @@ TEST_P(BoardJourney, OpenATaskAndGoBackEveryWay) {
     QQuickItem* target = card(other);
     ASSERT_NE(target, nullptr);
     clickItem(target);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return m.openDetail().has_value(); }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m.navigation().openDetail().has_value(); }));
   });
   step("Archive", [&] {
-    m.archiveOpenTask();
+    m.actions().archiveOpenTask();
     ASSERT_TRUE(isBack());
   });
   step("open from the list", [&] {
-    m.select(BoardTab::list);
+    m.navigation().select(BoardTab::list);
     ASSERT_TRUE(QTest::qWaitFor([&] { return shows("listSlot") && !allNamed("rowTitle").isEmpty(); }));
     QTest::qWait(200);
     QQuickItem* row = allNamed("rowTitle").value(0);
     ASSERT_NE(row, nullptr);
     clickItem(row);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return m.openDetail().has_value(); }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m.navigation().openDetail().has_value(); }));
   });
   step("back to the list", [&] {
     pressKey(Qt::Key_Escape);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !m.openDetail().has_value() && shows("listSlot"); }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !m.navigation().openDetail().has_value() && shows("listSlot"); }));
   });
 }
 
@@ -109,8 +114,10 @@ TEST_P(BoardJourney, SwitchProjectsThereAndBack) {
   auto on = [&](const std::string& projectId) {
     return [&m, this, projectId] {
       m.switchProject(QString::fromStdString(projectId));
-      ASSERT_TRUE(QTest::qWaitFor([&] { return m.boardHeader().value("projectKey").toString().isEmpty() == false &&
-                                               m.selectedProjectID() == projectId; }));
+      ASSERT_TRUE(QTest::qWaitFor([&] {
+        return m.boardHeader().value("projectKey").toString().isEmpty() == false &&
+               m.navigation().selectedProjectID() == projectId;
+      }));
       refreshed();
     };
   };
@@ -126,11 +133,11 @@ TEST_P(BoardJourney, FiltersOnAndOff) {
       "blocked only",
       [&] {
         m.setFilterField("blockedOnly", true);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return m.filter().blockedOnly; }));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return m.boardLists().filter().blockedOnly; }));
       },
       [&] {
         m.clearFilter();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !m.filter().isActive(); }));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !m.boardLists().filter().isActive(); }));
       });
 }
 
@@ -146,7 +153,7 @@ TEST_P(BoardJourney, TrashAndRestore) {
   roundTrip(
       "trash and restore a two-line card",
       [&] {
-        m.deleteTask(id);
+        m.actions().deleteTask(id);
         ASSERT_TRUE(QTest::qWaitFor([&] { return card(id) == nullptr; }));
       },
       [&] {
@@ -227,7 +234,7 @@ TEST_P(BoardJourney, ALongProjectNameStopsBeforeTheTabs) {
   auto on = [&](const std::string& projectId) {
     return [&m, this, projectId] {
       m.switchProject(QString::fromStdString(projectId));
-      ASSERT_TRUE(QTest::qWaitFor([&] { return m.selectedProjectID() == projectId; }));
+      ASSERT_TRUE(QTest::qWaitFor([&] { return m.navigation().selectedProjectID() == projectId; }));
       refreshed();
     };
   };

@@ -17,6 +17,7 @@
 #include "model/bridge/KeyedListModel.h"
 #include "support/app/SeedLibrary.h"
 #include "support/app/SettledGrab.h"
+#include "model/Navigation.h"
 
 namespace tarnwick::test {
 namespace {
@@ -119,9 +120,9 @@ TEST_P(KeyboardJourney, EverySheetThePaletteAndACardByKeysAloneWithTheFocusAlway
   // The lanes have the keys at start: arrows select, Ctrl+Alt+Right moves.
   step("select a card", [&] {
     pressKey(Qt::Key_Down);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return m.selectedCardID().has_value(); }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m.navigation().selectedCardID().has_value(); }));
   });
-  const std::string selected = m.selectedCardID().value_or("");
+  const std::string selected = m.navigation().selectedCardID().value_or("");
   const TaskStatus before = statusOf(selected);
   step("move it a lane right", [&] {
     pressKey(Qt::Key_Right, Qt::ControlModifier | Qt::AltModifier);
@@ -146,9 +147,9 @@ TEST_P(KeyboardJourney, EverySheetThePaletteAndACardByKeysAloneWithTheFocusAlway
   // Tab on to the lanes gives the arrows back.
   tabTo("boardColumns");
   step("an arrow moves the selection", [&] {
-    const auto was = m.selectedCardID();
+    const auto was = m.navigation().selectedCardID();
     pressKey(Qt::Key_Left);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return m.selectedCardID() != was; }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m.navigation().selectedCardID() != was; }));
   });
 
   // The trash.
@@ -242,9 +243,9 @@ TEST_P(KeyboardJourney, EverySheetThePaletteAndACardByKeysAloneWithTheFocusAlway
     ASSERT_TRUE(QTest::qWaitFor([&] { return focusedName() == "boardColumns"; }));
   });
   step("arrows work on the lanes again", [&] {
-    const auto was = m.selectedCardID();
+    const auto was = m.navigation().selectedCardID();
     pressKey(Qt::Key_Right);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return m.selectedCardID() != was; }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m.navigation().selectedCardID() != was; }));
   });
   EXPECT_FALSE(std::filesystem::exists(claudeConfig)) << "an agent was connected by accident";
 }

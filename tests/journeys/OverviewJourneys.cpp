@@ -8,6 +8,8 @@
 #include "model/AppModel.h"
 #include "model/BoardTab.h"
 #include "model/OverviewRange.h"
+#include "model/Navigation.h"
+#include "model/OverviewMetrics.h"
 
 namespace tarnwick::test {
 namespace {
@@ -29,7 +31,7 @@ class OverviewJourney : public JourneyTest, public ::testing::WithParamInterface
   }
 
   void overviewLoaded(AppModel& m) {
-    QFuture<void> load = m.loadOverview();
+    QFuture<void> load = m.overview().load();
     ASSERT_TRUE(QTest::qWaitFor([&] { return load.isFinished(); }, 10000));
   }
 
@@ -38,7 +40,7 @@ class OverviewJourney : public JourneyTest, public ::testing::WithParamInterface
     m.switchProject(QString::fromStdString(quiet.projectId));
     refreshed();
     step("show the overview without usage", [&] {
-      m.select(BoardTab::overview);
+      m.navigation().select(BoardTab::overview);
       ASSERT_TRUE(QTest::qWaitFor([&] { return shows("overviewView"); }, 10000));
       overviewLoaded(m);
     });
@@ -62,7 +64,7 @@ TEST_P(OverviewJourney, UsageArrivesRangesSwitchAndProjectsChange) {
   });
   auto range = [&](OverviewRange to) {
     return [&m, to] {
-      QFuture<void> load = m.setOverviewRange(to);
+      QFuture<void> load = m.overview().setRange(to);
       ASSERT_TRUE(QTest::qWaitFor([&] { return load.isFinished(); }, 10000));
     };
   };

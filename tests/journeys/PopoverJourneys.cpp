@@ -7,6 +7,7 @@
 #include "support/app/SeedLibrary.h"
 #include "model/AppModel.h"
 #include "loading/TaskDetailVM.h"
+#include "model/Navigation.h"
 
 namespace tarnwick::test {
 namespace {
@@ -57,12 +58,12 @@ TEST_P(PopoverJourney, BacklogCardsOverLanesOpenTheirOwnTask) {
       ASSERT_NE(target, nullptr);
       const bool overLane = overALane(target);
       clickItem(target);
-      ASSERT_TRUE(QTest::qWaitFor([&] { return m.openDetail().has_value(); }));
-      EXPECT_EQ(m.openTaskID().value_or(""), id) << (overLane ? "over a lane" : "clear of the lanes");
+      ASSERT_TRUE(QTest::qWaitFor([&] { return m.navigation().openDetail().has_value(); }));
+      EXPECT_EQ(m.navigation().openTaskID().value_or(""), id) << (overLane ? "over a lane" : "clear of the lanes");
     });
     step("back", [&] {
       pressKey(Qt::Key_Escape);
-      ASSERT_TRUE(QTest::qWaitFor([&] { return !m.openDetail().has_value(); }));
+      ASSERT_TRUE(QTest::qWaitFor([&] { return !m.navigation().openDetail().has_value(); }));
     });
   }
   step("Ctrl+B closes the open popover", [&] {

@@ -28,11 +28,11 @@ class ActionsCreateTest : public ActionsFixture {
   Project project_;
 };
 
-using Kind = AppModel::CreateKind;
+using Kind = TaskCreation::Kind;
 
 TEST_F(ActionsCreateTest, QuickAddFilesATaskInTheBacklogAndABugInTodo) {
   QSignalSpy remembered(&model(), &AppModel::lastQuickAddProjectIDChanged);
-  const auto taskId = finish(model().quickCreate(project_.id, Kind::task, "  Write docs \n"));
+  const auto taskId = finish(model().creation().quickCreate(project_.id, Kind::task, "  Write docs \n"));
   ASSERT_TRUE(taskId);
   const Task task = row(*taskId);
   EXPECT_EQ(task.status, TaskStatus::backlog);
@@ -43,7 +43,7 @@ TEST_F(ActionsCreateTest, QuickAddFilesATaskInTheBacklogAndABugInTodo) {
   EXPECT_EQ(lastProjectSetting(), project_.id);
   EXPECT_EQ(model().creation().lastQuickAddProjectID(), project_.id);
 
-  const auto bugId = finish(model().quickCreate(project_.id, Kind::bug, "Crash on save"));
+  const auto bugId = finish(model().creation().quickCreate(project_.id, Kind::bug, "Crash on save"));
   ASSERT_TRUE(bugId);
   EXPECT_EQ(row(*bugId).status, TaskStatus::todo);
   EXPECT_EQ(row(*bugId).kind, TaskKind::bug);
@@ -54,11 +54,11 @@ TEST_F(ActionsCreateTest, QuickAddFilesATaskInTheBacklogAndABugInTodo) {
 }
 
 TEST_F(ActionsCreateTest, BlankTitlesCreateNothingAndRefusedProjectsAreStillRemembered) {
-  EXPECT_EQ(finish(model().quickCreate(project_.id, Kind::task, " \n ")), std::nullopt);
+  EXPECT_EQ(finish(model().creation().quickCreate(project_.id, Kind::task, " \n ")), std::nullopt);
   EXPECT_EQ(lastProjectSetting(), std::nullopt);
   EXPECT_EQ(model().creation().lastQuickAddProjectID(), std::nullopt);
 
-  EXPECT_EQ(finish(model().quickCreate("no-such-project", Kind::task, "Lost")), std::nullopt);
+  EXPECT_EQ(finish(model().creation().quickCreate("no-such-project", Kind::task, "Lost")), std::nullopt);
   EXPECT_EQ(lastProjectSetting(), "no-such-project");
   EXPECT_EQ(model().creation().lastQuickAddProjectID(), "no-such-project");
 }
@@ -66,8 +66,8 @@ TEST_F(ActionsCreateTest, BlankTitlesCreateNothingAndRefusedProjectsAreStillReme
 TEST_F(ActionsCreateTest, AttachmentsAreNewFilesWhoseRowsHoldOnlyTheName) {
   const Task task = addTask(project_.id, "Screenshot");
   const QByteArray png("\x89PNG\r\n\x1a\npixels", 14);
-  finish(model().attachImage(png, task.id));
-  finish(model().attachImage(png, task.id));
+  finish(model().creation().attachImage(png, task.id));
+  finish(model().creation().attachImage(png, task.id));
 
   const std::vector<std::string> names = attachmentNames(task.id);
   ASSERT_EQ(names.size(), 2u);
@@ -81,7 +81,7 @@ TEST_F(ActionsCreateTest, AttachmentsAreNewFilesWhoseRowsHoldOnlyTheName) {
 
 TEST_F(ActionsCreateTest, AnIdThatIsNotAPlainNameWritesNothing) {
   for (const std::string id : {"../x", "", ".", "..", "a/b"}) {
-    finish(model().attachImage(QByteArray("png"), id));
+    finish(model().creation().attachImage(QByteArray("png"), id));
   }
   EXPECT_FALSE(std::filesystem::exists(supportDir() / "x"));
   EXPECT_FALSE(std::filesystem::exists(supportDir() / "attachments"));
@@ -89,10 +89,10 @@ TEST_F(ActionsCreateTest, AnIdThatIsNotAPlainNameWritesNothing) {
 
 TEST_F(ActionsCreateTest, CreateBugStoresDetailsAsTheActualResultAndClosesTheSheet) {
   show(project_.id);
-  model().navigation().setCreateSheet(Kind::bug);
-  finish(model().createBug("  Blank details ", BugSeverity::high, ""));
-  finish(model().createBug("Details", BugSeverity::low, "  It fails  "));
-  EXPECT_FALSE(model().createSheet());
+  model().navigation().setCreateSheet(AppModel::CreateKind::bug);
+  finish(model().creation().createBug("  Blank details ", BugSeverity::high, ""));
+  finish(model().creation().createBug("Details", BugSeverity::low, "  It fails  "));
+  EXPECT_FALSE(model().navigation().createSheet());
 
   const auto bugs = database_->read([&](SQLite::Database& db) { return Queries::openBugs(db, project_.id); });
   ASSERT_EQ(bugs.size(), 2u);
@@ -109,9 +109,9 @@ TEST_F(ActionsCreateTest, CreateBugStoresDetailsAsTheActualResultAndClosesTheShe
 
 TEST_F(ActionsCreateTest, TheBugSheetEntryStoresSeverityAndPriority) {
   show(project_.id);
-  model().navigation().setCreateSheet(Kind::bug);
+  model().navigation().setCreateSheet(AppModel::CreateKind::bug);
   model().createBugText("Crash", "critical", "", 1);
-  waitUntil([&] { return !model().createSheet(); });
+  waitUntil([&] { return !model().navigation().createSheet(); });
   waitUntil([&] {
     return !database_->read([&](SQLite::Database& db) { return Queries::openBugs(db, project_.id); }).empty();
   });

@@ -11,6 +11,8 @@
 #include "model/TaskActions.h"
 #include "model/NewProjectOutcome.h"
 #include "data/Enums.h"
+#include "model/BoardRefresh.h"
+#include "model/Navigation.h"
 
 namespace tarnwick::test {
 
@@ -84,10 +86,10 @@ Task ActionsFixture::row(const std::string& taskId) {
 }
 
 void ActionsFixture::show(const std::string& projectId) {
-  model().setSelectedProjectID(projectId);
-  finish(model().refresh());
-  ASSERT_TRUE(model().loaded());
-  ASSERT_EQ(model().loaded()->project.id, projectId);
+  model().navigation().setSelectedProjectID(projectId);
+  finish(model().boardRefresh().refresh());
+  ASSERT_TRUE(model().boardRefresh().loaded());
+  ASSERT_EQ(model().boardRefresh().loaded()->project.id, projectId);
 }
 
 void ActionsFixture::exec(const std::string& sql) {

@@ -9,6 +9,7 @@
 #include "model/AgentSetup.h"
 #include "model/DailyBackups.h"
 #include "model/bridge/KeyedListModel.h"
+#include "model/BoardRefresh.h"
 
 namespace tarnwick {
 namespace {
@@ -30,14 +31,16 @@ class AgentConnectionTest : public test::ServicesTest {
   }
   std::string command() const { return (support() / "bin" / "tarnwick-mcp").string(); }
   const AgentConnectRowVM& row(const std::string& id) {
-    rows_ = model().connectRows();
+    rows_ = model().agentSetup().rows();
     for (const auto& r : rows_) {
       if (r.id == id) return r;
     }
     throw std::runtime_error("no row " + id);
   }
   bool settled(const std::string& id) {
-    return waitFor([&] { return model().connectStates().count(id) && model().connectStates().at(id) != ConnectState::busy(); });
+    return waitFor([&] {
+      return model().agentSetup().states().count(id) && model().agentSetup().states().at(id) != ConnectState::busy();
+    });
   }
   void claudeTool(const std::string& body) {
     const fs::path tool = home() / ".claude" / "local" / "claude";
@@ -55,7 +58,7 @@ class AgentConnectionTest : public test::ServicesTest {
 };
 
 TEST_F(AgentConnectionTest, RowsFollowTheConfigurationFiles) {
-  const auto before = model().connectRows();
+  const auto before = model().agentSetup().rows();
   ASSERT_EQ(before.size(), 4u);
   const std::vector<std::string> notes{"Adds Tarnwick to your user config", "Adds Tarnwick to Cursor\u2019s global MCP config",
                                        "Adds Tarnwick to Codex\u2019s config file",
@@ -87,14 +90,14 @@ TEST_F(AgentConnectionTest, RowsFollowTheConfigurationFiles) {
   EXPECT_EQ(test::readFile(home() / ".cursor" / "mcp.json"), "[1]");
 
   model().connectAgent("some_custom_agent");
-  EXPECT_EQ(model().connectStates().count("some_custom_agent"), 0u);
+  EXPECT_EQ(model().agentSetup().states().count("some_custom_agent"), 0u);
 }
 
 TEST_F(AgentConnectionTest, OutsideApplicationsNothingIsSetUp) {
   application_.setBundlePath(home() / "Downloads" / "Tarnwick.app");
   const std::string refused = AgentConfigError::transientLocation().what();
   model().copyAgentConfig();
-  EXPECT_EQ(model().connectTestMessage(), refused);
+  EXPECT_EQ(model().agentSetup().testMessage(), refused);
   EXPECT_EQ(pasteboard_.writes(), 0);
   model().connectAgent("codex");
   ASSERT_TRUE(settled("codex"));
@@ -104,16 +107,16 @@ TEST_F(AgentConnectionTest, OutsideApplicationsNothingIsSetUp) {
 
 TEST_F(AgentConnectionTest, CopyPutsTheSnippetOnTheClipboard) {
   model().copyAgentConfig();
-  EXPECT_EQ(pasteboard_.plainText().toStdString(), model().configWriter()->configSnippet());
-  EXPECT_EQ(model().connectTestMessage(), std::nullopt);
+  EXPECT_EQ(pasteboard_.plainText().toStdString(), model().agentSetup().configWriter()->configSnippet());
+  EXPECT_EQ(model().agentSetup().testMessage(), std::nullopt);
 }
 
 TEST_F(AgentConnectionTest, NoHelperAnywhereIsSaidWhenTesting) {
   fs::remove(support() / "bin" / "tarnwick-mcp");
   model().testConnection();
-  EXPECT_EQ(model().connectTestMessage(), "Tarnwick couldn't find its helper.");
+  EXPECT_EQ(model().agentSetup().testMessage(), "Tarnwick couldn't find its helper.");
   model().connectAgent("codex");
-  EXPECT_TRUE(model().connectStates().empty()) << "no configuration writer without a helper";
+  EXPECT_TRUE(model().agentSetup().states().empty()) << "no configuration writer without a helper";
 }
 
 TEST_F(AgentConnectionTest, ClaudeToolThatRegistersLeavesTheFileToIt) {
@@ -144,7 +147,7 @@ TEST_F(AgentConnectionTest, FailingOrHangingClaudeToolFallsBackToTheFile) {
   ASSERT_TRUE(settled("claude_code"));
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
   EXPECT_EQ(row("claude_code").state, ConnectState::done());
-  EXPECT_EQ(model().configWriter()->status(AgentConfigTargets::target(AgentKind::claudeCode, home())),
+  EXPECT_EQ(model().agentSetup().configWriter()->status(AgentConfigTargets::target(AgentKind::claudeCode, home())),
             AgentConnection::connected);
 }
 
@@ -157,19 +160,19 @@ TEST_F(AgentConnectionTest, OtherAgentsStartNoChild) {
 }
 
 TEST_F(AgentConnectionTest, ConnectedAgentsAreNamedInTableOrder) {
-  EXPECT_TRUE(model().connectedAgentNames().empty());
+  EXPECT_TRUE(model().agentSetup().connectedAgentNames().empty());
   model().agentSetup().setState("codex", ConnectState::done());
   model().agentSetup().setState("cursor", ConnectState::busy());
   model().agentSetup().setState("claude_code", ConnectState::done());
-  EXPECT_EQ(model().connectedAgentNames(), (std::vector<std::string>{"Claude Code", "Codex"}));
+  EXPECT_EQ(model().agentSetup().connectedAgentNames(), (std::vector<std::string>{"Claude Code", "Codex"}));
 }
 
 TEST_F(AgentConnectionTest, RulesGoIntoTheLoadedProjectsRepository) {
-  model().addAgentRules(RulesTarget::claudeCode);  // no board: nothing
+  model().agentSetup().addRules(RulesTarget::claudeCode);  // no board: nothing
   const fs::path repo = home() / "repo";
   fs::create_directories(repo);
   writer_.createProject("App", repo.string(), std::string("AP"), "human");
-  ASSERT_TRUE(finish(model().refresh()));
+  ASSERT_TRUE(finish(model().boardRefresh().refresh()));
   model().addAgentRulesNamed("agents");
   EXPECT_NE(test::readFile(repo / "AGENTS.md").find("<!-- tarnwick:start -->"), std::string::npos);
   EXPECT_FALSE(fs::exists(repo / "CLAUDE.md"));
@@ -179,9 +182,9 @@ TEST_F(AgentConnectionTest, ManagedAgentsListWhoMayBeDeleted) {
   writer_.ensureAgent("aider", "Aider", "AI", "#123456", std::nullopt);
   const Project p = writer_.createProject("App", std::nullopt, std::string("AP"), "human").project;
   writer_.addTasks(p.id, {TaskInput("Work")}, "codex");
-  ASSERT_TRUE(finish(model().loadManagedAgents()));
+  ASSERT_TRUE(finish(model().agentSetup().loadManagedAgents()));
   std::map<std::string, AgentAdminRowVM> rows;
-  for (const auto& row : model().managedAgents()) rows[row.id] = row;
+  for (const auto& row : model().agentSetup().managedAgents()) rows[row.id] = row;
   EXPECT_FALSE(rows.count("human"));
   EXPECT_FALSE(rows.count("git"));
   ASSERT_TRUE(rows.count("aider"));

@@ -8,6 +8,8 @@
 #include "model/NewProjectOutcome.h"
 #include "data/Enums.h"
 #include "model/bridge/KeyedListModel.h"
+#include "model/Notices.h"
+#include "model/ProjectEdits.h"
 
 #include <QElapsedTimer>
 #include <QProcess>
@@ -75,7 +77,7 @@ TEST_F(ModelTest, ADatabaseFileReplacedUnderTheAppIsFollowedAtTheNextPoll) {
   ASSERT_TRUE(waitUntil([&] { return boardHolds("New card"); }));
   EXPECT_FALSE(boardHolds("Old card"));
 
-  ASSERT_TRUE(finished(m.renameProject(m.loaded()->project.id, "Renamed")));
+  ASSERT_TRUE(finished(m.projects().rename(m.boardRefresh().loaded()->project.id, "Renamed")));
   SQLite::Database check(databaseFile.string(), SQLite::OPEN_READONLY);
   EXPECT_EQ(check.execAndGet("SELECT name FROM projects").getString(), "Renamed");
 }
@@ -105,11 +107,11 @@ TEST_F(ModelTest, ALinkToAnotherUsersFilePutInPlaceIsNeverOpened) {
     QTest::qWait(100);
   }
   EXPECT_TRUE(boardHolds("Old card"));
-  finished(m.renameProject(m.loaded()->project.id, "Renamed"));
+  finished(m.projects().rename(m.boardRefresh().loaded()->project.id, "Renamed"));
   const std::string sentence = "The database file " + databaseFile.string() + " is a link to " + book.string() +
                                ", which belongs to another user, so Tarnwick won't open it.";
-  EXPECT_TRUE(waitUntil([&] { return m.notice().value_or("").find(sentence) != std::string::npos; }))
-      << m.notice().value_or("");
+  EXPECT_TRUE(waitUntil([&] { return m.notices().notice().value_or("").find(sentence) != std::string::npos; }))
+      << m.notices().notice().value_or("");
   EXPECT_EQ(readFile(book), before);
   for (const char* suffix : {"-wal", "-shm", "-journal"}) {
     EXPECT_FALSE(std::filesystem::exists(book.string() + suffix)) << suffix;
@@ -179,7 +181,7 @@ TEST_F(ModelTest, UsageFiguresKeptAcrossRefreshesMatchAFreshLoadAfterTheHelperMo
   AppModel& m = makeModel();
   refreshed();
   std::map<std::string, std::string> idByTitle;
-  for (const ColumnVM& column : m.loaded()->board.columns) {
+  for (const ColumnVM& column : m.boardRefresh().loaded()->board.columns) {
     for (const TaskCardVM& card : column.cards) idByTitle[card.title] = card.id;
   }
   const std::string now = Timestamp::string(clock.now());
@@ -201,17 +203,17 @@ TEST_F(ModelTest, UsageFiguresKeptAcrossRefreshesMatchAFreshLoadAfterTheHelperMo
   auto expectMatchesFreshLoad = [&] {
     auto fresh = LiveBoardLoader::load(*database, p, AppModel::defaultYou(), m.now(), UserCalendar::current(), true);
     ASSERT_TRUE(fresh);
-    EXPECT_EQ(m.loaded()->board, fresh->board);
-    EXPECT_EQ(m.loaded()->planRows, fresh->planRows);
-    EXPECT_EQ(m.loaded()->milestoneRows, fresh->milestoneRows);
+    EXPECT_EQ(m.boardRefresh().loaded()->board, fresh->board);
+    EXPECT_EQ(m.boardRefresh().loaded()->planRows, fresh->planRows);
+    EXPECT_EQ(m.boardRefresh().loaded()->milestoneRows, fresh->milestoneRows);
   };
   expectMatchesFreshLoad();
   bool sawUsage = false;
-  for (const ColumnVM& column : m.loaded()->board.columns) {
+  for (const ColumnVM& column : m.boardRefresh().loaded()->board.columns) {
     for (const TaskCardVM& card : column.cards) sawUsage = sawUsage || card.usageText.has_value();
   }
   EXPECT_TRUE(sawUsage);
-  EXPECT_TRUE(m.loaded()->board.weekTokensSummary.has_value());
+  EXPECT_TRUE(m.boardRefresh().loaded()->board.weekTokensSummary.has_value());
 
   // Rows the app writes itself count from the next refresh on.
   usageRow("k3", idByTitle["One"], 500000);

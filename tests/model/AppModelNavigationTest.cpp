@@ -12,6 +12,7 @@
 #include "model/OverviewRange.h"
 #include "data/Enums.h"
 #include "model/bridge/KeyedListModel.h"
+#include "model/BoardLists.h"
 
 namespace tarnwick::test {
 namespace {
@@ -44,12 +45,6 @@ TEST_F(ModelTest, AChangeMadeInAFamilyNotifiesTheModelOnce) {
       {"open", &AppModel::paletteOpenChanged, [&] { palette.setOpen(true); }},
       {"query", &AppModel::paletteQueryChanged, [&] { palette.setQuery("q"); }},
       {"selection", &AppModel::paletteSelectionChanged, [&] { palette.setSelection(2); }},
-      {"results", &AppModel::paletteResultsChanged, [&] {
-         PaletteResultVM result;
-         result.id = "t-1";
-         result.kind = "task";
-         palette.setResults({result});
-       }},
   };
   for (const Case& c : cases) {
     QSignalSpy spy(&m, c.signal);
@@ -57,10 +52,15 @@ TEST_F(ModelTest, AChangeMadeInAFamilyNotifiesTheModelOnce) {
     c.change();
     EXPECT_EQ(spy.count(), 1) << c.name;
   }
+  // The results reach QML through their list model, not a model signal.
+  QSignalSpy results(&palette, &PaletteSearch::resultsChanged);
+  palette.setResults({PaletteResultVM{"t-1", "task"}});
+  palette.setResults({PaletteResultVM{"t-1", "task"}});
+  EXPECT_EQ(results.count(), 1);
   EXPECT_EQ(m.currentTabText(), "Plans");
   EXPECT_EQ(m.createSheetValue(), 1);
   EXPECT_EQ(m.selectedCardIDText(), "t-1");
-  EXPECT_EQ(m.overviewRange(), OverviewRange::month);
+  EXPECT_EQ(m.overview().range(), OverviewRange::month);
   EXPECT_EQ(m.paletteResultsModel()->count(), 1);
   EXPECT_TRUE(m.openDetailMap().isValid());
 }
@@ -77,20 +77,20 @@ TEST_F(ModelTest, ArrowKeysWalkTheUnfilteredColumnsSkippingEmptyOnes) {
   // A filter hiding everything does not change where the keys go.
   BoardFilter hideAll;
   hideAll.tag = "nothing-has-this-tag";
-  m.setFilter(hideAll);
+  m.boardLists().setFilter(hideAll);
 
   using Move = AppModel::SelectionMove;
   const std::vector<std::pair<Move, std::string>> steps{
       {Move::down, a}, {Move::right, c}, {Move::left, a}, {Move::up, a}, {Move::down, b}, {Move::right, c},
   };
   for (const auto& [move, expected] : steps) {
-    m.moveSelection(move);
-    EXPECT_EQ(m.selectedCardID(), std::optional<std::string>(expected));
+    m.navigation().moveSelection(move);
+    EXPECT_EQ(m.navigation().selectedCardID(), std::optional<std::string>(expected));
   }
   // Right of the last column and down from the last card do nothing.
-  m.moveSelection(Move::right);
-  m.moveSelection(Move::down);
-  EXPECT_EQ(m.selectedCardID(), std::optional<std::string>(c));
+  m.navigation().moveSelection(Move::right);
+  m.navigation().moveSelection(Move::down);
+  EXPECT_EQ(m.navigation().selectedCardID(), std::optional<std::string>(c));
 }
 
 TEST_F(ModelTest, ASelectedCardThatLeftTheColumnsRestartsAtTheFirstCard) {
@@ -104,8 +104,8 @@ TEST_F(ModelTest, ASelectedCardThatLeftTheColumnsRestartsAtTheFirstCard) {
   toBacklog.status = TaskStatus::backlog;
   writer->updateTask(b, toBacklog, "human");
   refreshed();
-  m.moveSelection(AppModel::SelectionMove::left);
-  EXPECT_EQ(m.selectedCardID(), std::optional<std::string>(a));
+  m.navigation().moveSelection(AppModel::SelectionMove::left);
+  EXPECT_EQ(m.navigation().selectedCardID(), std::optional<std::string>(a));
 }
 
 TEST_F(ModelTest, ChoosingATabClosesTheOpenTaskAndPlan) {
@@ -114,17 +114,17 @@ TEST_F(ModelTest, ChoosingATabClosesTheOpenTaskAndPlan) {
   AppModel& m = makeModel();
   refreshed();
   m.openTask(QString::fromStdString(a));
-  ASSERT_TRUE(waitUntil([&] { return m.openDetail().has_value(); }));
+  ASSERT_TRUE(waitUntil([&] { return m.navigation().openDetail().has_value(); }));
   m.setDetailPromptVisible(true);
   m.openPlan("no-such-plan");
-  ASSERT_TRUE(m.openPlanSelection());
+  ASSERT_TRUE(m.navigation().openPlanSelection());
 
   QSignalSpy tab(&m, &AppModel::currentTabChanged);
-  m.select(BoardTab::board);
+  m.navigation().select(BoardTab::board);
   EXPECT_EQ(tab.count(), 0);
-  EXPECT_FALSE(m.openTaskID());
-  EXPECT_FALSE(m.openDetail());
-  EXPECT_FALSE(m.openPlanSelection());
+  EXPECT_FALSE(m.navigation().openTaskID());
+  EXPECT_FALSE(m.navigation().openDetail());
+  EXPECT_FALSE(m.navigation().openPlanSelection());
   EXPECT_FALSE(m.detailPromptVisible());
 }
 
@@ -136,9 +136,9 @@ TEST_F(ModelTest, ALateDetailLoadForATaskNoLongerOpenIsDropped) {
   refreshed();
   m.openTask(QString::fromStdString(a));
   m.openTask(QString::fromStdString(b));
-  ASSERT_TRUE(waitUntil([&] { return m.openDetail().has_value(); }));
+  ASSERT_TRUE(waitUntil([&] { return m.navigation().openDetail().has_value(); }));
   QTest::qWait(50);
-  EXPECT_EQ(m.openDetail()->title, "B");
+  EXPECT_EQ(m.navigation().openDetail()->title, "B");
 }
 
 TEST_F(ModelTest, OverviewRangesReadTheirWindowAndTheShownRangeReloads) {
@@ -147,17 +147,17 @@ TEST_F(ModelTest, OverviewRangesReadTheirWindowAndTheShownRangeReloads) {
   AppModel& m = makeModel();
   refreshed();
   QSignalSpy range(&m, &AppModel::overviewRangeChanged);
-  ASSERT_TRUE(finished(m.setOverviewRange(OverviewRange::month)));
+  ASSERT_TRUE(finished(m.overview().setRange(OverviewRange::month)));
   EXPECT_EQ(range.count(), 1);
   EXPECT_EQ(m.overviewRangeText(), "30 days");
-  ASSERT_TRUE(m.overviewMetrics());
-  EXPECT_EQ(m.overviewMetrics()->kpis.openNow, 1);
+  ASSERT_TRUE(m.overview().metrics());
+  EXPECT_EQ(m.overview().metrics()->kpis.openNow, 1);
   EXPECT_FALSE(m.overviewMetricsMap().isNull());
 
   task(p, "B");
-  ASSERT_TRUE(finished(m.setOverviewRange(OverviewRange::month)));
+  ASSERT_TRUE(finished(m.overview().setRange(OverviewRange::month)));
   EXPECT_EQ(range.count(), 1);
-  EXPECT_EQ(m.overviewMetrics()->kpis.openNow, 2);
+  EXPECT_EQ(m.overview().metrics()->kpis.openNow, 2);
 }
 
 TEST_F(ModelTest, OpeningAPlanLoadsItsPage) {
@@ -167,8 +167,8 @@ TEST_F(ModelTest, OpeningAPlanLoadsItsPage) {
   AppModel& m = makeModel();
   refreshed();
   m.openPlan(QString::fromStdString(plan.plan.id));
-  ASSERT_TRUE(waitUntil([&] { return m.openPlanDetail().has_value(); }));
-  EXPECT_EQ(m.openPlanDetail()->title, "Launch");
+  ASSERT_TRUE(waitUntil([&] { return m.navigation().openPlanDetail().has_value(); }));
+  EXPECT_EQ(m.navigation().openPlanDetail()->title, "Launch");
   const QVariantMap page = m.openPlanDetailMap().toMap();
   EXPECT_EQ(page.value("totalCount").toInt(), 1);
   EXPECT_EQ(page.value("tasks").toList().front().toMap().value("title").toString(), "Step one");

@@ -5,6 +5,7 @@
 #include "loading/TaskDetailVM.h"
 #include "model/BoardTab.h"
 #include "model/bridge/KeyedListModel.h"
+#include "model/Navigation.h"
 
 namespace tarnwick::test {
 namespace {
@@ -26,14 +27,14 @@ class PaletteTest : public ModelTest {
     writer->archiveProject(archived, "human");
     writer->softDeleteTask(tasks[trashed], "human");
     makeModel();
-    model->setSelectedProjectID(tw);
+    model->navigation().setSelectedProjectID(tw);
     refreshed();
   }
 
   std::vector<PaletteResultVM> search(const QString& query) {
     model->setPaletteQuery(query);
-    EXPECT_TRUE(finished(model->runPaletteSearch()));
-    return model->paletteResults();
+    EXPECT_TRUE(finished(model->palette().run()));
+    return model->palette().results();
   }
 
   std::string tw, other, archived, trashed;
@@ -72,10 +73,10 @@ TEST_F(PaletteTest, TooManyLettersOrDigitsDoNoNumberLookup) {
 
 TEST_F(PaletteTest, ASearchWhoseTextChangedMeanwhileIsDropped) {
   model->setPaletteQuery("45");
-  QFuture<void> late = model->runPaletteSearch();
+  QFuture<void> late = model->palette().run();
   model->setPaletteQuery("45 and more");
   ASSERT_TRUE(finished(late));
-  EXPECT_TRUE(model->paletteResults().empty());
+  EXPECT_TRUE(model->palette().results().empty());
 }
 
 TEST_F(PaletteTest, TheHighlightStaysInRangeAndOpeningATaskGoesToTheBoard) {
@@ -83,17 +84,17 @@ TEST_F(PaletteTest, TheHighlightStaysInRangeAndOpeningATaskGoesToTheBoard) {
   model->movePaletteSelection(-1);
   EXPECT_EQ(model->paletteSelection(), 0);
   model->movePaletteSelection(1000);
-  EXPECT_EQ(model->paletteSelection(), static_cast<int>(model->paletteResults().size()) - 1);
+  EXPECT_EQ(model->paletteSelection(), static_cast<int>(model->palette().results().size()) - 1);
   model->setPaletteSelection(0);
-  model->select(BoardTab::plans);
+  model->navigation().select(BoardTab::plans);
   model->setPaletteOpen(true);
   model->openPaletteSelection();
   EXPECT_FALSE(model->paletteOpen());
   EXPECT_TRUE(model->paletteQuery().isEmpty());
-  EXPECT_EQ(model->currentTab(), BoardTab::board);
-  EXPECT_EQ(model->openTaskID(), std::optional<std::string>(tasks[tw]));
-  ASSERT_TRUE(waitUntil([&] { return model->openDetail().has_value(); }));
-  EXPECT_EQ(model->openDetail()->key, "TW-45");
+  EXPECT_EQ(model->navigation().currentTab(), BoardTab::board);
+  EXPECT_EQ(model->navigation().openTaskID(), std::optional<std::string>(tasks[tw]));
+  ASSERT_TRUE(waitUntil([&] { return model->navigation().openDetail().has_value(); }));
+  EXPECT_EQ(model->navigation().openDetail()->key, "TW-45");
 }
 
 TEST_F(PaletteTest, OpeningOutOfRangeKeepsThePaletteOpen) {

@@ -18,6 +18,8 @@
 #include "model/OverviewRange.h"
 #include "model/SettingsTab.h"
 #include "model/bridge/KeyedListModel.h"
+#include "model/Navigation.h"
+#include "model/Notices.h"
 
 namespace tarnwick::test {
 namespace {
@@ -32,13 +34,13 @@ CaptureConfig capturing(const std::string& scene) {
 
 TEST_F(ModelTest, FreshModelStartsOnTheBoardWithTheInspectorAndAWeekOfOverview) {
   AppModel& m = makeModel();
-  EXPECT_EQ(m.currentTab(), BoardTab::board);
+  EXPECT_EQ(m.navigation().currentTab(), BoardTab::board);
   EXPECT_EQ(m.currentTabText(), "Board");
-  EXPECT_EQ(m.overviewRange(), OverviewRange::week);
+  EXPECT_EQ(m.overview().range(), OverviewRange::week);
   EXPECT_EQ(m.overviewRangeText(), "7 days");
   EXPECT_TRUE(m.inspectorVisible());
   EXPECT_TRUE(m.windowVisible());
-  EXPECT_FALSE(m.loaded());
+  EXPECT_FALSE(m.boardRefresh().loaded());
   EXPECT_EQ(m.boardRefresh().lastDataVersion(), -1);
   EXPECT_EQ(m.createSheetValue(), -1);
   EXPECT_TRUE(m.writer());
@@ -58,7 +60,7 @@ TEST_F(ModelTest, WithoutADatabaseThereIsNoWriterObserverOrPollAndARefreshChange
 
   QSignalSpy anySignal(&m, &AppModel::loadedChanged);
   QSignalSpy branch(&m, &AppModel::currentBranchChanged);
-  QFuture<void> done = m.refresh();
+  QFuture<void> done = m.boardRefresh().refresh();
   EXPECT_TRUE(done.isFinished());
   QCoreApplication::processEvents();
   EXPECT_EQ(anySignal.count(), 0);
@@ -91,7 +93,7 @@ TEST_F(ModelTest, ObservedPropertiesNotifyOnlyOnARealChangeExceptTheListsWithout
   m.setPaletteQuery("abc");
   EXPECT_EQ(query.count(), 1);
 
-  QSignalSpy trash(&m, &AppModel::trashTasksChanged);
+  QSignalSpy trash(&m.trash(), &Trash::tasksChanged);
   m.trash().setTasks({});
   EXPECT_EQ(trash.count(), 1);
 
@@ -108,7 +110,7 @@ TEST_F(ModelTest, ObservedPropertiesNotifyOnlyOnARealChangeExceptTheListsWithout
   EXPECT_TRUE(m.trashOpen());
   EXPECT_TRUE(m.projectSettingsOpen());
 
-  QSignalSpy results(&m, &AppModel::paletteResultsChanged);
+  QSignalSpy results(&m.palette(), &PaletteSearch::resultsChanged);
   m.palette().setResults({});
   EXPECT_EQ(results.count(), 0);
 
@@ -130,7 +132,7 @@ TEST_F(ModelTest, NewTaskAndNewBugOpenTheirSheetOnce) {
   m.newTask();
   m.newTask();
   EXPECT_EQ(sheet.count(), 1);
-  EXPECT_EQ(m.createSheet(), AppModel::CreateKind::task);
+  EXPECT_EQ(m.navigation().createSheet(), AppModel::CreateKind::task);
   m.newBug();
   EXPECT_EQ(sheet.count(), 2);
   EXPECT_EQ(m.createSheetValue(), 1);
@@ -139,28 +141,28 @@ TEST_F(ModelTest, NewTaskAndNewBugOpenTheirSheetOnce) {
 TEST_F(ModelTest, ASecondNoticeReplacesTheFirstAndIsClearedFiveSecondsAfterItWasShown) {
   AppModel& m = makeModel();
   QSignalSpy notice(&m, &AppModel::noticeChanged);
-  m.showNotice("a");
+  m.notices().show("a");
   clock.advance(3s);
-  m.showNotice("b");
-  EXPECT_EQ(m.notice(), std::optional<std::string>("b"));
+  m.notices().show("b");
+  EXPECT_EQ(m.notices().notice(), std::optional<std::string>("b"));
   clock.advance(4900ms);  // 7.9 s after the first
-  EXPECT_EQ(m.notice(), std::optional<std::string>("b"));
+  EXPECT_EQ(m.notices().notice(), std::optional<std::string>("b"));
   clock.advance(100ms);  // 8.0 s
-  EXPECT_EQ(m.notice(), std::nullopt);
+  EXPECT_EQ(m.notices().notice(), std::nullopt);
   EXPECT_EQ(notice.count(), 3);
 }
 
 TEST_F(ModelTest, TheSameNoticeAgainRestartsItsPeriodWithoutANotification) {
   AppModel& m = makeModel();
-  m.showNotice("saved");
+  m.notices().show("saved");
   clock.advance(4s);
   QSignalSpy notice(&m, &AppModel::noticeChanged);
-  m.showNotice("saved");
+  m.notices().show("saved");
   EXPECT_EQ(notice.count(), 0);
   clock.advance(4s);
-  EXPECT_EQ(m.notice(), std::optional<std::string>("saved"));
+  EXPECT_EQ(m.notices().notice(), std::optional<std::string>("saved"));
   clock.advance(1s);
-  EXPECT_EQ(m.notice(), std::nullopt);
+  EXPECT_EQ(m.notices().notice(), std::nullopt);
 }
 
 TEST(AppModelStatics, TaskNumberReadsKeysAndBareNumbers) {

@@ -15,16 +15,16 @@ TEST_F(ModelTest, MarkingSeenWritesTheNewestIdOnceAndNeverLowersIt) {
   task(p, "B");
   AppModel& m = makeModel();
   refreshed();
-  ASSERT_FALSE(m.loaded()->activity.empty());
+  ASSERT_FALSE(m.boardRefresh().loaded()->activity.empty());
   int64_t newest = 0;
-  for (const auto& row : m.loaded()->activity) newest = std::max(newest, row.id);
+  for (const auto& row : m.boardRefresh().loaded()->activity) newest = std::max(newest, row.id);
 
-  m.markActivitySeen();
+  m.boardLists().markActivitySeen();
   EXPECT_EQ(m.lastSeenActivityID(), newest);
   ASSERT_TRUE(waitUntil([&] { return writer->setting(ActivityMarker::key(p)) == std::to_string(newest); }))
       << writer->setting(ActivityMarker::key(p)).value_or("none") << " vs " << newest;
   database->dataVersion();
-  m.markActivitySeen();  // the second hide: nothing new
+  m.boardLists().markActivitySeen();  // the second hide: nothing new
   QTest::qWait(100);
   const int64_t before = database->dataVersion();
   QTest::qWait(50);
@@ -37,7 +37,7 @@ TEST_F(ModelTest, MarkingSeenWritesTheNewestIdOnceAndNeverLowersIt) {
   ASSERT_TRUE(waitUntil([&] { return m.boardRefresh().lastSeenLoadedForProject() == other; }));
   m.switchProject(QString::fromStdString(p));
   ASSERT_TRUE(waitUntil([&] { return m.lastSeenActivityID() == newest + 100; }));
-  m.markActivitySeen();
+  m.boardLists().markActivitySeen();
   QTest::qWait(50);
   EXPECT_EQ(m.lastSeenActivityID(), newest + 100);
   EXPECT_EQ(writer->setting(ActivityMarker::key(p)), std::to_string(newest + 100));
@@ -48,10 +48,10 @@ TEST_F(ModelTest, SinceOnlyShowsRowsNewerThanTheMarker) {
   task(p, "A");
   AppModel& m = makeModel();
   refreshed();
-  m.markActivitySeen();
+  m.boardLists().markActivitySeen();
   task(p, "B");
   refreshed();
-  const size_t all = m.loaded()->activity.size();
+  const size_t all = m.boardRefresh().loaded()->activity.size();
   EXPECT_EQ(m.activityModel()->count(), static_cast<int>(all));
   m.setActivitySinceOnly(true);
   const auto rows = m.boardLists().inspectorRows();
@@ -68,7 +68,7 @@ TEST_F(ModelTest, SinceOnlyShowsRowsNewerThanTheMarker) {
 
 TEST_F(ModelTest, NothingIsMarkedWithoutActivity) {
   AppModel& m = makeModel();
-  m.markActivitySeen();
+  m.boardLists().markActivitySeen();
   EXPECT_EQ(m.lastSeenActivityID(), 0);
 }
 

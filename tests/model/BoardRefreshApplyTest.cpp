@@ -12,8 +12,8 @@ namespace {
 using namespace std::chrono_literals;
 
 int ringOf(const AppModel& m, const std::string& id) {
-  auto found = m.ringTrigger().find(id);
-  return found == m.ringTrigger().end() ? 0 : found->second;
+  auto found = m.boardRefresh().ringTrigger().find(id);
+  return found == m.boardRefresh().ringTrigger().end() ? 0 : found->second;
 }
 
 TEST_F(ModelTest, TheFirstBoardLandsWithoutRings) {
@@ -25,7 +25,7 @@ TEST_F(ModelTest, TheFirstBoardLandsWithoutRings) {
   EXPECT_EQ(m.boardMotionText(), "land");
   EXPECT_EQ(clock.pendingWaits(), 0);
   clock.advance(1s);
-  EXPECT_TRUE(m.ringTrigger().empty());
+  EXPECT_TRUE(m.boardRefresh().ringTrigger().empty());
 }
 
 class RingTest : public ModelTest, public ::testing::WithParamInterface<bool> {};
@@ -58,9 +58,9 @@ TEST_P(RingTest, NewCardsRingFirstThenMovedOnes80MsApart) {
   EXPECT_EQ(clock.pendingDelays(), (std::vector<std::chrono::nanoseconds>{0ms, 80ms, 160ms}));
 
   clock.advance(0ms);
-  EXPECT_EQ(m.ringTrigger().size(), 1u);
+  EXPECT_EQ(m.boardRefresh().ringTrigger().size(), 1u);
   clock.advance(80ms);
-  EXPECT_EQ(m.ringTrigger().size(), 2u);
+  EXPECT_EQ(m.boardRefresh().ringTrigger().size(), 2u);
   EXPECT_EQ(ringOf(m, a), 0);
   clock.advance(80ms);
   EXPECT_EQ(ringOf(m, a), 3);
@@ -105,7 +105,7 @@ TEST_F(ModelTest, TheFilterNarrowsTheShownColumnsOnly) {
   EXPECT_EQ(m.columnsModel()->get(0).value("count").toInt(), 1);
   EXPECT_EQ(m.columnsModel()->get(0).value("totalCount").toInt(), 2);
   EXPECT_EQ(m.columnsModel()->get(0).value("title").toString(), "Todo");
-  EXPECT_EQ(m.loaded()->board.columns[0].cards.size(), 2u);
+  EXPECT_EQ(m.boardRefresh().loaded()->board.columns[0].cards.size(), 2u);
   m.clearFilter();
   EXPECT_EQ(m.boardLists().columnCards(0)->count(), 2);
 }
@@ -122,7 +122,7 @@ TEST_F(ModelTest, EachBoardFamilySignalReachesTheModelOnce) {
   QSignalSpy familyLoaded(&m.boardRefresh(), &BoardRefresh::loadedChanged);
   QSignalSpy loaded(&m, &AppModel::loadedChanged);
   QSignalSpy motion(&m, &AppModel::boardMotionChanged);
-  QSignalSpy diff(&m, &AppModel::lastDiffChanged);
+  QSignalSpy diff(&m.boardRefresh(), &BoardRefresh::lastDiffChanged);
   QSignalSpy familyRows(&m.boardLists(), &BoardLists::activityRowsChanged);
   QSignalSpy rows(&m, &AppModel::activityRowsChanged);
   refreshed();
@@ -134,7 +134,7 @@ TEST_F(ModelTest, EachBoardFamilySignalReachesTheModelOnce) {
   EXPECT_EQ(rows.count(), 1);
 
   QSignalSpy trigger(&m, &AppModel::ringTriggerChanged);
-  QSignalSpy rang(&m, &AppModel::cardRang);
+  QSignalSpy rang(&m.boardRefresh(), &BoardRefresh::cardRang);
   clock.advance(0ms);
   EXPECT_EQ(trigger.count(), 1);
   ASSERT_EQ(rang.count(), 1);

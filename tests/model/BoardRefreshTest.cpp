@@ -15,6 +15,7 @@
 #include <thread>
 
 #include "data/DatabaseChangeNotifier.h"
+#include "model/Navigation.h"
 
 #include <QUndoStack>
 
@@ -33,9 +34,9 @@ TEST_F(ModelTest, WithNoProjectTheBoardStaysEmptyAndNoVersionIsStored) {
   AppModel& m = makeModel();
   QSignalSpy loaded(&m, &AppModel::loadedChanged);
   refreshed();
-  EXPECT_FALSE(m.loaded());
+  EXPECT_FALSE(m.boardRefresh().loaded());
   EXPECT_EQ(m.boardRefresh().lastDataVersion(), -1);
-  EXPECT_EQ(m.selectedProjectID(), std::nullopt);
+  EXPECT_EQ(m.navigation().selectedProjectID(), std::nullopt);
   EXPECT_EQ(m.boardRefresh().lastSeenLoadedForProject(), std::nullopt);
 }
 
@@ -45,9 +46,9 @@ TEST_F(ModelTest, TheFirstRefreshLoadsTheFirstOpenProjectAndStoresTheVersion) {
   task(alpha, "Write the parser");
   AppModel& m = makeModel();
   refreshed();
-  ASSERT_TRUE(m.loaded());
-  EXPECT_EQ(m.loaded()->project.id, alpha);
-  EXPECT_EQ(m.selectedProjectID(), std::optional<std::string>(alpha));
+  ASSERT_TRUE(m.boardRefresh().loaded());
+  EXPECT_EQ(m.boardRefresh().loaded()->project.id, alpha);
+  EXPECT_EQ(m.navigation().selectedProjectID(), std::optional<std::string>(alpha));
   EXPECT_GE(m.boardRefresh().lastDataVersion(), 0);
   EXPECT_TRUE(boardHolds("Write the parser"));
   EXPECT_EQ(m.boardHeader().value("projectKey").toString(), "AL");
@@ -68,17 +69,17 @@ TEST_F(ModelTest, ADeletedSelectionFallsBackToTheFirstProjectAsAFirstLoadReading
     const std::string doomed = project("Zed " + c.marker, "Z" + letter);
     writer->setSetting(ActivityMarker::key(first), c.marker);
     AppModel& m = makeModel();
-    m.setSelectedProjectID(doomed);
+    m.navigation().setSelectedProjectID(doomed);
     refreshed();
-    ASSERT_EQ(m.loaded()->project.id, doomed);
+    ASSERT_EQ(m.boardRefresh().loaded()->project.id, doomed);
 
     QUndoStack undo;
     undo.push(new CountingCommand);
     m.actions().setUndoManager(&undo);
     plainSQL("DELETE FROM projects WHERE id = '" + doomed + "'");
     refreshed();
-    ASSERT_TRUE(m.loaded());
-    EXPECT_EQ(m.loaded()->project.id, first);
+    ASSERT_TRUE(m.boardRefresh().loaded());
+    EXPECT_EQ(m.boardRefresh().loaded()->project.id, first);
     EXPECT_EQ(m.lastSeenActivityID(), c.expected);
     EXPECT_EQ(m.boardRefresh().lastSeenLoadedForProject(), std::optional<std::string>(first));
     // The selection was already cleared when the board came: undo survives.
@@ -97,7 +98,7 @@ TEST_F(ModelTest, LosingTheLastProjectClearsTheBoardAndTheUndoActions) {
   const std::string only = project("Only", "ON");
   AppModel& m = makeModel();
   refreshed();
-  ASSERT_TRUE(m.loaded());
+  ASSERT_TRUE(m.boardRefresh().loaded());
   QUndoStack undo;
   undo.push(new CountingCommand);
   m.actions().setUndoManager(&undo);
@@ -105,7 +106,7 @@ TEST_F(ModelTest, LosingTheLastProjectClearsTheBoardAndTheUndoActions) {
   plainSQL("DELETE FROM projects WHERE id = '" + only + "'");
   QSignalSpy loaded(&m, &AppModel::loadedChanged);
   refreshed();
-  EXPECT_FALSE(m.loaded());
+  EXPECT_FALSE(m.boardRefresh().loaded());
   EXPECT_EQ(loaded.count(), 1);
   EXPECT_EQ(undo.count(), 0);
   EXPECT_EQ(m.boardRefresh().lastDataVersion(), version);
@@ -119,14 +120,14 @@ TEST_F(ModelTest, ADeletedOpenTaskEmptiesTheDetailButStaysOpen) {
   AppModel& m = makeModel();
   refreshed();
   m.openTask(QString::fromStdString(doomed));
-  ASSERT_TRUE(waitUntil([&] { return m.openDetail().has_value(); }));
-  EXPECT_EQ(m.openDetail()->title, "Doomed");
+  ASSERT_TRUE(waitUntil([&] { return m.navigation().openDetail().has_value(); }));
+  EXPECT_EQ(m.navigation().openDetail()->title, "Doomed");
   EXPECT_TRUE(m.openDetailMap().toMap().value("title") == "Doomed");
 
   plainSQL("DELETE FROM tasks WHERE id = '" + doomed + "'");
   refreshed();
-  EXPECT_FALSE(m.openDetail());
-  EXPECT_EQ(m.openTaskID(), std::optional<std::string>(doomed));
+  EXPECT_FALSE(m.navigation().openDetail());
+  EXPECT_EQ(m.navigation().openTaskID(), std::optional<std::string>(doomed));
 }
 
 TEST_F(ModelTest, AnUnchangedOpenTaskIsNotRepublished) {
@@ -135,7 +136,7 @@ TEST_F(ModelTest, AnUnchangedOpenTaskIsNotRepublished) {
   AppModel& m = makeModel();
   refreshed();
   m.openTask(QString::fromStdString(id));
-  ASSERT_TRUE(waitUntil([&] { return m.openDetail().has_value(); }));
+  ASSERT_TRUE(waitUntil([&] { return m.navigation().openDetail().has_value(); }));
   QSignalSpy detail(&m, &AppModel::openDetailChanged);
   QSignalSpy loaded(&m, &AppModel::loadedChanged);
   refreshed();
@@ -152,14 +153,14 @@ TEST_F(ModelTest, TheOverviewReloadsWithARefreshOnlyOnItsTab) {
   refreshed();
   QTest::qWait(50);
   EXPECT_EQ(overview.count(), 0);
-  EXPECT_FALSE(m.overviewMetrics());
+  EXPECT_FALSE(m.overview().metrics());
 
-  m.select(BoardTab::overview);
-  ASSERT_TRUE(waitUntil([&] { return m.overviewMetrics().has_value(); }));
-  EXPECT_EQ(m.overviewMetrics()->kpis.openNow, 1);
+  m.navigation().select(BoardTab::overview);
+  ASSERT_TRUE(waitUntil([&] { return m.overview().metrics().has_value(); }));
+  EXPECT_EQ(m.overview().metrics()->kpis.openNow, 1);
   task(p, "Count me too");
   refreshed();
-  ASSERT_TRUE(waitUntil([&] { return m.overviewMetrics()->kpis.openNow == 2; }));
+  ASSERT_TRUE(waitUntil([&] { return m.overview().metrics()->kpis.openNow == 2; }));
 }
 
 TEST_F(ModelTest, ARowCommittedJustAfterTheSnapshotShowsAfterTheNextPoll) {
@@ -195,10 +196,10 @@ TEST_F(ModelTest, ARefreshAskedWhileOneRunsReadsAfterItAndNeverBeside) {
     if (number == 1) latch.wait();
     --reading;
   });
-  QFuture<void> first = m.refresh();
+  QFuture<void> first = m.boardRefresh().refresh();
   ASSERT_TRUE(waitUntil([&] { return reading.load() == 1; }));
   task(p, "Two");
-  QFuture<void> second = m.refresh();
+  QFuture<void> second = m.boardRefresh().refresh();
   QTest::qWait(50);
   // The second waits for the first: it has not read yet.
   EXPECT_FALSE(second.isFinished());
@@ -259,7 +260,7 @@ TEST_F(ModelTest, SwitchingProjectsClearsUndoAndLoadsTheOtherBoardOnce) {
 
   m.switchProject(QString::fromStdString(b));
   EXPECT_EQ(undo.count(), 0);
-  ASSERT_TRUE(waitUntil([&] { return m.loaded() && m.loaded()->project.id == b; }));
+  ASSERT_TRUE(waitUntil([&] { return m.boardRefresh().loaded() && m.boardRefresh().loaded()->project.id == b; }));
   EXPECT_EQ(m.boardRefresh().lastSeenLoadedForProject(), std::optional<std::string>(b));
 }
 

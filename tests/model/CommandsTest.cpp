@@ -66,9 +66,9 @@ TEST_F(CommandsTest, TogglesAndSearchActOnTheModelAtOnce) {
   EXPECT_TRUE(m.backlogOpen());
 
   CommandRegistry::perform(CommandID::newBug, m);
-  EXPECT_EQ(m.createSheet(), AppModel::CreateKind::bug);
+  EXPECT_EQ(m.navigation().createSheet(), AppModel::CreateKind::bug);
   CommandRegistry::perform(CommandID::plans, m);
-  EXPECT_EQ(m.currentTab(), BoardTab::plans);
+  EXPECT_EQ(m.navigation().currentTab(), BoardTab::plans);
 }
 
 TEST_F(CommandsTest, BackClosesOnlyTheTaskDetail) {
@@ -76,16 +76,16 @@ TEST_F(CommandsTest, BackClosesOnlyTheTaskDetail) {
   const Task task = addTask(demo.id, "First");
   show(demo.id);
   AppModel& m = model();
-  m.select(BoardTab::plans);
+  m.navigation().select(BoardTab::plans);
   m.navigation().setOpenPlanSelection(PlanSelection{"plan-1", false});
   m.openTask(QString::fromStdString(task.id));
   m.setDetailPromptVisible(true);
   CommandRegistry::perform(CommandID::back, m);
-  EXPECT_FALSE(m.openTaskID());
-  EXPECT_FALSE(m.openDetail());
+  EXPECT_FALSE(m.navigation().openTaskID());
+  EXPECT_FALSE(m.navigation().openDetail());
   EXPECT_FALSE(m.detailPromptVisible());
-  EXPECT_EQ(m.openPlanSelection(), (PlanSelection{"plan-1", false}));
-  EXPECT_EQ(m.currentTab(), BoardTab::plans);
+  EXPECT_EQ(m.navigation().openPlanSelection(), (PlanSelection{"plan-1", false}));
+  EXPECT_EQ(m.navigation().currentTab(), BoardTab::plans);
 }
 
 TEST_F(CommandsTest, AsynchronousCommandsReturnBeforeTheirWork) {
@@ -107,7 +107,7 @@ TEST_F(CommandsTest, NewProjectCreatesNothingWhenCancelledOrWithoutADatabase) {
   CommandRegistry::perform(CommandID::newProject, model());
   EXPECT_EQ(chooser_.titles.size(), 1u);
   QTest::qWait(50);
-  EXPECT_FALSE(model().selectedProjectID());
+  EXPECT_FALSE(model().navigation().selectedProjectID());
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 #include "model/ActionsFixture.h"
 #include "model/NewProjectOutcome.h"
 #include "data/Enums.h"
+#include "model/BoardRefresh.h"
+#include "model/DataTransfer.h"
 
 namespace tarnwick::test {
 namespace {
@@ -22,7 +24,7 @@ class ExportTest : public ActionsFixture {
 TEST_F(ExportTest, ImportCreatesTodoTasksAndCompletesTheTickedOnes) {
   const Project demo = createProject("Demo", "TW");
   show(demo.id);
-  EXPECT_EQ(finish(model().importTodos("- [x] A\n- [ ] B\n  - [ ] sub\n")), 2);
+  EXPECT_EQ(finish(model().dataTransfer().importTodos("- [x] A\n- [ ] B\n  - [ ] sub\n")), 2);
   const std::vector<Task> tasks = tasksOf(demo.id);
   ASSERT_EQ(tasks.size(), 2u);
   const Task& b = tasks[0].title == "B" ? tasks[0] : tasks[1];
@@ -33,15 +35,15 @@ TEST_F(ExportTest, ImportCreatesTodoTasksAndCompletesTheTickedOnes) {
   ASSERT_EQ(criteria.size(), 1u);
   EXPECT_EQ(criteria[0].text, "sub");
 
-  EXPECT_EQ(finish(model().importTodos("no checklist here\n")), 0);
+  EXPECT_EQ(finish(model().dataTransfer().importTodos("no checklist here\n")), 0);
   std::string many;
   for (int i = 1; i <= 51; ++i) many += "- [ ] Item " + std::to_string(i) + "\n";
-  EXPECT_EQ(finish(model().importTodos(many)), 0);
+  EXPECT_EQ(finish(model().dataTransfer().importTodos(many)), 0);
   EXPECT_EQ(tasksOf(demo.id).size(), 2u);
 }
 
 TEST_F(ExportTest, MarkdownFollowsTheBoardAndAddsTheBacklogLast) {
-  EXPECT_EQ(model().exportMarkdown(), std::nullopt);
+  EXPECT_EQ(model().dataTransfer().exportMarkdown(), std::nullopt);
   const Project demo = createProject("Demo", "TW");
   addTask(demo.id, "First");
   addTask(demo.id, "Shipped", TaskStatus::done);
@@ -50,18 +52,19 @@ TEST_F(ExportTest, MarkdownFollowsTheBoardAndAddsTheBacklogLast) {
   archive.archive = true;
   writer_->updateTask(archived.id, archive, "human");
   show(demo.id);
-  EXPECT_EQ(model().exportMarkdown(), "# Demo\n\n## Todo\n\n- [ ] TW-1 First\n\n## Done\n\n- [x] TW-2 Shipped\n");
+  EXPECT_EQ(model().dataTransfer().exportMarkdown(),
+            "# Demo\n\n## Todo\n\n- [ ] TW-1 First\n\n## Done\n\n- [x] TW-2 Shipped\n");
 
   addTask(demo.id, "Someday", TaskStatus::backlog);
-  finish(model().refresh());
-  const std::string text = *model().exportMarkdown();
+  finish(model().boardRefresh().refresh());
+  const std::string text = *model().dataTransfer().exportMarkdown();
   EXPECT_TRUE(text.ends_with("## Backlog\n\n- [ ] TW-4 Someday\n")) << text;
 }
 
 TEST_F(ExportTest, JsonHoldsEveryTaskWithSortedKeysAndEscapedSlashes) {
   const Project bare = createProject("Bare", "BA");
   show(bare.id);
-  nlohmann::json empty = nlohmann::json::parse(*finish(model().exportJSON()));
+  nlohmann::json empty = nlohmann::json::parse(*finish(model().dataTransfer().exportJSON()));
   EXPECT_EQ(empty["project"]["repo"], "");
   EXPECT_EQ(empty["tasks"], nlohmann::json::array());
 
@@ -81,7 +84,7 @@ TEST_F(ExportTest, JsonHoldsEveryTaskWithSortedKeysAndEscapedSlashes) {
   writer_->softDeleteTask(trashed.id, "human");
   show(demo.id);
 
-  const std::string text = *finish(model().exportJSON());
+  const std::string text = *finish(model().dataTransfer().exportJSON());
   EXPECT_NE(text.find(R"("repo": "\/r\/x")"), std::string::npos) << text;
   const std::string keys = R"("criteria": [)";
   const size_t task = text.find(keys);
@@ -111,9 +114,9 @@ TEST_F(ExportTest, JsonHoldsEveryTaskWithSortedKeysAndEscapedSlashes) {
 
 TEST_F(ExportTest, NothingWithoutADatabaseOrAProject) {
   auto model = makeModelWithoutDatabase();
-  EXPECT_EQ(finish(model->exportJSON()), std::nullopt);
-  EXPECT_EQ(finish(model->importTodos("- [ ] A\n")), 0);
-  EXPECT_EQ(finish(this->model().exportJSON()), std::nullopt);
+  EXPECT_EQ(finish(model->dataTransfer().exportJSON()), std::nullopt);
+  EXPECT_EQ(finish(model->dataTransfer().importTodos("- [ ] A\n")), 0);
+  EXPECT_EQ(finish(this->model().dataTransfer().exportJSON()), std::nullopt);
 }
 
 }  // namespace

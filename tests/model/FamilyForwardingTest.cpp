@@ -22,14 +22,20 @@ TEST_F(ModelTest, FamilyChangesNotifyThroughTheModelOnceAndOnlyOnAChange) {
   };
   const std::vector<Case> cases{
       {"open", &AppModel::connectOpenChanged, [&] { setup.setOpen(true); }},
-      {"notes", &AppModel::connectNotesChanged, [&] { setup.setNotes({{"cursor", "a note"}}); }},
-      {"states", &AppModel::connectStatesChanged, [&] { setup.setStates({{"codex", ConnectState::done()}}); }},
+      {"states", &AppModel::connectStatesChanged,
+       [&] {
+         setup.setStates({{"codex", ConnectState::done()}});
+       }},
       {"test message", &AppModel::connectTestMessageChanged, [&] { setup.setTestMessage("Testing\u2026"); }},
       {"highlight", &AppModel::connectHighlightIDChanged, [&] { setup.setHighlightID("codex"); }},
       {"menu projects", &AppModel::menuProjectsChanged,
-       [&] { m.menus().setProjects({MenuProjectVM{"p1", "Alpha", "AL"}}); }},
+       [&] {
+         m.menus().setProjects({MenuProjectVM{"p1", "Alpha", "AL"}});
+       }},
       {"menu in progress", &AppModel::menuInProgressChanged,
-       [&] { m.menus().setInProgress({MenuTaskVM{"t1", "AL-1", "Fix login", "Alpha", "6A717C"}}); }},
+       [&] {
+         m.menus().setInProgress({MenuTaskVM{"t1", "AL-1", "Fix login", "Alpha", "6A717C"}});
+       }},
       {"filter", &AppModel::filterChanged, [&] { m.boardLists().setFilter(BoardFilter{.blockedOnly = true}); }},
       {"database busy", &AppModel::databaseBusyChanged, [&] { m.notices().setDatabaseBusy(true); }},
       {"install banner", &AppModel::installBannerDismissedChanged,
@@ -52,14 +58,18 @@ TEST_F(ModelTest, FamilyChangesNotifyThroughTheModelOnceAndOnlyOnAChange) {
   EXPECT_TRUE(m.installBannerDismissed());
 
   // The connect rows QML draws follow the states and notes.
-  const auto rows = m.connectRows();
+  QSignalSpy notes(&setup, &AgentSetup::notesChanged);
+  setup.setNotes({{"cursor", "a note"}});
+  setup.setNotes({{"cursor", "a note"}});
+  EXPECT_EQ(notes.count(), 1);
+  const auto rows = m.agentSetup().rows();
   ASSERT_EQ(rows.size(), 4u);
   EXPECT_EQ(rows[1].note, "a note");
   EXPECT_EQ(rows[2].state, ConnectState::done());
   EXPECT_EQ(m.connectRowsModel()->rowCount(), 4);
 
   // The managed agents list notifies on every load, changed or not.
-  QSignalSpy managed(&m, &AppModel::managedAgentsChanged);
+  QSignalSpy managed(&setup, &AgentSetup::managedAgentsChanged);
   setup.setManagedAgents({});
   setup.setManagedAgents({});
   EXPECT_EQ(managed.count(), 2);

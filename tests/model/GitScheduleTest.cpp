@@ -11,6 +11,7 @@
 #include "model/NewProjectOutcome.h"
 #include "model/GitSchedule.h"
 #include "data/Enums.h"
+#include "model/BoardRefresh.h"
 
 namespace tarnwick {
 namespace {
@@ -64,7 +65,7 @@ TEST_F(GitScheduleTest, ScanLinksClosesStoresTheStartTimeAndASecondScanRefreshes
   commit("TW-7 wip");
   const auto at = std::chrono::floor<std::chrono::seconds>(std::chrono::system_clock::now()) + std::chrono::seconds(60);
   clock_.setNow(at);
-  ASSERT_TRUE(finish(model().refresh()));
+  ASSERT_TRUE(finish(model().boardRefresh().refresh()));
 
   ASSERT_TRUE(finish(model().git().scan()));
   EXPECT_EQ(status(p, 12), TaskStatus::done);
@@ -84,7 +85,7 @@ TEST_F(GitScheduleTest, ScanLinksClosesStoresTheStartTimeAndASecondScanRefreshes
 TEST_F(GitScheduleTest, TheStoredTimeIsTakenBeforeGitRuns) {
   const Project p = makeRepoProject();
   commit("TW-1 start");
-  ASSERT_TRUE(finish(model().refresh()));
+  ASSERT_TRUE(finish(model().boardRefresh().refresh()));
   model().git().setLinker(GitLinker{slowGit(2).string()});
   ASSERT_TRUE(finish(model().git().scan()));
   const std::string end = GitLinker::scanTime(std::chrono::system_clock::now() - std::chrono::seconds(1));
@@ -99,9 +100,10 @@ TEST_F(GitScheduleTest, ABranchReadFinishingAfterASwitchIsDropped) {
   commit("first");
   const Project other = writer_.createProject("Beta", std::nullopt, std::string("BE"), "human").project;
   model().git().setLinker(GitLinker{slowGit(1).string()});
-  ASSERT_TRUE(finish(model().refresh()));  // Alpha first: its branch read starts
+  ASSERT_TRUE(finish(model().boardRefresh().refresh()));  // Alpha first: its branch read starts
   model().switchProject(QString::fromStdString(other.id));
-  ASSERT_TRUE(waitFor([&] { return model().loaded() && model().loaded()->project.id == other.id; }));
+  ASSERT_TRUE(waitFor(
+      [&] { return model().boardRefresh().loaded() && model().boardRefresh().loaded()->project.id == other.id; }));
   QTest::qWait(1600);
   EXPECT_EQ(model().git().currentBranch(), std::nullopt);
 }
@@ -109,7 +111,7 @@ TEST_F(GitScheduleTest, ABranchReadFinishingAfterASwitchIsDropped) {
 TEST_F(GitScheduleTest, TimerRestartsAsOneAndMissingGitStopsSilently) {
   const Project p = makeRepoProject();
   commit("fix TW-3");
-  ASSERT_TRUE(finish(model().refresh()));
+  ASSERT_TRUE(finish(model().boardRefresh().refresh()));
   model().git().setLinker(GitLinker{(home() / "no-git").string()});
   model().git().begin();
   model().git().begin();

@@ -7,6 +7,7 @@
 
 #include "ServicesFixture.h"
 #include "model/HelperProbe.h"
+#include "model/AgentSetup.h"
 
 namespace tarnwick {
 namespace {
@@ -87,10 +88,11 @@ TEST_F(HelperProbeTest, AHelperThatOnlyInitialisesTimesOutThroughTheModel) {
   fs::create_symlink(home() / "bin-helper", support() / "bin" / "tarnwick-mcp");
   const auto start = std::chrono::steady_clock::now();
   model().testConnection();
-  EXPECT_EQ(model().connectTestMessage(), "Testing\u2026");
-  ASSERT_TRUE(waitFor([&] { return model().connectTestMessage() != std::optional<std::string>("Testing\u2026"); }, 20));
+  EXPECT_EQ(model().agentSetup().testMessage(), "Testing\u2026");
+  ASSERT_TRUE(
+      waitFor([&] { return model().agentSetup().testMessage() != std::optional<std::string>("Testing\u2026"); }, 20));
   const auto took = std::chrono::steady_clock::now() - start;
-  EXPECT_EQ(model().connectTestMessage(), "The helper didn't answer in time.");
+  EXPECT_EQ(model().agentSetup().testMessage(), "The helper didn't answer in time.");
   EXPECT_GE(took, std::chrono::milliseconds(7900));
   EXPECT_LT(took, std::chrono::seconds(12));
   expectCleanAfterwards();

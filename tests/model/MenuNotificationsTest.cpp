@@ -5,6 +5,7 @@
 #include "model/NewProjectOutcome.h"
 #include "model/MenuLists.h"
 #include "data/Enums.h"
+#include "model/ProjectEdits.h"
 
 namespace tarnwick {
 namespace {
@@ -42,9 +43,9 @@ TEST_F(MenuNotificationsTest, ArchivedProjectsTaskKeepsItsNumberWithoutPrefixNam
   byAgent.assignee = TriState<std::string>::set("codex");
   writer_.updateTask(openTasks[1].id, byAgent, "codex");
 
-  ASSERT_TRUE(finish(model().refreshMenuData()));
+  ASSERT_TRUE(finish(model().menus().refresh()));
   std::map<std::string, MenuTaskVM> rows;
-  for (const auto& row : model().menuInProgress()) rows[row.key] = row;
+  for (const auto& row : model().menus().inProgress()) rows[row.key] = row;
   ASSERT_EQ(rows.size(), 3u);
   ASSERT_TRUE(rows.count("?-2"));
   EXPECT_EQ(rows["?-2"].projectName, "");
@@ -52,8 +53,8 @@ TEST_F(MenuNotificationsTest, ArchivedProjectsTaskKeepsItsNumberWithoutPrefixNam
   EXPECT_EQ(rows["OP-1"].hueHex, "6A717C") << "the person is not an agent";
   EXPECT_EQ(rows["OP-2"].hueHex.front(), '#');
   EXPECT_EQ(rows["OP-2"].projectName, "Open");
-  ASSERT_EQ(model().menuProjects().size(), 1u);
-  EXPECT_EQ(model().menuProjects()[0].id, open.id);
+  ASSERT_EQ(model().menus().projects().size(), 1u);
+  EXPECT_EQ(model().menus().projects()[0].id, open.id);
   EXPECT_EQ(model().creation().lastQuickAddProjectID(), open.id);
 }
 
@@ -62,9 +63,9 @@ TEST_F(MenuNotificationsTest, ARightToLeftAgentNameStaysInsideItsIsolate) {
   const Project p = project("Tarnwick", "TW");
   auto all = tasks(p, 2);
   writer_.renameAgent("claude_code", "\u202Eevil");
-  ASSERT_TRUE(finish(model().checkAgentNotifications()));
+  ASSERT_TRUE(finish(model().menus().checkAgentNotifications()));
   setStatus(all[1], TaskStatus::done, "claude_code");
-  ASSERT_TRUE(finish(model().checkAgentNotifications()));
+  ASSERT_TRUE(finish(model().menus().checkAgentNotifications()));
   ASSERT_EQ(notifications_.posted.size(), 1u);
   EXPECT_EQ(notifications_.posted[0].body, QString::fromUtf8("\u2068\u202Eevil\u2069 completed TW-2"));
 }
@@ -75,14 +76,14 @@ TEST_F(MenuNotificationsTest, AgentCompletionsNotifyOnceInTwentiesAndNeverWhileA
   auto all = tasks(p, 30);
   setStatus(all[0], TaskStatus::done, "claude_code");
 
-  ASSERT_TRUE(finish(model().checkAgentNotifications()));
+  ASSERT_TRUE(finish(model().menus().checkAgentNotifications()));
   EXPECT_TRUE(notifications_.posted.empty()) << "the first check only primes";
 
   setStatus(all[1], TaskStatus::inProgress, "claude_code");  // started: no notification
   setStatus(all[2], TaskStatus::done, "claude_code");
   setStatus(all[3], TaskStatus::done, "human");
   ASSERT_TRUE(writer_.recordGitCommit(p.id, 5, "abcdef1234", "fix TW-5", "2026-01-01T00:00:00Z", true));
-  ASSERT_TRUE(finish(model().checkAgentNotifications()));
+  ASSERT_TRUE(finish(model().menus().checkAgentNotifications()));
   ASSERT_EQ(notifications_.posted.size(), 1u);
   EXPECT_EQ(notifications_.posted[0].title, "Tarnwick");
   // The agent's name is a directional isolate inside our sentence.
@@ -90,22 +91,22 @@ TEST_F(MenuNotificationsTest, AgentCompletionsNotifyOnceInTwentiesAndNeverWhileA
 
   notifications_.posted.clear();
   for (int i = 5; i < 30; ++i) setStatus(all[i], TaskStatus::done, "codex");
-  ASSERT_TRUE(finish(model().checkAgentNotifications()));
+  ASSERT_TRUE(finish(model().menus().checkAgentNotifications()));
   EXPECT_EQ(notifications_.posted.size(), 20u);
-  ASSERT_TRUE(finish(model().checkAgentNotifications()));
+  ASSERT_TRUE(finish(model().menus().checkAgentNotifications()));
   EXPECT_EQ(notifications_.posted.size(), 25u);
 
   application_.setActive(true);
   const auto more = tasks(p, 1);
   setStatus(more[0], TaskStatus::done, "cursor");
-  ASSERT_TRUE(finish(model().checkAgentNotifications()));
+  ASSERT_TRUE(finish(model().menus().checkAgentNotifications()));
   application_.setActive(false);
-  ASSERT_TRUE(finish(model().checkAgentNotifications()));
+  ASSERT_TRUE(finish(model().menus().checkAgentNotifications()));
   EXPECT_EQ(notifications_.posted.size(), 25u) << "seen while in front, never posted later";
 }
 
 TEST_F(MenuNotificationsTest, SwitchedOffReadsNothing) {
-  ASSERT_TRUE(finish(model().checkAgentNotifications()));
+  ASSERT_TRUE(finish(model().menus().checkAgentNotifications()));
   EXPECT_FALSE(model().menus().notificationsPrimed());
 }
 

@@ -24,6 +24,7 @@
 #include "loading/LoadedBoard.h"
 #include "model/NewProjectOutcome.h"
 #include "data/Enums.h"
+#include "model/BoardRefresh.h"
 
 namespace tarnwick::test {
 
@@ -65,7 +66,7 @@ class ModelTest : public ::testing::Test {
   }
 
   // Refreshes and waits for the refresh to end.
-  void refreshed() { ASSERT_TRUE(finished(model->refresh())); }
+  void refreshed() { ASSERT_TRUE(finished(model->boardRefresh().refresh())); }
 
   std::string project(const std::string& name, const std::string& prefix) {
     return seedProject(*writer, name, prefix);
@@ -83,20 +84,20 @@ class ModelTest : public ::testing::Test {
   // Ids of the cards in column `column` (0 todo ... 3 done) of the loaded board.
   std::vector<std::string> columnIds(int column) const {
     std::vector<std::string> ids;
-    if (!model->loaded()) return ids;
-    for (const TaskCardVM& card : model->loaded()->board.columns[static_cast<size_t>(column)].cards) {
+    if (!model->boardRefresh().loaded()) return ids;
+    for (const TaskCardVM& card : model->boardRefresh().loaded()->board.columns[static_cast<size_t>(column)].cards) {
       ids.push_back(card.id);
     }
     return ids;
   }
   bool boardHolds(const std::string& taskTitle) const {
-    if (!model->loaded()) return false;
-    for (const ColumnVM& column : model->loaded()->board.columns) {
+    if (!model->boardRefresh().loaded()) return false;
+    for (const ColumnVM& column : model->boardRefresh().loaded()->board.columns) {
       for (const TaskCardVM& card : column.cards) {
         if (card.title == taskTitle) return true;
       }
     }
-    for (const TaskCardVM& card : model->loaded()->backlogCards) {
+    for (const TaskCardVM& card : model->boardRefresh().loaded()->backlogCards) {
       if (card.title == taskTitle) return true;
     }
     return false;

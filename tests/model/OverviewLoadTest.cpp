@@ -5,6 +5,7 @@
 #include "model/BoardTab.h"
 #include "model/OverviewRange.h"
 #include "model/bridge/KeyedListModel.h"
+#include "model/Navigation.h"
 
 namespace tarnwick::test {
 namespace {
@@ -18,23 +19,23 @@ TEST_F(ModelTest, ALateLoadOfAnotherRangeNeverReplacesTheSelectedRangesFigures) 
            "' WHERE id = '" + old + "'");
   AppModel& m = makeModel();
   refreshed();
-  m.select(BoardTab::overview);
-  ASSERT_TRUE(waitUntil([&] { return m.overviewMetrics().has_value(); }));
-  EXPECT_EQ(m.overviewMetrics()->burnUp.size(), 7u);
+  m.navigation().select(BoardTab::overview);
+  ASSERT_TRUE(waitUntil([&] { return m.overview().metrics().has_value(); }));
+  EXPECT_EQ(m.overview().metrics()->burnUp.size(), 7u);
 
   std::promise<void> release;
   std::shared_future<void> released = release.get_future().share();
   m.overview().setLoadHook([released](OverviewRange range) {
     if (range == OverviewRange::week) released.wait_for(std::chrono::seconds(10));
   });
-  QFuture<void> week = m.loadOverview();
-  ASSERT_TRUE(finished(m.setOverviewRange(OverviewRange::month)));
-  EXPECT_EQ(m.overviewMetrics()->burnUp.size(), 21u);
+  QFuture<void> week = m.overview().load();
+  ASSERT_TRUE(finished(m.overview().setRange(OverviewRange::month)));
+  EXPECT_EQ(m.overview().metrics()->burnUp.size(), 21u);
 
   release.set_value();
   ASSERT_TRUE(finished(week));
-  EXPECT_EQ(m.overviewRange(), OverviewRange::month);
-  EXPECT_EQ(m.overviewMetrics()->burnUp.size(), 21u);
+  EXPECT_EQ(m.overview().range(), OverviewRange::month);
+  EXPECT_EQ(m.overview().metrics()->burnUp.size(), 21u);
 }
 
 }  // namespace

@@ -7,6 +7,9 @@
 #include "model/screens/ProjectSettingsActions.h"
 #include "loading/LoadedBoard.h"
 #include "model/NewProjectOutcome.h"
+#include "model/BoardRefresh.h"
+#include "model/Navigation.h"
+#include "model/Notices.h"
 
 namespace tarnwick::test {
 namespace {
@@ -31,21 +34,21 @@ using Outcome = AppModel::NewProjectOutcome;
 
 TEST_F(ProjectsTest, CreatingOpensTheProjectAndNamesAFolderAlreadyInUse) {
   const std::string folder = (dir_.path() / "repo").string();
-  const Outcome alpha = finish(model().createProject("Alpha", folder));
+  const Outcome alpha = finish(model().projects().create("Alpha", folder));
   ASSERT_EQ(alpha.kind, Outcome::Kind::created);
-  EXPECT_EQ(model().selectedProjectID(), alpha.id);
-  ASSERT_TRUE(model().loaded());
-  EXPECT_EQ(model().loaded()->project.name, "Alpha");
-  EXPECT_FALSE(model().notice());
+  EXPECT_EQ(model().navigation().selectedProjectID(), alpha.id);
+  ASSERT_TRUE(model().boardRefresh().loaded());
+  EXPECT_EQ(model().boardRefresh().loaded()->project.name, "Alpha");
+  EXPECT_FALSE(model().notices().notice());
 
   undo_.push(new QUndoCommand("stale"));
-  const Outcome beta = finish(model().createProject("Beta", folder));
+  const Outcome beta = finish(model().projects().create("Beta", folder));
   EXPECT_EQ(beta, Outcome::alreadyLinked(alpha.id));
   EXPECT_EQ(undo_.count(), 0);
-  EXPECT_EQ(model().notice(), "Alpha already uses that folder, so it\u2019s open now.");
+  EXPECT_EQ(model().notices().notice(), "Alpha already uses that folder, so it\u2019s open now.");
 
   const int before = projectCount();
-  EXPECT_EQ(finish(model().createProject(" \n  ", std::nullopt)), Outcome::failed());
+  EXPECT_EQ(finish(model().projects().create(" \n  ", std::nullopt)), Outcome::failed());
   EXPECT_EQ(projectCount(), before);
 }
 
@@ -58,9 +61,9 @@ TEST_F(ProjectsTest, NewProjectAsksForAFolderAndCancellingChangesNothing) {
 
   chooser_.folder = dir_.path() / "widgets";
   model().newProject();
-  ASSERT_TRUE(waitUntil([&] { return model().loaded().has_value(); }));
-  EXPECT_EQ(model().loaded()->project.name, "widgets");
-  EXPECT_EQ(model().loaded()->project.repoPath, (dir_.path() / "widgets").string());
+  ASSERT_TRUE(waitUntil([&] { return model().boardRefresh().loaded().has_value(); }));
+  EXPECT_EQ(model().boardRefresh().loaded()->project.name, "widgets");
+  EXPECT_EQ(model().boardRefresh().loaded()->project.repoPath, (dir_.path() / "widgets").string());
 }
 
 TEST_F(ProjectsTest, RemovingTheSelectedProjectEmptiesTheStackAndShowsANotice) {
@@ -69,32 +72,32 @@ TEST_F(ProjectsTest, RemovingTheSelectedProjectEmptiesTheStackAndShowsANotice) {
   show(alpha.id);
   undo_.push(new QUndoCommand("stale"));
 
-  finish(model().removeProject(alpha.id));
+  finish(model().projects().remove(alpha.id));
   EXPECT_EQ(undo_.count(), 0);
-  EXPECT_EQ(model().notice(), "Removed Alpha from Tarnwick. Its files are still on disk.");
-  ASSERT_TRUE(model().loaded());
-  EXPECT_EQ(model().loaded()->project.id, beta.id);
+  EXPECT_EQ(model().notices().notice(), "Removed Alpha from Tarnwick. Its files are still on disk.");
+  ASSERT_TRUE(model().boardRefresh().loaded());
+  EXPECT_EQ(model().boardRefresh().loaded()->project.id, beta.id);
   clock_.advance(seconds(4));
-  EXPECT_TRUE(model().notice());
+  EXPECT_TRUE(model().notices().notice());
   clock_.advance(seconds(1));
-  EXPECT_FALSE(model().notice());
+  EXPECT_FALSE(model().notices().notice());
 
   // A project the board does not list goes without a notice.
   const Project hidden = createProject("Hidden", "HI");
   writer_->archiveProject(hidden.id, "human");
-  finish(model().refresh());
-  finish(model().removeProject(hidden.id));
-  EXPECT_FALSE(model().notice());
-  EXPECT_EQ(model().selectedProjectID(), beta.id);
+  finish(model().boardRefresh().refresh());
+  finish(model().projects().remove(hidden.id));
+  EXPECT_FALSE(model().notices().notice());
+  EXPECT_EQ(model().navigation().selectedProjectID(), beta.id);
 }
 
 TEST_F(ProjectsTest, RenameTrimsAndIgnoresBlankNames) {
   const Project alpha = createProject("Alpha", "AL");
   show(alpha.id);
-  finish(model().renameProject(alpha.id, "  Renamed \n"));
-  EXPECT_EQ(model().loaded()->project.name, "Renamed");
-  finish(model().renameProject(alpha.id, "   "));
-  EXPECT_EQ(model().loaded()->project.name, "Renamed");
+  finish(model().projects().rename(alpha.id, "  Renamed \n"));
+  EXPECT_EQ(model().boardRefresh().loaded()->project.name, "Renamed");
+  finish(model().projects().rename(alpha.id, "   "));
+  EXPECT_EQ(model().boardRefresh().loaded()->project.name, "Renamed");
 }
 
 TEST_F(ProjectsTest, TheScreensRenameEndsWithOneResult) {
@@ -102,7 +105,7 @@ TEST_F(ProjectsTest, TheScreensRenameEndsWithOneResult) {
   show(alpha.id);
   QSignalSpy results(&model(), &AppModel::projectRenameResult);
   model().startRenameProject(QString::fromStdString(alpha.id), " Renamed ");
-  ASSERT_TRUE(waitUntil([&] { return model().loaded()->project.name == "Renamed"; }));
+  ASSERT_TRUE(waitUntil([&] { return model().boardRefresh().loaded()->project.name == "Renamed"; }));
   ASSERT_EQ(results.count(), 1);
   EXPECT_EQ(results.at(0).at(0).toString().toStdString(), alpha.id);
   EXPECT_EQ(results.at(0).at(1).toString(), QString());
@@ -125,19 +128,19 @@ TEST_F(ProjectsTest, SettingsEditsReturnTheWriteLayersText) {
   show(tw.id);
   QSignalSpy refreshed(&model(), &AppModel::loadedChanged);
 
-  EXPECT_EQ(finish(model().changeCurrentProjectPrefix("toolong")),
+  EXPECT_EQ(finish(model().projects().changeCurrentPrefix("toolong")),
             "A key prefix is 1\u20134 characters starting with a letter.");
   EXPECT_EQ(refreshed.count(), 0);
 
   const int activity = activityCount();
-  EXPECT_EQ(finish(model().changeCurrentProjectPrefix("tw")), std::nullopt);
+  EXPECT_EQ(finish(model().projects().changeCurrentPrefix("tw")), std::nullopt);
   EXPECT_EQ(activityCount(), activity);
 
-  EXPECT_EQ(finish(model().changeCurrentProjectRepoPath("/srv/alpha")), "That folder is already linked to Alpha.");
-  EXPECT_EQ(finish(model().changeCurrentProjectRepoPath("/srv/demo")), std::nullopt);
-  EXPECT_EQ(model().loaded()->project.repoPath, "/srv/demo");
-  EXPECT_EQ(finish(model().changeCurrentProjectRepoPath(std::nullopt)), std::nullopt);
-  EXPECT_EQ(model().loaded()->project.repoPath, std::nullopt);
+  EXPECT_EQ(finish(model().projects().changeCurrentRepoPath("/srv/alpha")), "That folder is already linked to Alpha.");
+  EXPECT_EQ(finish(model().projects().changeCurrentRepoPath("/srv/demo")), std::nullopt);
+  EXPECT_EQ(model().boardRefresh().loaded()->project.repoPath, "/srv/demo");
+  EXPECT_EQ(finish(model().projects().changeCurrentRepoPath(std::nullopt)), std::nullopt);
+  EXPECT_EQ(model().boardRefresh().loaded()->project.repoPath, std::nullopt);
 
   // The sheet's entry points answer through a signal.
   QSignalSpy results(&model(), &AppModel::projectSettingsResult);
@@ -147,8 +150,8 @@ TEST_F(ProjectsTest, SettingsEditsReturnTheWriteLayersText) {
   std::set<std::string> messages{results.at(0).at(0).toString().toStdString(),
                                   results.at(1).at(0).toString().toStdString()};
   EXPECT_EQ(messages, (std::set<std::string>{"", "That folder is already linked to Alpha."}));
-  finish(model().refresh());
-  EXPECT_EQ(model().loaded()->project.keyPrefix, "DM");
+  finish(model().boardRefresh().refresh());
+  EXPECT_EQ(model().boardRefresh().loaded()->project.keyPrefix, "DM");
 }
 
 TEST_F(ProjectsTest, DeletingTheCurrentProjectClosesTheSheetAndShowsTheNext) {
@@ -156,23 +159,23 @@ TEST_F(ProjectsTest, DeletingTheCurrentProjectClosesTheSheetAndShowsTheNext) {
   const Project beta = createProject("Beta", "BE");
   show(alpha.id);
   model().setProjectSettingsOpen(true);
-  finish(model().deleteCurrentProject());
+  finish(model().projects().deleteCurrent());
   EXPECT_FALSE(model().projectSettingsOpen());
-  ASSERT_TRUE(model().loaded());
-  EXPECT_EQ(model().selectedProjectID(), beta.id);
+  ASSERT_TRUE(model().boardRefresh().loaded());
+  EXPECT_EQ(model().navigation().selectedProjectID(), beta.id);
 
-  finish(model().archiveCurrentProject());
-  EXPECT_FALSE(model().loaded());
-  EXPECT_FALSE(model().selectedProjectID());
+  finish(model().projects().archiveCurrent());
+  EXPECT_FALSE(model().boardRefresh().loaded());
+  EXPECT_FALSE(model().navigation().selectedProjectID());
   // With nothing selected the sheet's actions do nothing.
-  EXPECT_EQ(finish(model().changeCurrentProjectPrefix("NEW")), std::nullopt);
+  EXPECT_EQ(finish(model().projects().changeCurrentPrefix("NEW")), std::nullopt);
 }
 
 TEST_F(ProjectsTest, TheSettingsSheetNamesOnlyTheProjectItWasFilledFrom) {
   namespace Sheet = ProjectSettingsActions;
   // The sheet's Return: the model's one rename, when the sheet may write.
   auto submitName = [&](const std::string& id, const std::string& typed) {
-    if (Sheet::mayRename(model(), id)) finish(model().renameProject(id, typed));
+    if (Sheet::mayRename(model(), id)) finish(model().projects().rename(id, typed));
   };
   const Project alpha = createProject("Alpha", "AL", "/srv/alpha");
   const Project beta = createProject("Beta", "BE");
@@ -181,7 +184,7 @@ TEST_F(ProjectsTest, TheSettingsSheetNamesOnlyTheProjectItWasFilledFrom) {
 
   // Another row's "Project settings…" selects Beta; Alpha's board still shows
   // until the refresh lands, and no name is written meanwhile.
-  model().setSelectedProjectID(beta.id);
+  model().navigation().setSelectedProjectID(beta.id);
   EXPECT_FALSE(Sheet::source(model())->matches);
   submitName(alpha.id, "Typed for Alpha");
   submitName(beta.id, "Typed for Alpha");
@@ -191,11 +194,11 @@ TEST_F(ProjectsTest, TheSettingsSheetNamesOnlyTheProjectItWasFilledFrom) {
   EXPECT_EQ(name(alpha.id), "Alpha");
   EXPECT_EQ(name(beta.id), "Beta");
 
-  finish(model().refresh());
+  finish(model().boardRefresh().refresh());
   EXPECT_EQ(Sheet::source(model()), (Sheet::Source{true, beta.id, "Beta", "BE", std::nullopt}));
   submitName(beta.id, "  Bravo  ");
   EXPECT_EQ(name(beta.id), "Bravo");
-  EXPECT_EQ(model().loaded()->board.projectName, "Bravo");
+  EXPECT_EQ(model().boardRefresh().loaded()->board.projectName, "Bravo");
   submitName(beta.id, " \n ");
   EXPECT_EQ(name(beta.id), "Bravo");
 }

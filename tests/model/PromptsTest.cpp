@@ -6,6 +6,7 @@
 #include "model/ActionsFixture.h"
 #include "model/Navigation.h"
 #include "model/NewProjectOutcome.h"
+#include "model/PromptCopies.h"
 
 namespace tarnwick::test {
 namespace {
@@ -27,7 +28,7 @@ class PromptsTest : public ActionsFixture {
 
 TEST_F(PromptsTest, FromAnOpenTaskThePreviewShowsAndTheTickLastsTwoPointTwoSeconds) {
   model().openTask(QString::fromStdString(task_.id));
-  model().copySelectedPrompt();
+  model().prompts().copySelectedPrompt();
   ASSERT_TRUE(waitUntil([&] { return pasteboard_.writes() == 1; }));
   EXPECT_EQ(pasteboard_.plainText().toStdString(), promptOf(task_.id));
   EXPECT_TRUE(model().detailPromptVisible());
@@ -40,16 +41,16 @@ TEST_F(PromptsTest, FromAnOpenTaskThePreviewShowsAndTheTickLastsTwoPointTwoSecon
 }
 
 TEST_F(PromptsTest, FromASelectedCardNoFlagMoves) {
-  model().copySelectedPrompt();  // nothing open, nothing selected
+  model().prompts().copySelectedPrompt();  // nothing open, nothing selected
   model().navigation().setSelectedCardID(task_.id);
-  model().copySelectedPrompt();
+  model().prompts().copySelectedPrompt();
   ASSERT_TRUE(waitUntil([&] { return pasteboard_.writes() == 1; }));
   EXPECT_EQ(pasteboard_.plainText().toStdString(), promptOf(task_.id));
   EXPECT_FALSE(model().detailPromptVisible());
   EXPECT_FALSE(model().detailPromptCopied());
 
-  model().copyPrompt("no-such-task");
-  model().copyPrompt(task_.id);
+  model().prompts().copyPrompt("no-such-task");
+  model().prompts().copyPrompt(task_.id);
   ASSERT_TRUE(waitUntil([&] { return pasteboard_.writes() == 2; }));
   EXPECT_EQ(pasteboard_.plainText().toStdString(), promptOf(task_.id));
 }

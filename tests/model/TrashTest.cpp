@@ -99,9 +99,9 @@ TEST_F(TrashTest, RestoringAProjectNamesAFolderThatWasTaken) {
   createProject("Thief", "TH", "/r/x");
 
   QSignalSpy restored(&model(), &AppModel::projectRestored);
-  EXPECT_EQ(finish(model().restoreProject(linked.id)), taken);
-  EXPECT_EQ(finish(model().restoreProject(free.id)), std::nullopt);
-  EXPECT_EQ(finish(model().restoreProject(bare.id)), std::nullopt);
+  EXPECT_EQ(finish(model().trash().restoreProject(linked.id)), taken);
+  EXPECT_EQ(finish(model().trash().restoreProject(free.id)), std::nullopt);
+  EXPECT_EQ(finish(model().trash().restoreProject(bare.id)), std::nullopt);
   const auto folderOf = [&](const std::string& id) {
     return database_->read([&](SQLite::Database& db) { return Queries::project(db, id)->repoPath; });
   };

@@ -89,7 +89,7 @@ TEST_F(UsageTrackingTest, UnderATestRunnerOnlyADirectScanImports) {
   EXPECT_EQ(usageRows(), 0);
   EXPECT_FALSE(model().showUsagePrompt());
 
-  model().scanUsage();
+  model().usage().scan();
   ASSERT_TRUE(waitFor([&] { return model().usage().lastScan().has_value(); }));
   EXPECT_EQ(usageRows(), 1);
 }
@@ -105,7 +105,7 @@ TEST_F(UsageTrackingTest, ScanDuringAnImportIsDroppedAndSwitchingOffLetsItFinish
   ASSERT_TRUE(finish(model().usage().setTracking(true)));
   ASSERT_TRUE(waitFor([&] { return imports == 1; }));
   EXPECT_TRUE(model().usage().scanInFlight());
-  model().scanUsage();
+  model().usage().scan();
   clock_.advance(std::chrono::seconds(300));  // a timer tick meanwhile is dropped too
 
   ASSERT_TRUE(finish(model().usage().setTracking(false)));

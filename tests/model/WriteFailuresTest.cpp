@@ -15,6 +15,11 @@
 #include "model/UsageTracking.h"
 #include "data/Enums.h"
 #include "model/bridge/KeyedListModel.h"
+#include "model/BoardRefresh.h"
+#include "model/DataTransfer.h"
+#include "model/DemoScenes.h"
+#include "model/ProjectEdits.h"
+#include "model/TaskCreation.h"
 
 namespace tarnwick::test {
 namespace {
@@ -39,7 +44,7 @@ class WriteFailuresTest : public ModelTest {
     plainSQL(sql);
   }
 
-  std::string noticeText() const { return model->notice().value_or(""); }
+  std::string noticeText() const { return model->notices().notice().value_or(""); }
 
   template <class T>
   bool done(QFuture<T> future) {
@@ -58,7 +63,7 @@ TEST_F(WriteFailuresTest, EachRefusedWriteShowsItsReasonInTheNotice) {
   withCriterion.criteria = {"It works"};
   const std::string checked = writer->addTasks(alpha, {withCriterion}, "human").front().id;
   makeModel();
-  model->setSelectedProjectID(alpha);
+  model->navigation().setSelectedProjectID(alpha);
   refreshed();
   refuseWrites();
 
@@ -67,32 +72,33 @@ TEST_F(WriteFailuresTest, EachRefusedWriteShowsItsReasonInTheNotice) {
     std::function<QFuture<void>()> act;
   };
   const std::vector<Case> cases = {
-      {"move", [&] { return model->moveTask(first, TaskStatus::inProgress, 1.0); }},
-      {"priority", [&] { return model->setPriority(first, 0); }},
-      {"archive", [&] { return model->archiveTask(first); }},
-      {"delete", [&] { return model->deleteTask(first); }},
+      {"move", [&] { return model->actions().moveTask(first, TaskStatus::inProgress, 1.0); }},
+      {"priority", [&] { return model->actions().setPriority(first, 0); }},
+      {"archive", [&] { return model->actions().archiveTask(first); }},
+      {"delete", [&] { return model->actions().deleteTask(first); }},
       {"mark done", [&] { return model->actions().markDone(first); }},
-      {"tick a criterion", [&] { return model->checkCriterion(checked, "It works"); }},
-      {"rename project", [&] { return model->renameProject(alpha, "Alpha two"); }},
-      {"create project", [&] { return QFuture<void>(model->createProject("Beta", std::nullopt)); }},
-      {"quick add", [&] { return QFuture<void>(model->quickCreate(alpha, AppModel::CreateKind::task, "Quick")); }},
+      {"tick a criterion", [&] { return model->actions().checkCriterion(checked, "It works"); }},
+      {"rename project", [&] { return model->projects().rename(alpha, "Alpha two"); }},
+      {"create project", [&] { return QFuture<void>(model->projects().create("Beta", std::nullopt)); }},
+      {"quick add",
+       [&] { return QFuture<void>(model->creation().quickCreate(alpha, TaskCreation::Kind::task, "Quick")); }},
       {"restore a trashed task", [&] { return model->trash().restoreTask(trashed); }},
       {"purge a trashed task", [&] { return model->trash().purgeTask(trashed); }},
-      {"restore a project", [&] { return QFuture<void>(model->restoreProject(gone)); }},
-      {"import checklist", [&] { return QFuture<void>(model->importTodos("- [ ] Imported\n")); }},
+      {"restore a project", [&] { return QFuture<void>(model->trash().restoreProject(gone)); }},
+      {"import checklist", [&] { return QFuture<void>(model->dataTransfer().importTodos("- [ ] Imported\n")); }},
       {"usage tracking", [&] { return model->usage().setTracking(true); }},
-      {"load the demo", [&] { return model->loadDemoProject(); }},
+      {"load the demo", [&] { return model->demo().loadDemoProjects(); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    model->showNotice("before");
+    model->notices().show("before");
     ASSERT_TRUE(done(c.act()));
     EXPECT_EQ(noticeText(), refusedNotice);
   }
   // Nothing was written after all.
   refreshed();
-  ASSERT_TRUE(model->loaded());
-  EXPECT_EQ(model->loaded()->project.name, "Alpha");
+  ASSERT_TRUE(model->boardRefresh().loaded());
+  EXPECT_EQ(model->boardRefresh().loaded()->project.name, "Alpha");
   EXPECT_TRUE(boardHolds("First task"));
   EXPECT_FALSE(boardHolds("Quick"));
   EXPECT_FALSE(model->databaseBusy());
@@ -102,37 +108,37 @@ TEST_F(WriteFailuresTest, RefusedWritesKeepSheetsOpenAndClaimNoSuccess) {
   const std::string alpha = project("Alpha", "AL");
   task(alpha, "First task");
   makeModel();
-  model->setSelectedProjectID(alpha);
+  model->navigation().setSelectedProjectID(alpha);
   refreshed();
   refuseWrites();
 
   // The bug sheet stays up with what was typed.
   model->navigation().setCreateSheet(AppModel::CreateKind::bug);
-  ASSERT_TRUE(done(model->createBug("Crash on save", BugSeverity::high, "It fell over", 1)));
-  EXPECT_EQ(model->createSheet(), AppModel::CreateKind::bug);
+  ASSERT_TRUE(done(model->creation().createBug("Crash on save", BugSeverity::high, "It fell over", 1)));
+  EXPECT_EQ(model->navigation().createSheet(), AppModel::CreateKind::bug);
   EXPECT_EQ(noticeText(), refusedNotice);
 
   // Archiving from the project settings sheet keeps the sheet and the project.
-  model->showNotice("before");
+  model->notices().show("before");
   model->setProjectSettingsOpen(true);
-  ASSERT_TRUE(done(model->archiveCurrentProject()));
+  ASSERT_TRUE(done(model->projects().archiveCurrent()));
   EXPECT_TRUE(model->projectSettingsOpen());
-  EXPECT_EQ(model->selectedProjectID(), alpha);
+  EXPECT_EQ(model->navigation().selectedProjectID(), alpha);
   EXPECT_EQ(noticeText(), refusedNotice);
 
   // The prefix field's refusal reaches the banner as well as the sheet.
-  model->showNotice("before");
-  ASSERT_TRUE(done(model->changeCurrentProjectPrefix("NEW")));
+  model->notices().show("before");
+  ASSERT_TRUE(done(model->projects().changeCurrentPrefix("NEW")));
   model->submitProjectPrefix("NEW");
   EXPECT_TRUE(waitUntil([&] { return noticeText() == refusedNotice; }));
 
   // Removing a project that stays is not reported as removed.
-  model->showNotice("before");
-  ASSERT_TRUE(done(model->removeProject(alpha)));
+  model->notices().show("before");
+  ASSERT_TRUE(done(model->projects().remove(alpha)));
   EXPECT_EQ(noticeText(), refusedNotice);
   refreshed();
-  ASSERT_TRUE(model->loaded());
-  EXPECT_EQ(model->loaded()->project.id, alpha);
+  ASSERT_TRUE(model->boardRefresh().loaded());
+  EXPECT_EQ(model->boardRefresh().loaded()->project.id, alpha);
 }
 
 TEST_F(WriteFailuresTest, WithoutADatabaseEveryWriteTellsWhy) {
@@ -141,22 +147,22 @@ TEST_F(WriteFailuresTest, WithoutADatabaseEveryWriteTellsWhy) {
       "This database needs a newer Tarnwick (schema v12; this build supports v9). Update Tarnwick to keep using it.";
   model->notices().setDatabaseProblem(why);
   const std::vector<std::pair<const char*, std::function<void()>>> cases = {
-      {"create project", [&] { model->createProject("Alpha", std::nullopt); }},
+      {"create project", [&] { model->projects().create("Alpha", std::nullopt); }},
       {"new project", [&] { model->newProject(); }},
-      {"load the demo", [&] { model->loadDemoProject(); }},
-      {"quick add", [&] { model->quickCreate("p", AppModel::CreateKind::task, "Quick"); }},
-      {"bug", [&] { model->createBug("Crash", BugSeverity::high, "", 2); }},
-      {"import checklist", [&] { model->importTodos("- [ ] One\n"); }},
+      {"load the demo", [&] { model->demo().loadDemoProjects(); }},
+      {"quick add", [&] { model->creation().quickCreate("p", TaskCreation::Kind::task, "Quick"); }},
+      {"bug", [&] { model->creation().createBug("Crash", BugSeverity::high, "", 2); }},
+      {"import checklist", [&] { model->dataTransfer().importTodos("- [ ] One\n"); }},
   };
   for (const auto& [name, act] : cases) {
     SCOPED_TRACE(name);
-    model->showNotice("before");
+    model->notices().show("before");
     act();
     EXPECT_TRUE(waitUntil([&] { return noticeText() == why; }));
   }
   // Without a reason from start-up the notice still says what is missing.
   model->notices().setDatabaseProblem(std::nullopt);
-  model->createProject("Alpha", std::nullopt);
+  model->projects().create("Alpha", std::nullopt);
   EXPECT_EQ(noticeText(), "Tarnwick has no database open.");
 }
 

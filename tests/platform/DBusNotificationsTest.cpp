@@ -21,6 +21,7 @@
 #include "model/platform/Platform.h"
 #include "model/NewProjectOutcome.h"
 #include "data/Enums.h"
+#include "model/MenuLists.h"
 
 namespace tarnwick {
 
@@ -85,12 +86,12 @@ TEST_F(DBusNotificationsTest, TheModelNamesTheAgentInPlainText) {
   platform.notifications = &notifications;
   AppModel model(database, AppModel::defaultYou(), false, std::nullopt, platform);
   QSettings().setValue("notificationsEnabled", true);
-  QFuture<void> primed = model.checkAgentNotifications();
+  QFuture<void> primed = model.menus().checkAgentNotifications();
   ASSERT_TRUE(QTest::qWaitFor([&] { return primed.isFinished(); }, 5000));
   TaskUpdate done;
   done.status = TaskStatus::done;
   writer.updateTask(tasks[2].id, done, "xy");
-  model.checkAgentNotifications();
+  model.menus().checkAgentNotifications();
   QSettings().remove("notificationsEnabled");
   ASSERT_TRUE(QTest::qWaitFor([&] { return server.bodies.size() == 1; }, 5000));
   EXPECT_EQ(server.titles.front().toStdString(), "Tarnwick");

@@ -21,6 +21,7 @@
 #include "shell/TrayMenu.h"
 #include "support/app/PrivateXServer.h"
 #include "model/MenuLists.h"
+#include "model/ProjectEdits.h"
 
 namespace tarnwick::test {
 namespace {
@@ -194,10 +195,10 @@ TEST_F(CaptureControllerTest, PreselectsTheLastQuickAddProjectElseTheFirstElseNo
     // The picker offers the projects of the menu list, which a refresh of its
     // own brings in.
     ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return app->model()->menuProjects().size() == static_cast<size_t>(c.projects); }, 10000));
+        [&] { return app->model()->menus().projects().size() == static_cast<size_t>(c.projects); }, 10000));
 
     open(AppModel::CreateKind::task);
-    const auto& menu = app->model()->menuProjects();
+    const auto& menu = app->model()->menus().projects();
     if (c.recorded >= 0) {
       ASSERT_EQ(menu.size(), 2u);
       EXPECT_NE(menu.front().id, ids[c.recorded]);

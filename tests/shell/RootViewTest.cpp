@@ -18,6 +18,8 @@
 #include "loading/TaskDetailVM.h"
 #include "model/BoardTab.h"
 #include "data/Enums.h"
+#include "model/BoardRefresh.h"
+#include "model/Notices.h"
 
 namespace tarnwick::test {
 namespace {
@@ -37,7 +39,7 @@ TEST_F(RootViewTest, WithoutAProjectTheWelcomeScreenStandsAlone) {
   EXPECT_TRUE(shown.contains("One board you and your coding agents share. Pick a repo to start your first project."));
 
   model.setDatabaseBusy(true);
-  model.showNotice("Something happened");
+  model.notices().show("Something happened");
   QTest::qWait(0);
   EXPECT_EQ(find("rootToolbar"), nullptr);
   // The welcome screen has the one banner too (a write asked for there must
@@ -107,7 +109,7 @@ TEST_F(RootViewTest, TheInspectorFollowsTheTabAndTheOpenTask) {
 
   model.selectTab("List");
   QTest::qWait(0);
-  EXPECT_EQ(model.currentTab(), BoardTab::list);
+  EXPECT_EQ(model.navigation().currentTab(), BoardTab::list);
   EXPECT_TRUE(item("listSlot")->property("active").toBool());
   EXPECT_FALSE(shows("inspectorColumn"));
   EXPECT_TRUE(model.inspectorVisible());
@@ -122,9 +124,9 @@ TEST_F(RootViewTest, TheInspectorFollowsTheTabAndTheOpenTask) {
 
   // Escape closes the task and keeps the tab.
   QTest::keyClick(window(), Qt::Key_Escape);
-  EXPECT_FALSE(model.openDetail());
-  EXPECT_FALSE(model.openTaskID());
-  EXPECT_EQ(model.currentTab(), BoardTab::list);
+  EXPECT_FALSE(model.navigation().openDetail());
+  EXPECT_FALSE(model.navigation().openTaskID());
+  EXPECT_EQ(model.navigation().currentTab(), BoardTab::list);
   QTest::qWait(0);
   EXPECT_FALSE(shows("inspectorColumn"));
   EXPECT_TRUE(shows("tabControl"));
@@ -133,10 +135,10 @@ TEST_F(RootViewTest, TheInspectorFollowsTheTabAndTheOpenTask) {
   model.navigation().setCurrentTab(BoardTab::overview);
   QTest::qWait(0);
   EXPECT_TRUE(shows("overviewSpinner"));
-  QFuture<void> overview = model.loadOverview();
+  QFuture<void> overview = model.overview().load();
   ASSERT_TRUE(QTest::qWaitFor([&] { return overview.isFinished(); }));
   QTest::qWait(0);
-  EXPECT_TRUE(model.overviewMetrics().has_value());
+  EXPECT_TRUE(model.overview().metrics().has_value());
   EXPECT_FALSE(shows("overviewSpinner"));
   EXPECT_TRUE(item("overviewSlot")->property("active").toBool());
 }
@@ -157,7 +159,7 @@ TEST_F(RootViewTest, OneBannerAtATimeAndDismissLastsTheRun) {
   shoot("banner-install");
 
   model.setDatabaseBusy(true);
-  model.showNotice("Alpha already uses that folder, so it’s open now.");
+  model.notices().show("Alpha already uses that folder, so it’s open now.");
   QTest::qWait(0);
   EXPECT_EQ(item("bannerText")->property("text").toString(),
             "Tarnwick is waiting for another process to finish writing.");
@@ -222,16 +224,15 @@ TEST_F(RootViewTest, TheSheetCreatesATrimmedTaskAndStaysOpenOnFailure) {
 
   QFuture<void> blank = shell.model()->creation().createTask(" \n ", 2, TaskType::feature, "", {}, TaskStatus::todo);
   ASSERT_TRUE(QTest::qWaitFor([&] { return blank.isFinished(); }));
-  EXPECT_EQ(model.createSheet(), AppModel::CreateKind::task);
+  EXPECT_EQ(model.navigation().createSheet(), AppModel::CreateKind::task);
 
   QFuture<void> made =
       shell.model()->creation().createTask("  Fix  ", 1, TaskType::feature, "", {"one", "", "two"}, TaskStatus::todo);
   ASSERT_TRUE(QTest::qWaitFor([&] { return made.isFinished(); }));
-  EXPECT_FALSE(model.createSheet());
-  ASSERT_TRUE(QTest::qWaitFor([&] {
-    return model.loaded() && !model.loaded()->board.columns[0].cards.empty();
-  }));
-  const TaskCardVM& card = model.loaded()->board.columns[0].cards.front();
+  EXPECT_FALSE(model.navigation().createSheet());
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] { return model.boardRefresh().loaded() && !model.boardRefresh().loaded()->board.columns[0].cards.empty(); }));
+  const TaskCardVM& card = model.boardRefresh().loaded()->board.columns[0].cards.front();
   EXPECT_EQ(card.title, "Fix");
   EXPECT_EQ(card.priorityLabel, "P1");
   const std::vector<TaskCriterion> criteria =
@@ -244,12 +245,13 @@ TEST_F(RootViewTest, TheSheetCreatesATrimmedTaskAndStaysOpenOnFailure) {
   // A write that throws (the project is gone) keeps the sheet, and the
   // notice tells why.
   model.newBug();
-  model.setSelectedProjectID(std::string("no-such-project"));
+  model.navigation().setSelectedProjectID(std::string("no-such-project"));
   QFuture<void> failed = shell.model()->creation().createTask("Lost", 2, TaskType::feature, "", {}, TaskStatus::todo);
   ASSERT_TRUE(QTest::qWaitFor([&] { return failed.isFinished(); }));
-  EXPECT_EQ(model.createSheet(), AppModel::CreateKind::bug);
-  EXPECT_TRUE(model.notice().value_or("").starts_with("Couldn\u2019t save your change: ")) << model.notice().value_or("");
-  EXPECT_TRUE(QTest::qWaitFor([&] { return model.selectedProjectID() == alpha; }));
+  EXPECT_EQ(model.navigation().createSheet(), AppModel::CreateKind::bug);
+  EXPECT_TRUE(model.notices().notice().value_or("").starts_with("Couldn\u2019t save your change: "))
+      << model.notices().notice().value_or("");
+  EXPECT_TRUE(QTest::qWaitFor([&] { return model.navigation().selectedProjectID() == alpha; }));
 }
 
 TEST_F(RootViewTest, TheTaskMenuCopiesKeysAndOpensTasksAndRevealUsesThePlatform) {
@@ -262,8 +264,8 @@ TEST_F(RootViewTest, TheTaskMenuCopiesKeysAndOpensTasksAndRevealUsesThePlatform)
   emit shell.taskMenuActions()->copyKey("TW-45");
   EXPECT_EQ(pasteboard.plainText(), "TW-45");
   emit shell.taskMenuActions()->open(QString::fromStdString(fix));
-  EXPECT_TRUE(QTest::qWaitFor([&] { return shell.model()->openDetail().has_value(); }));
-  EXPECT_EQ(shell.model()->openTaskID(), fix);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return shell.model()->navigation().openDetail().has_value(); }));
+  EXPECT_EQ(shell.model()->navigation().openTaskID(), fix);
   shell.model()->revealProject("/tmp/some repo");
   EXPECT_EQ(reveal.revealed, std::vector<std::filesystem::path>{"/tmp/some repo"});
   EXPECT_EQ(shell.model()->noticeText(), "");
@@ -283,7 +285,7 @@ TEST_F(RootViewTest, TheTaskMenuEntriesWriteThroughTheModel) {
   refreshed();
   TaskMenuActions& menu = *shell.taskMenuActions();
   const QString qid = QString::fromStdString(id);
-  ASSERT_EQ(shell.model()->loaded()->board.columns[0].cards.front().key, "TW-45");
+  ASSERT_EQ(shell.model()->boardRefresh().loaded()->board.columns[0].cards.front().key, "TW-45");
 
   struct Case {
     const char* entry;
@@ -326,7 +328,7 @@ TEST_F(RootViewTest, TheDetailActionsActOnTheOpenTask) {
   AppModel& model = *shell.model();
   auto open = [&](const std::string& id) {
     model.openTask(QString::fromStdString(id));
-    return QTest::qWaitFor([&] { return model.openDetail() && model.openTaskID() == id; });
+    return QTest::qWaitFor([&] { return model.navigation().openDetail() && model.navigation().openTaskID() == id; });
   };
 
   // Without an open task nothing happens.
@@ -339,7 +341,7 @@ TEST_F(RootViewTest, TheDetailActionsActOnTheOpenTask) {
   model.startReopenOpenTask();
   ASSERT_TRUE(QTest::qWaitFor([&] { return storedTask(done)->status == TaskStatus::todo; }));
   EXPECT_DOUBLE_EQ(storedTask(done)->sortOrder, 1.0);
-  EXPECT_TRUE(model.openDetail().has_value());
+  EXPECT_TRUE(model.navigation().openDetail().has_value());
 
   model.copyOpenPrompt();
   EXPECT_TRUE(QTest::qWaitFor([&] { return pasteboard.plainText().contains("TW-1"); }));
@@ -347,17 +349,17 @@ TEST_F(RootViewTest, TheDetailActionsActOnTheOpenTask) {
 
   model.startMarkOpenDone();
   ASSERT_TRUE(QTest::qWaitFor([&] { return storedTask(done)->status == TaskStatus::done; }));
-  EXPECT_TRUE(QTest::qWaitFor([&] { return !model.openDetail(); }));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !model.navigation().openDetail(); }));
 
   ASSERT_TRUE(open(done));
   model.startArchiveOpenTask();
   ASSERT_TRUE(QTest::qWaitFor([&] { return storedTask(done)->archived; }));
-  EXPECT_TRUE(QTest::qWaitFor([&] { return !model.openDetail(); }));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !model.navigation().openDetail(); }));
 
   ASSERT_TRUE(open(other));
   model.startDeleteOpenTask();
   ASSERT_TRUE(QTest::qWaitFor([&] { return storedTask(other)->deletedAt.has_value(); }));
-  EXPECT_TRUE(QTest::qWaitFor([&] { return !model.openDetail(); }));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !model.navigation().openDetail(); }));
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "model/NewProjectOutcome.h"
 #include "data/Enums.h"
 #include "support/app/SeedLibrary.h"
+#include "model/BoardRefresh.h"
 
 namespace tarnwick::test {
 
@@ -72,7 +73,7 @@ TarnwickApp& ShellTest::start(std::optional<CaptureConfig> capture) {
 }
 
 void ShellTest::refreshed() {
-  QFuture<void> done = app->model()->refresh();
+  QFuture<void> done = app->model()->boardRefresh().refresh();
   ASSERT_TRUE(QTest::qWaitFor([&] { return done.isFinished(); }, 60000));
   QTest::qWait(0);
 }

@@ -28,6 +28,7 @@
 #include "RootBindings.h"
 #include "model/BoardTab.h"
 #include "support/app/PrivateXServer.h"
+#include "model/BoardRefresh.h"
 
 namespace tarnwick::test {
 namespace {
@@ -73,9 +74,9 @@ TEST_F(WindowsTest, WithATrayClosingHidesAndOpenBringsTheWindowBack) {
   refreshed();
   AppModel& model = *shell.model();
   EXPECT_TRUE(tray.isShown);
-  ASSERT_TRUE(model.loaded());
-  ASSERT_FALSE(model.loaded()->activity.empty());
-  const int64_t newest = model.loaded()->activity.front().id;
+  ASSERT_TRUE(model.boardRefresh().loaded());
+  ASSERT_FALSE(model.boardRefresh().loaded()->activity.empty());
+  const int64_t newest = model.boardRefresh().loaded()->activity.front().id;
   const int appearsBefore = shell.windowLife()->appearCount();
 
   // The marker moves before the window counts as hidden.
@@ -309,9 +310,9 @@ TEST_F(WindowsTest, TheFileAndViewMenusOfferEveryCommandOnceWithItsKey) {
   window()->requestActivate();
   ASSERT_TRUE(QTest::qWaitForWindowActive(window()));
   QTest::keyClick(window(), Qt::Key_2, Qt::ControlModifier);
-  EXPECT_EQ(shell.model()->currentTab(), BoardTab::list);
+  EXPECT_EQ(shell.model()->navigation().currentTab(), BoardTab::list);
   QTest::keyClick(window(), Qt::Key_N, Qt::ControlModifier | Qt::ShiftModifier);
-  EXPECT_EQ(shell.model()->createSheet(), AppModel::CreateKind::bug);
+  EXPECT_EQ(shell.model()->navigation().createSheet(), AppModel::CreateKind::bug);
   shell.model()->navigation().setCreateSheet(std::nullopt);
   // Choosing the entry does what its key does.
   QObject* search = find("command:search")->property("action").value<QObject*>();

@@ -12,6 +12,8 @@
 #include "shell/ShellFixture.h"
 #include "data/TarnwickDatabase.h"
 #include "loading/LoadedBoard.h"
+#include "model/BoardRefresh.h"
+#include "model/Navigation.h"
 
 namespace tarnwick::test {
 namespace {
@@ -71,8 +73,8 @@ TEST_F(WriteFailureTest, ADamagedFileKeepsTheNewTaskSheetOpenAndSaysWhy) {
   start();
   refreshed();
   AppModel& model = *app->model();
-  ASSERT_TRUE(model.loaded());
-  EXPECT_EQ(model.loaded()->project.id, alpha);
+  ASSERT_TRUE(model.boardRefresh().loaded());
+  EXPECT_EQ(model.boardRefresh().loaded()->project.id, alpha);
 
   model.newTask();
   ASSERT_TRUE(QTest::qWaitFor([&] { return find("newTaskSheet")->property("opened").toBool(); }));
@@ -86,11 +88,11 @@ TEST_F(WriteFailureTest, ADamagedFileKeepsTheNewTaskSheetOpenAndSaysWhy) {
   ASSERT_TRUE(QTest::qWaitFor([&] { return bannerKind() == "notice"; }, 15000));
   EXPECT_EQ(bannerText().toStdString(), "Couldn\u2019t save your change: vtable constructor failed: search.");
   // Nothing typed is lost, and no card appeared.
-  EXPECT_EQ(model.createSheet(), AppModel::CreateKind::task);
+  EXPECT_EQ(model.navigation().createSheet(), AppModel::CreateKind::task);
   EXPECT_TRUE(find("newTaskSheet")->property("visible").toBool());
   EXPECT_EQ(find("titleFieldText")->property("text").toString(), typed);
   refreshed();
-  for (const ColumnVM& column : model.loaded()->board.columns) EXPECT_TRUE(column.cards.empty());
+  for (const ColumnVM& column : model.boardRefresh().loaded()->board.columns) EXPECT_TRUE(column.cards.empty());
   // The banner sits above the sheet's dimming, where it can be read (once
   // it has come in).
   EXPECT_TRUE(QTest::qWaitFor([&] { return shows("banner"); }, 5000));
@@ -99,7 +101,7 @@ TEST_F(WriteFailureTest, ADamagedFileKeepsTheNewTaskSheetOpenAndSaysWhy) {
 
   // Cancel still closes it.
   click("sheetCancel");
-  EXPECT_FALSE(model.createSheet());
+  EXPECT_FALSE(model.navigation().createSheet());
 }
 
 struct NoDatabaseCase {

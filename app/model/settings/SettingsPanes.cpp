@@ -22,6 +22,10 @@
 #include "model/UsageTracking.h"
 #include "model/SettingsTab.h"
 #include "model/StoreIfChanged.h"
+#include "model/AgentSetup.h"
+#include "model/BoardRefresh.h"
+#include "model/DataTransfer.h"
+#include "model/DemoScenes.h"
 
 namespace tarnwick {
 
@@ -80,10 +84,10 @@ QVariantList SettingsPanes::tabs() const {
 }
 
 int SettingsPanes::captureTabIndex() const {
-  if (!model_ || !model_->captureSettingsTab()) return -1;
+  if (!model_ || !model_->demo().settingsTab()) return -1;
   const auto& all = SettingsTabs::all();
   for (size_t i = 0; i < all.size(); ++i) {
-    if (all[i] == *model_->captureSettingsTab()) return static_cast<int>(i);
+    if (all[i] == *model_->demo().settingsTab()) return static_cast<int>(i);
   }
   return -1;
 }
@@ -146,7 +150,7 @@ QString SettingsPanes::lastScanned() const {
 }
 
 void SettingsPanes::refreshBoard() {
-  if (model_) model_->refresh();
+  if (model_) model_->boardRefresh().refresh();
 }
 
 void SettingsPanes::requestNotificationPermission() const {
@@ -191,14 +195,14 @@ QVariantMap SettingsPanes::readChecklist(const std::optional<std::filesystem::pa
 
 QFuture<void> SettingsPanes::importChecklist(const QString& text) {
   if (!model_) return QtFuture::makeReadyFuture();
-  return model_->importTodos(text.toStdString()).then(this, [this](int count) {
+  return model_->dataTransfer().importTodos(text.toStdString()).then(this, [this](int count) {
     setDataMessage(SettingsTexts::importResult(count));
   });
 }
 
 QFuture<void> SettingsPanes::exportJSON() {
   if (!model_) return QtFuture::makeReadyFuture();
-  return model_->exportJSON().then(this, [this](std::optional<std::string> bytes) {
+  return model_->dataTransfer().exportJSON().then(this, [this](std::optional<std::string> bytes) {
     FileChooser* chooser = model_ ? model_->platform().fileChooser : nullptr;
     if (!bytes || !chooser) return;
     chooser->chooseSaveFile(QStringLiteral("Export as JSON"), QStringLiteral("tarnwick.json"),
@@ -212,7 +216,7 @@ QFuture<void> SettingsPanes::exportJSON() {
 void SettingsPanes::exportMarkdown() {
   FileChooser* chooser = model_ ? model_->platform().fileChooser : nullptr;
   if (!chooser) return;
-  const std::optional<std::string> text = model_->exportMarkdown();
+  const std::optional<std::string> text = model_->dataTransfer().exportMarkdown();
   if (!text) return;
   chooser->chooseSaveFile(QStringLiteral("Export board as Markdown"), QStringLiteral("tarnwick.md"),
                           {QStringLiteral("Markdown (*.md)")},
@@ -251,14 +255,15 @@ void SettingsPanes::setDataMessage(const QString& message) {
 }
 
 void SettingsPanes::reloadAgents() {
-  if (model_) model_->loadManagedAgents();
+  if (model_) model_->agentSetup().loadManagedAgents();
 }
 
 QFuture<void> SettingsPanes::reloadAgentsThenRefresh(bool refresh) {
   if (!model_) return QtFuture::makeReadyFuture();
-  QFuture<void> loaded = model_->loadManagedAgents();
+  QFuture<void> loaded = model_->agentSetup().loadManagedAgents();
   if (!refresh) return loaded;
-  return loaded.then(this, [this] { return model_ ? model_->refresh() : QtFuture::makeReadyFuture(); }).unwrap();
+  return loaded.then(this, [this] { return model_ ? model_->boardRefresh().refresh() : QtFuture::makeReadyFuture(); })
+      .unwrap();
 }
 
 QFuture<void> SettingsPanes::renameAgent(const QString& id, const QString& displayName, const QString& typed) {

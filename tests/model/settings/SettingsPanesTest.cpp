@@ -15,6 +15,8 @@
 #include "support/app/FakeUpdater.h"
 #include "model/platform/Platform.h"
 #include "model/AgentSetup.h"
+#include "model/DataTransfer.h"
+#include "model/Navigation.h"
 
 namespace tarnwick::test {
 namespace {
@@ -35,7 +37,7 @@ class SettingsPanesTest : public ModelTest {
   }
   void selectProject() {
     projectId = project("App", "AP");
-    model->setSelectedProjectID(projectId);
+    model->navigation().setSelectedProjectID(projectId);
     refreshed();
   }
   std::filesystem::path checklist(const std::string& text) {
@@ -59,7 +61,7 @@ class SettingsPanesTest : public ModelTest {
   }
   std::map<std::string, AgentAdminRowVM> agents() {
     std::map<std::string, AgentAdminRowVM> rows;
-    for (const auto& row : model->managedAgents()) rows[row.id] = row;
+    for (const auto& row : model->agentSetup().managedAgents()) rows[row.id] = row;
     return rows;
   }
 
@@ -149,14 +151,14 @@ TEST_F(SettingsPanesTest, ExportsOnlyWhatThereIsAndReplacesTheFileWhole) {
   refreshed();
   chooser.saveFile = folder / "out.json";
   ASSERT_TRUE(finished(data.exportJSON()));
-  QFuture<std::optional<std::string>> bytes = model->exportJSON();
+  QFuture<std::optional<std::string>> bytes = model->dataTransfer().exportJSON();
   ASSERT_TRUE(waitUntil([&] { return bytes.isFinished(); }));
   EXPECT_EQ(readFile(folder / "out.json"), *bytes.result());
   EXPECT_EQ(chooser.lastSuggestedName, "tarnwick.json");
 
   chooser.saveFile = folder / "board.md";
   data.exportMarkdown();
-  EXPECT_EQ(readFile(folder / "board.md"), *model->exportMarkdown());
+  EXPECT_EQ(readFile(folder / "board.md"), *model->dataTransfer().exportMarkdown());
   EXPECT_EQ(chooser.lastSuggestedName, "tarnwick.md");
 }
 
@@ -185,16 +187,16 @@ TEST_F(SettingsPanesTest, RenamesHidesAndDeletesAgentsThenReloads) {
   const std::string p = project("App", "AP");
   writer->addTasks(p, {TaskInput("Work")}, "busy");
   SettingsPanes& agentsPane = makePanes();
-  ASSERT_TRUE(finished(model->loadManagedAgents()));
+  ASSERT_TRUE(finished(model->agentSetup().loadManagedAgents()));
   ASSERT_FALSE(agents().count("human"));
   ASSERT_FALSE(agents().count("git"));
   std::vector<std::string> order;
-  for (const auto& row : model->managedAgents()) order.push_back(row.id);
+  for (const auto& row : model->agentSetup().managedAgents()) order.push_back(row.id);
   ASSERT_GE(order.size(), 2u);
   EXPECT_EQ(order[order.size() - 2], "bot") << "oldest first";
   EXPECT_EQ(order.back(), "busy");
 
-  QSignalSpy reloads(model.get(), &AppModel::managedAgentsChanged);
+  QSignalSpy reloads(&model->agentSetup(), &AgentSetup::managedAgentsChanged);
   ASSERT_TRUE(finished(agentsPane.renameAgent("bot", "Bot", "Bot")));
   EXPECT_EQ(reloads.size(), 0) << "an unchanged name writes and reloads nothing";
   ASSERT_TRUE(finished(agentsPane.renameAgent("bot", "Bot", "  Robo  ")));

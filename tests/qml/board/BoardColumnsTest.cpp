@@ -10,6 +10,7 @@
 #include "TaskMenuActions.h"
 #include "loading/LoadedBoard.h"
 #include "data/Enums.h"
+#include "model/BoardRefresh.h"
 
 namespace tarnwick::test {
 namespace {
@@ -45,7 +46,7 @@ class BoardColumnsTest : public ::testing::Test {
   }
 
   double sortOrderOf(const std::string& id) {
-    for (const ColumnVM& column : scene.model->loaded()->board.columns) {
+    for (const ColumnVM& column : scene.model->boardRefresh().loaded()->board.columns) {
       for (const TaskCardVM& card : column.cards) {
         if (card.id == id) return card.sortOrder;
       }
@@ -392,7 +393,7 @@ class BoardColumnsDoneCards : public ::testing::Test {
   void waitForDoneCards(int count) {
     EXPECT_TRUE(QTest::qWaitFor(
         [&] {
-          const auto& loaded = scene.model->loaded();
+          const auto& loaded = scene.model->boardRefresh().loaded();
           if (!loaded) return false;
           for (const ColumnVM& column : loaded->board.columns) {
             if (column.status == TaskStatus::done) return static_cast<int>(column.cards.size()) == count;

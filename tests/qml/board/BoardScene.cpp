@@ -4,6 +4,7 @@
 #include "model/NewProjectOutcome.h"
 #include "data/Enums.h"
 #include "support/app/SeedLibrary.h"
+#include "model/BoardRefresh.h"
 
 #include <gtest/gtest.h>
 
@@ -45,7 +46,7 @@ AppModel& BoardScene::load() {
 }
 
 void BoardScene::refresh() {
-  QFuture<void> done = model->refresh();
+  QFuture<void> done = model->boardRefresh().refresh();
   EXPECT_TRUE(QTest::qWaitFor([&] { return done.isFinished(); }, 10000));
   components.scene.settle();
 }

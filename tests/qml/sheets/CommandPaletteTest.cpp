@@ -7,6 +7,7 @@
 #include "core/WriterInputs.h"
 #include "data/Enums.h"
 #include "model/bridge/KeyedListModel.h"
+#include "model/Navigation.h"
 
 namespace tarnwick::test {
 namespace {
@@ -157,7 +158,7 @@ TEST_F(CommandPaletteTest, ArrowsStayInRangeKeepTheRowInViewAndReturnOrAClickOpe
   key(Qt::Key_Return);
   EXPECT_FALSE(board.model->paletteOpen());
   EXPECT_EQ(board.model->currentTabText(), "Board");
-  EXPECT_EQ(board.model->openTaskID(), chosen.toStdString());
+  EXPECT_EQ(board.model->navigation().openTaskID(), chosen.toStdString());
 
   // A click on another row highlights and opens it at once.
   open();
@@ -165,7 +166,7 @@ TEST_F(CommandPaletteTest, ArrowsStayInRangeKeepTheRowInViewAndReturnOrAClickOpe
   const QString third = board.model->paletteResultsModel()->get(2).value("id").toString();
   click(rows()[2]);
   EXPECT_FALSE(board.model->paletteOpen());
-  EXPECT_EQ(board.model->openTaskID(), third.toStdString());
+  EXPECT_EQ(board.model->navigation().openTaskID(), third.toStdString());
 
   // A click on the panel itself keeps it open; one on the scrim closes it.
   open();

@@ -53,7 +53,7 @@ TEST_F(ConnectSheetTest, ListsTheAgentsAndConnectsCopiesAndAddsRules) {
   fs::create_directories(repo);
   board.writer->createProject("Norvel", repo.string(), "NRV", "human");
   AppModel& model = board.load();
-  ASSERT_TRUE(model.configWriter());
+  ASSERT_TRUE(model.agentSetup().configWriter());
   ASSERT_TRUE(host(kConnectPage));
   open();
 
@@ -84,7 +84,7 @@ TEST_F(ConnectSheetTest, ListsTheAgentsAndConnectsCopiesAndAddsRules) {
 
   click("copyConfigButton");
   const QString snippet = board.pasteboard.plainText();
-  EXPECT_EQ(snippet.toStdString(), model.configWriter()->configSnippet());
+  EXPECT_EQ(snippet.toStdString(), model.agentSetup().configWriter()->configSnippet());
   EXPECT_TRUE(snippet.contains("\n  \"")) << snippet.toStdString();
 
   click("addRulesButton");

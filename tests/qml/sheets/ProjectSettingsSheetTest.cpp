@@ -5,6 +5,8 @@
 #include "data/Queries.h"
 #include "loading/LoadedBoard.h"
 #include "model/NewProjectOutcome.h"
+#include "model/BoardRefresh.h"
+#include "model/Navigation.h"
 
 namespace tarnwick::test {
 namespace {
@@ -23,7 +25,9 @@ class ProjectSettingsSheetTest : public SheetTest {
   }
   void show(const std::string& id) {
     board.model->switchProject(QString::fromStdString(id));
-    ASSERT_TRUE(waitFor([&] { return board.model->loaded() && board.model->loaded()->project.id == id; }));
+    ASSERT_TRUE(waitFor([&] {
+      return board.model->boardRefresh().loaded() && board.model->boardRefresh().loaded()->project.id == id;
+    }));
   }
   void open() {
     board.model->setProjectSettingsOpen(true);
@@ -174,8 +178,8 @@ TEST_F(ProjectSettingsSheetTest, ArchiveAndDeleteCloseTheSheetAndClearTheSelecti
   EXPECT_EQ(find("dialogAction")->property("title").toString(), "Delete project");
   click("dialogAction");
   ASSERT_TRUE(waitFor([&] { return stored(beta)->deletedAt.has_value() && !board.model->projectSettingsOpen(); }));
-  EXPECT_FALSE(board.model->selectedProjectID().has_value() &&
-               *board.model->selectedProjectID() == beta);
+  EXPECT_FALSE(board.model->navigation().selectedProjectID().has_value() &&
+               *board.model->navigation().selectedProjectID() == beta);
 }
 
 }  // namespace

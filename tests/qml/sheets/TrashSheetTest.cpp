@@ -60,8 +60,8 @@ TEST_F(TrashSheetTest, DeletedCardsCanBeRestoredOrPurgedAfterAConfirmation) {
   model.switchProject(QString::fromStdString(norvel));
   board.refresh();
   // A card's "Delete" puts it in the trash.
-  ASSERT_TRUE(done(model.deleteTask(second)));
-  ASSERT_TRUE(done(model.deleteTask(third)));
+  ASSERT_TRUE(done(model.actions().deleteTask(second)));
+  ASSERT_TRUE(done(model.actions().deleteTask(third)));
   deletedAgo("tasks", second, std::chrono::hours(3));
   ASSERT_TRUE(host(kTrashPage));
   openTrash(2, 1);

@@ -8,6 +8,7 @@
 #include "shell/CaptureCoordinator.h"
 #include "shell/ShellFixture.h"
 #include "loading/TaskDetailVM.h"
+#include "model/Navigation.h"
 
 namespace tarnwick::test {
 namespace {
@@ -32,9 +33,9 @@ TEST_F(CaptureScenesTest, TaskScenesOpenTheirTaskBeforeTheReadyPoint) {
     QSignalSpy ready(coordinator.get(), &CaptureCoordinator::readySignalled);
     ASSERT_TRUE(ready.wait(120000));
     AppModel& model = *shell.model();
-    ASSERT_TRUE(model.openDetail().has_value());
-    EXPECT_EQ(model.openDetail()->key, scene.key);
-    EXPECT_TRUE(model.openDetail()->usage.has_value());
+    ASSERT_TRUE(model.navigation().openDetail().has_value());
+    EXPECT_EQ(model.navigation().openDetail()->key, scene.key);
+    EXPECT_TRUE(model.navigation().openDetail()->usage.has_value());
     EXPECT_TRUE(shows("taskDetailPage"));
     EXPECT_TRUE(shows("propertiesPanelSlot"));
     coordinator.reset();

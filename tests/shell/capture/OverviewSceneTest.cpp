@@ -5,6 +5,7 @@
 #include "shell/CaptureCoordinator.h"
 #include "shell/ShellFixture.h"
 #include "model/OverviewRange.h"
+#include "model/OverviewMetrics.h"
 
 namespace tarnwick::test {
 namespace {
@@ -31,7 +32,7 @@ TEST_F(OverviewSceneTest, TheDemoOverviewLabelsItsThirtyDays) {
   QSignalSpy ready(&coordinator, &CaptureCoordinator::readySignalled);
   coordinator.run();
   ASSERT_TRUE(ready.wait(120000));
-  EXPECT_EQ(app->model()->overviewRange(), OverviewRange::month);
+  EXPECT_EQ(app->model()->overview().range(), OverviewRange::month);
   EXPECT_EQ(textsNamed(window()->contentItem(), "tokensDayTick"),
             (QStringList{"23 Dec", "2 Jan", "11 Jan", "21 Jan"}));
   EXPECT_EQ(textsNamed(window()->contentItem(), "burnUpTick"), (QStringList{"23 Dec", "2 Jan", "11 Jan"}));

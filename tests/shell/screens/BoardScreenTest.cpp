@@ -19,6 +19,10 @@
 #include "loading/BoardFilter.h"
 #include "loading/TaskDetailVM.h"
 #include "data/Enums.h"
+#include "model/BoardLists.h"
+#include "model/BoardRefresh.h"
+#include "model/Navigation.h"
+#include "model/Notices.h"
 
 namespace tarnwick::test {
 namespace {
@@ -131,7 +135,7 @@ TEST_F(BoardScreenTest, ACardChangingLanesTravelsFromItsOldPlace) {
   TaskUpdate update;
   update.status = TaskStatus::inProgress;
   writer->updateTask(moving, update, "agent");
-  model.refresh();
+  model.boardRefresh().refresh();
   QQuickItem* traveller = nullptr;
   ASSERT_TRUE(QTest::qWaitFor([&] { return (traveller = visual("travellingCard")) != nullptr; }, 2000));
   // It sets out from the card's old place (give or take the first frames).
@@ -177,7 +181,7 @@ TEST_F(BoardScreenTest, ToolbarItemsOnTheBoardAndOnAnOpenTask) {
   shootBoth("toolbar-board");
 
   // Since-only with nothing newer than the last look.
-  model.markActivitySeen();
+  model.boardLists().markActivitySeen();
   model.setActivitySinceOnly(true);
   ASSERT_TRUE(QTest::qWaitFor([&] { return shows("activityEmpty"); }));
   EXPECT_EQ(item("activityEmpty")->property("text").toString(), "Nothing new since you last looked.");
@@ -205,7 +209,7 @@ TEST_F(BoardScreenTest, ToolbarItemsOnTheBoardAndOnAnOpenTask) {
   shootBoth("toolbar-task");
 
   click("backButton");
-  ASSERT_TRUE(QTest::qWaitFor([&] { return shows("tabControl") && !model.openDetail(); }));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return shows("tabControl") && !model.navigation().openDetail(); }));
 }
 
 // The inspector's rows follow the keyed activity rows: a new activity adds
@@ -278,8 +282,8 @@ TEST_F(BoardScreenTest, FilterMenuWritesOneFieldAndShowsWhetherItIsActive) {
   shootBoth("board-filter");
 
   clickItem(qobject_cast<QQuickItem*>(find("blockedOnlyItem")));
-  ASSERT_TRUE(QTest::qWaitFor([&] { return model.filter().blockedOnly; }));
-  EXPECT_EQ(model.filter(), (BoardFilter{.blockedOnly = true}));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return model.boardLists().filter().blockedOnly; }));
+  EXPECT_EQ(model.boardLists().filter(), (BoardFilter{.blockedOnly = true}));
   EXPECT_EQ(accessibleName(button), "Filters, active");
   ASSERT_TRUE(QTest::qWaitFor([&] { return countBelow(visual("lane_todo"), "laneCard") == 1; }));
   EXPECT_NE(card(blocked), nullptr);
@@ -332,7 +336,7 @@ TEST_F(BoardScreenTest, BacklogPopoverOpensAndSchedulesParkedTasks) {
   QQuickItem* remaining = visual("backlogCard");
   ASSERT_NE(remaining, nullptr);
   clickItem(remaining);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return model.openTaskID() == other; }));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return model.navigation().openTaskID() == other; }));
   ASSERT_TRUE(QTest::qWaitFor([&] { return visual("backlogPopover") == nullptr; }));
 
   // The popover's own close clears the flag.
@@ -377,7 +381,7 @@ TEST_F(BoardScreenTest, TheBoardTakesTheKeysBackWhenTheBacklogCloses) {
   AppModel& model = startOnBoard();
   ASSERT_TRUE(QTest::qWaitFor([&] { return card(first) && card(second); }));
   QTest::keyClick(window(), Qt::Key_Down);
-  ASSERT_EQ(model.selectedCardID(), first);
+  ASSERT_EQ(model.navigation().selectedCardID(), first);
 
   // However the popover came and went, the arrows walk the board again.
   auto clickOpen = [&] { click("backlogButton"); };
@@ -405,14 +409,14 @@ TEST_F(BoardScreenTest, TheBoardTakesTheKeysBackWhenTheBacklogCloses) {
     way.close();
     ASSERT_TRUE(QTest::qWaitFor([&] { return visual("backlogPopover") == nullptr && !model.backlogOpen(); }));
     QTest::keyClick(window(), down ? Qt::Key_Down : Qt::Key_Up);
-    EXPECT_EQ(model.selectedCardID(), down ? second : first);
+    EXPECT_EQ(model.navigation().selectedCardID(), down ? second : first);
     down = !down;
   }
 
   // Return opens the selected card.
   QTest::keyClick(window(), Qt::Key_Return);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return model.openDetail().has_value(); }));
-  EXPECT_EQ(model.openDetail()->key, "NV-1");
+  ASSERT_TRUE(QTest::qWaitFor([&] { return model.navigation().openDetail().has_value(); }));
+  EXPECT_EQ(model.navigation().openDetail()->key, "NV-1");
 }
 
 TEST_F(BoardScreenTest, TheGuideCopiesTheSetupPromptAndNamesConnectedAgents) {
@@ -533,13 +537,15 @@ TEST_F(BoardScreenTest, SidebarRenamesRemovesAndKnowsRowsWithoutAFolder) {
   shootBoth("sidebar-remove");
   clickItem(qobject_cast<QQuickItem*>(find("removeConfirm")));
   ASSERT_TRUE(QTest::qWaitFor([&] {
-    return model.notice() == std::optional<std::string>("Removed X from Tarnwick. Its files are still on disk.");
-  })) << model.notice().value_or("(none)") << " " << removeDialog->property("opened").toBool() << " "
-       << database->read([&](SQLite::Database& db) { return Queries::project(db, norvel); })->deletedAt.value_or("-");
+    return model.notices().notice() ==
+           std::optional<std::string>("Removed X from Tarnwick. Its files are still on disk.");
+  })) << model.notices().notice().value_or("(none)")
+      << " " << removeDialog->property("opened").toBool() << " "
+      << database->read([&](SQLite::Database& db) { return Queries::project(db, norvel); })->deletedAt.value_or("-");
   auto trashed = database->read([&](SQLite::Database& db) { return Queries::project(db, norvel); });
   EXPECT_TRUE(!trashed || trashed->deletedAt.has_value());
   ASSERT_TRUE(QTest::qWaitFor([&] { return rowNamed("X") == nullptr && rowNamed("Clipmere") != nullptr; }));
-  EXPECT_EQ(model.loaded()->project.id, clip);
+  EXPECT_EQ(model.boardRefresh().loaded()->project.id, clip);
 }
 
 }  // namespace

@@ -18,6 +18,8 @@
 #include "model/AgentSetup.h"
 #include "model/BoardTab.h"
 #include "data/Enums.h"
+#include "model/Navigation.h"
+#include "model/TaskActions.h"
 
 namespace tarnwick::test {
 namespace {
@@ -323,7 +325,7 @@ TEST_F(FitTest, EveryScreenHoldsItsTextsAtTheSmallestAndALargeWindow) {
   AppModel& model = startOnBoard();
   model.switchProject(QString::fromStdString(p));
   refreshed();
-  model.setPriority(bugId, 1);  // an undo entry for the Edit menu
+  model.actions().setPriority(bugId, 1);  // an undo entry for the Edit menu
   refreshed();
 
   for (const QSize size : {QSize(1100, 700), QSize(1280, 800), QSize(1360, 860), QSize(1920, 1080)}) {
@@ -332,7 +334,7 @@ TEST_F(FitTest, EveryScreenHoldsItsTextsAtTheSmallestAndALargeWindow) {
     resize(size);
     QStringList faults;
 
-    model.select(BoardTab::board);
+    model.navigation().select(BoardTab::board);
     if (!model.inspectorVisible()) model.toggleInspector();
     faults << faultsIn(window(), at + " board");
     shoot("fit-board-" + at);
@@ -347,14 +349,14 @@ TEST_F(FitTest, EveryScreenHoldsItsTextsAtTheSmallestAndALargeWindow) {
     }
 
     for (const BoardTab tab : {BoardTab::list, BoardTab::bugs, BoardTab::plans, BoardTab::overview}) {
-      model.select(tab);
+      model.navigation().select(tab);
       faults << faultsIn(window(), at + " " + QString::fromUtf8(BoardTabs::rawValue(tab).data()));
     }
-    model.select(BoardTab::plans);
+    model.navigation().select(BoardTab::plans);
     faults << faultsIn(window(), at + " plans");
     shoot("fit-overview-" + at);
 
-    model.select(BoardTab::board);
+    model.navigation().select(BoardTab::board);
     model.openTask(QString::fromStdString(workingId));
     ASSERT_TRUE(QTest::qWaitFor([&] { return visual("detailTitle") != nullptr; }));
     faults << faultsIn(window(), at + " task detail");
@@ -368,7 +370,7 @@ TEST_F(FitTest, EveryScreenHoldsItsTextsAtTheSmallestAndALargeWindow) {
       if (!lastRow || row->mapToScene(QPointF()).y() > lastRow->mapToScene(QPointF()).y()) lastRow = row;
     faults << bottomReachable("propertiesScroll", lastRow, 20, at + " inspector history");
     faults << bottomReachable("detailScroll", visual("detailContent"), 28, at + " task page");
-    model.closeTaskDetail();
+    model.navigation().closeTaskDetail();
     QTest::qWait(100);
 
     for (const int kind : {0, 1}) {

@@ -22,6 +22,10 @@
 #include "loading/BoardFilter.h"
 #include "model/BoardTab.h"
 #include "model/SettingsTab.h"
+#include "model/BoardLists.h"
+#include "model/BoardRefresh.h"
+#include "model/DemoScenes.h"
+#include "model/Navigation.h"
 
 namespace tarnwick::test {
 namespace {
@@ -203,7 +207,7 @@ TEST_F(HostileTextTest, EveryScreenShowsMarkupFromAgentsAsPlainTextAndFetchesNot
   openDatabase();
   withTray = true;
   AppModel& model = startOnBoard();
-  ASSERT_TRUE(QTest::qWaitFor([&] { return model.loaded().has_value(); }));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return model.boardRefresh().loaded().has_value(); }));
   ASSERT_TRUE(QTest::qWaitFor([&] { return texts(window()->contentItem()).contains(text("title")); }));
   EXPECT_TRUE(auditedTexts("board").contains(text("project")));
   shootBoth("hostile-board");
@@ -243,37 +247,37 @@ TEST_F(HostileTextTest, EveryScreenShowsMarkupFromAgentsAsPlainTextAndFetchesNot
   QTest::keyClick(window(), Qt::Key_D, Qt::AltModifier);
   QTest::keyClick(window(), Qt::Key_A, Qt::AltModifier);
   QTest::qWait(100);
-  EXPECT_FALSE(model.filter().tag.has_value());
-  EXPECT_FALSE(model.filter().milestone.has_value());
+  EXPECT_FALSE(model.boardLists().filter().tag.has_value());
+  EXPECT_FALSE(model.boardLists().filter().milestone.has_value());
   for (const char* name : {"filterSubmenu_milestone", "filterSubmenu_tag"}) QMetaObject::invokeMethod(find(name), "close");
   QMetaObject::invokeMethod(menu, "close");
   ASSERT_TRUE(QTest::qWaitFor([&] { return !menu->property("visible").toBool(); }));
 
-  model.toggleBacklog();
+  model.navigation().toggleBacklog();
   ASSERT_TRUE(QTest::qWaitFor([&] { return visual("backlogPopover") != nullptr; }));
   EXPECT_TRUE(auditedTexts("backlog").contains(text("backlog")));
-  model.toggleBacklog();
+  model.navigation().toggleBacklog();
 
-  model.select(BoardTab::list);
+  model.navigation().select(BoardTab::list);
   ASSERT_TRUE(QTest::qWaitFor([&] { return visual("listScreen") != nullptr || texts(window()->contentItem()).contains(text("title")); }));
   auditedTexts("list");
-  model.select(BoardTab::bugs);
+  model.navigation().select(BoardTab::bugs);
   ASSERT_TRUE(QTest::qWaitFor([&] { return texts(window()->contentItem()).contains(text("bug")); }));
   auditedTexts("bugs");
   shootBoth("hostile-bugs");
-  model.select(BoardTab::plans);
+  model.navigation().select(BoardTab::plans);
   ASSERT_TRUE(QTest::qWaitFor([&] { return visual("planDetailPage") != nullptr && visual("textPiece") != nullptr; }));
   EXPECT_TRUE(auditedTexts("plans").contains(text("plan")));
   shootBoth("hostile-plans");
-  model.select(BoardTab::overview);
+  model.navigation().select(BoardTab::overview);
   ASSERT_TRUE(QTest::qWaitFor([&] { return shows("overviewView"); }, 10000));
   auditedTexts("overview");
   shootBoth("hostile-overview");
 
   // The task page and its properties, with the commit's hover help shown.
-  model.select(BoardTab::board);
+  model.navigation().select(BoardTab::board);
   const std::string taskId = [&] {
-    for (const auto& column : model.loaded()->board.columns)
+    for (const auto& column : model.boardRefresh().loaded()->board.columns)
       for (const auto& card : column.cards)
         if (card.key == "HX-2") return card.id;
     return std::string();
@@ -306,12 +310,12 @@ TEST_F(HostileTextTest, EveryScreenShowsMarkupFromAgentsAsPlainTextAndFetchesNot
 
   model.setPaletteOpen(true);
   model.setPaletteQuery(QStringLiteral("img"));
-  ASSERT_TRUE(QTest::qWaitFor([&] { return !model.paletteResults().empty(); }));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !model.palette().results().empty(); }));
   auditedTexts("palette");
   shootBoth("hostile-palette");
   model.setPaletteOpen(false);
 
-  model.setCaptureSettingsTab(SettingsTab::agents);
+  model.demo().setSettingsTab(SettingsTab::agents);
   app->setSettingsOpen(true);
   ASSERT_TRUE(QTest::qWaitForWindowExposed(app->settingsWindow()));
   auditedTexts("settings");

@@ -9,6 +9,7 @@
 #include "loading/PlanDetailVM.h"
 #include "model/BoardTab.h"
 #include "data/Enums.h"
+#include "model/BoardRefresh.h"
 
 namespace tarnwick::test {
 namespace {
@@ -35,7 +36,7 @@ TEST_F(ListAndPlansScreenTest, TheListGroupsRowsByStatusAndOffersTheTaskMenu) {
   cancelled.status = TaskStatus::cancelled;
   writer->updateTask(task(alpha, "Dropped idea"), cancelled, "human");
   AppModel& model = startOnBoard();
-  model.select(BoardTab::list);
+  model.navigation().select(BoardTab::list);
   ASSERT_TRUE(QTest::qWaitFor([&] { return row("TW-1") != nullptr; }));
   shootBoth("list-tab");
   ASSERT_TRUE(QTest::qWaitFor([&] { return row("TW-2") != nullptr; }));
@@ -81,7 +82,7 @@ TEST_F(ListAndPlansScreenTest, TheListGroupsRowsByStatusAndOffersTheTaskMenu) {
   if (guard) QMetaObject::invokeMethod(guard, "close");
 
   clickItem(row("TW-1"));
-  EXPECT_TRUE(QTest::qWaitFor([&] { return model.openDetail().has_value(); }));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return model.navigation().openDetail().has_value(); }));
 }
 
 TEST_F(ListAndPlansScreenTest, TheBugsTabShowsItsEmptyStateOrTheBugs) {
@@ -89,7 +90,7 @@ TEST_F(ListAndPlansScreenTest, TheBugsTabShowsItsEmptyStateOrTheBugs) {
   const std::string alpha = project("Alpha", "TW");
   task(alpha, "Write the parser");
   AppModel& model = startOnBoard();
-  model.select(BoardTab::bugs);
+  model.navigation().select(BoardTab::bugs);
   ASSERT_TRUE(QTest::qWaitFor([&] { return shows("bugsEmptyState"); }));
   const QStringList shown = texts(item("bugsEmptyState"));
   EXPECT_TRUE(shown.contains("No open bugs"));
@@ -97,7 +98,7 @@ TEST_F(ListAndPlansScreenTest, TheBugsTabShowsItsEmptyStateOrTheBugs) {
   EXPECT_TRUE(shown.contains("New bug"));
   shootBoth("bugs-empty");
   click("newBugButton");
-  EXPECT_EQ(model.createSheet(), AppModel::CreateKind::bug);
+  EXPECT_EQ(model.navigation().createSheet(), AppModel::CreateKind::bug);
   model.navigation().setCreateSheet(std::nullopt);
 
   writer->reportBug(alpha, BugInput("Crash on start", BugSeverity::high), "human");
@@ -119,9 +120,9 @@ TEST_F(ListAndPlansScreenTest, ThePlansTabOpensTheFirstPlanAndFollowsTheLoadedPa
                                       {first, TaskInput("Docs")}, "human").plan;
   const Plan empty = writer->writePlan(alpha, "Empty plan", "", std::nullopt, PlanStatus::active, {}, "human").plan;
   AppModel& model = startOnBoard();
-  model.select(BoardTab::plans);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return model.openPlanDetail().has_value(); }));
-  EXPECT_EQ(model.openPlanDetail()->id, plan.id);
+  model.navigation().select(BoardTab::plans);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return model.navigation().openPlanDetail().has_value(); }));
+  EXPECT_EQ(model.navigation().openPlanDetail()->id, plan.id);
   ASSERT_TRUE(QTest::qWaitFor([&] { return visual("planDetailPage") != nullptr; }));
   EXPECT_TRUE(texts(visual("planDetailPage")).contains("0 of 2 tasks"));
   ASSERT_TRUE(QTest::qWaitFor([&] { return below(visual("planBody"), "textPiece") != nullptr; }));
@@ -141,15 +142,16 @@ TEST_F(ListAndPlansScreenTest, ThePlansTabOpensTheFirstPlanAndFollowsTheLoadedPa
   shootBoth("plans-tab");
 
   clickItem(visual("planRow_" + QString::fromStdString(empty.id)));
-  ASSERT_TRUE(QTest::qWaitFor([&] { return model.openPlanDetail() && model.openPlanDetail()->id == empty.id; }));
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] { return model.navigation().openPlanDetail() && model.navigation().openPlanDetail()->id == empty.id; }));
   ASSERT_TRUE(QTest::qWaitFor([&] { return texts(visual("planDetailPage")).contains("0 of 0 tasks"); }));
   EXPECT_TRUE(texts(item("planListPane")).contains("0 of 0 done"));
 
   // The milestone's highlight comes with its page.
-  const QString milestone = QString::fromStdString(model.loaded()->milestoneRows.front().id);
+  const QString milestone = QString::fromStdString(model.boardRefresh().loaded()->milestoneRows.front().id);
   clickItem(visual("milestoneRow_" + milestone));
   ASSERT_TRUE(QTest::qWaitFor([&] { return visual("milestoneRow_" + milestone)->property("selected").toBool(); }));
-  EXPECT_EQ(model.openPlanDetail()->id, milestone.toStdString());
+  EXPECT_EQ(model.navigation().openPlanDetail()->id, milestone.toStdString());
   EXPECT_FALSE(visual("planRow_" + QString::fromStdString(plan.id))->property("selected").toBool());
 }
 
@@ -157,7 +159,7 @@ TEST_F(ListAndPlansScreenTest, ThePlansTabWithoutPlansOpensNothing) {
   openDatabase();
   const std::string alpha = project("Alpha", "TW");
   AppModel& model = startOnBoard();
-  model.select(BoardTab::plans);
+  model.navigation().select(BoardTab::plans);
   ASSERT_TRUE(QTest::qWaitFor([&] { return shows("planPlaceholder"); }));
   EXPECT_EQ(item("planPlaceholder")->property("text").toString(), "Select a plan or milestone");
 
@@ -165,11 +167,11 @@ TEST_F(ListAndPlansScreenTest, ThePlansTabWithoutPlansOpensNothing) {
   withMilestone.milestoneName = "Beta";
   writer->addTasks(alpha, {withMilestone}, "human");
   refreshed();
-  model.select(BoardTab::board);
-  model.select(BoardTab::plans);
+  model.navigation().select(BoardTab::board);
+  model.navigation().select(BoardTab::plans);
   ASSERT_TRUE(QTest::qWaitFor([&] { return shows("milestonesHeader"); }));
   QTest::qWait(200);
-  EXPECT_FALSE(model.openPlanDetail().has_value());
+  EXPECT_FALSE(model.navigation().openPlanDetail().has_value());
   EXPECT_TRUE(shows("planPlaceholder"));
 }
 

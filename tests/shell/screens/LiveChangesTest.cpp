@@ -20,6 +20,8 @@
 #include "loading/TaskDetailVM.h"
 #include "model/BoardTab.h"
 #include "model/OverviewRange.h"
+#include "model/OverviewMetrics.h"
+#include "model/TaskActions.h"
 
 namespace tarnwick::test {
 namespace {
@@ -118,15 +120,15 @@ class LiveChangesTest : public TaskScreensTest {
 TEST_F(LiveChangesTest, UsageArrivingOnTheShownOverviewKeepsTheAppAnswering) {
   const Library quiet = seedLibrary(*writer, "Quillmark", "QM");
   AppModel& m = startOn(quiet);
-  m.select(BoardTab::overview);
+  m.navigation().select(BoardTab::overview);
   ASSERT_TRUE(QTest::qWaitFor([&] { return shows("overviewView"); }, 10000));
-  QFuture<void> first = m.loadOverview();
+  QFuture<void> first = m.overview().load();
   ASSERT_TRUE(QTest::qWaitFor([&] { return first.isFinished(); }, 10000));
   ASSERT_TRUE(waitForStillScene(window()));
 
   usage(quiet.projectId, quiet.oneLine[0], daysAgo(0), 2'000'000);
   const qint64 stall = longestStall([&] {
-    QFuture<void> load = m.loadOverview();
+    QFuture<void> load = m.overview().load();
     ASSERT_TRUE(QTest::qWaitFor([&] { return load.isFinished(); }, 10000));
   });
   // Before, the axes laid out millions of ticks and the thread never came
@@ -151,10 +153,10 @@ TEST_F(LiveChangesTest, TheTokensChartsLabelsFollowARangeChange) {
   usage(library.projectId, library.oneLine[0], daysAgo(0), 2'000'000);
   usage(library.projectId, library.oneLine[1], daysAgo(20), 300'000);
   AppModel& m = startOn(library);
-  m.select(BoardTab::overview);
+  m.navigation().select(BoardTab::overview);
   ASSERT_TRUE(QTest::qWaitFor([&] { return shows("overviewView"); }, 10000));
   auto range = [&](OverviewRange to) {
-    QFuture<void> load = m.setOverviewRange(to);
+    QFuture<void> load = m.overview().setRange(to);
     ASSERT_TRUE(QTest::qWaitFor([&] { return load.isFinished(); }, 10000));
     // The segment pills slide to their choice; on a busy machine two grabs in
     // a row can match while one is still on its way.
@@ -200,7 +202,7 @@ TEST_F(LiveChangesTest, GoingBackFromATaskGivesTheToolbarItsRoomBack) {
   m.openTask(QString::fromStdString(library.twoLine[0]));
   ASSERT_TRUE(QTest::qWaitFor([&] { return shows("detailActions"); }));
   QTest::keyClick(window(), Qt::Key_Escape);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return !m.openDetail() && shows("boardToolbarActions"); }));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !m.navigation().openDetail() && shows("boardToolbarActions"); }));
   ASSERT_TRUE(waitForStillScene(window()));
   EXPECT_EQ(rectOf(visual("boardToolbarActions")), actionsBefore);
   EXPECT_FALSE(rectOf(visual("tabControl")).intersects(rectOf(visual("boardToolbarActions"))));
@@ -234,7 +236,7 @@ TEST_F(LiveChangesTest, TwoLineCardsKeepTheirRoomAfterInsertsSwitchesAndFilters)
   ASSERT_TRUE(waitForStillScene(window()));
   EXPECT_EQ(overlaps(), 0) << "after an agent's insert";
 
-  m.deleteTask(first.twoLine[0]);
+  m.actions().deleteTask(first.twoLine[0]);
   ASSERT_TRUE(QTest::qWaitFor([&] { return laneCard(first.twoLine[0]) == nullptr; }));
   m.restoreTrashTask(QString::fromStdString(first.twoLine[0]));
   ASSERT_TRUE(QTest::qWaitFor([&] { return laneCard(first.twoLine[0]) != nullptr; }));
@@ -258,7 +260,7 @@ TEST_F(LiveChangesTest, DoneCardsStayStruckThroughOpenCloseResizeAndFilters) {
   ASSERT_EQ(struck(twoLineDone), lines(twoLineDone));
   m.openTask(QString::fromStdString(library.oneLine[0]));
   ASSERT_TRUE(QTest::qWaitFor([&] { return shows("detailActions"); }));
-  m.closeTaskDetail();
+  m.navigation().closeTaskDetail();
   ASSERT_TRUE(QTest::qWaitFor([&] { return laneCard(twoLineDone) != nullptr; }));
   ASSERT_TRUE(waitForStillScene(window()));
   EXPECT_EQ(struck(twoLineDone), lines(twoLineDone)) << "after a task was opened and closed";
@@ -296,8 +298,8 @@ TEST_F(LiveChangesTest, ABacklogCardOverALaneOpensItsOwnTask) {
   ASSERT_NE(target, nullptr) << "no backlog card lies over a lane card";
   const std::string id = target->property("taskId").toString().toStdString();
   QTest::mouseClick(window(), Qt::LeftButton, Qt::NoModifier, at.toPoint());
-  ASSERT_TRUE(QTest::qWaitFor([&] { return m.openTaskID().has_value(); }));
-  EXPECT_EQ(*m.openTaskID(), id);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return m.navigation().openTaskID().has_value(); }));
+  EXPECT_EQ(*m.navigation().openTaskID(), id);
 }
 
 TEST_F(LiveChangesTest, MenuKeysWorkWhileTheBacklogIsOpen) {

@@ -4,6 +4,7 @@
 #include "data/Queries.h"
 #include "shell/screens/TaskScreensFixture.h"
 #include "data/Enums.h"
+#include "model/Navigation.h"
 
 namespace tarnwick::test {
 namespace {
@@ -50,7 +51,7 @@ TEST_F(NewTaskSheetTest, ATaskSheetOpensFreshAndAddsTheTrimmedTask) {
   window()->requestActivate();
   ASSERT_TRUE(QTest::qWaitForWindowActive(window()));
   QTest::keyClick(window(), Qt::Key_N, Qt::ControlModifier);
-  EXPECT_EQ(model.createSheet(), AppModel::CreateKind::task);
+  EXPECT_EQ(model.navigation().createSheet(), AppModel::CreateKind::task);
   ASSERT_TRUE(QTest::qWaitFor([&] { return find("newTaskSheet")->property("opened").toBool(); }));
   ASSERT_NE(sheet(), nullptr);
   const QStringList shown = texts(sheet());
@@ -71,14 +72,14 @@ TEST_F(NewTaskSheetTest, ATaskSheetOpensFreshAndAddsTheTrimmedTask) {
   typeInto("titleField", "   ");
   click("sheetCreate");
   QTest::qWait(100);
-  EXPECT_TRUE(model.createSheet());
+  EXPECT_TRUE(model.navigation().createSheet());
   EXPECT_EQ(item("titleFieldText")->property("text").toString(), "   ");
   EXPECT_TRUE(tasks(alpha).empty());
 
   typeInto("titleField", "  Ship it  ");
   typeInto("criteriaField", "one\n\n  two  \n");
   click("sheetCreate");
-  ASSERT_TRUE(QTest::qWaitFor([&] { return !model.createSheet(); }));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !model.navigation().createSheet(); }));
   ASSERT_TRUE(QTest::qWaitFor([&] { return tasks(alpha).size() == 1; }));
   const Task made = tasks(alpha).front();
   EXPECT_EQ(made.title, "Ship it");
@@ -95,7 +96,7 @@ TEST_F(NewTaskSheetTest, ATaskSheetOpensFreshAndAddsTheTrimmedTask) {
   EXPECT_EQ(item("titleFieldText")->property("text").toString(), "");
   EXPECT_EQ(shownOption("destinationPicker"), "Todo");
   click("sheetCancel");
-  EXPECT_TRUE(QTest::qWaitFor([&] { return !model.createSheet(); }));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !model.navigation().createSheet(); }));
 }
 
 TEST_F(NewTaskSheetTest, TheBugSheetHandsOnSeverityPriorityAndDetails) {
@@ -132,7 +133,7 @@ TEST_F(NewTaskSheetTest, TheBugSheetHandsOnSeverityPriorityAndDetails) {
   EXPECT_EQ(bug.severity, BugSeverity::high);
   EXPECT_EQ(bug.priority, 1);
   EXPECT_EQ(bug.actual, "x");
-  EXPECT_TRUE(QTest::qWaitFor([&] { return !model.createSheet(); }));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !model.navigation().createSheet(); }));
 }
 
 }  // namespace

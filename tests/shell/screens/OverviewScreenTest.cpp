@@ -15,6 +15,8 @@
 #include "model/BoardTab.h"
 #include "model/OverviewRange.h"
 #include "data/Enums.h"
+#include "model/Navigation.h"
+#include "model/OverviewMetrics.h"
 
 namespace tarnwick::test {
 namespace {
@@ -53,7 +55,7 @@ class OverviewScreenTest : public TaskScreensTest {
     AppModel& m = startOnBoard();
     // Tall enough for every card, so the pointer reaches them all.
     window()->resize(1440, 1300);
-    m.select(BoardTab::overview);
+    m.navigation().select(BoardTab::overview);
     EXPECT_TRUE(QTest::qWaitFor([&] { return shows("overviewView"); }, 10000));
     QTest::qWait(50);
     return m;
@@ -61,7 +63,7 @@ class OverviewScreenTest : public TaskScreensTest {
 
   // Waits for the figures of the next load to be on screen.
   void reloaded(AppModel& m) {
-    QFuture<void> load = m.loadOverview();
+    QFuture<void> load = m.overview().load();
     ASSERT_TRUE(QTest::qWaitFor([&] { return load.isFinished(); }, 10000));
     QTest::qWait(50);
   }
@@ -98,12 +100,13 @@ TEST_F(OverviewScreenTest, TheRangeStartsAtSevenDaysAndAllTimeDropsTheDeltaNote)
   QQuickItem* range = visual("overviewRange");
   ASSERT_NE(range, nullptr);
   EXPECT_EQ(range->property("selectedIndex").toInt(), 0);
-  EXPECT_EQ(m.overviewRange(), OverviewRange::week);
+  EXPECT_EQ(m.overview().range(), OverviewRange::week);
   EXPECT_NE(textsNamed("kpiNote")[1], " ");
   const qreal height = visual("kpiStrip")->height();
 
   clickItem(below(range, "segment2"));
-  ASSERT_TRUE(QTest::qWaitFor([&] { return m.overviewRange() == OverviewRange::all && textsNamed("kpiNote")[1] == " "; }));
+  ASSERT_TRUE(
+      QTest::qWaitFor([&] { return m.overview().range() == OverviewRange::all && textsNamed("kpiNote")[1] == " "; }));
   EXPECT_EQ(range->property("selectedIndex").toInt(), 2);
   EXPECT_EQ(textsNamed("kpiLabel")[1], "Completed");
   EXPECT_EQ(visual("kpiStrip")->height(), height);

@@ -7,6 +7,7 @@
 
 #include "data/Queries.h"
 #include "loading/TaskDetailVM.h"
+#include "model/Navigation.h"
 
 namespace tarnwick::test {
 namespace {
@@ -48,16 +49,16 @@ TEST_F(RootSheetsTest, EachSheetFillsItsSlotAndThePaletteKeepsEscapeToItself) {
 
   // With a task open, Escape in the palette closes the palette alone.
   model.openTask(QString::fromStdString(id));
-  ASSERT_TRUE(QTest::qWaitFor([&] { return model.openDetail().has_value(); }));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return model.navigation().openDetail().has_value(); }));
   model.setPaletteOpen(true);
   ASSERT_TRUE(QTest::qWaitFor([&] { return visual("paletteField") && visual("paletteField")->hasActiveFocus(); }));
   QTest::keyClick(window(), Qt::Key_Escape);
   EXPECT_FALSE(model.paletteOpen());
   QTest::qWait(50);
-  EXPECT_TRUE(model.openDetail().has_value());
+  EXPECT_TRUE(model.navigation().openDetail().has_value());
   // With the palette gone, Escape is the window's again.
   QTest::keyClick(window(), Qt::Key_Escape);
-  EXPECT_TRUE(QTest::qWaitFor([&] { return !model.openDetail().has_value(); }));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !model.navigation().openDetail().has_value(); }));
 }
 
 // Escape is every sheet's cancel: it closes the sheet and saves nothing,

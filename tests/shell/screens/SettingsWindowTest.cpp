@@ -13,10 +13,13 @@
 #include "data/Queries.h"
 #include "data/Timestamp.h"
 #include "model/settings/Preferences.h"
+#include "model/AgentSetup.h"
 #include "shell/ShellFixture.h"
 #include "support/app/QuickItems.h"
 #include "model/UsageTracking.h"
 #include "model/SettingsTab.h"
+#include "model/DemoScenes.h"
+#include "model/Navigation.h"
 
 namespace tarnwick::test {
 namespace {
@@ -165,7 +168,7 @@ TEST_F(SettingsWindowTest, UsageControlsFollowTracking) {
   openDatabase();
   const std::string p = project("App", "AP");
   start();
-  app->model()->setSelectedProjectID(p);
+  app->model()->navigation().setSelectedProjectID(p);
   refreshed();
   openSettings();
   openTab("usage");
@@ -208,7 +211,7 @@ TEST_F(SettingsWindowTest, NotificationsAskForPermissionOnEverySwitchToOn) {
 
 TEST_F(SettingsWindowTest, TheCaptureTabOpensTheAgentsPane) {
   start();
-  app->model()->setCaptureSettingsTab(SettingsTab::agents);
+  app->model()->demo().setSettingsTab(SettingsTab::agents);
   openSettings();
   EXPECT_NE(at("agentsPane"), nullptr);
   EXPECT_EQ(settings()->height() - at("settingsTabs")->height(), 620);
@@ -251,7 +254,7 @@ TEST_F(SettingsWindowTest, ManagedAgentsRenameHideAndDelete) {
   // window can still take activation from the settings window.
   field->forceActiveFocus();
   field->setProperty("text", "  Bot  ");
-  QSignalSpy reloads(app->model(), &AppModel::managedAgentsChanged);
+  QSignalSpy reloads(&app->model()->agentSetup(), &AgentSetup::managedAgentsChanged);
   QKeyEvent returnPress(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
   QKeyEvent returnRelease(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier);
   QCoreApplication::sendEvent(field, &returnPress);
@@ -293,7 +296,7 @@ TEST_F(SettingsWindowTest, DataPaneImportsAndReveals) {
   openDatabase();
   const std::string p = project("App", "AP");
   start();
-  app->model()->setSelectedProjectID(p);
+  app->model()->navigation().setSelectedProjectID(p);
   refreshed();
   openSettings();
   openTab("data");

@@ -18,6 +18,8 @@
 #include "loading/LoadedBoard.h"
 #include "model/AgentSetup.h"
 #include "loading/BoardFilter.h"
+#include "model/BoardLists.h"
+#include "model/BoardRefresh.h"
 
 namespace tarnwick {
 namespace {
@@ -37,7 +39,9 @@ std::vector<DropOrder::LaneCard> laneCards(KeyedListModel* cards) {
 
 // Only ids of cards on the loaded board (lanes or backlog) may be moved.
 bool onBoard(AppModel* model, const QString& id) {
-  return model && model->loaded() && PeekTexts::findCard(model->loaded()->board, model->loaded()->backlogCards, id.toStdString());
+  return model && model->boardRefresh().loaded() &&
+         PeekTexts::findCard(model->boardRefresh().loaded()->board, model->boardRefresh().loaded()->backlogCards,
+                             id.toStdString());
 }
 
 QVariant order(std::optional<double> value) { return value ? QVariant(*value) : QVariant(); }
@@ -114,8 +118,9 @@ QVariantMap BoardRules::key(int key, int modifiers, const QString& selectedId, c
 }
 
 QVariantMap BoardRules::peek(AppModel* model, const QString& id) const {
-  if (!model || !model->loaded()) return {};
-  const TaskCardVM* card = PeekTexts::findCard(model->loaded()->board, model->loaded()->backlogCards, id.toStdString());
+  if (!model || !model->boardRefresh().loaded()) return {};
+  const TaskCardVM* card = PeekTexts::findCard(model->boardRefresh().loaded()->board,
+                                               model->boardRefresh().loaded()->backlogCards, id.toStdString());
   if (!card) return {};
   QVariantMap map = ComponentVariants::card(*card);
   QStringList tags;
@@ -136,9 +141,10 @@ QVariantMap BoardRules::guide(AppModel* model) const {
   std::vector<std::string> names;
   if (model) {
     std::vector<ConnectedAgentNames::Entry> table;
-    for (const AgentConnectRowVM& row : model->connectRows()) table.push_back({row.id, row.name});
-    names = ConnectedAgentNames::list(table, model->connectStates(),
-                                      model->loaded() ? model->loaded()->agentRows : std::vector<AgentRowVM>{});
+    for (const AgentConnectRowVM& row : model->agentSetup().rows()) table.push_back({row.id, row.name});
+    names = ConnectedAgentNames::list(
+        table, model->agentSetup().states(),
+        model->boardRefresh().loaded() ? model->boardRefresh().loaded()->agentRows : std::vector<AgentRowVM>{});
   }
   const std::string hint = CommandRegistry::hint(CommandID::newTask).toStdString();
   return {{"connected", !names.empty()},
@@ -154,8 +160,11 @@ QVariantMap BoardRules::guide(AppModel* model) const {
 QVariantMap BoardRules::inspector(AppModel* model) const {
   if (!model) return {};
   const bool sinceOnly = model->activitySinceOnly();
-  return {{"closed", model->loaded() ? ComponentVariants::closed(model->loaded()->closed) : QVariantMap{}},
-          {"emptyText", sinceOnly && model->activityModel()->count() == 0 ? QStringLiteral("Nothing new since you last looked.") : QString()},
+  return {{"closed", model->boardRefresh().loaded() ? ComponentVariants::closed(model->boardRefresh().loaded()->closed)
+                                                    : QVariantMap{}},
+          {"emptyText", sinceOnly && model->activityModel()->count() == 0
+                            ? QStringLiteral("Nothing new since you last looked.")
+                            : QString()},
           {"toggleTitle", sinceOnly ? QStringLiteral("Show all") : QStringLiteral("Since you last looked")}};
 }
 
@@ -184,7 +193,7 @@ QVariantMap BoardRules::toolbar(const QString& projectName, const QString& branc
 }
 
 QVariantMap BoardRules::filterMenu(AppModel* model, const QStringList& tags, const QStringList& milestones) const {
-  const BoardFilter filter = model ? model->filter() : BoardFilter{};
+  const BoardFilter filter = model ? model->boardLists().filter() : BoardFilter{};
   return {{"pickers", submenus(FilterMenu::pickers(filter))},
           {"lists", submenus(FilterMenu::lists(strings(tags), strings(milestones)))},
           {"active", filter.isActive()},

@@ -4,6 +4,7 @@
 #include "model/screens/ListGroups.h"
 #include "loading/LoadedBoard.h"
 #include "model/BoardLists.h"
+#include "model/BoardRefresh.h"
 
 namespace tarnwick {
 
@@ -32,7 +33,7 @@ void TaskListModel::setBugsOnly(bool on) {
 
 void TaskListModel::rebuild() {
   std::vector<ListGroup> groups;
-  if (model_ && model_->loaded()) {
+  if (model_ && model_->boardRefresh().loaded()) {
     std::vector<TaskCardVM> cards = ListGroups::laneCards(model_->boardLists().filteredBoard());
     if (bugsOnly_) cards = ListGroups::bugs(cards);
     groups = ListGroups::groups(cards);

@@ -11,8 +11,8 @@ namespace tarnwick {
 namespace {
 
 const OverviewData::Snapshot* figures(AppModel* appModel) {
-  if (!appModel || !appModel->overviewMetrics()) return nullptr;
-  return &*appModel->overviewMetrics();
+  if (!appModel || !appModel->overview().metrics()) return nullptr;
+  return &*appModel->overview().metrics();
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "model/bridge/KeyedListModel.h"
 #include "model/ProjectEdits.h"
 #include "model/MenuLists.h"
+#include "model/TaskCreation.h"
 
 namespace tarnwick {
 
@@ -62,7 +63,7 @@ KeyedListModel* QuickAddForm::projects() const { return model_->menuProjectsMode
 
 int QuickAddForm::projectIndex() const {
   const std::string id = projectID_.toStdString();
-  const auto& rows = model_->menuProjects();
+  const auto& rows = model_->menus().projects();
   for (size_t i = 0; i < rows.size(); ++i) {
     if (rows[i].id == id) return static_cast<int>(i);
   }
@@ -74,7 +75,7 @@ QString QuickAddForm::placeholder() const {
 }
 
 QString QuickAddForm::hint() const {
-  if (model_->menuProjects().empty()) return QStringLiteral("Create a project in Tarnwick first.");
+  if (model_->menus().projects().empty()) return QStringLiteral("Create a project in Tarnwick first.");
   if (kind_ == AppModel::CreateKind::task) return QStringLiteral("Parked in Backlog");
   return QString();
 }
@@ -96,9 +97,12 @@ void QuickAddForm::save() {
   if (trimmedSpacesAndTabs(title_).isEmpty()) return;
   const QByteArray png = pngData(attachment_);
   AppModel* model = model_;
-  model->quickCreate(projectID_.toStdString(), kind_, title_.toStdString())
+  const TaskCreation::Kind kind =
+      kind_ == AppModel::CreateKind::bug ? TaskCreation::Kind::bug : TaskCreation::Kind::task;
+  model->creation()
+      .quickCreate(projectID_.toStdString(), kind, title_.toStdString())
       .then(model, [model, png](std::optional<std::string> id) {
-        if (id && !png.isEmpty()) model->attachImage(png, *id);
+        if (id && !png.isEmpty()) model->creation().attachImage(png, *id);
       });
   emit closeRequested();
 }

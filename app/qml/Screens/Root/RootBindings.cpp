@@ -7,6 +7,8 @@
 #include "model/OverviewMetrics.h"
 #include "loading/TaskDetailVM.h"
 #include "model/BoardTab.h"
+#include "model/BoardRefresh.h"
+#include "model/Navigation.h"
 
 namespace tarnwick {
 
@@ -36,16 +38,17 @@ QStringList RootBindings::tabs() const {
   return out;
 }
 
-bool RootBindings::taskOpen() const { return model_ && model_->openDetail().has_value(); }
+bool RootBindings::taskOpen() const { return model_ && model_->navigation().openDetail().has_value(); }
 
 QString RootBindings::detailRoute() const {
   if (!model_) return {};
-  const auto route = RootRules::detailRoute(taskOpen(), model_->currentTab(), model_->overviewMetrics().has_value());
+  const auto route =
+      RootRules::detailRoute(taskOpen(), model_->navigation().currentTab(), model_->overview().metrics().has_value());
   return QString::fromStdString(RootRules::routeName(route));
 }
 
 bool RootBindings::inspectorShown() const {
-  return model_ && RootRules::inspectorShown(model_->inspectorVisible(), taskOpen(), model_->currentTab());
+  return model_ && RootRules::inspectorShown(model_->inspectorVisible(), taskOpen(), model_->navigation().currentTab());
 }
 
 void RootBindings::setInspectorShown(bool shown) {
@@ -54,7 +57,7 @@ void RootBindings::setInspectorShown(bool shown) {
 
 std::optional<std::string> RootBindings::shownNotice() const {
   // A passing notice first; a lasting one (live updates off) otherwise.
-  if (model_->notice()) return model_->notice();
+  if (model_->notices().notice()) return model_->notices().notice();
   return model_->notices().liveUpdatesOff();
 }
 
@@ -73,13 +76,13 @@ QString RootBindings::bannerText() const {
 }
 
 QStringList RootBindings::availableTags() const {
-  if (!model_ || !model_->loaded()) return {};
-  return toStringList(RootRules::availableTags(*model_->loaded()));
+  if (!model_ || !model_->boardRefresh().loaded()) return {};
+  return toStringList(RootRules::availableTags(*model_->boardRefresh().loaded()));
 }
 
 QStringList RootBindings::availableMilestones() const {
-  if (!model_ || !model_->loaded()) return {};
-  return toStringList(RootRules::availableMilestones(*model_->loaded()));
+  if (!model_ || !model_->boardRefresh().loaded()) return {};
+  return toStringList(RootRules::availableMilestones(*model_->boardRefresh().loaded()));
 }
 
 }  // namespace tarnwick
