@@ -27,6 +27,10 @@ Popup {
             host.dismissed()
     }
 
+    PopupFocusBack {
+        popup: host
+    }
+
     Overlay.modal: Rectangle {
         color: Qt.rgba(0, 0, 0, 0.2)
     }
