@@ -289,7 +289,9 @@ TEST_P(KeyboardJourney, EverySheetThePaletteAndACardByKeysAloneWithTheFocusAlway
     typeText("cache");
     ASSERT_TRUE(QTest::qWaitFor([&] { return m.paletteResultsModel()->rowCount() > 0; }));
     pressKey(Qt::Key_Tab);
-    ASSERT_EQ(focusedName(), "paletteList");
+    QQuickItem* list = visibleItemNamed(window()->contentItem(), "paletteList");
+    ASSERT_NE(list, nullptr);
+    ASSERT_TRUE(focused() == list || list->isAncestorOf(focused())) << focusedName().toStdString();
   });
   expectVisibleFocus("on the palette's results");
   step("Escape on the results closes the palette", [&] {

@@ -22,8 +22,13 @@ QtObject {
         // Later than Qt's own hand-back, which gives the focus without a
         // reason and so without the mark.
         function onClosed() {
-            Qt.callLater(back.handBack);
+            back.later.restart();
         }
+    }
+
+    readonly property Timer later: Timer {
+        interval: 0
+        onTriggered: back.handBack()
     }
 
     function handBack() {
