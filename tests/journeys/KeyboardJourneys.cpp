@@ -24,7 +24,12 @@ namespace {
 
 class KeyboardJourney : public JourneyTest, public ::testing::WithParamInterface<QSize> {
  protected:
-  KeyboardJourney() { library = seedLibrary(*writer, "Quillmark", "QM"); }
+  KeyboardJourney() {
+    library = seedLibrary(*writer, "Quillmark", "QM");
+    // One task in the trash, so its rows and the purge question are there.
+    const Task gone = writer->addTasks(library.projectId, {TaskInput("Retire the old lock")}, "claude_code").front();
+    writer->softDeleteTask(gone.id, "user");
+  }
 
   QQuickItem* focused() const { return window()->activeFocusItem(); }
   QString focusedName() const {
@@ -100,6 +105,16 @@ class KeyboardJourney : public JourneyTest, public ::testing::WithParamInterface
     ADD_FAILURE() << "Tab did not come round in " << sheet.toStdString();
   }
 
+  // Right after a sheet or the palette closed: the keys are back on `opener`
+  // and its mark shows at once, not only at the next Tab.
+  void expectFocusBack(QQuickItem* opener, const std::string& after) {
+    ASSERT_NE(opener, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return focused() == opener; }))
+        << "after " << after << " the keys are on " << focusedName().toStdString() << ", not on "
+        << opener->objectName().toStdString();
+    expectVisibleFocus("back on " + opener->objectName().toStdString() + " after " + after);
+  }
+
   TaskStatus statusOf(const std::string& id) {
     return database->read([&](SQLite::Database& db) { return Queries::task(db, id); })->status;
   }
@@ -133,6 +148,7 @@ TEST_P(KeyboardJourney, EverySheetThePaletteAndACardByKeysAloneWithTheFocusAlway
   // connect sheet by Space, every stop in it, and out by Escape with
   // nothing written.
   tabTo("link_connect", Qt::ShiftModifier);
+  QQuickItem* opener = focused();
   step("Space opens the connect sheet", [&] {
     pressKey(Qt::Key_Space);
     ASSERT_TRUE(QTest::qWaitFor([&] { return m.connectOpen(); }));
@@ -142,6 +158,7 @@ TEST_P(KeyboardJourney, EverySheetThePaletteAndACardByKeysAloneWithTheFocusAlway
     pressKey(Qt::Key_Escape);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !m.connectOpen(); }));
   });
+  expectFocusBack(opener, "the connect sheet");
   EXPECT_FALSE(std::filesystem::exists(claudeConfig)) << "an agent was connected by accident";
 
   // Tab on to the lanes gives the arrows back.
@@ -154,18 +171,33 @@ TEST_P(KeyboardJourney, EverySheetThePaletteAndACardByKeysAloneWithTheFocusAlway
 
   // The trash.
   tabTo("link_trash", Qt::ShiftModifier);
+  opener = focused();
   step("Space opens the trash", [&] {
     pressKey(Qt::Key_Space);
     ASSERT_TRUE(QTest::qWaitFor([&] { return m.trashOpen(); }));
   });
   tabAround("trashSheetContent");
+  tabTo("trashPurge");
+  QQuickItem* purge = focused();
+  step("Space asks before deleting for good", [&] {
+    pressKey(Qt::Key_Space);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return visibleItemNamed(window()->contentItem(), "purgeDialog") != nullptr; }));
+  });
+  step("Escape keeps the task", [&] {
+    pressKey(Qt::Key_Escape);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return visibleItemNamed(window()->contentItem(), "purgeDialog") == nullptr; }));
+  });
+  expectFocusBack(purge, "the purge question");
+  EXPECT_EQ(m.property("trashTasks").value<KeyedListModel*>()->rowCount(), 1) << "Escape deleted the task";
   step("Escape closes it", [&] {
     pressKey(Qt::Key_Escape);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !m.trashOpen(); }));
   });
+  expectFocusBack(opener, "the trash");
 
   // Project settings through the project's menu.
   tabTo("projectMenuButton", Qt::ShiftModifier);
+  opener = focused();
   step("Space opens the project menu", [&] {
     pressKey(Qt::Key_Space);
     ASSERT_TRUE(QTest::qWaitFor([&] { return visibleItemNamed(window()->contentItem(), "settingsItem") != nullptr; }));
@@ -183,11 +215,14 @@ TEST_P(KeyboardJourney, EverySheetThePaletteAndACardByKeysAloneWithTheFocusAlway
     pressKey(Qt::Key_Escape);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !m.projectSettingsOpen(); }));
   });
+  // The menu that opened it is gone: the keys go back to the menu's button.
+  expectFocusBack(opener, "project settings");
 
   // The new task sheet and the new bug sheet: every field, picker and button.
   const std::vector<std::pair<std::string, Qt::KeyboardModifiers>> creators{
       {"New task", Qt::ControlModifier}, {"New bug", Qt::ControlModifier | Qt::ShiftModifier}};
   for (const auto& [name, modifiers] : creators) {
+    opener = focused();
     step(name + " by its keys", [&] {
       pressKey(Qt::Key_N, modifiers);
       ASSERT_TRUE(QTest::qWaitFor([&] { return m.createSheetValue() >= 0; }));
@@ -198,6 +233,7 @@ TEST_P(KeyboardJourney, EverySheetThePaletteAndACardByKeysAloneWithTheFocusAlway
       pressKey(Qt::Key_Escape);
       ASSERT_TRUE(QTest::qWaitFor([&] { return m.createSheetValue() < 0; }));
     });
+    expectFocusBack(opener, name + " by Escape");
   }
 
   // The palette: its keys wherever its focus is, Tab between field and
@@ -242,6 +278,28 @@ TEST_P(KeyboardJourney, EverySheetThePaletteAndACardByKeysAloneWithTheFocusAlway
     ASSERT_TRUE(QTest::qWaitFor([&] { return !m.paletteOpen(); }));
     ASSERT_TRUE(QTest::qWaitFor([&] { return focusedName() == "boardColumns"; }));
   });
+  QQuickItem* board = focused();
+  expectFocusBack(board, "the palette");
+
+  // Straight from the field to the results and out: Tab, then Escape.
+  step("Ctrl+K again", [&] {
+    pressKey(Qt::Key_K, Qt::ControlModifier);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m.paletteOpen() && focusedName() == "paletteField"; }));
+  });
+  step("type and Tab to the results", [&] {
+    typeText("cache");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m.paletteResultsModel()->rowCount() > 0; }));
+    pressKey(Qt::Key_Tab);
+    QQuickItem* list = visibleItemNamed(window()->contentItem(), "paletteList");
+    ASSERT_NE(list, nullptr);
+    ASSERT_TRUE(focused() == list || list->isAncestorOf(focused())) << focusedName().toStdString();
+  });
+  expectVisibleFocus("on the palette's results");
+  step("Escape on the results closes the palette", [&] {
+    pressKey(Qt::Key_Escape);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !m.paletteOpen(); }));
+  });
+  expectFocusBack(board, "the palette closed from its results");
   step("arrows work on the lanes again", [&] {
     const auto was = m.navigation().selectedCardID();
     pressKey(Qt::Key_Right);

@@ -35,6 +35,10 @@ Popup {
         color: Qt.rgba(0, 0, 0, 0.15)
     }
 
+    PopupFocusBack {
+        popup: dialog
+    }
+
     background: Item {
         ShadowLayers {
             anchors.fill: parent

@@ -60,16 +60,17 @@ BoardSurface {
 
     // The backlog popover and the search palette hold the keys while they
     // are open; however they close (a press outside, a button, Escape, a
-    // command), the board takes them back.
+    // command), the board takes them back, with its mark when they closed by
+    // a key.
     Connections {
         target: columnsView.model
         function onBacklogOpenChanged() {
             if (!columnsView.model.backlogOpen && columnsView.visible)
-                columnsView.forceActiveFocus();
+                FocusReturn.give(columnsView);
         }
         function onPaletteOpenChanged() {
             if (!columnsView.model.paletteOpen && columnsView.visible)
-                columnsView.forceActiveFocus();
+                FocusReturn.give(columnsView);
         }
     }
 

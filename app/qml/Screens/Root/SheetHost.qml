@@ -26,6 +26,10 @@ Popup {
             host.dismissed()
     }
 
+    PopupFocusBack {
+        popup: host
+    }
+
     Overlay.modal: Rectangle {
         color: Qt.rgba(0, 0, 0, 0.2)
     }

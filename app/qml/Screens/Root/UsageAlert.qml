@@ -28,6 +28,10 @@ Popup {
         color: Qt.rgba(0, 0, 0, 0.2)
     }
 
+    PopupFocusBack {
+        popup: alert
+    }
+
     background: Item {
         ShadowLayers {
             anchors.fill: parent
