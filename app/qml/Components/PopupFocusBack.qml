@@ -1,4 +1,3 @@
-import Tarnwick
 import QtQuick
 import QtQuick.Controls
 import Tarnwick
