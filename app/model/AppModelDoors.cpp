@@ -9,6 +9,7 @@
 #include "loading/LoadedBoard.h"
 #include "loading/PlanDetailVM.h"
 #include "model/AgentSetup.h"
+#include "model/BoardRefresh.h"
 #include "model/AppModel.h"
 #include "model/Navigation.h"
 #include "model/Notices.h"
@@ -66,7 +67,7 @@ void AppModel::plansTabShown() {
   QMetaObject::invokeMethod(
       this,
       [this] {
-        const std::optional<LoadedBoard>& board = loaded();
+        const std::optional<LoadedBoard>& board = refresh_->loaded();
         if (navigation_->openPlanDetail() || !board || board->planRows.empty()) return;
         navigation_->openPlan(PlanSelection{board->planRows.front().id, false});
       },

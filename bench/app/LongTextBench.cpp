@@ -263,7 +263,7 @@ void BM_TenMegabytesOnTheOpenTask(benchmark::State& state) {
   window->resize(1100, 700);
   int frames = 0;
   QObject::connect(window, &QQuickWindow::frameSwapped, [&] { ++frames; });
-  if (!bench::waitFor([&] { return window->isExposed() && frames > 0 && app->model()->loaded().has_value(); }, 30000))
+  if (!bench::waitFor([&] { return window->isExposed() && frames > 0 && app->model()->boardRefresh().loaded().has_value(); }, 30000))
     return state.SkipWithError("the window never drew the board");
   bench::waitFor([] { return false; }, 1000);
   AppModel& model = *app->model();
@@ -304,7 +304,7 @@ void BM_TenMegabytesOnTheOpenTask(benchmark::State& state) {
     // The refreshes after it, with the page showing the note.
     bench::waitFor([] { return false; }, 2000);
     noteStall = watch.stop();
-    model.closeTaskDetail();
+    model.navigation().closeTaskDetail();
     bench::waitFor([] { return false; }, 500);
 
     // "Show all" of ten megabytes, then the page closes.
@@ -326,7 +326,7 @@ void BM_TenMegabytesOnTheOpenTask(benchmark::State& state) {
     if (!bench::waitFor([&] { return pieces->property("complete").toBool(); }, 600000))
       return state.SkipWithError("the rest of the text never arrived");
     bench::waitFor([] { return false; }, 500);
-    model.closeTaskDetail();
+    model.navigation().closeTaskDetail();
     bench::waitFor([] { return false; }, 4000);
     afterClose = residentMB();
     piecesLeft = window->contentItem()->findChildren<QQuickItem*>(QStringLiteral("textPiece")).size();

@@ -54,8 +54,11 @@ TEST_F(ModelTest, AChangeMadeInAFamilyNotifiesTheModelOnce) {
   }
   // The results reach QML through their list model, not a model signal.
   QSignalSpy results(&palette, &PaletteSearch::resultsChanged);
-  palette.setResults({PaletteResultVM{"t-1", "task"}});
-  palette.setResults({PaletteResultVM{"t-1", "task"}});
+  PaletteResultVM result;
+  result.id = "t-1";
+  result.kind = "task";
+  palette.setResults({result});
+  palette.setResults({result});
   EXPECT_EQ(results.count(), 1);
   EXPECT_EQ(m.currentTabText(), "Plans");
   EXPECT_EQ(m.createSheetValue(), 1);
