@@ -83,14 +83,18 @@ TEST_P(PopoverJourney, ThePaletteHasTheKeysFromEachOpener) {
     pressKey(Qt::Key_Escape);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !m.paletteOpen(); }));
   };
-  roundTrip(
-      "Ctrl+K",
-      [&] {
-        pressKey(Qt::Key_K, Qt::ControlModifier);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return m.paletteOpen(); }));
-        EXPECT_TRUE(QTest::qWaitFor([&] { return paletteHasTheKeys(); }));
-      },
-      closed);
+  auto openedByKeys = [&] {
+    pressKey(Qt::Key_K, Qt::ControlModifier);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m.paletteOpen(); }));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return paletteHasTheKeys(); }));
+  };
+  // Closed by a key, the palette hands the keys back with the board's focus
+  // mark showing; the round trip starts from that state.
+  step("the keys are on the board", [&] {
+    openedByKeys();
+    closed();
+  });
+  roundTrip("Ctrl+K", openedByKeys, closed);
   roundTrip(
       "the sidebar's search field",
       [&] {

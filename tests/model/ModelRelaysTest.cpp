@@ -14,6 +14,7 @@
 #include <QMetaProperty>
 
 #include "ModelFixture.h"
+#include "support/app/FakeFileChooser.h"
 #include "loading/BoardFilter.h"
 #include "loading/MenuProjectVM.h"
 #include "loading/MenuTaskVM.h"
@@ -70,7 +71,14 @@ TEST_F(ModelTest, EverySignalOfTheModelIsRelayedFromItsFamilyOnceOnARealChange) 
   task(p, "A");
   const std::string gone = project("Gone", "GO");
   writer->softDeleteProject(gone, "human");
-  AppModel& m = makeModel();
+  // The model's own answers to QML's file and folder questions come through
+  // a chooser that answers at once.
+  FakeFileChooser chooser;
+  chooser.folder = folder / "chosen";
+  Platform withChooser = platform();
+  withChooser.fileChooser = &chooser;
+  model = std::make_unique<AppModel>(database, AppModel::defaultYou(), false, std::nullopt, withChooser);
+  AppModel& m = *model;
   Navigation& nav = m.navigation();
   PaletteSearch& palette = m.palette();
   AgentSetup& setup = m.agentSetup();
@@ -150,6 +158,8 @@ TEST_F(ModelTest, EverySignalOfTheModelIsRelayedFromItsFamilyOnceOnARealChange) 
       {"projectRestored", [&] { m.trash().restoreProjectAndTell(gone); }},
       {"projectSettingsResult", [&] { m.projects().submitPrefix("TR"); }},
       {"projectRenameResult", [&] { ASSERT_TRUE(finished(m.projects().rename(p, "Tarn Two"))); }},
+      {"projectFolderChosen", [&] { m.chooseProjectFolder(); }},
+      {"firstProjectChosen", [&] { m.createFirstProject(); }},
   };
 
   // The signals whose properties need not read differently after the change:

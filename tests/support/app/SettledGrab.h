@@ -8,19 +8,18 @@
 
 namespace tarnwick::test {
 
-// Grabs `window` until two grabs in a row are equal (at most about 3 s), and
-// returns the last grab: a picture still moving after that is returned as it
-// is, for the caller's comparison to fail on.
+// Grabs `window` until two grabs a few frames apart are equal (at most
+// about 3 s), and returns the last grab: a picture still moving after that is
+// returned as it is, for the caller's comparison to fail on. Grabs taken
+// closer together could fall between two frames of a running fade.
 inline QImage settledGrab(QQuickWindow* window) {
   QImage last = window->grabWindow();
-  (void)QTest::qWaitFor(
-      [&] {
-        QImage next = window->grabWindow();
-        const bool still = next == last;
-        last = std::move(next);
-        return still;
-      },
-      3200);
+  for (int i = 0; i < 40; ++i) {
+    QTest::qWait(80);
+    QImage next = window->grabWindow();
+    if (next == last) return next;
+    last = std::move(next);
+  }
   return last;
 }
 
