@@ -9,7 +9,6 @@
 #include "core/agentsetup/HelperLocator.h"
 #include "data/AppPaths.h"
 #include "data/Queries.h"
-#include "model/AppModel.h"
 #include "model/ConnectedAgentNames.h"
 #include "model/HelperProbe.h"
 #include "model/bridge/KeyedListModel.h"
@@ -72,7 +71,14 @@ const std::vector<AgentSetup::ConnectAgent>& AgentSetup::connectAgents() {
   return agents;
 }
 
-AgentSetup::AgentSetup(AppModel& model) : QObject(&model), model_(model) {
+AgentSetup::AgentSetup(BoardRefresh& refresh, std::shared_ptr<TarnwickDatabase> database, const Platform& platform,
+                       QThreadPool& pool, bool capturing, QObject* parent)
+    : QObject(parent),
+      refresh_(refresh),
+      database_(std::move(database)),
+      platform_(platform),
+      pool_(pool),
+      capturing_(capturing) {
   rowsModel_ = new KeyedListModel(ListRows::connectRowRoles(), this);
   managedAgentsModel_ = new KeyedListModel(ListRows::managedAgentRoles(), this);
   connect(this, &AgentSetup::statesChanged, this, &AgentSetup::publishRows);
@@ -80,11 +86,11 @@ AgentSetup::AgentSetup(AppModel& model) : QObject(&model), model_(model) {
   publishRows();
 }
 
-void AgentSetup::locateHelper() {
-  const ApplicationState& application = *model_.platform().application;
+void AgentSetup::locateHelper(bool runningOutsideApplications) {
+  const ApplicationState& application = *platform_.application;
   const AppPaths paths = AppPaths::resolved(application.environment());
   if (auto command = HelperLocator::commandPath(paths, application.bundlePath())) {
-    configWriter_ = AgentConfigWriter{*command, paths.configBackupsDirectory(), !model_.runningOutsideApplications()};
+    configWriter_ = AgentConfigWriter{*command, paths.configBackupsDirectory(), !runningOutsideApplications};
   }
 }
 
@@ -103,15 +109,15 @@ std::vector<AgentConnectRowVM> AgentSetup::rows() const {
 std::vector<std::string> AgentSetup::connectedAgentNames() const {
   std::vector<ConnectedAgentNames::Entry> table;
   for (const ConnectAgent& agent : connectAgents()) table.push_back({agent.id, agent.name});
-  const auto& loaded = model_.boardRefresh().loaded();
+  const auto& loaded = refresh_.loaded();
   return ConnectedAgentNames::list(table, states_, loaded ? loaded->agentRows : std::vector<AgentRowVM>{});
 }
 
 void AgentSetup::publishRows() { applyRows(*rowsModel_, rows(), ListRows::connectRow); }
 
 void AgentSetup::refreshStatuses() {
-  if (model_.captureConfig() || !configWriter_) return;
-  const ApplicationState& application = *model_.platform().application;
+  if (capturing_ || !configWriter_) return;
+  const ApplicationState& application = *platform_.application;
   const auto home = application.homeDirectory();
   const auto configHome = AgentConfigTargets::configHome(home, application.environment());
   auto states = states_;
@@ -131,7 +137,7 @@ void AgentSetup::connectAgent(const std::string& id) {
   notes.erase(id);
   setNotes(std::move(notes));
   setState(id, ConnectState::busy());
-  const ApplicationState& application = *model_.platform().application;
+  const ApplicationState& application = *platform_.application;
   const auto home = application.homeDirectory();
   auto environment = application.environment();
   const auto target = AgentConfigTargets::target(agent->kind, home, AgentConfigTargets::configHome(home, environment));
@@ -144,7 +150,7 @@ void AgentSetup::connectAgent(const std::string& id) {
       return std::string(error.what());
     }
   };
-  QtConcurrent::run(&model_.backgroundPool(), job).then(this, [this, id](std::optional<std::string> failure) {
+  QtConcurrent::run(&pool_, job).then(this, [this, id](std::optional<std::string> failure) {
     if (!failure) {
       setState(id, ConnectState::done());
       return;
@@ -162,12 +168,12 @@ void AgentSetup::copyConfig() {
     setTestMessage(std::string(AgentConfigError::transientLocation().what()));
     return;
   }
-  const Platform& platform = model_.platform();
+  const Platform& platform = platform_;
   if (platform.pasteboard) platform.pasteboard->setPlainText(QString::fromStdString(configWriter_->configSnippet()));
 }
 
 void AgentSetup::addRules(RulesTarget target) {
-  const auto& loaded = model_.boardRefresh().loaded();
+  const auto& loaded = refresh_.loaded();
   if (!loaded || !loaded->project.repoPath || loaded->project.repoPath->empty()) return;
   try {
     RulesFile::upsert(url(target, *loaded->project.repoPath));
@@ -181,7 +187,7 @@ void AgentSetup::addRulesNamed(const std::string& targetRaw) {
 }
 
 void AgentSetup::testConnection() {
-  const ApplicationState& application = *model_.platform().application;
+  const ApplicationState& application = *platform_.application;
   const auto command = HelperLocator::commandPath(AppPaths::resolved(application.environment()),
                                                   application.bundlePath());
   if (!command) {
@@ -189,14 +195,14 @@ void AgentSetup::testConnection() {
     return;
   }
   setTestMessage(std::string("Testing\u2026"));
-  HelperProbe::run(model_.backgroundPool(), *command, probeTimeoutSeconds).then(this, [this](HelperProbe::Outcome outcome) {
+  HelperProbe::run(pool_, *command, probeTimeoutSeconds).then(this, [this](HelperProbe::Outcome outcome) {
     setTestMessage(std::move(outcome.message));
   });
 }
 
 QFuture<void> AgentSetup::loadManagedAgents() {
-  if (!model_.database()) return QtFuture::makeReadyFuture();
-  auto read = [database = model_.database()]() -> std::vector<AgentAdminRowVM> {
+  if (!database_) return QtFuture::makeReadyFuture();
+  auto read = [database = database_]() -> std::vector<AgentAdminRowVM> {
     try {
       return database->read([](SQLite::Database& db) {
         std::vector<AgentAdminRowVM> rows;
@@ -213,7 +219,7 @@ QFuture<void> AgentSetup::loadManagedAgents() {
       return {};
     }
   };
-  return QtConcurrent::run(&model_.backgroundPool(), read).then(this, [this](std::vector<AgentAdminRowVM> rows) { setManagedAgents(std::move(rows)); });
+  return QtConcurrent::run(&pool_, read).then(this, [this](std::vector<AgentAdminRowVM> rows) { setManagedAgents(std::move(rows)); });
 }
 
 void AgentSetup::showCaptured(const std::map<AgentKind, ConnectState>& states, std::optional<AgentKind> highlight) {

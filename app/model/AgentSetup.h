@@ -4,15 +4,18 @@
 // helper test's message), the configuration writer that edits their files,
 // the rules block for the loaded project's repository, and the managed agents
 // list of the settings. Owned by AppModel, which shows this state to QML under
-// its own names; it reads the loaded board and the platform through its owner.
+// its own names; the loaded board comes from BoardRefresh.
 #include <chrono>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include <QFuture>
 #include <QObject>
+
+class QThreadPool;
 
 #include "core/agentsetup/AgentConfigWriter.h"
 #include "core/agentsetup/AgentConnect.h"
@@ -24,8 +27,10 @@
 
 namespace tarnwick {
 
-class AppModel;
+class BoardRefresh;
 class KeyedListModel;
+class TarnwickDatabase;
+struct Platform;
 
 // One agent the connect sheet offers.
 struct ConnectAgent {
@@ -45,12 +50,16 @@ class AgentSetup : public QObject {
   static const std::vector<ConnectAgent>& connectAgents();
   static constexpr double probeTimeoutSeconds = 8.0;
 
-  explicit AgentSetup(AppModel& model);
+  // `refresh`, `platform` (its application and pasteboard) and `pool` outlive
+  // it; `database` may be null. While `capturing`, the configuration files are
+  // never read.
+  AgentSetup(BoardRefresh& refresh, std::shared_ptr<TarnwickDatabase> database, const Platform& platform,
+             QThreadPool& pool, bool capturing, QObject* parent = nullptr);
 
   // Finds the helper; with it, the configuration writer exists (setup allowed
   // only when the application runs from an Applications folder). Called once
   // by the owner after it knows where it runs from.
-  void locateHelper();
+  void locateHelper(bool runningOutsideApplications);
   const std::optional<AgentConfigWriter>& configWriter() const { return configWriter_; }
 
   // One row per connect agent, in table order: state (idle when none) and note.
@@ -111,7 +120,11 @@ class AgentSetup : public QObject {
  private:
   void publishRows();
 
-  AppModel& model_;
+  BoardRefresh& refresh_;
+  std::shared_ptr<TarnwickDatabase> database_;
+  const Platform& platform_;
+  QThreadPool& pool_;
+  bool capturing_;
   bool open_ = false;
   std::map<std::string, ConnectState> states_;
   std::map<std::string, std::string> notes_;

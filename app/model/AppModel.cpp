@@ -38,6 +38,8 @@ AppModel::AppModel(std::shared_ptr<TarnwickDatabase> database, ActorRef you, boo
       platform_(std::make_unique<Platform>(platform)) {
   Q_ASSERT(platform_->clock && platform_->application);
   if (!platform_->preferences) platform_->preferences = new Preferences(this);
+  // Before the families: the git schedule keeps the writer it is given.
+  if (database_) writer_ = std::make_shared<Writer>(database_);
   backups_ = std::make_unique<DailyBackups>(database_, *platform_, *backgroundPool_);
   actions_ = std::make_unique<TaskActions>(*this);
   transfer_ = std::make_unique<DataTransfer>(*this);
@@ -50,7 +52,7 @@ AppModel::AppModel(std::shared_ptr<TarnwickDatabase> database, ActorRef you, boo
   connect(lists_, &BoardLists::filterChanged, this, &AppModel::filterChanged);
   connect(lists_, &BoardLists::activitySinceOnlyChanged, this, &AppModel::activitySinceOnlyChanged);
   connect(lists_, &BoardLists::activityRowsChanged, this, &AppModel::activityRowsChanged);
-  git_ = new GitSchedule(*this);
+  git_ = new GitSchedule(*refresh_, writer_, *platform_, *backgroundPool_, this);
   connect(git_, &GitSchedule::currentBranchChanged, this, &AppModel::currentBranchChanged);
   connect(git_, &GitSchedule::gitUnavailableChanged, this, &AppModel::gitUnavailableChanged);
   navigation_ = new Navigation(*this);
@@ -65,7 +67,7 @@ AppModel::AppModel(std::shared_ptr<TarnwickDatabase> database, ActorRef you, boo
   overview_ = new OverviewMetrics(*this);
   connect(overview_, &OverviewMetrics::rangeChanged, this, &AppModel::overviewRangeChanged);
   connect(overview_, &OverviewMetrics::metricsChanged, this, &AppModel::overviewMetricsChanged);
-  palette_ = new PaletteSearch(*this);
+  palette_ = new PaletteSearch(*navigation_, database_, *backgroundPool_, this);
   connect(palette_, &PaletteSearch::searchTextChanged, this, &AppModel::searchTextChanged);
   connect(palette_, &PaletteSearch::searchFocusTokenChanged, this, &AppModel::searchFocusTokenChanged);
   connect(palette_, &PaletteSearch::openChanged, this, &AppModel::paletteOpenChanged);
@@ -75,7 +77,7 @@ AppModel::AppModel(std::shared_ptr<TarnwickDatabase> database, ActorRef you, boo
   connect(usage_, &UsageTracking::enabledChanged, this, &AppModel::usageTrackingEnabledChanged);
   connect(usage_, &UsageTracking::lastScanChanged, this, &AppModel::usageLastScanChanged);
   connect(usage_, &UsageTracking::showPromptChanged, this, &AppModel::showUsagePromptChanged);
-  agentSetup_ = new AgentSetup(*this);
+  agentSetup_ = new AgentSetup(*refresh_, database_, *platform_, *backgroundPool_, captureConfig_.has_value(), this);
   connect(agentSetup_, &AgentSetup::openChanged, this, &AppModel::connectOpenChanged);
   connect(agentSetup_, &AgentSetup::statesChanged, this, &AppModel::connectStatesChanged);
   connect(agentSetup_, &AgentSetup::testMessageChanged, this, &AppModel::connectTestMessageChanged);
@@ -89,7 +91,8 @@ AppModel::AppModel(std::shared_ptr<TarnwickDatabase> database, ActorRef you, boo
   connect(notices_, &Notices::installBannerDismissedChanged, this, &AppModel::installBannerDismissedChanged);
   creation_ = new TaskCreation(*this);
   connect(creation_, &TaskCreation::lastQuickAddProjectIDChanged, this, &AppModel::lastQuickAddProjectIDChanged);
-  prompts_ = new PromptCopies(*this);
+  prompts_ = new PromptCopies(*navigation_, database_, you_, captureConfig_.has_value(), *platform_,
+                              *backgroundPool_, this);
   connect(prompts_, &PromptCopies::detailPromptVisibleChanged, this, &AppModel::detailPromptVisibleChanged);
   connect(prompts_, &PromptCopies::detailPromptCopiedChanged, this, &AppModel::detailPromptCopiedChanged);
   connect(prompts_, &PromptCopies::setupPromptCopiedChanged, this, &AppModel::setupPromptCopiedChanged);
@@ -102,12 +105,11 @@ AppModel::AppModel(std::shared_ptr<TarnwickDatabase> database, ActorRef you, boo
   connect(trash_, &Trash::openChanged, this, &AppModel::trashOpenChanged);
   connect(trash_, &Trash::projectRestored, this, &AppModel::projectRestored);
 
-  if (database_) writer_ = std::make_shared<Writer>(database_);
   const ApplicationState& application = *platform_->application;
   runningOutsideApplications_ =
       detectOutsideApplications(captureConfig_, application.bundlePath(), application.homeDirectory());
 
-  agentSetup_->locateHelper();
+  agentSetup_->locateHelper(runningOutsideApplications_);
 
   if (database_ && liveUpdates) refresh_->startLiveUpdates();
 }

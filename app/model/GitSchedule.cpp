@@ -4,7 +4,6 @@
 
 #include <QtConcurrent/QtConcurrent>
 
-#include "model/AppModel.h"
 #include "core/Writer.h"
 #include "model/platform/Platform.h"
 #include "loading/LoadedBoard.h"
@@ -62,12 +61,14 @@ bool linkCommits(const Writer& writer, const GitLinker& git, const GitScanTarget
 
 }  // namespace
 
-GitSchedule::GitSchedule(AppModel& model) : QObject(&model), model_(model) {}
+GitSchedule::GitSchedule(BoardRefresh& refresh, std::shared_ptr<Writer> writer, const Platform& platform,
+                         QThreadPool& pool, QObject* parent)
+    : QObject(parent), refresh_(refresh), writer_(std::move(writer)), platform_(platform), pool_(pool) {}
 
 GitSchedule::~GitSchedule() = default;
 
 void GitSchedule::begin() {
-  if (model_.platform().application->underTestRunner()) return;
+  if (platform_.application->underTestRunner()) return;
   scan();
   startTimer();
 }
@@ -75,7 +76,7 @@ void GitSchedule::begin() {
 void GitSchedule::stop() { scanTask_.reset(); }
 
 void GitSchedule::startTimer() {
-  scanTask_ = model_.platform().clock->wait(gitInterval, Clock::WaitKind::continuous, this, [this] {
+  scanTask_ = platform_.clock->wait(gitInterval, Clock::WaitKind::continuous, this, [this] {
     scan();
     startTimer();
   });
@@ -83,9 +84,9 @@ void GitSchedule::startTimer() {
 
 QFuture<void> GitSchedule::scan() {
   refreshBranch();
-  const auto& loaded = model_.boardRefresh().loaded();
+  const auto& loaded = refresh_.loaded();
   const auto repo = repoPathOf(loaded);
-  const auto& writer = model_.writer();
+  const auto& writer = writer_;
   if (!repo || !writer) return QtFuture::makeReadyFuture();
   std::error_code error;
   if (!std::filesystem::exists(std::filesystem::path(*repo) / ".git", error)) return QtFuture::makeReadyFuture();
@@ -94,28 +95,28 @@ QFuture<void> GitSchedule::scan() {
 
   GitScanTarget target{loaded->project.id, *repo};
   const std::string key = GitLinker::lastScanKey(target.projectId);
-  const std::string startedAt = GitLinker::scanTime(model_.platform().clock->now());
+  const std::string startedAt = GitLinker::scanTime(platform_.clock->now());
   auto job = [writer, git = linker_, target, key, startedAt] {
     return linkCommits(*writer, git, target, key, startedAt);
   };
-  return QtConcurrent::run(&model_.backgroundPool(), job).then(this, [this](bool hadCommits) {
+  return QtConcurrent::run(&pool_, job).then(this, [this](bool hadCommits) {
     if (!hadCommits) return QtFuture::makeReadyFuture();
-    return model_.boardRefresh().refresh();
+    return refresh_.refresh();
   }).unwrap();
 }
 
 void GitSchedule::refreshBranch() {
-  const auto repo = repoPathOf(model_.boardRefresh().loaded());
+  const auto repo = repoPathOf(refresh_.loaded());
   std::error_code error;
   if (!repo || !std::filesystem::exists(*repo, error)) {
     setCurrentBranch(std::nullopt);
     return;
   }
-  const std::string project = model_.boardRefresh().loaded()->project.id;
-  QtConcurrent::run(&model_.backgroundPool(), [git = linker_, path = *repo] { return git.currentBranch(path); })
+  const std::string project = refresh_.loaded()->project.id;
+  QtConcurrent::run(&pool_, [git = linker_, path = *repo] { return git.currentBranch(path); })
       .then(this, [this, project](std::optional<std::string> branch) {
         // A read for a project that is no longer shown says nothing about this one.
-        const auto& loaded = model_.boardRefresh().loaded();
+        const auto& loaded = refresh_.loaded();
         if (!loaded || loaded->project.id != project) return;
         setCurrentBranch(std::move(branch));
       });

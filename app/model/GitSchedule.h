@@ -2,7 +2,7 @@
 // The git family of the model: the branch label of the loaded project's
 // repository, and the schedule that links the project's new commits to its
 // tasks every 180 s (and on demand). Owned by AppModel, which shows its state
-// to QML; it reads the loaded board and refreshes through its owner.
+// to QML; it reads the loaded board from, and refreshes through, BoardRefresh.
 #include <memory>
 #include <optional>
 #include <string>
@@ -10,18 +10,25 @@
 #include <QFuture>
 #include <QObject>
 
+class QThreadPool;
+
 #include "core/git/GitLinker.h"
 
 namespace tarnwick {
 
-class AppModel;
+class BoardRefresh;
 class ClockWait;
+class Writer;
+struct Platform;
 
 class GitSchedule : public QObject {
   Q_OBJECT
 
  public:
-  explicit GitSchedule(AppModel& model);
+  // `refresh`, `platform` (its clock and application) and `pool` outlive it;
+  // `writer` is null without a database, and nothing is then linked.
+  GitSchedule(BoardRefresh& refresh, std::shared_ptr<Writer> writer, const Platform& platform, QThreadPool& pool,
+              QObject* parent = nullptr);
   ~GitSchedule() override;
 
   // Re-reads the branch, then links the loaded project's new commits off the
@@ -51,7 +58,10 @@ class GitSchedule : public QObject {
  private:
   void startTimer();
 
-  AppModel& model_;
+  BoardRefresh& refresh_;
+  std::shared_ptr<Writer> writer_;
+  const Platform& platform_;
+  QThreadPool& pool_;
   GitLinker linker_{"/usr/bin/git"};
   std::unique_ptr<ClockWait> scanTask_;
   std::optional<std::string> currentBranch_;

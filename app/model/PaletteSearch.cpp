@@ -10,7 +10,6 @@
 #include "data/Queries.h"
 #include "data/QueriesBoard.h"
 #include "data/QueriesLookup.h"
-#include "model/AppModel.h"
 #include "model/Navigation.h"
 #include "model/bridge/KeyedListModel.h"
 #include "model/bridge/ListRows.h"
@@ -69,8 +68,13 @@ std::vector<PaletteResultVM> searchPalette(SQLite::Database& db, const std::stri
 
 }  // namespace
 
-PaletteSearch::PaletteSearch(AppModel& model)
-    : QObject(&model), model_(model), resultsModel_(new KeyedListModel(ListRows::paletteRoles(), this)) {}
+PaletteSearch::PaletteSearch(Navigation& navigation, std::shared_ptr<TarnwickDatabase> database, QThreadPool& pool,
+                             QObject* parent)
+    : QObject(parent),
+      navigation_(navigation),
+      database_(std::move(database)),
+      pool_(pool),
+      resultsModel_(new KeyedListModel(ListRows::paletteRoles(), this)) {}
 
 PaletteSearch::~PaletteSearch() = default;
 
@@ -88,15 +92,15 @@ void PaletteSearch::moveSelection(int step) {
 }
 
 QFuture<void> PaletteSearch::run() {
-  const auto& database = model_.database();
+  const auto& database = database_;
   if (!database) {
     setResults({});
     return QtFuture::makeReadyFuture();
   }
   const QString query = query_;
   return QtConcurrent::run(
-             &model_.backgroundPool(),
-             [database, text = query.toStdString(), project = model_.navigation().selectedProjectID()] {
+             &pool_,
+             [database, text = query.toStdString(), project = navigation_.selectedProjectID()] {
                try {
                  return database->read([&](SQLite::Database& db) { return searchPalette(db, text, project); });
                } catch (const std::exception&) {
@@ -115,7 +119,7 @@ void PaletteSearch::openSelection() {
   if (selection_ < 0 || selection_ >= static_cast<int>(results_.size())) return;
   const PaletteResultVM row = results_[static_cast<size_t>(selection_)];
   close();
-  Navigation& navigation = model_.navigation();
+  Navigation& navigation = navigation_;
   if (row.kind == "task" || row.kind == "bug") {
     navigation.setCurrentTab(BoardTab::board);
     navigation.openTask(row.id);

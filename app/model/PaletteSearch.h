@@ -3,25 +3,32 @@
 // palette (its query, the highlighted row, the results of a lookup by task
 // number and the full-text index in one read, and opening the chosen row).
 // A search whose query was typed over meanwhile is dropped. Owned by
-// AppModel, which shows this state to QML under its own names.
+// AppModel, which shows this state to QML under its own names; the chosen row
+// opens through Navigation, whose selected project the search is held to.
+#include <memory>
 #include <vector>
 
 #include <QFuture>
 #include <QObject>
 #include <QString>
 
+class QThreadPool;
+
 #include "loading/PaletteResultVM.h"
 
 namespace tarnwick {
 
-class AppModel;
 class KeyedListModel;
+class Navigation;
+class TarnwickDatabase;
 
 class PaletteSearch : public QObject {
   Q_OBJECT
 
  public:
-  explicit PaletteSearch(AppModel& model);
+  // `navigation` and `pool` outlive it; `database` may be null.
+  PaletteSearch(Navigation& navigation, std::shared_ptr<TarnwickDatabase> database, QThreadPool& pool,
+                QObject* parent = nullptr);
   ~PaletteSearch() override;
 
   // Hides the palette and empties its query, results and highlight.
@@ -61,7 +68,9 @@ class PaletteSearch : public QObject {
   void resultsChanged();
 
  private:
-  AppModel& model_;
+  Navigation& navigation_;
+  std::shared_ptr<TarnwickDatabase> database_;
+  QThreadPool& pool_;
   QString searchText_;
   int searchFocusToken_ = 0;
   bool open_ = false;

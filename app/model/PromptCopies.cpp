@@ -4,7 +4,7 @@
 
 #include "core/PromptBuilder.h"
 #include "loading/DetailLoader.h"
-#include "model/AppModel.h"
+#include "model/CaptureConfig.h"
 #include "data/TarnwickDatabase.h"
 #include "model/platform/Platform.h"
 #include "loading/TaskDetailVM.h"
@@ -20,7 +20,15 @@ constexpr auto setupTick = std::chrono::milliseconds(2000);
 
 }  // namespace
 
-PromptCopies::PromptCopies(AppModel& model) : QObject(&model), model_(model) {}
+PromptCopies::PromptCopies(Navigation& navigation, std::shared_ptr<TarnwickDatabase> database, ActorRef you,
+                           bool capturing, const Platform& platform, QThreadPool& pool, QObject* parent)
+    : QObject(parent),
+      navigation_(navigation),
+      database_(std::move(database)),
+      you_(std::move(you)),
+      capturing_(capturing),
+      platform_(platform),
+      pool_(pool) {}
 
 PromptCopies::~PromptCopies() = default;
 
@@ -37,24 +45,24 @@ void PromptCopies::setSetupPromptCopied(bool copied) {
 }
 
 void PromptCopies::copySelectedPrompt() {
-  const bool fromOpenTask = model_.navigation().openTaskID().has_value();
+  const bool fromOpenTask = navigation_.openTaskID().has_value();
   const std::optional<std::string> id =
-      fromOpenTask ? model_.navigation().openTaskID() : model_.navigation().selectedCardID();
+      fromOpenTask ? navigation_.openTaskID() : navigation_.selectedCardID();
   if (!id) return;
   copyPromptOf(*id, fromOpenTask);
 }
 
 QString PromptCopies::openPromptText() const {
-  const auto& detail = model_.navigation().openDetail();
+  const auto& detail = navigation_.openDetail();
   return detail ? QString::fromStdString(detail->promptText) : QString();
 }
 
 void PromptCopies::copyPrompt(const std::string& taskId) { copyPromptOf(taskId, false); }
 
 void PromptCopies::copyPromptOf(const std::string& taskId, bool fromOpenTask) {
-  if (!model_.database()) return;
-  QtConcurrent::run(&model_.backgroundPool(), [database = model_.database(), taskId, you = model_.you(),
-                     at = model_.now()]() -> std::optional<std::string> {
+  if (!database_) return;
+  const Timestamp::Date at = capturing_ ? CaptureConfig::fixedNow() : platform_.clock->now();
+  QtConcurrent::run(&pool_, [database = database_, taskId, you = you_, at]() -> std::optional<std::string> {
     try {
       std::optional<TaskDetailVM> detail = DetailLoader::load(*database, taskId, you, at);
       if (!detail) return std::nullopt;
@@ -62,9 +70,9 @@ void PromptCopies::copyPromptOf(const std::string& taskId, bool fromOpenTask) {
     } catch (const std::exception&) {
       return std::nullopt;
     }
-  }).then(&model_, [this, fromOpenTask](std::optional<std::string> prompt) {
+  }).then(this, [this, fromOpenTask](std::optional<std::string> prompt) {
     if (!prompt) return;
-    if (const auto& pasteboard = model_.platform().pasteboard) {
+    if (const auto& pasteboard = platform_.pasteboard) {
       pasteboard->setPlainText(QString::fromStdString(*prompt));
     }
     if (fromOpenTask) showDetailPromptTick();
@@ -77,20 +85,20 @@ void PromptCopies::showDetailPromptTick() {
   // Each copy clears the tick when its own wait ends; only ever to false, so
   // a reset in between (another task opened) stays in force.
   const uint64_t key = nextPromptTick_++;
-  promptTicks_[key] = model_.platform().clock->wait(detailTick, Clock::WaitKind::suspending, this, [this, key] {
+  promptTicks_[key] = platform_.clock->wait(detailTick, Clock::WaitKind::suspending, this, [this, key] {
     setDetailPromptCopied(false);
     promptTicks_.erase(key);
   });
 }
 
 void PromptCopies::copySetupPrompt() {
-  if (const auto& pasteboard = model_.platform().pasteboard) {
+  if (const auto& pasteboard = platform_.pasteboard) {
     pasteboard->setPlainText(QString::fromStdString(PromptBuilder::setupPrompt()));
   }
   setSetupPromptCopied(true);
   // Replacing the handle cancels the pending reset: a second copy restarts the
   // period instead of clearing the tick early.
-  setupPromptTask_ = model_.platform().clock->wait(setupTick, Clock::WaitKind::suspending, this, [this] {
+  setupPromptTask_ = platform_.clock->wait(setupTick, Clock::WaitKind::suspending, this, [this] {
     setSetupPromptCopied(false);
     setupPromptTask_.reset();
   });

@@ -2,7 +2,8 @@
 // The prompts family of the model: a task's hand-off prompt and the fixed
 // setup prompt put on the pasteboard, with the short-lived "copied" ticks and
 // the open task's prompt preview. Owned by AppModel, which shows this state
-// to QML under its own names and forwards the signals.
+// to QML under its own names and forwards the signals; the open task and the
+// selected card come from Navigation.
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -12,16 +13,26 @@
 #include <QObject>
 #include <QString>
 
+#include "loading/ActorRef.h"
+
+class QThreadPool;
+
 namespace tarnwick {
 
-class AppModel;
 class ClockWait;
+class Navigation;
+class TarnwickDatabase;
+struct Platform;
 
 class PromptCopies : public QObject {
   Q_OBJECT
 
  public:
-  explicit PromptCopies(AppModel& model);
+  // `navigation`, `platform` (its clock and pasteboard) and `pool` outlive it;
+  // `database` may be null, and nothing is then copied but the setup prompt.
+  // A prompt is built for `you`, dated at the capture date when `capturing`.
+  PromptCopies(Navigation& navigation, std::shared_ptr<TarnwickDatabase> database, ActorRef you, bool capturing,
+               const Platform& platform, QThreadPool& pool, QObject* parent = nullptr);
   ~PromptCopies() override;
 
   // The open task's prompt (then the preview and the tick show), else the
@@ -54,7 +65,12 @@ class PromptCopies : public QObject {
   void copyPromptOf(const std::string& taskId, bool fromOpenTask);
   void showDetailPromptTick();
 
-  AppModel& model_;
+  Navigation& navigation_;
+  std::shared_ptr<TarnwickDatabase> database_;
+  ActorRef you_;
+  bool capturing_;
+  const Platform& platform_;
+  QThreadPool& pool_;
   bool detailPromptVisible_ = false;
   bool detailPromptCopied_ = false;
   bool setupPromptCopied_ = false;
