@@ -119,11 +119,11 @@ Rectangle {
                 Item {
                     visible: !guide.texts.connected
                     width: connectButton.width
-                    height: connectButton.height + 6
+                    height: connectButton.height + 8
                     SecondaryButton {
                         id: connectButton
                         objectName: "guideConnectButton"
-                        y: 6
+                        y: 8
                         title: qsTr("Connect an agent")
                         onClicked: guide.connectRequested()
                     }
@@ -149,11 +149,11 @@ Rectangle {
                 }
                 Item {
                     width: copyButton.width
-                    height: copyButton.height + 6
+                    height: copyButton.height + 8
                     PrimaryButton {
                         id: copyButton
                         objectName: "copySetupPromptButton"
-                        y: 6
+                        y: 8
                         minWidth: 108
                         title: guide.copied ? qsTr("Copied") : qsTr("Copy setup prompt")
                         systemImage: guide.copied ? "checkmark" : "doc.on.doc"
