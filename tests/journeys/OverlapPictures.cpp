@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include <QDir>
+#include <QFont>
 #include <QQuickItem>
 #include <QQuickWindow>
 
@@ -19,6 +20,7 @@
 #include "data/Timestamp.h"
 #include "journeys/Journey.h"
 #include "model/AppModel.h"
+#include "model/Trash.h"
 #include "model/settings/Preferences.h"
 #include "support/app/SeedLibrary.h"
 #include "support/app/SettledGrab.h"
@@ -153,16 +155,24 @@ TEST_P(OverlapPictures, TrashRowsEndBeforeTheScrollBar) {
     writer->softDeleteTask(made.id, "user");
   }
   AppModel& m = open();
-  m.setProperty("trashOpen", true);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return named("trashSheetContent") != nullptr; }, 10000));
+  // As the sidebar's Trash does it: opening also loads the lists.
+  m.trash().open();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return allNamed("trashRow").size() >= 14; }, 10000))
+      << "the trash shows " << allNamed("trashRow").size() << " of fourteen rows";
   settled();
   QQuickItem* sheet = named("trashSheetContent");
+  ASSERT_NE(sheet, nullptr);
   QQuickItem* bar = visibleOfKind(sheet, "QQuickScrollBar");
   ASSERT_NE(bar, nullptr) << "fourteen rows do not scroll";
-  for (QQuickItem* button : allNamed("trashPurge")) {
-    if (!sheet->isAncestorOf(button)) continue;
-    EXPECT_LE(inScene(button).right(), inScene(bar).left() + 0.5) << "the scroll bar covers a row's button";
-  }
+  int checked = 0;
+  for (const char* name : {"trashRestore", "trashPurge"})
+    for (QQuickItem* button : allNamed(name)) {
+      if (!sheet->isAncestorOf(button)) continue;
+      ++checked;
+      EXPECT_LE(inScene(button).right(), inScene(bar).left() + 0.5)
+          << "the scroll bar covers a row's \"" << button->property("title").toString().toStdString() << "\"";
+    }
+  EXPECT_GE(checked, 28) << "the rows' buttons were not found";
   picture("trash-scrollbar");
 }
 
@@ -183,10 +193,7 @@ TEST_P(OverlapPictures, AButtonsHelpGivesWayToTheMenuItOpened) {
   picture("tooltip-under-menu");
 }
 
-// Still failing: with two 200-character agent names the first step's
-// "connected" line (three lines) runs into the second step's title, and the
-// stacked steps keep heights measured at their side-by-side width.
-TEST_P(OverlapPictures, DISABLED_TheGuideLaysOutWithoutOverlapWithVeryLongAgentNames) {
+TEST_P(OverlapPictures, TheGuideLaysOutWithoutOverlapWithVeryLongAgentNames) {
   const std::string empty = writer->createProject("Empty", std::nullopt, "EM", "claude_code").project.id;
   for (char n : {'A', 'B'}) {
     const std::string agent = std::string("long_agent_") + n;
@@ -269,11 +276,37 @@ TEST_P(OverlapPictures, TheCriteriaFieldShowsItsFirstLineWhole) {
 }
 
 TEST_P(OverlapPictures, AnArrowInATitleIsDrawnAsWritten) {
-  TaskInput input("Route a -> b, x => y, a != b, fit the flow");
-  writer->addTasks(library.projectId, {input}, "claude_code");
-  open();
+  // In a project of its own, so the card is the first of its lane and in
+  // the picture at either size.
+  const std::string flow = writer->createProject("Flow", std::nullopt, "FL", "claude_code").project.id;
+  const QString written = QStringLiteral("Route a -> b, x => y, a != b, fit the flow");
+  TaskInput input(written.toStdString());
+  writer->addTasks(flow, {input}, "claude_code");
+  AppModel& m = begin(GetParam());
+  QMetaObject::invokeMethod(&m, "switchProject", Q_ARG(QString, QString::fromStdString(flow)));
+  refreshed();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return named("cardTitle") != nullptr; }, 10000));
   settled();
+  QQuickItem* title = nullptr;
+  for (QQuickItem* each : allNamed("cardTitle"))
+    if (each->isVisible() && each->property("text").toString() == written) title = each;
+  ASSERT_NE(title, nullptr) << "no card shows the title as written";
+  const QRectF shown = inScene(title);
+  EXPECT_TRUE(QRectF(QPointF(0, 0), QSizeF(window()->size())).contains(shown)) << "the card lies outside the window";
+  // Shaping is what turns "->" into one arrow glyph.
+  EXPECT_TRUE(title->property("font").value<QFont>().styleStrategy() & QFont::PreferNoShaping)
+      << "the title is drawn with ligatures";
   picture("ligatures-off");
+  // The title alone, enlarged, to see "->" as two characters.
+  const QString root = qEnvironmentVariable("TARNWICK_OVERLAP_PICTURES");
+  if (!root.isEmpty())
+    settledGrab(window())
+        .copy(shown.toAlignedRect().adjusted(-6, -6, 6, 6))
+        .scaled(shown.toAlignedRect().adjusted(-6, -6, 6, 6).size() * 3, Qt::KeepAspectRatio, Qt::SmoothTransformation)
+        .save(QStringLiteral("%1/ligatures-off/%2-%3x%4-title.png")
+                  .arg(root, qEnvironmentVariable("TARNWICK_OVERLAP_SIDE", QStringLiteral("after")))
+                  .arg(GetParam().width())
+                  .arg(GetParam().height()));
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, OverlapPictures, ::testing::Values(QSize(1100, 700), QSize(1920, 1080)),

@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Layouts
 import Tarnwick
 
 // The card over an empty board: connect an agent, copy the setup prompt,
@@ -30,64 +29,76 @@ Rectangle {
         function onLoadedChanged() { guide.reread(); }
     }
 
-    ColumnLayout {
+    // Positioners, not layouts, all the way down: each text's height then
+    // follows the width it has now (see GuideStep).
+    Column {
         id: stack
         x: 20
         y: 20
         width: guide.width - 40
-        spacing: 0
 
         Text {
             objectName: "guideHeading"
+            width: stack.width
+            elide: Text.ElideRight
             text: qsTr("No tasks yet")
             font: Type.windowTitle
             color: Tones.inkPrimary
             Accessible.role: Accessible.Heading
         }
+        Item {
+            width: 1
+            height: 4
+        }
         Text {
             objectName: "guideLead"
-            Layout.topMargin: 4
-            Layout.fillWidth: true
+            width: stack.width
             wrapMode: Text.Wrap
             textFormat: Text.PlainText
             text: guide.texts.leadLine
             font: Type.lead
             color: Tones.inkSecondary
         }
-        Rectangle {
-            Layout.topMargin: 16
-            Layout.bottomMargin: 16
-            Layout.fillWidth: true
-            implicitHeight: 1
-            color: Tones.lineSubtle
+        Item {
+            width: stack.width
+            height: 33
+            Rectangle {
+                y: 16
+                width: parent.width
+                height: 1
+                color: Tones.lineSubtle
+            }
         }
 
         // Side by side where the three fit, else one above the other: in a
         // narrow window the second step's button would push the third step
         // over it.
-        GridLayout {
+        Grid {
+            id: steps
+
+            readonly property bool across: stack.width >= 3 * 230 + 2 * 24
+            readonly property real stepWidth: across ? (stack.width - 2 * columnSpacing) / 3 : stack.width
+
             objectName: "guideSteps"
-            Layout.fillWidth: true
-            columns: stack.width >= 3 * 230 + 2 * 24 ? 3 : 1
+            columns: across ? 3 : 1
             columnSpacing: 24
             rowSpacing: 16
 
             GuideStep {
+                id: step1
                 objectName: "guideStep1"
-                Layout.fillWidth: true
-                Layout.preferredWidth: 1
-                Layout.alignment: Qt.AlignTop
+                width: steps.stepWidth
                 number: 1
                 done: guide.texts.connected
                 title: qsTr("Connect an agent")
                 accessibleName: guide.texts.step1Name
 
                 // Agents name themselves: a name of any length takes at most
-                // three lines, so the guide's height stays what it measures.
+                // three lines.
                 Text {
                     objectName: "connectedLine"
                     visible: guide.texts.connected
-                    Layout.fillWidth: true
+                    width: step1.bodyWidth
                     wrapMode: Text.Wrap
                     maximumLineCount: 3
                     elide: Text.ElideRight
@@ -99,66 +110,74 @@ Rectangle {
                 Text {
                     objectName: "connectInvitation"
                     visible: !guide.texts.connected
-                    Layout.fillWidth: true
+                    width: step1.bodyWidth
                     wrapMode: Text.Wrap
                     text: qsTr("Give Claude Code, Cursor or Codex the Tarnwick tools.")
                     font: Type.stepBody
                     color: Tones.inkSecondary
                 }
-                SecondaryButton {
-                    objectName: "guideConnectButton"
+                Item {
                     visible: !guide.texts.connected
-                    Layout.topMargin: 8
-                    title: qsTr("Connect an agent")
-                    onClicked: guide.connectRequested()
+                    width: connectButton.width
+                    height: connectButton.height + 8
+                    SecondaryButton {
+                        id: connectButton
+                        objectName: "guideConnectButton"
+                        y: 8
+                        title: qsTr("Connect an agent")
+                        onClicked: guide.connectRequested()
+                    }
                 }
             }
 
             GuideStep {
+                id: step2
                 objectName: "guideStep2"
-                Layout.fillWidth: true
-                Layout.preferredWidth: 1
-                Layout.alignment: Qt.AlignTop
+                width: steps.stepWidth
                 number: 2
                 title: qsTr("Copy the setup prompt")
                 accessibleName: guide.texts.step2Name
 
                 Text {
                     objectName: "copyLine"
-                    Layout.fillWidth: true
+                    width: step2.bodyWidth
                     wrapMode: Text.Wrap
                     text: guide.texts.copyLine
                     textFormat: Text.PlainText
                     font: Type.stepBody
                     color: Tones.inkSecondary
                 }
-                PrimaryButton {
-                    objectName: "copySetupPromptButton"
-                    Layout.topMargin: 8
-                    minWidth: 108
-                    title: guide.copied ? qsTr("Copied") : qsTr("Copy setup prompt")
-                    systemImage: guide.copied ? "checkmark" : "doc.on.doc"
-                    Accessible.description: qsTr("Copies a prompt that asks your agent to plan this project")
-                    onClicked: guide.copyRequested()
-                    Behavior on implicitWidth {
-                        NumberAnimation {
-                            duration: Motion.reduceMotion ? Motion.reduced.duration : Motion.pop.duration
+                Item {
+                    width: copyButton.width
+                    height: copyButton.height + 8
+                    PrimaryButton {
+                        id: copyButton
+                        objectName: "copySetupPromptButton"
+                        y: 8
+                        minWidth: 108
+                        title: guide.copied ? qsTr("Copied") : qsTr("Copy setup prompt")
+                        systemImage: guide.copied ? "checkmark" : "doc.on.doc"
+                        Accessible.description: qsTr("Copies a prompt that asks your agent to plan this project")
+                        onClicked: guide.copyRequested()
+                        Behavior on implicitWidth {
+                            NumberAnimation {
+                                duration: Motion.reduceMotion ? Motion.reduced.duration : Motion.pop.duration
+                            }
                         }
                     }
                 }
             }
 
             GuideStep {
+                id: step3
                 objectName: "guideStep3"
-                Layout.fillWidth: true
-                Layout.preferredWidth: 1
-                Layout.alignment: Qt.AlignTop
+                width: steps.stepWidth
                 number: 3
                 title: qsTr("Watch the board fill")
                 accessibleName: guide.texts.step3Name
 
                 Text {
-                    Layout.fillWidth: true
+                    width: step3.bodyWidth
                     wrapMode: Text.Wrap
                     textFormat: Text.PlainText
                     text: guide.texts.watchLine

@@ -1,28 +1,34 @@
 import QtQuick
-import QtQuick.Layouts
 import Tarnwick
 
 // One numbered step of the first-run guide: a round marker (a tick once
-// done) beside the step's title and its content.
-RowLayout {
+// done) beside the step's title and its content. Positioners rather than
+// layouts: a layout keeps a wrapped text's height from the width it had
+// when first measured, so a step moved from three across to one above the
+// other (or given a three-line agent name) would leave a gap or run into
+// the next step. Content items set their own width from the body's.
+Item {
     id: step
 
     property int number: 1
     property bool done: false
     property string title
     property string accessibleName
+    // The width the step's content has, for its texts to wrap at.
+    readonly property real bodyWidth: body.width
     default property alias content: body.data
 
-    spacing: 12
+    implicitWidth: 200
+    implicitHeight: Math.max(marker.height, body.y + body.height)
 
     Accessible.role: Accessible.Grouping
     Accessible.name: step.accessibleName
 
     Rectangle {
+        id: marker
         objectName: "stepMarker"
-        Layout.alignment: Qt.AlignTop
-        implicitWidth: 22
-        implicitHeight: 22
+        width: 22
+        height: 22
         radius: 11
         color: "transparent"
         border.width: 1
@@ -40,22 +46,25 @@ RowLayout {
         }
     }
 
-    ColumnLayout {
-        id: body
-        Layout.alignment: Qt.AlignTop
-        Layout.fillWidth: true
-        spacing: 2
+    Text {
+        id: heading
+        objectName: "stepTitle"
+        x: marker.width + 12
+        width: Math.max(step.width - x, 0)
+        height: Math.max(implicitHeight, 22)
+        verticalAlignment: Text.AlignVCenter
+        textFormat: Text.PlainText
+        text: step.title
+        wrapMode: Text.Wrap
+        font: Type.section
+        color: Tones.inkPrimary
+    }
 
-        Text {
-            objectName: "stepTitle"
-            Layout.fillWidth: true
-            Layout.minimumHeight: 22
-            verticalAlignment: Text.AlignVCenter
-            textFormat: Text.PlainText
-            text: step.title
-            wrapMode: Text.Wrap
-            font: Type.section
-            color: Tones.inkPrimary
-        }
+    Column {
+        id: body
+        x: heading.x
+        y: heading.height + 2
+        width: heading.width
+        spacing: 2
     }
 }
