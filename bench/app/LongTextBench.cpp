@@ -128,6 +128,34 @@ QQuickItem* flickableAbove(QQuickItem* item) {
   return nullptr;
 }
 
+// The app on `startUp`'s database, its main window at 1100x700 with the
+// board drawn and a second of rest behind it; null (the benchmark skipped)
+// when it never gets there.
+std::unique_ptr<TarnwickApp> shownApp(benchmark::State& state, StartUpResult startUp, SystemClock& clock,
+                                      DesktopApplicationState& application) {
+  TarnwickApp::Services services;
+  services.platform.clock = &clock;
+  services.platform.application = &application;
+  auto app = std::make_unique<TarnwickApp>(std::move(startUp), services);
+  if (!app->load()) {
+    state.SkipWithError("the windows did not load");
+    return nullptr;
+  }
+  QQuickWindow* window = app->mainWindow();
+  window->resize(1100, 700);
+  int frames = 0;
+  const QMetaObject::Connection counting = QObject::connect(window, &QQuickWindow::frameSwapped, [&] { ++frames; });
+  const bool drawn = bench::waitFor(
+      [&] { return window->isExposed() && frames > 0 && app->model()->boardRefresh().loaded().has_value(); }, 30000);
+  QObject::disconnect(counting);
+  if (!drawn) {
+    state.SkipWithError("the window never drew the board");
+    return nullptr;
+  }
+  bench::waitFor([] { return false; }, 1000);
+  return app;
+}
+
 // Opens the long text with `open`, times the first drawn piece, then shows
 // all of it and scrolls to its end a screen per frame; the longest stall of
 // the whole run goes into the counters.
@@ -146,20 +174,11 @@ void openShowAllAndScroll(benchmark::State& state, bool plan) {
                               "human").plan.id;
     taskId = writer.addTasks(project, {TaskInput("Long description", ordinaryBody(1024 * 1024))}, "human").front().id;
   }
-  TarnwickApp::Services services;
-  services.platform.clock = &clock;
-  services.platform.application = &application;
-  auto app = std::make_unique<TarnwickApp>(std::move(startUp), services);
-  if (!app->load()) return state.SkipWithError("the windows did not load");
+  const std::unique_ptr<TarnwickApp> app = shownApp(state, std::move(startUp), clock, application);
+  if (!app) return;
   QQuickWindow* window = app->mainWindow();
-  window->resize(1100, 700);
   int frames = 0;
   QObject::connect(window, &QQuickWindow::frameSwapped, [&] { ++frames; });
-  if (!bench::waitFor(
-          [&] { return window->isExposed() && frames > 0 && app->model()->boardRefresh().loaded().has_value(); },
-          30000))
-    return state.SkipWithError("the window never drew the board");
-  bench::waitFor([] { return false; }, 1000);
 
   const QString name = plan ? QStringLiteral("planBody") : QStringLiteral("descriptionText");
   AppModel& model = *app->model();
@@ -254,18 +273,9 @@ void BM_TenMegabytesOnTheOpenTask(benchmark::State& state) {
   const std::string openId = agent->addTasks(project, {TaskInput("Watched task", "Short.")}, "human").front().id;
   const std::string longId =
       agent->addTasks(project, {TaskInput("Ten megabytes", ordinaryBody(10 * 1024 * 1024))}, "human").front().id;
-  TarnwickApp::Services services;
-  services.platform.clock = &clock;
-  services.platform.application = &application;
-  auto app = std::make_unique<TarnwickApp>(std::move(startUp), services);
-  if (!app->load()) return state.SkipWithError("the windows did not load");
+  const std::unique_ptr<TarnwickApp> app = shownApp(state, std::move(startUp), clock, application);
+  if (!app) return;
   QQuickWindow* window = app->mainWindow();
-  window->resize(1100, 700);
-  int frames = 0;
-  QObject::connect(window, &QQuickWindow::frameSwapped, [&] { ++frames; });
-  if (!bench::waitFor([&] { return window->isExposed() && frames > 0 && app->model()->boardRefresh().loaded().has_value(); }, 30000))
-    return state.SkipWithError("the window never drew the board");
-  bench::waitFor([] { return false; }, 1000);
   AppModel& model = *app->model();
   const double before = residentMB();
   double peak = before;

@@ -42,46 +42,9 @@ import tempfile
 import threading
 import time
 
+from agent_pipes import Helper, start_xvfb
+
 PROBE_PERIOD = 0.05
-
-
-class Helper:
-    """tarnwick-mcp on pipes, as an agent's client starts it."""
-
-    def __init__(self, program, folder, env, client):
-        self.process = subprocess.Popen([program], cwd=folder, env=env, stdin=subprocess.PIPE,
-                                        stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, bufsize=0)
-        self.next_id = 0
-        self.reader = self.process.stdout
-        self.request("initialize", {"protocolVersion": "2025-06-18", "capabilities": {},
-                                    "clientInfo": {"name": client, "version": "1.0"}})
-        self.send({"jsonrpc": "2.0", "method": "notifications/initialized"})
-
-    def send(self, message):
-        self.process.stdin.write((json.dumps(message) + "\n").encode())
-
-    def request(self, method, params):
-        self.next_id += 1
-        wanted = self.next_id
-        self.send({"jsonrpc": "2.0", "id": wanted, "method": method, "params": params})
-        while True:
-            line = self.reader.readline()
-            if not line:
-                raise RuntimeError("the helper ended")
-            answer = json.loads(line)
-            if answer.get("id") == wanted:
-                return answer
-
-    def call(self, tool, arguments):
-        answer = self.request("tools/call", {"name": tool, "arguments": arguments})
-        result = answer.get("result", {})
-        if "error" in answer or result.get("isError"):
-            raise RuntimeError(f"{tool} failed: {json.dumps(answer)[:300]}")
-        return result
-
-    def close(self):
-        self.process.stdin.close()
-        self.process.wait(timeout=30)
 
 
 class Probe(threading.Thread):
@@ -144,21 +107,6 @@ class Memory(threading.Thread):
     def peak_between(self, begin, end):
         values = [mb for at, mb in self.samples if begin <= at <= end]
         return max(values) if values else 0
-
-
-def start_xvfb():
-    read, write = os.pipe()
-    server = subprocess.Popen(["Xvfb", "-displayfd", str(write), "-screen", "0", "1920x1080x24", "-nolisten", "tcp"],
-                              pass_fds=(write,), stderr=subprocess.DEVNULL)
-    os.close(write)
-    display = b""
-    while not display.endswith(b"\n"):
-        chunk = os.read(read, 16)
-        if not chunk:
-            raise RuntimeError("Xvfb did not start")
-        display += chunk
-    os.close(read)
-    return server, ":" + display.decode().strip()
 
 
 def seed(helper, repo, tasks):

@@ -44,61 +44,9 @@ import sys
 import tempfile
 import time
 
+from agent_pipes import Helper, start_xvfb
+
 STEPS = ["main", "renderer", "application", "database", "model", "main-window-qml", "qml", "frame", "board", "settled"]
-
-
-def start_xvfb():
-    read, write = os.pipe()
-    server = subprocess.Popen(["Xvfb", "-displayfd", str(write), "-screen", "0", "1920x1080x24", "-nolisten", "tcp"],
-                              pass_fds=(write,), stderr=subprocess.DEVNULL)
-    os.close(write)
-    display = b""
-    while not display.endswith(b"\n"):
-        chunk = os.read(read, 16)
-        if not chunk:
-            raise RuntimeError("Xvfb did not start")
-        display += chunk
-    os.close(read)
-    return server, ":" + display.decode().strip()
-
-
-class Helper:
-    """tarnwick-mcp on pipes, as an agent's client starts it."""
-
-    def __init__(self, program, folder, env):
-        self.process = subprocess.Popen([program], cwd=folder, env=env, stdin=subprocess.PIPE,
-                                        stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
-        self.next_id = 0
-        self.request("initialize", {"protocolVersion": "2025-06-18", "capabilities": {},
-                                    "clientInfo": {"name": "start-steps", "version": "1"}})
-        self.send({"jsonrpc": "2.0", "method": "notifications/initialized"})
-
-    def send(self, message):
-        self.process.stdin.write((json.dumps(message) + "\n").encode())
-        self.process.stdin.flush()
-
-    def request(self, method, params):
-        self.next_id += 1
-        self.send({"jsonrpc": "2.0", "id": self.next_id, "method": method, "params": params})
-        while True:
-            line = self.process.stdout.readline()
-            if not line:
-                raise RuntimeError("the helper ended")
-            message = json.loads(line)
-            if message.get("id") == self.next_id and "method" not in message:
-                return message
-            if "method" in message and "id" in message:  # roots/list and the like: answer empty
-                self.send({"jsonrpc": "2.0", "id": message["id"], "result": {"roots": []}})
-
-    def call(self, tool, arguments):
-        answer = self.request("tools/call", {"name": tool, "arguments": arguments})
-        if answer.get("result", {}).get("isError"):
-            raise RuntimeError(f"{tool} failed: {answer}")
-        return answer
-
-    def close(self):
-        self.process.stdin.close()
-        self.process.wait(timeout=30)
 
 
 def seed(helper, repo, tasks):
@@ -179,7 +127,7 @@ def main():
                    XDG_CACHE_HOME=os.path.join(home, ".cache"), TARNWICK_SUPPORT_DIR=support)
         env.pop("WAYLAND_DISPLAY", None)
         env.pop("DBUS_SESSION_BUS_ADDRESS", None)
-        helper = Helper(helper_program, repo, env)
+        helper = Helper(helper_program, repo, env, "start-steps")
         seed(helper, repo, options.tasks)
         helper.close()
 
