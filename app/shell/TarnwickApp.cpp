@@ -1,8 +1,6 @@
 #include "shell/TarnwickApp.h"
 
 #include <malloc.h>
-#include <memory>
-#include <vector>
 
 #include <QQmlContext>
 #include <QTimer>
@@ -28,11 +26,6 @@
 #include "model/TaskActions.h"
 
 namespace tarnwick {
-
-namespace {
-// The latest a deferred settings window is built after the main window.
-constexpr int settingsWindowLatestMs = 3000;
-}  // namespace
 
 TarnwickApp::TarnwickApp(StartUpResult startUp, Services services, QObject* parent)
     : AppShell(parent), startUp_(std::move(startUp)), services_(services) {
@@ -104,7 +97,7 @@ TarnwickApp::~TarnwickApp() {
   engine_.reset();
 }
 
-bool TarnwickApp::load(SettingsWindowLoad when) {
+bool TarnwickApp::load() {
   engine_ = std::make_unique<QQmlApplicationEngine>();
   OverviewSeries::registerType();
   // The module lives at qrc:/Tarnwick; its QML files import it from there.
@@ -125,29 +118,7 @@ bool TarnwickApp::load(SettingsWindowLoad when) {
   if (roots.size() != 1) return false;
   mainWindow_ = qobject_cast<QQuickWindow*>(roots[0]);
   if (!mainWindow_) return false;
-  if (when == SettingsWindowLoad::withMainWindow || startUp_.capture) {
-    if (!loadSettingsWindow()) return false;
-  } else {
-    // After the first frame drawn once the first refresh has ended (with a
-    // board or none), so that neither the first frame nor the board waits
-    // for the settings window's QML (a fifth of a start); at the latest a few
-    // seconds in, should that refresh never end.
-    auto refreshed = std::make_shared<bool>(false);
-    auto waits = std::make_shared<std::vector<QMetaObject::Connection>>();
-    const auto loadNow = [this, waits] {
-      for (const QMetaObject::Connection& wait : *waits) QObject::disconnect(wait);
-      waits->clear();
-      if (!loadSettingsWindow()) qWarning("The settings window did not load.");
-    };
-    waits->push_back(connect(model_.get(), &AppModel::loadedChanged, this, [refreshed] { *refreshed = true; }));
-    waits->push_back(connect(
-        mainWindow_, &QQuickWindow::frameSwapped, this,
-        [refreshed, loadNow] {
-          if (*refreshed) loadNow();
-        },
-        Qt::QueuedConnection));
-    QTimer::singleShot(settingsWindowLatestMs, this, loadNow);
-  }
+  if (!loadSettingsWindow()) return false;
 
   // A task or plan page may have held megabytes of an agent's text (the
   // whole of a "Show all"): once it closed and its items are gone, the
@@ -189,9 +160,7 @@ bool TarnwickApp::loadSettingsWindow() {
 }
 
 void TarnwickApp::settingsShown() {
-  // Asked for before the main window's first frame: its visibility follows
-  // settingsOpen from the start.
-  if (!loadSettingsWindow()) return;
+  if (!settingsWindow_) return;
   settingsWindow_->raise();
   settingsWindow_->requestActivate();
 }

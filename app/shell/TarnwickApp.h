@@ -47,14 +47,9 @@ class TarnwickApp : public AppShell {
   TarnwickApp(StartUpResult startUp, Services services, QObject* parent = nullptr);
   ~TarnwickApp() override;
 
-  // When the hidden settings window is loaded: with the main one, or once
-  // the main window has drawn its first frame (or settings are asked for
-  // first), so that a start does not wait for a window nobody sees yet.
-  enum class SettingsWindowLoad { withMainWindow, afterFirstFrame };
-
   // Loads the main and settings windows and shows the main one. False when
-  // the QML did not load. Capture mode loads both at once whatever `when`.
-  bool load(SettingsWindowLoad when = SettingsWindowLoad::withMainWindow);
+  // the QML did not load.
+  bool load();
 
   AppModel* model() const { return model_.get(); }
   // Quick capture: the global hot keys and the quick-add panel.

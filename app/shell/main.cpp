@@ -162,7 +162,7 @@ int main(int argc, char** argv) {
       app.model()->openTask(taskId);
     });
     StartTrace::mark("model");
-    if (!app.load(TarnwickApp::SettingsWindowLoad::afterFirstFrame)) return 1;
+    if (!app.load()) return 1;
     StartTrace::mark("qml");
     // The window is shown but not yet drawn: its first frame comes from the
     // event loop.

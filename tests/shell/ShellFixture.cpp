@@ -67,7 +67,7 @@ TarnwickApp& ShellTest::start(std::optional<CaptureConfig> capture) {
   services.platform.notifications = &notifications;
   services.tray = otherTray ? otherTray : withTray ? &tray : nullptr;
   app = std::make_unique<TarnwickApp>(std::move(startUp), services);
-  EXPECT_TRUE(app->load(settingsLoad));
+  EXPECT_TRUE(app->load());
   EXPECT_TRUE(QTest::qWaitForWindowExposed(app->mainWindow()));
   return *app;
 }

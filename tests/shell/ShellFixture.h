@@ -49,8 +49,6 @@ class ShellTest : public ::testing::Test {
 
   // Builds the shell (with the database when opened) and loads its windows.
   TarnwickApp& start(std::optional<CaptureConfig> capture = std::nullopt);
-  // When start() has the settings window loaded.
-  TarnwickApp::SettingsWindowLoad settingsLoad = TarnwickApp::SettingsWindowLoad::withMainWindow;
   // Refreshes and waits until it is done.
   void refreshed();
 

@@ -147,29 +147,6 @@ TEST_F(WindowsTest, TheTrayMenuListsTasksInProgress) {
   EXPECT_EQ(quit.count(), 1);
 }
 
-// As the app starts: the settings window is built once the main window has
-// drawn, and then opens and closes as one built with it.
-TEST_F(WindowsTest, ASettingsWindowBuiltAfterTheFirstFrameOpensAndClosesAsUsual) {
-  openDatabase();
-  settingsLoad = TarnwickApp::SettingsWindowLoad::afterFirstFrame;
-  TarnwickApp& shell = start();
-  ASSERT_TRUE(QTest::qWaitFor([&] { return shell.settingsWindow() != nullptr; }, 10000));
-  QQuickWindow* settings = shell.settingsWindow();
-  EXPECT_FALSE(settings->isVisible());
-  EXPECT_EQ(shell.engine()->rootObjects().size(), 2);
-  shell.setSettingsOpen(true);
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(settings));
-  settings->requestActivate();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(settings));
-  QTest::keyClick(settings, Qt::Key_Escape);
-  EXPECT_TRUE(QTest::qWaitFor([&] { return !shell.settingsOpen() && !settings->isVisible(); }, 2000));
-  // Only once: later frames build no second window.
-  window()->update();
-  QTest::qWait(100);
-  EXPECT_EQ(shell.engine()->rootObjects().size(), 2);
-  EXPECT_EQ(shell.settingsWindow(), settings);
-}
-
 TEST_F(WindowsTest, EscapeAndCtrlWCloseTheSettingsWindow) {
   openDatabase();
   TarnwickApp& shell = start();
