@@ -18,8 +18,6 @@ namespace tarnwick {
 namespace {
 
 constexpr auto usageInterval = std::chrono::seconds(300);
-const std::string trackingKey = SettingKeys::usageTrackingEnabled;
-const std::string promptedKey = SettingKeys::usageFirstRunPrompted;
 
 UsageScanner makeScanner(std::shared_ptr<TarnwickDatabase> database) {
   return UsageScanner{std::move(database),
@@ -51,7 +49,10 @@ UsageTracking::~UsageTracking() = default;
 QFuture<void> UsageTracking::loadSettings() {
   const auto& writer = model_.writer();
   if (!writer || !model_.database()) return QtFuture::makeReadyFuture();
-  auto read = [writer] { return std::make_pair(settingIsOn(*writer, trackingKey), settingIsOn(*writer, promptedKey)); };
+  auto read = [writer] {
+    return std::make_pair(settingIsOn(*writer, SettingKeys::usageTrackingEnabled),
+                          settingIsOn(*writer, SettingKeys::usageFirstRunPrompted));
+  };
   return QtConcurrent::run(&model_.backgroundPool(), read).then(this, [this](std::pair<bool, bool> values) {
     const auto [tracking, asked] = values;
     setEnabled(tracking);
@@ -70,7 +71,7 @@ void UsageTracking::answerPrompt(bool enable) {
     setTracking(enable);
     return;
   }
-  QtConcurrent::run(&model_.backgroundPool(), [writer] { return storeSetting(writer, promptedKey, "1"); })
+  QtConcurrent::run(&model_.backgroundPool(), [writer] { return storeSetting(writer, SettingKeys::usageFirstRunPrompted, "1"); })
       .then(this, [this, enable](std::optional<std::string> error) {
         if (error) model_.notices().reportWriteFailure(*error);
         setTracking(enable);
@@ -92,7 +93,7 @@ QFuture<void> UsageTracking::setTracking(bool on) {
     apply();
     return QtFuture::makeReadyFuture();
   }
-  return QtConcurrent::run(&model_.backgroundPool(), [writer, on] { return storeSetting(writer, trackingKey, on ? "1" : "0"); })
+  return QtConcurrent::run(&model_.backgroundPool(), [writer, on] { return storeSetting(writer, SettingKeys::usageTrackingEnabled, on ? "1" : "0"); })
       .then(this, [this, apply](std::optional<std::string> error) {
         if (error) model_.notices().reportWriteFailure(*error);
         apply();

@@ -8,7 +8,6 @@
 // and the server's ActionInvoked for it opens that task.
 #include <QHash>
 #include <QObject>
-#include <QPair>
 #include <QVector>
 
 #include "model/platform/UserNotifications.h"

@@ -5,7 +5,6 @@
 #include <vector>
 
 #include <QDir>
-#include <QFileInfo>
 #include <QLibraryInfo>
 
 #include <sys/socket.h>

@@ -8,7 +8,6 @@
 // person named in the environment always wins.
 #include <filesystem>
 #include <functional>
-#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>

@@ -36,15 +36,19 @@ TrayMenu::TrayMenu(QObject* parent) : QObject(parent) { rebuild({}); }
 
 TrayMenu::~TrayMenu() = default;
 
-QString TrayMenu::rowText(const MenuTaskVM& task) {
-  return actionText(QString::fromStdString(task.key) + QStringLiteral("  ") +
-                    QString::fromStdString(DisplayText::isolated(task.title)));
+namespace {
+
+// A task's row as written: its key, then its title as an isolated run.
+QString rowLabel(const MenuTaskVM& task) {
+  return QString::fromStdString(task.key) + QStringLiteral("  ") +
+         QString::fromStdString(DisplayText::isolated(task.title));
 }
 
-QString TrayMenu::exportedRowText(const MenuTaskVM& task) {
-  return exportedText(QString::fromStdString(task.key) + QStringLiteral("  ") +
-                      QString::fromStdString(DisplayText::isolated(task.title)));
-}
+}  // namespace
+
+QString TrayMenu::rowText(const MenuTaskVM& task) { return actionText(rowLabel(task)); }
+
+QString TrayMenu::exportedRowText(const MenuTaskVM& task) { return exportedText(rowLabel(task)); }
 
 namespace {
 

@@ -253,16 +253,6 @@ void openShowAllAndScroll(benchmark::State& state, bool plan) {
   window->hide();
 }
 
-// The process's resident set in MB.
-double residentMB() {
-  std::ifstream status("/proc/self/status");
-  std::string line;
-  while (std::getline(status, line)) {
-    if (line.rfind("VmRSS:", 0) == 0) return std::stod(line.substr(6)) / 1024;
-  }
-  return 0;
-}
-
 void BM_TenMegabytesOnTheOpenTask(benchmark::State& state) {
   DesktopApplicationState application;
   SystemClock clock;
@@ -277,11 +267,11 @@ void BM_TenMegabytesOnTheOpenTask(benchmark::State& state) {
   if (!app) return;
   QQuickWindow* window = app->mainWindow();
   AppModel& model = *app->model();
-  const double before = residentMB();
+  const double before = bench::processMemoryMegabytes("VmRSS:");
   double peak = before;
   QTimer sampler;
   sampler.setInterval(50);
-  QObject::connect(&sampler, &QTimer::timeout, [&] { peak = std::max(peak, residentMB()); });
+  QObject::connect(&sampler, &QTimer::timeout, [&] { peak = std::max(peak, bench::processMemoryMegabytes("VmRSS:")); });
   sampler.start();
 
   double noteStall = 0;
@@ -338,7 +328,7 @@ void BM_TenMegabytesOnTheOpenTask(benchmark::State& state) {
     bench::waitFor([] { return false; }, 500);
     model.navigation().closeTaskDetail();
     bench::waitFor([] { return false; }, 4000);
-    afterClose = residentMB();
+    afterClose = bench::processMemoryMegabytes("VmRSS:");
     piecesLeft = window->contentItem()->findChildren<QQuickItem*>(QStringLiteral("textPiece")).size();
   }
   state.counters["note_stall_ms"] = noteStall;

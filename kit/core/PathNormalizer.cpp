@@ -17,7 +17,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::optional<std::string> accountHomeFolder() {
+std::optional<std::string> lookUpAccountHome() {
   std::vector<char> buffer(16384);
   passwd entry{};
   passwd* result = nullptr;
@@ -26,6 +26,13 @@ std::optional<std::string> accountHomeFolder() {
     return std::string(result->pw_dir);
   }
   return std::nullopt;
+}
+
+// The account's home from the password database, looked up once: every
+// project resolution asks, and the process's account does not change.
+const std::optional<std::string>& accountHomeFolder() {
+  static const std::optional<std::string> home = lookUpAccountHome();
+  return home;
 }
 
 }  // namespace
@@ -38,8 +45,9 @@ std::string homeFolder() {
 std::vector<std::string> homeFolders() {
   std::vector<std::string> folders;
   if (const char* home = std::getenv("HOME"); home && *home) folders.emplace_back(home);
-  if (auto account = accountHomeFolder(); account && (folders.empty() || folders.front() != *account)) {
-    folders.push_back(std::move(*account));
+  if (const std::optional<std::string>& account = accountHomeFolder();
+      account && (folders.empty() || folders.front() != *account)) {
+    folders.push_back(*account);
   }
   if (folders.empty()) folders.emplace_back("/");
   return folders;

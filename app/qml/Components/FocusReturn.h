@@ -5,7 +5,6 @@
 // key), and without it after a click. Qt's own return after a popup gives the
 // focus without a reason, so a control drew no mark until the next Tab.
 #include <QObject>
-#include <QPointer>
 #include <QQuickItem>
 #include <QtQml/qqmlregistration.h>
 

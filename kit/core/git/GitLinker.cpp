@@ -5,7 +5,6 @@
 #include <map>
 
 #include <unicode/uchar.h>
-#include <unicode/utf8.h>
 
 #include "core/CodePoints.h"
 #include "core/Text.h"
@@ -71,29 +70,6 @@ const std::set<std::string, std::less<>>& repositorySelectingVariables() {
   return names;
 }
 
-// git's output with each ill-formed UTF-8 sequence replaced by U+FFFD. A
-// commit without an encoding header whose message is not UTF-8 comes out as
-// its raw bytes even when UTF-8 output is asked for; its keys still count.
-std::string withReplacementCharacters(std::string_view bytes) {
-  if (Utf8::isValid(bytes)) return std::string(bytes);
-  const auto* s = reinterpret_cast<const uint8_t*>(bytes.data());
-  const int32_t length = static_cast<int32_t>(bytes.size());
-  std::string out;
-  out.reserve(bytes.size() + 16);
-  int32_t i = 0;
-  while (i < length) {
-    const int32_t start = i;
-    UChar32 c;
-    U8_NEXT(s, i, length, c);
-    if (c < 0) {
-      out += "\xEF\xBF\xBD";
-    } else {
-      out.append(bytes.substr(static_cast<size_t>(start), static_cast<size_t>(i - start)));
-    }
-  }
-  return out;
-}
-
 // ---- Scanning commit subjects ---------------------------------------------
 // Subjects are outside text, so the closing-word rule is a small scanner that
 // follows the boundary, white-space and case rules of ICU regular expressions.
@@ -156,7 +132,10 @@ std::optional<std::string> GitLinker::run(const std::vector<std::string>& argume
   all.insert(all.end(), arguments.begin(), arguments.end());
   auto result = ProcessRunner::runWithout(gitPath, all, repositorySelectingVariables(), hardenedEnvironment());
   if (!result || result->exitStatus != 0) return std::nullopt;
-  return withReplacementCharacters(result->standardOutput);
+  // A commit without an encoding header whose message is not UTF-8 comes out
+  // as its raw bytes even when UTF-8 output is asked for; its keys still count.
+  if (Utf8::isValid(result->standardOutput)) return std::move(result->standardOutput);
+  return Utf8::repaired(result->standardOutput);
 }
 
 std::optional<std::string> GitLinker::mainWorktree(const std::string& folder) const {

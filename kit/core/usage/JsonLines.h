@@ -77,9 +77,6 @@ bool forEachLineOfFile(int fd, std::string& buffer, F&& fn) {
   }
 }
 
-// Bytes as UTF-8 with each maximal ill-formed sequence replaced by U+FFFD.
-std::string repairedUtf8(std::string_view bytes);
-
 // True when `text` is one JSON value with optional white space around it, by
 // the grammar alone: numbers of any size pass, UTF-8 is not checked. Sets
 // *loneSurrogate, when given, if a string holds an escaped lone surrogate.

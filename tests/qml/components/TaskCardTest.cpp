@@ -268,7 +268,7 @@ TEST(TaskCard, StrikeLinesFollowTheTitleWhateverTheOrderOfChanges) {
   EXPECT_GT(rtlLines[0]->x(), 0);
   EXPECT_NEAR(rtlLines[0]->x() + rtlLines[0]->width(), rtlTitle->width(), 0.5);
   EXPECT_NEAR(rtlLines[0]->width(), rtlTitle->property("contentWidth").toReal(), 1);
-  EXPECT_TRUE(scene.grab().save(QStringLiteral(TARNWICK_BUILD_DIR "/task-card-strike-rtl.png")));
+  EXPECT_TRUE(scene.grab().save(reviewPicture(QStringLiteral("task-card-strike-rtl.png"))));
 }
 
 // A title of megabytes reaches the card cut to what it can show.
