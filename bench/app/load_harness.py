@@ -19,12 +19,12 @@ a 2 MB tag), note (a task opened as a person would, through the search
 palette, then a 10 MB note added to it by an agent). Every run works in a
 fresh temporary folder and removes it.
 
-After each case's last write the screen is grabbed every 100 ms (ImageMagick's
-`import`, reading the X server, never the application): `final ms` is how long
+After each case's last write the screen is grabbed every 100 ms (a GetImage
+request to the X server, never the application): `final ms` is how long
 after the last write the picture last changed, so the time the window took to
 show the final state. A picture still changing when the case's settle time ends
 is shown as `>` the settle time.
-Only the standard library, Xvfb, ImageMagick and xdotool: what the test
+Only the standard library, Xvfb and xdotool: what the test
 dependencies install.
 """
 
@@ -36,6 +36,7 @@ import shutil
 import signal
 import socket
 import statistics
+import struct
 import subprocess
 import sys
 import tempfile
@@ -230,29 +231,135 @@ def idle_case(ctx):
 CASES = {"idle": idle_case, "writers": writers_case, "flood": flood_case, "tags": tags_case, "note": note_case}
 
 
+class Screen:
+    """The X server's root window, read with one GetImage request on a
+    connection of our own (X11 spoken over its local socket).
+
+    ImageMagick's `import` held the X server for a few hundred milliseconds
+    per picture on a loaded machine, and the application waits for the server
+    before it paints each frame: the probe measured the grabs, not the
+    application. A GetImage is one copy in the server."""
+
+    def __init__(self, display):
+        number = display.lstrip(":").split(".")[0]
+        self.connection = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
+        self.connection.connect(f"/tmp/.X11-unix/X{number}")
+        # Little-endian, protocol 11.0, no authorisation (Xvfb started without -auth).
+        self.connection.sendall(struct.pack("<BxHHHHxx", ord("l"), 11, 0, 0, 0))
+        head = self.read(8)
+        if head[0] != 1:
+            raise RuntimeError("the X server refused the connection")
+        setup = self.read(struct.unpack_from("<H", head, 6)[0] * 4)
+        vendor_length, = struct.unpack_from("<H", setup, 16)
+        formats, = struct.unpack_from("<B", setup, 21)
+        screen = 32 + (vendor_length + 3) // 4 * 4 + formats * 8
+        self.root, = struct.unpack_from("<I", setup, screen)
+        self.width, self.height = struct.unpack_from("<HH", setup, screen + 20)
+        self.lock = threading.Lock()
+
+    def read(self, size):
+        data = bytearray(size)
+        view = memoryview(data)
+        done = 0
+        while done < size:
+            got = self.connection.recv_into(view[done:], size - done)
+            if not got:
+                raise RuntimeError("the X server hung up")
+            done += got
+        return data
+
+    def pixels(self):
+        with self.lock:
+            return self.get_image()
+
+    def get_image(self):
+        # GetImage (73), ZPixmap, the whole root window, every plane.
+        self.connection.sendall(struct.pack("<BBHIhhHHI", 73, 2, 5, self.root, 0, 0, self.width, self.height,
+                                            0xFFFFFFFF))
+        head = self.read(32)
+        if head[0] != 1:
+            raise RuntimeError(f"GetImage failed (X error {head[1]})")
+        return bytes(self.read(struct.unpack_from("<I", head, 4)[0] * 4))
+
+    def close(self):
+        self.connection.close()
+
+
 def grab(ctx):
     """The screen's pixels, read from the X server."""
-    return subprocess.run(["import", "-display", ctx.display, "-window", "root", "rgb:-"],
-                          capture_output=True).stdout
+    return ctx.screen.pixels()
+
+
+CELL_WIDTH = 64   # pixels
+CELL_HEIGHT = 8   # rows
+# The last part of the settle time, in which a cell that keeps changing is
+# taken for an ambient animation; it spans a whole sweep of the working trail
+# (2.2 s).
+AMBIENT_WINDOW = 2.5
+
+
+def cells(ctx, picture):
+    """One hash per cell of CELL_WIDTH x CELL_HEIGHT pixels (32 bits each)."""
+    stride = ctx.screen.width * 4
+    step = CELL_WIDTH * 4
+    hashes = []
+    for top in range(0, ctx.screen.height, CELL_HEIGHT):
+        rows = [picture[row * stride:(row + 1) * stride]
+                for row in range(top, min(top + CELL_HEIGHT, ctx.screen.height))]
+        for left in range(0, stride, step):
+            hashes.append(hash(b"".join(row[left:left + step] for row in rows)))
+    return hashes
 
 
 class Settle(threading.Thread):
-    """Grabs the screen every 100 ms; keeps the time of the last change."""
+    """Grabs the screen every 100 ms and keeps which cells changed when.
+
+    An agent at work is drawn in motion (the working trail on its cards, the
+    breathing dot beside its name) for as long as it counts as active, long
+    after its last write: that is the window at rest, not a board still
+    catching up. So the board's final state is the last change outside the
+    cells that keep changing through the last AMBIENT_WINDOW seconds."""
 
     def __init__(self, ctx):
         super().__init__(daemon=True)
         self.ctx = ctx
-        self.last_change = None
+        self.changes = []  # (time, indices of the cells that changed)
+        self.grabs = []    # times of the pictures
         self.running = True
 
     def run(self):
-        previous = grab(self.ctx)
+        previous = cells(self.ctx, grab(self.ctx))
         while self.running:
-            picture = grab(self.ctx)
-            if picture != previous:
-                self.last_change = time.monotonic()
-                previous = picture
+            current = cells(self.ctx, grab(self.ctx))
+            at = time.monotonic()
+            self.grabs.append(at)
+            changed = [i for i, (a, b) in enumerate(zip(previous, current)) if a != b]
+            if changed:
+                self.changes.append((at, changed))
+            previous = current
             time.sleep(0.1)
+
+    def ambient(self, end):
+        """The cells that changed in at least a third of the pictures of the
+        window's end (at least 3 times): animations, not state."""
+        begin = end - AMBIENT_WINDOW
+        pictures = sum(1 for at in self.grabs if at >= begin)
+        counts = {}
+        for at, changed in self.changes:
+            if at >= begin:
+                for i in changed:
+                    counts[i] = counts.get(i, 0) + 1
+        least = max(3, pictures // 3)
+        return {i for i, n in counts.items() if n >= least}
+
+    def last_change(self, end):
+        """The time of the last change outside the ambient cells, or None."""
+        ambient = self.ambient(end)
+        last = None
+        for at, changed in self.changes:
+            if any(i not in ambient for i in changed):
+                last = at
+        return last, len(ambient)
 
 
 class Context:
@@ -292,6 +399,7 @@ def main():
 
         xvfb, display = start_xvfb()
         ctx.display = display
+        ctx.screen = Screen(display)
         app_env = dict(ctx.env, DISPLAY=display, QT_QUICK_BACKEND="software", QT_QPA_PLATFORM="xcb")
         application = subprocess.Popen([app], env=app_env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         ctx.app_pid = application.pid
@@ -326,12 +434,15 @@ def main():
             settle.join()
             final = "-"
             if ctx.last_write:
-                if settle.last_change is None:
+                last_change, ambient = settle.last_change(end)
+                if ambient:
+                    notes = dict(notes, ambient_cells=ambient)
+                if last_change is None:
                     final = "0"
-                elif settle.last_change > end - 1:
+                elif last_change > end - 1:
                     final = f">{args.settle * 1000:.0f}"
                 else:
-                    final = f"{max(0.0, settle.last_change - ctx.last_write) * 1000:.0f}"
+                    final = f"{max(0.0, last_change - ctx.last_write) * 1000:.0f}"
             waits = sorted(w * 1000 for w in probe.waits_between(begin, end))
             if not waits:
                 waits = [float("nan")]
