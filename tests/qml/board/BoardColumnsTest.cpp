@@ -408,10 +408,12 @@ class BoardColumnsDoneCards : public ::testing::Test {
     scene.components.scene.settle();
     QQuickItem* lane = findItem(board, "lane_done");
     ASSERT_TRUE(lane) << when;
-    const QList<QQuickItem*> cards = visibleItems(lane, "laneCard");
     // All of the lane's cards are in view.
     if (expected < 0) expected = findItem(lane, "laneCards")->property("count").toInt();
     EXPECT_GT(expected, 0) << when;
+    // Cards that left (another project's, filtered out) fade out first.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return visibleItems(lane, "laneCard").size() == expected; })) << when;
+    const QList<QQuickItem*> cards = visibleItems(lane, "laneCard");
     EXPECT_EQ(cards.size(), expected) << when;
     for (QQuickItem* card : cards) {
       const std::string id = card->property("taskId").toString().toStdString();

@@ -17,10 +17,6 @@ struct QmlMessageLog {
   // Known faults whose mending is larger than a local fix, allowed in every
   // test until they are mended. Each says why.
   const std::vector<AllowedQmlMessage> knownEverywhere{
-      {QRegularExpression(QStringLiteral(
-           R"(^qrc:/Tarnwick/Screens/Board/BoardLane\.qml:\d+:\d+: QML ListView: Binding loop detected for property "height"$)")),
-       QStringLiteral("a lane's list is as tall as its cards while the cards it makes follow how much of that height "
-                      "the board shows; mending it changes how lanes make their cards under load")},
   };
 
   // Returns true when an allowance covers `message`.

@@ -68,42 +68,53 @@ Rectangle {
             }
         }
 
-        ListView {
-            id: list
-            objectName: "laneCards"
+        // As tall as all the lane's cards. The list in it reaches from the
+        // lane's first card down to the end of the board's view, and its
+        // margins cut off what lies above the view, so only the cards in view
+        // (and the list's cache around them) are made. Both follow the
+        // board's view alone, never the cards' height, which depends on the
+        // cards made: a list as tall as its cards, cut by how much of that
+        // height is in view, looped.
+        Item {
+            id: cardsArea
             width: parent.width
-            height: contentHeight
-            interactive: false
-            // However tall the lane, only the cards in the board's view (and
-            // the list's cache around it) are made: margins that cut the
-            // list's own area down to the part the board shows.
+            height: list.contentHeight
             readonly property real topInBoard: lane.board.lanesTop + y
-            displayMarginBeginning: -Math.max(0, Math.min(height, Math.floor(lane.board.viewTop - topInBoard)))
-            displayMarginEnd: -Math.max(0, Math.min(height, Math.floor(topInBoard + height - lane.board.viewTop
-                                                                          - lane.board.viewHeight)))
-            spacing: 10
-            model: lane.cards
-            delegate: LaneCard {
-                board: lane.board
-                laneCards: lane.cards
-                laneStatus: lane.status
-            }
-            // A card enters and moves on its own (LaneCard): the list places
-            // it at once. Only a leaving card, no longer placed, is animated
-            // here.
-            remove: lane.board.reduced ? fadeOut : tarnOut
+            readonly property real shownTop: Math.max(0, Math.floor(lane.board.viewTop - topInBoard))
+            readonly property real shownBottom: Math.max(shownTop, Math.ceil(lane.board.viewTop
+                                                                             + lane.board.viewHeight - topInBoard))
 
-            TarnTransition {
-                id: tarnOut
-                leaving: true
-                motion: lane.board.motion
-            }
-            Transition {
-                id: fadeOut
-                NumberAnimation {
-                    property: "opacity"
-                    to: 0
-                    duration: Motion.reduced.duration
+            ListView {
+                id: list
+                objectName: "laneCards"
+                width: parent.width
+                height: cardsArea.shownBottom
+                displayMarginBeginning: -cardsArea.shownTop
+                interactive: false
+                spacing: 10
+                model: lane.cards
+                delegate: LaneCard {
+                    board: lane.board
+                    laneCards: lane.cards
+                    laneStatus: lane.status
+                }
+                // A card enters and moves on its own (LaneCard): the list places
+                // it at once. Only a leaving card, no longer placed, is animated
+                // here.
+                remove: lane.board.reduced ? fadeOut : tarnOut
+
+                TarnTransition {
+                    id: tarnOut
+                    leaving: true
+                    motion: lane.board.motion
+                }
+                Transition {
+                    id: fadeOut
+                    NumberAnimation {
+                        property: "opacity"
+                        to: 0
+                        duration: Motion.reduced.duration
+                    }
                 }
             }
         }
