@@ -22,8 +22,11 @@ fresh temporary folder and removes it.
 After each case's last write the screen is grabbed every 100 ms (a GetImage
 request to the X server, never the application): `final ms` is how long
 after the last write the picture last changed, so the time the window took to
-show the final state. A picture still changing when the case's settle time ends
-is shown as `>` the settle time.
+show the final state. Cells of the screen that keep changing through the end of
+the settle time are an agent's ambient motion (its working trail, its breathing
+dot, drawn as long as it counts as active), not the board's state: they are
+left out, and their number is noted. A picture still changing elsewhere when
+the case's settle time ends is shown as `>` the settle time.
 Only the standard library, Xvfb and xdotool: what the test
 dependencies install.
 """
