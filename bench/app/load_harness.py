@@ -26,7 +26,10 @@ show the final state. Cells of the screen that keep changing through the end of
 the settle time are an agent's ambient motion (its working trail, its breathing
 dot, drawn as long as it counts as active), not the board's state: they are
 left out, and their number is noted. A picture still changing elsewhere when
-the case's settle time ends is shown as `>` the settle time.
+the case's settle time ends is shown as `>` the settle time; a board final in
+the first picture after the load as `<` that picture's time. The screen is not
+read during the load: each read costs the X server, which the application
+waits for to paint.
 Only the standard library, Xvfb and xdotool: what the test
 dependencies install.
 """
@@ -328,10 +331,12 @@ class Settle(threading.Thread):
         self.ctx = ctx
         self.changes = []  # (time, indices of the cells that changed)
         self.grabs = []    # times of the pictures
+        self.first = None  # time of the first picture
         self.running = True
 
     def run(self):
         previous = cells(self.ctx, grab(self.ctx))
+        self.first = time.monotonic()
         while self.running:
             current = cells(self.ctx, grab(self.ctx))
             at = time.monotonic()
@@ -441,7 +446,8 @@ def main():
                 if ambient:
                     notes = dict(notes, ambient_cells=ambient)
                 if last_change is None:
-                    final = "0"
+                    # Final already in the first picture after the load.
+                    final = f"<{max(0.0, settle.first - ctx.last_write) * 1000:.0f}"
                 elif last_change > end - 1:
                     final = f">{args.settle * 1000:.0f}"
                 else:
