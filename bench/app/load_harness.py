@@ -29,9 +29,8 @@ left out, and their number is noted. A picture still changing elsewhere when
 the case's settle time ends is shown as `>` the settle time; a board final in
 the first picture after the load as `<` that picture's time. A card an agent
 changed rings once (a 1 s pulse after it is shown): a write's board at rest
-comes a second after it is drawn. The screen is not
-read during the load: each read costs the X server, which the application
-waits for to paint.
+comes a second after it is drawn. The screen is not read during the load: each
+read costs the X server, which the application waits for to paint.
 Only the standard library, Xvfb and xdotool: what the test
 dependencies install.
 """
