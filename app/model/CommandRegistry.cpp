@@ -1,7 +1,5 @@
 #include "model/CommandRegistry.h"
 
-#include <QTimer>
-
 #include "model/AppModel.h"
 #include "model/ProjectEdits.h"
 #include "model/design/KeyHint.h"
@@ -116,8 +114,10 @@ void CommandRegistry::perform(CommandID id, AppModel& model) {
   if (const auto* effect = std::get_if<CommandEffect::Run>(&command.effect.kind)) {
     effect->action(model);
   } else if (const auto* effect = std::get_if<CommandEffect::RunAsync>(&command.effect.kind)) {
-    // Its own task on the GUI thread: two quick presses start two runs.
-    QTimer::singleShot(0, &model, [start = effect->start, &model] { start(model); });
+    // Started at once, in the order the keys came, like undo and redo: the
+    // work runs off the GUI thread, and the next key's action starts from
+    // the state this one leaves.
+    effect->start(model);
   }
 }
 

@@ -46,7 +46,7 @@ std::optional<CommandID> fromRaw(std::string_view text);
 }  // namespace CommandIDs
 
 // What performing a command does. `Run` acts at once; `RunAsync` starts work
-// on the GUI thread and the perform returns without waiting for it;
+// at once that ends later, and the perform returns without waiting for it;
 // `Unimplemented` does nothing.
 struct CommandEffect {
   struct Run {

@@ -41,6 +41,7 @@ void TaskActions::registerUndo(const std::string& undoName, UndoAction run, Undo
 }
 
 std::optional<TaskStatus> TaskActions::currentStatus(const std::string& id) const {
+  if (const auto queued = queuedStatus_.find(id); queued != queuedStatus_.end()) return queued->second;
   if (model_.navigation().openTaskID() == id && model_.navigation().openDetail()) {
     return model_.navigation().openDetail()->status;
   }
@@ -75,12 +76,14 @@ std::optional<int64_t> TaskActions::cardPriority(const std::string& id) const {
 QFuture<void> TaskActions::moveTask(const std::string& id, TaskStatus status, double sortOrder) {
   const std::optional<TaskStatus> previous = currentStatus(id);
   const std::string key = model_.navigation().cardKey(id);
-  return performMove(id, status, sortOrder).then(&model_, [this, id, status, sortOrder, previous, key] {
-    if (!previous || *previous == status) return;
+  // Registered before the write ends, so an undo pressed right after the
+  // move undoes this move.
+  if (previous && *previous != status) {
     registerUndo(
         "Move " + key, [this, id, status, sortOrder] { return performMove(id, status, sortOrder); },
         [this, id, back = *previous] { return performMove(id, back, 1.0); });
-  });
+  }
+  return performMove(id, status, sortOrder);
 }
 
 QFuture<void> TaskActions::performMove(const std::string& id, TaskStatus status, double sortOrder) {
@@ -88,6 +91,23 @@ QFuture<void> TaskActions::performMove(const std::string& id, TaskStatus status,
     model_.notices().reportNoDatabase();
     return QtFuture::makeReadyFuture();
   }
+  return inTurn(id, status, [this, id, status, sortOrder] { return writeMove(id, status, sortOrder); });
+}
+
+QFuture<void> TaskActions::inTurn(const std::string& id, TaskStatus status, std::function<QFuture<void>()> write) {
+  queuedStatus_[id] = status;
+  ++statusWritesQueued_;
+  // A write cut short (the model going away) still lets the next one start.
+  statusWrites_ = statusWrites_.then(&model_, std::move(write))
+                      .unwrap()
+                      .onCanceled(&model_, [] {})
+                      .then(&model_, [this] {
+                        if (--statusWritesQueued_ == 0) queuedStatus_.clear();
+                      });
+  return statusWrites_;
+}
+
+QFuture<void> TaskActions::writeMove(const std::string& id, TaskStatus status, double sortOrder) {
   auto job = [writer = model_.writer(), id, status, sortOrder,
               project = model_.navigation().selectedProjectID()]() -> std::optional<std::string> {
     return WriteFailure::attempt([&] {
@@ -183,7 +203,7 @@ QFuture<void> TaskActions::writeThenRefresh(std::function<void(const Writer&)> w
 
 QFuture<void> TaskActions::markDone(const std::string& id) {
   if (!model_.writer()) return QtFuture::makeReadyFuture();
-  return updateAndRefresh(id, statusUpdate(TaskStatus::done));
+  return inTurn(id, TaskStatus::done, [this, id] { return updateAndRefresh(id, statusUpdate(TaskStatus::done)); });
 }
 
 void TaskActions::closeOpenTask() {

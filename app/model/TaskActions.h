@@ -8,6 +8,7 @@
 // keeps the names screens call and forwards them here.
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 
@@ -60,7 +61,8 @@ class TaskActions {
   // first or last column.
   QFuture<void> moveOpenTask(int delta);
 
-  // What the board shows for a task before it changes.
+  // What the board shows for a task before it changes, or the status a change
+  // still being written leaves it in.
   std::optional<TaskStatus> currentStatus(const std::string& id) const;
   std::optional<int64_t> cardPriority(const std::string& id) const;
 
@@ -75,6 +77,16 @@ class TaskActions {
   QFuture<void> performDelete(const std::string& id);
   QFuture<void> performRestore(const std::string& id);
   QFuture<void> updateAndRefresh(const std::string& id, TaskUpdate update);
+  QFuture<void> writeMove(const std::string& id, TaskStatus status, double sortOrder);
+  // Starts `write` (a status change to `status`, then its refresh) after the
+  // status changes before it have been written and refreshed.
+  QFuture<void> inTurn(const std::string& id, TaskStatus status, std::function<QFuture<void>()> write);
+
+  // Keys come faster than a write and its refresh: each status change starts
+  // from what the ones still queued leave, not from the page shown.
+  QFuture<void> statusWrites_ = QtFuture::makeReadyFuture();
+  int statusWritesQueued_ = 0;
+  std::map<std::string, TaskStatus> queuedStatus_;
   void closeOpenTask();
 
   AppModel& model_;

@@ -1,6 +1,5 @@
 #include "model/UndoEntry.h"
 
-#include <QTimer>
 #include <QUndoStack>
 
 namespace tarnwick {
@@ -27,9 +26,11 @@ void UndoEntry::redo() {
 
 void UndoEntry::start(const Action& action) {
   if (!target_ || !action) return;
-  // The stack may be cleared (and this entry deleted) before the action runs,
-  // so the timer holds its own copy.
-  QTimer::singleShot(0, target_.data(), [action] { action(); });
+  // At once, in the order the keys came: an action pressed next reads what
+  // this one leaves. Its own copy, should the action clear the stack (and
+  // delete this entry) while it runs.
+  const Action copy = action;
+  copy();
 }
 
 }  // namespace tarnwick

@@ -1,9 +1,9 @@
 #pragma once
 // One undoable step on a QUndoStack whose change has already been made when
 // it is pushed. Undo starts `opposite`, every redo after the push starts
-// `run`; each starts as its own task on the GUI thread, so the stack's
-// handler returns at once and the step can be undone and redone without
-// limit. Both actions do nothing once `target` is gone.
+// `run`, at once: each only starts its work (the write runs off the GUI
+// thread), so the stack's handler returns at once and the step can be undone
+// and redone without limit. Both actions do nothing once `target` is gone.
 #include <functional>
 
 #include <QFuture>

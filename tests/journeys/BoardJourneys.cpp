@@ -90,7 +90,7 @@ TEST_P(BoardJourney, OpenATaskAndGoBackEveryWay) {
   step("open from the list", [&] {
     m.navigation().select(BoardTab::list);
     ASSERT_TRUE(QTest::qWaitFor([&] { return shows("listSlot") && !allNamed("rowTitle").isEmpty(); }));
-    QTest::qWait(200);
+    ASSERT_TRUE(waitForStillScene(window()));
     QQuickItem* row = allNamed("rowTitle").value(0);
     ASSERT_NE(row, nullptr);
     clickItem(row);
@@ -205,6 +205,8 @@ TEST_P(BoardJourney, AgentsInsertMoveAndCompleteCards) {
   step("agents retitle cards while another card moves in", [&] {
     writer->addTasks(first.projectId, {TaskInput("Pin the toolchain")}, "claude_code");
     agentsWrote();
+    // Not a wait for a state: a moment into the lane's motion, so the next
+    // writes land in the middle of it.
     QTest::qWait(60);
     TaskUpdate shorter;
     shorter.title = "Share the cache";

@@ -180,16 +180,25 @@ TEST_P(OverlapPictures, AButtonsHelpGivesWayToTheMenuItOpened) {
   open();
   QQuickItem* button = named("projectMenuButton");
   ASSERT_NE(button, nullptr);
+  // The offscreen platform asks for no hover effects, so controls leave
+  // hover off; on a desktop the pointer's hover shows the help.
+  button->setProperty("hoverEnabled", true);
   hover(button, QPointF(button->width() / 2, button->height() / 2));
-  // Long enough for the help to come up.
-  QTest::qWait(1200);
+  // The help's box: its text's parent.
+  auto tips = [&] {
+    QList<QQuickItem*> out;
+    for (QQuickItem* text : allNamed("plainToolTipText"))
+      if (text->parentItem() && text->parentItem()->opacity() > 0) out << text->parentItem();
+    return out;
+  };
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !tips().isEmpty(); })) << "the help never came up";
   QTest::mouseClick(window(), Qt::LeftButton, Qt::NoModifier,
                     button->mapToScene(QPointF(button->width() / 2, button->height() / 2)).toPoint());
   ASSERT_TRUE(QTest::qWaitFor([&] { return named("settingsItem") != nullptr; }));
   settled();
-  for (QQuickItem* tip : allNamed("plainToolTip"))
-    EXPECT_FALSE(inScene(tip).intersects(inScene(named("settingsItem")->parentItem())))
-        << "the help lies over the menu";
+  // Under the pointer still, the help stays down while its menu is open.
+  for (QQuickItem* tip : tips())
+    ADD_FAILURE() << "the help shows over the open menu, at " << inScene(tip).x() << "," << inScene(tip).y();
   picture("tooltip-under-menu");
 }
 

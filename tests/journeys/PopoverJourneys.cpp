@@ -44,7 +44,7 @@ TEST_P(PopoverJourney, BacklogCardsOverLanesOpenTheirOwnTask) {
   auto open = [&] {
     click("backlogButton");
     ASSERT_TRUE(QTest::qWaitFor([&] { return m.backlogOpen() && backlogCard(library.backlog[1]) != nullptr; }));
-    QTest::qWait(300);
+    ASSERT_TRUE(waitForStillScene(window()));
   };
   auto close = [&] {
     click("backlogButton");
@@ -69,7 +69,7 @@ TEST_P(PopoverJourney, BacklogCardsOverLanesOpenTheirOwnTask) {
   step("Ctrl+B closes the open popover", [&] {
     click("backlogButton");
     ASSERT_TRUE(QTest::qWaitFor([&] { return m.backlogOpen(); }));
-    QTest::qWait(200);
+    ASSERT_TRUE(waitForStillScene(window()));
     pressKey(Qt::Key_B, Qt::ControlModifier);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !m.backlogOpen(); }));
   });

@@ -13,6 +13,7 @@
 
 #include <QElapsedTimer>
 #include <QProcess>
+#include "support/app/QuietFor.h"
 
 namespace tarnwick::test {
 namespace {
@@ -47,11 +48,9 @@ TEST_F(ModelTest, ACommitWithoutSignalShowsAfterTheNextPollWhileVisibleAndActive
   const std::string id = task(p, "Quiet");
   AppModel& m = makeModel(/*liveUpdates=*/true);
   refreshed();
-  // Drain the change signals of the fixture's own writes.
-  QTest::qWait(100);
+  changeSignalsDrained();
   plainSQL("UPDATE tasks SET title = 'Renamed quietly' WHERE id = '" + id + "'");
-  QTest::qWait(100);
-  EXPECT_FALSE(boardHolds("Renamed quietly"));
+  EXPECT_TRUE(quietFor(100, [&] { return boardHolds("Renamed quietly"); })) << "shown before the poll";
   clock.advance(1s);
   ASSERT_TRUE(waitUntil([&] { return boardHolds("Renamed quietly"); }));
   (void)m;
@@ -65,7 +64,7 @@ TEST_F(ModelTest, ADatabaseFileReplacedUnderTheAppIsFollowedAtTheNextPoll) {
   task(p, "Old card");
   AppModel& m = makeModel(/*liveUpdates=*/true);
   refreshed();
-  QTest::qWait(100);
+  changeSignalsDrained();
   for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(databaseFile.string() + suffix);
   {
     auto other = TarnwickDatabase::open(databaseFile);
@@ -90,7 +89,7 @@ TEST_F(ModelTest, ALinkToAnotherUsersFilePutInPlaceIsNeverOpened) {
   task(p, "Old card");
   AppModel& m = makeModel(/*liveUpdates=*/true);
   refreshed();
-  QTest::qWait(100);
+  changeSignalsDrained();
   const std::filesystem::path book = databaseFile.parent_path() / "other" / "contacts.sqlite";
   std::filesystem::create_directories(book.parent_path());
   {
@@ -104,7 +103,8 @@ TEST_F(ModelTest, ALinkToAnotherUsersFilePutInPlaceIsNeverOpened) {
 
   for (int i = 0; i < 3; ++i) {
     clock.advance(1s);
-    QTest::qWait(100);
+    // The tick's read ends with the next tick set.
+    ASSERT_TRUE(waitUntil([&] { return !clock.pendingDelays().empty(); }));
   }
   EXPECT_TRUE(boardHolds("Old card"));
   finished(m.projects().rename(m.boardRefresh().loaded()->project.id, "Renamed"));
@@ -154,15 +154,14 @@ TEST_F(ModelTest, WhileHiddenThePollReadsNothingAndSlowsDown) {
   const std::string id = task(p, "Quiet");
   AppModel& m = makeModel(/*liveUpdates=*/true);
   refreshed();
-  QTest::qWait(100);
+  changeSignalsDrained();
   m.setWindowVisible(false);
   clock.advance(1s);  // the running 1 s sleep ends; from now on 5 s
   plainSQL("UPDATE tasks SET title = 'Unseen' WHERE id = '" + id + "'");
   EXPECT_EQ(clock.pendingDelays(), (std::vector<std::chrono::nanoseconds>{5s}));
   clock.advance(5s);
   clock.advance(5s);
-  QTest::qWait(200);
-  EXPECT_FALSE(boardHolds("Unseen"));
+  EXPECT_TRUE(quietFor(100, [&] { return boardHolds("Unseen"); })) << "read while hidden";
 
   m.setWindowVisible(true);
   clock.advance(5s);  // the slow sleep ends, now visible: the version is read

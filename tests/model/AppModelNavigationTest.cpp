@@ -13,6 +13,7 @@
 #include "data/Enums.h"
 #include "model/bridge/KeyedListModel.h"
 #include "model/BoardLists.h"
+#include "support/app/QuietFor.h"
 
 namespace tarnwick::test {
 namespace {
@@ -140,7 +141,9 @@ TEST_F(ModelTest, ALateDetailLoadForATaskNoLongerOpenIsDropped) {
   m.openTask(QString::fromStdString(a));
   m.openTask(QString::fromStdString(b));
   ASSERT_TRUE(waitUntil([&] { return m.navigation().openDetail().has_value(); }));
-  QTest::qWait(50);
+  // The first load, ending later, does not put its task back.
+  EXPECT_TRUE(quietFor(50, [&] { return !m.navigation().openDetail() || m.navigation().openDetail()->title != "B"; }));
+  ASSERT_TRUE(m.navigation().openDetail());
   EXPECT_EQ(m.navigation().openDetail()->title, "B");
 }
 

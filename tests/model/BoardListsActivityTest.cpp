@@ -5,6 +5,7 @@
 #include "model/BoardRefresh.h"
 #include "model/BoardLists.h"
 #include "model/bridge/KeyedListModel.h"
+#include "support/app/QuietFor.h"
 
 namespace tarnwick::test {
 namespace {
@@ -23,12 +24,9 @@ TEST_F(ModelTest, MarkingSeenWritesTheNewestIdOnceAndNeverLowersIt) {
   EXPECT_EQ(m.lastSeenActivityID(), newest);
   ASSERT_TRUE(waitUntil([&] { return writer->setting(ActivityMarker::key(p)) == std::to_string(newest); }))
       << writer->setting(ActivityMarker::key(p)).value_or("none") << " vs " << newest;
-  database->dataVersion();
-  m.boardLists().markActivitySeen();  // the second hide: nothing new
-  QTest::qWait(100);
   const int64_t before = database->dataVersion();
-  QTest::qWait(50);
-  EXPECT_EQ(database->dataVersion(), before);
+  m.boardLists().markActivitySeen();  // the second hide: nothing new
+  EXPECT_TRUE(quietFor(150, [&] { return database->dataVersion() != before; })) << "the same marker is written again";
 
   // A stored marker ahead of the board is never moved back.
   writer->setSetting(ActivityMarker::key(p), std::to_string(newest + 100));
@@ -38,7 +36,10 @@ TEST_F(ModelTest, MarkingSeenWritesTheNewestIdOnceAndNeverLowersIt) {
   m.switchProject(QString::fromStdString(p));
   ASSERT_TRUE(waitUntil([&] { return m.lastSeenActivityID() == newest + 100; }));
   m.boardLists().markActivitySeen();
-  QTest::qWait(50);
+  EXPECT_TRUE(quietFor(50, [&] {
+    return m.lastSeenActivityID() != newest + 100 ||
+           writer->setting(ActivityMarker::key(p)) != std::to_string(newest + 100);
+  })) << "the marker moves back";
   EXPECT_EQ(m.lastSeenActivityID(), newest + 100);
   EXPECT_EQ(writer->setting(ActivityMarker::key(p)), std::to_string(newest + 100));
 }

@@ -18,6 +18,7 @@
 #include "model/Navigation.h"
 
 #include <QUndoStack>
+#include "support/app/QuietFor.h"
 
 namespace tarnwick::test {
 namespace {
@@ -151,8 +152,7 @@ TEST_F(ModelTest, TheOverviewReloadsWithARefreshOnlyOnItsTab) {
   refreshed();
   QSignalSpy overview(&m, &AppModel::overviewMetricsChanged);
   refreshed();
-  QTest::qWait(50);
-  EXPECT_EQ(overview.count(), 0);
+  EXPECT_TRUE(quietFor(50, [&] { return overview.count() != 0; })) << "the overview reloads off its tab";
   EXPECT_FALSE(m.overview().metrics());
 
   m.navigation().select(BoardTab::overview);
@@ -167,7 +167,7 @@ TEST_F(ModelTest, ARowCommittedJustAfterTheSnapshotShowsAfterTheNextPoll) {
   const std::string p = project("Tarn", "TW");
   const std::string id = task(p, "Before");
   AppModel& m = makeModel(/*liveUpdates=*/true);
-  QTest::qWait(100);  // the fixture's own change signals
+  changeSignalsDrained();
   bool once = true;
   m.boardRefresh().setBoardLoadHook([&](int) {
     if (!once) return;
@@ -200,10 +200,8 @@ TEST_F(ModelTest, ARefreshAskedWhileOneRunsReadsAfterItAndNeverBeside) {
   ASSERT_TRUE(waitUntil([&] { return reading.load() == 1; }));
   task(p, "Two");
   QFuture<void> second = m.boardRefresh().refresh();
-  QTest::qWait(50);
   // The second waits for the first: it has not read yet.
-  EXPECT_FALSE(second.isFinished());
-  EXPECT_FALSE(boardHolds("Two"));
+  EXPECT_TRUE(quietFor(50, [&] { return second.isFinished() || boardHolds("Two"); }));
 
   release.set_value();
   ASSERT_TRUE(finished(second));
@@ -217,7 +215,7 @@ TEST_F(ModelTest, AFloodOfChangeSignalsCostsABoundedNumberOfReadsAndShowsTheLast
   const std::string id = task(p, "Title 0");
   AppModel& m = makeModel(/*liveUpdates=*/true);
   refreshed();
-  QTest::qWait(100);  // the fixture's own change signals
+  changeSignalsDrained();
   std::atomic<int> reads{0};
   m.boardRefresh().setBoardLoadHook([&](int) {
     ++reads;
@@ -235,7 +233,8 @@ TEST_F(ModelTest, AFloodOfChangeSignalsCostsABoundedNumberOfReadsAndShowsTheLast
     if (i % 50 == 0) QCoreApplication::processEvents();
   }
   ASSERT_TRUE(waitUntil([&] { return boardHolds("Title " + std::to_string(writes)); }));
-  QTest::qWait(200);
+  // Reads still on their way count too.
+  ASSERT_TRUE(stillFor(100, [&] { return reads.load(); }));
   const int total = reads.load();
   // Every processEvents() above may start at most one read and let one wait;
   // without coalescing each of the ~1,800 signals would read.
@@ -254,8 +253,7 @@ TEST_F(ModelTest, SwitchingProjectsClearsUndoAndLoadsTheOtherBoardOnce) {
 
   QSignalSpy loaded(&m, &AppModel::loadedChanged);
   m.switchProject(QString::fromStdString(a));  // already shown
-  QTest::qWait(20);
-  EXPECT_EQ(loaded.count(), 0);
+  EXPECT_TRUE(quietFor(50, [&] { return loaded.count() != 0; })) << "the shown project is read again";
   EXPECT_EQ(undo.count(), 1);
 
   m.switchProject(QString::fromStdString(b));

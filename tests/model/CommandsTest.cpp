@@ -9,6 +9,7 @@
 #include "model/PlanSelection.h"
 #include "model/BoardTab.h"
 #include "data/Enums.h"
+#include "support/app/QuietFor.h"
 
 namespace tarnwick::test {
 namespace {
@@ -106,8 +107,7 @@ TEST_F(CommandsTest, NewProjectCreatesNothingWhenCancelledOrWithoutADatabase) {
   chooser_.folder.reset();
   CommandRegistry::perform(CommandID::newProject, model());
   EXPECT_EQ(chooser_.titles.size(), 1u);
-  QTest::qWait(50);
-  EXPECT_FALSE(model().navigation().selectedProjectID());
+  EXPECT_TRUE(quietFor(50, [&] { return model().navigation().selectedProjectID().has_value(); }));
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "model/GitSchedule.h"
 #include "data/Enums.h"
 #include "model/BoardRefresh.h"
+#include "support/app/QuietFor.h"
 
 namespace tarnwick {
 namespace {
@@ -43,7 +44,8 @@ class GitScheduleTest : public test::ServicesTest {
 
   fs::path slowGit(int seconds) {
     const fs::path wrapper = home() / "slow-git";
-    test::writeFile(wrapper, "#!/bin/sh\nsleep " + std::to_string(seconds) + "\nexec /usr/bin/git \"$@\"\n");
+    // It leaves "<wrapper>.done" once git has answered.
+    test::writeFile(wrapper, "#!/bin/sh\nsleep " + std::to_string(seconds) + "\n/usr/bin/git \"$@\"\nstatus=$?\ntouch \"$0.done\"\nexit $status\n");
     ::chmod(wrapper.c_str(), 0755);
     return wrapper;
   }
@@ -78,8 +80,7 @@ TEST_F(GitScheduleTest, ScanLinksClosesStoresTheStartTimeAndASecondScanRefreshes
   int loads = 0;
   QObject::connect(&model(), &AppModel::loadedChanged, [&] { ++loads; });
   ASSERT_TRUE(finish(model().git().scan()));
-  QTest::qWait(50);
-  EXPECT_EQ(loads, 0);
+  EXPECT_TRUE(test::quietFor(50, [&] { return loads != 0; })) << "a scan that changes nothing reloads the board";
 }
 
 TEST_F(GitScheduleTest, TheStoredTimeIsTakenBeforeGitRuns) {
@@ -104,8 +105,9 @@ TEST_F(GitScheduleTest, ABranchReadFinishingAfterASwitchIsDropped) {
   model().switchProject(QString::fromStdString(other.id));
   ASSERT_TRUE(waitFor(
       [&] { return model().boardRefresh().loaded() && model().boardRefresh().loaded()->project.id == other.id; }));
-  QTest::qWait(1600);
-  EXPECT_EQ(model().git().currentBranch(), std::nullopt);
+  ASSERT_TRUE(waitFor([&] { return fs::exists(home() / "slow-git.done"); }));
+  EXPECT_TRUE(test::quietFor(100, [&] { return model().git().currentBranch().has_value(); }))
+      << "Alpha's branch shows on Beta";
 }
 
 TEST_F(GitScheduleTest, TimerRestartsAsOneAndMissingGitStopsSilently) {
@@ -118,7 +120,9 @@ TEST_F(GitScheduleTest, TimerRestartsAsOneAndMissingGitStopsSilently) {
   EXPECT_EQ(clock_.pendingWaits(std::chrono::seconds(180), Clock::WaitKind::continuous), 1);
   clock_.advance(std::chrono::seconds(180));
   EXPECT_EQ(clock_.pendingWaits(std::chrono::seconds(180), Clock::WaitKind::continuous), 1);
-  QTest::qWait(50);
+  EXPECT_TRUE(test::quietFor(50, [&] {
+    return model().git().gitUnavailable() || writer_.setting(GitLinker::lastScanKey(p.id)).has_value();
+  }));
   EXPECT_FALSE(model().git().gitUnavailable());
   EXPECT_EQ(writer_.setting(GitLinker::lastScanKey(p.id)), std::nullopt);
   EXPECT_EQ(status(p, 3), TaskStatus::todo);

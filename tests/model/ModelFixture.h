@@ -2,6 +2,7 @@
 // What every model test starts from: a real database file in a temp folder
 // filled through the Writer, a fake clock and application state, and a model
 // built on them. Waiting helpers spin the event loop (never sleep blindly).
+#include <atomic>
 #include <chrono>
 #include <memory>
 #include <string>
@@ -25,6 +26,7 @@
 #include "model/NewProjectOutcome.h"
 #include "data/Enums.h"
 #include "model/BoardRefresh.h"
+#include "support/app/QuietFor.h"
 
 namespace tarnwick::test {
 
@@ -67,6 +69,16 @@ class ModelTest : public ::testing::Test {
 
   // Refreshes and waits for the refresh to end.
   void refreshed() { ASSERT_TRUE(finished(model->boardRefresh().refresh())); }
+
+  // Lets the change signals of the writes made so far arrive and the reads
+  // they start end: no board read has started for 100 ms. Replaces the
+  // model's board-load hook for that time.
+  void changeSignalsDrained() {
+    auto loads = std::make_shared<std::atomic<int>>(0);
+    model->boardRefresh().setBoardLoadHook([loads](int) { ++*loads; });
+    ASSERT_TRUE(stillFor(100, [&] { return loads->load(); })) << "the board is read again and again";
+    model->boardRefresh().setBoardLoadHook({});
+  }
 
   std::string project(const std::string& name, const std::string& prefix) {
     return seedProject(*writer, name, prefix);

@@ -12,6 +12,7 @@
 #include "model/platform/Platform.h"
 #include "model/NewProjectOutcome.h"
 #include "model/UsageTracking.h"
+#include "support/app/QuietFor.h"
 
 namespace tarnwick {
 namespace {
@@ -65,9 +66,7 @@ TEST_F(UsageTrackingTest, AnsweredNoStoresOffAndStartsNothing) {
   ASSERT_TRUE(waitFor([&] { return setting("usage.tracking_enabled").has_value(); }));
   EXPECT_EQ(setting("usage.first_run_prompted"), "1");
   EXPECT_EQ(setting("usage.tracking_enabled"), "0");
-  QTest::qWait(100);
-  EXPECT_FALSE(model().usage().hasLoop());
-  EXPECT_EQ(usageRows(), 0);
+  EXPECT_TRUE(test::quietFor(100, [&] { return model().usage().hasLoop() || usageRows() != 0; }));
   ASSERT_TRUE(finish(model().usage().loadSettings()));
   EXPECT_FALSE(model().showUsagePrompt()) << "asked once";
 }
@@ -84,9 +83,7 @@ TEST_F(UsageTrackingTest, UnderATestRunnerOnlyADirectScanImports) {
   ASSERT_TRUE(finish(model().usage().loadSettings()));
   EXPECT_TRUE(model().usageTrackingEnabled());
   ASSERT_TRUE(finish(model().usage().setTracking(true)));
-  QTest::qWait(100);
-  EXPECT_FALSE(model().usage().hasLoop());
-  EXPECT_EQ(usageRows(), 0);
+  EXPECT_TRUE(test::quietFor(100, [&] { return model().usage().hasLoop() || usageRows() != 0; }));
   EXPECT_FALSE(model().showUsagePrompt());
 
   model().usage().scan();
@@ -116,8 +113,7 @@ TEST_F(UsageTrackingTest, ScanDuringAnImportIsDroppedAndSwitchingOffLetsItFinish
   EXPECT_EQ(usageRows(), 1);
   ASSERT_TRUE(waitFor([&] { return model().hasBoard(); })) << "the import ends with a refresh";
   clock_.advance(std::chrono::seconds(600));
-  QTest::qWait(100);
-  EXPECT_EQ(imports, 1);
+  EXPECT_TRUE(test::quietFor(100, [&] { return imports != 1; })) << "a scan after tracking was turned off";
 }
 
 }  // namespace

@@ -22,6 +22,7 @@
 #include "model/NewProjectOutcome.h"
 #include "data/Enums.h"
 #include "model/MenuLists.h"
+#include "support/app/QuietFor.h"
 
 namespace tarnwick {
 
@@ -111,12 +112,11 @@ TEST_F(DBusNotificationsTest, TheModelNamesTheAgentInPlainText) {
         return !opened.isEmpty();
       },
       5000));
-  QTest::qWait(100);
+  EXPECT_TRUE(test::quietFor(100, [&] { return opened.size() != 1; })) << "one click opens more than once";
   EXPECT_EQ(opened, QStringList{QString::fromStdString(tasks[2].id)});
   // A notification that is not ours, or another action, opens nothing.
   emit server.ActionInvoked(99, QStringLiteral("default"));
-  QTest::qWait(100);
-  EXPECT_EQ(opened.size(), 1);
+  EXPECT_TRUE(test::quietFor(100, [&] { return opened.size() != 1; }));
 }
 
 TEST_F(DBusNotificationsTest, APlainServerGetsTheTextAsItIs) {

@@ -89,13 +89,11 @@ TEST_F(PortalAppearanceBus, ReadsTheSchemeAndFollowsChanges) {
   EXPECT_FALSE(appearance.prefersDark());
   // One change, one signal; a repeat of the same value says nothing.
   portal.change(kAppearance, "color-scheme", QVariant::fromValue(0u));
-  QTest::qWait(200);
-  EXPECT_EQ(changed.count(), 1);
+  EXPECT_TRUE(test::quietFor(200, [&] { return changed.count() != 1; }));
 
   // "Prefer light" (2) is not dark either.
   portal.change(kAppearance, "color-scheme", QVariant::fromValue(2u));
-  QTest::qWait(200);
-  EXPECT_FALSE(appearance.prefersDark());
+  EXPECT_TRUE(test::quietFor(200, [&] { return appearance.prefersDark(); }));
 }
 
 TEST_F(PortalAppearanceBus, ReadsContrastAndAnimations) {
@@ -122,8 +120,7 @@ TEST_F(PortalAppearanceBus, AMissingPortalKeepsTheDefaults) {
   // Nothing is set: every read is answered with an error.
   PortalAppearance appearance;
   QSignalSpy changed(&appearance, &SystemAppearance::changed);
-  QTest::qWait(300);
-  EXPECT_EQ(changed.count(), 0);
+  EXPECT_TRUE(test::quietFor(300, [&] { return changed.count() != 0; }));
   EXPECT_FALSE(appearance.prefersDark());
   EXPECT_FALSE(appearance.highContrast());
   EXPECT_FALSE(appearance.reduceMotion());
@@ -136,11 +133,11 @@ TEST(PortalAppearance, WithoutABusTheDefaultsHoldAtOnce) {
   EXPECT_FALSE(appearance.prefersDark());
   EXPECT_FALSE(appearance.highContrast());
   EXPECT_FALSE(appearance.reduceMotion());
-  QTest::qWait(200);
-  EXPECT_EQ(changed.count(), 0);
+  EXPECT_TRUE(test::quietFor(200, [&] { return changed.count() != 0; }));
 }
 
 }  // namespace
 }  // namespace tarnwick
 
 #include "PortalAppearanceTest.moc"
+#include "support/app/QuietFor.h"

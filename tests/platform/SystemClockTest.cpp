@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/SystemClock.h"
+#include "support/app/QuietFor.h"
 
 namespace tarnwick::test {
 namespace {
@@ -23,8 +24,7 @@ TEST_P(SystemClockTest, AWaitFiresOnceAfterItsDelay) {
   auto wait = clock.wait(50ms, GetParam(), &context, [&] { ++fired; });
   ASSERT_TRUE(QTest::qWaitFor([&] { return fired == 1; }, 5000));
   EXPECT_GE(timer.elapsed(), 45);
-  QTest::qWait(100);
-  EXPECT_EQ(fired, 1);
+  EXPECT_TRUE(quietFor(100, [&] { return fired != 1; })) << "fires again";
 }
 
 TEST_P(SystemClockTest, DroppedHandlesAndGoneContextsNeverFire) {
@@ -40,8 +40,7 @@ TEST_P(SystemClockTest, DroppedHandlesAndGoneContextsNeverFire) {
   QObject other;
   auto cancelled = clock.wait(20ms, GetParam(), &other, [&] { ++fired; });
   cancelled->cancel();
-  QTest::qWait(150);
-  EXPECT_EQ(fired, 0);
+  EXPECT_TRUE(quietFor(150, [&] { return fired != 0; }));
 }
 
 TEST_P(SystemClockTest, ACallbackMayDropItsOwnHandleAndStartTheNextWait) {

@@ -11,6 +11,7 @@
 
 #include "platform/XcbGlobalHotKeys.h"
 #include "support/app/PrivateXServer.h"
+#include "support/app/QuietFor.h"
 
 namespace tarnwick::test {
 namespace {
@@ -36,21 +37,18 @@ TEST_F(XcbGlobalHotKeysX11, AKeyFiresOnReleaseUntilUnregistered) {
   EXPECT_EQ(hotKeys.keys("quickAdd"), QKeySequence("Ctrl+Alt+K"));
 
   xdotool({"keydown", "ctrl+alt+k"});
-  QTest::qWait(200);
-  EXPECT_EQ(fired, 0) << "fires on release, not on press";
+  EXPECT_TRUE(quietFor(200, [&] { return fired != 0; })) << "fires on release, not on press";
   // The modifiers go up before the key: still ours.
   xdotool({"keyup", "ctrl+alt"});
   xdotool({"keyup", "k"});
   ASSERT_TRUE(QTest::qWaitFor([&] { return fired == 1; }, 5000));
 
   xdotool({"key", "ctrl+k"});  // other modifiers: not ours
-  QTest::qWait(200);
-  EXPECT_EQ(fired, 1);
+  EXPECT_TRUE(quietFor(200, [&] { return fired != 1; }));
 
   hotKeys.unregisterHotKey("quickAdd");
   xdotool({"key", "ctrl+alt+k"});
-  QTest::qWait(200);
-  EXPECT_EQ(fired, 1);
+  EXPECT_TRUE(quietFor(200, [&] { return fired != 1; })) << "fires after it was given up";
   EXPECT_TRUE(hotKeys.keys("quickAdd").isEmpty());
 }
 

@@ -11,6 +11,7 @@
 #include "AmbientCycle.h"
 #include "AmbientFrames.h"
 #include "QmlScene.h"
+#include "support/app/QuietFor.h"
 
 namespace tarnwick::test {
 namespace {
@@ -105,11 +106,11 @@ TEST(AmbientCycle, AHiddenWindowStopsTheClockAndRestsTheDotsAndTrails) {
   EXPECT_FALSE(trail->property("animating").toBool());
   // After the one frame that draws them at rest, nothing asks for a frame.
   scene.settle();
-  QTest::qWait(100);
   int frameRequests = 0;
   QObject::connect(&scene.window, &QQuickWindow::afterAnimating, [&] { ++frameRequests; });
-  QTest::qWait(400);
-  EXPECT_EQ(frameRequests, 0);
+  ASSERT_TRUE(stillFor(100, [&] { return frameRequests; })) << "frames are still asked for";
+  const int atRest = frameRequests;
+  EXPECT_TRUE(quietFor(400, [&] { return frameRequests != atRest; })) << "a frame is asked for at rest";
   EXPECT_EQ(dot->opacity(), 1);
 
   // Shown again, the motions start over.

@@ -9,6 +9,7 @@
 #include "Ambient.h"
 #include "QmlScene.h"
 #include "model/design/TextStyle.h"
+#include "support/app/QuietFor.h"
 
 namespace tarnwick::test {
 namespace {
@@ -309,8 +310,7 @@ TEST(Ambient, BreathingDotRestsWhileTheWindowIsHidden) {
   ASSERT_TRUE(root);
   EXPECT_EQ(root->width(), 8);
   EXPECT_FALSE(root->property("animating").toBool());
-  QTest::qWait(300);
-  EXPECT_EQ(root->opacity(), 1);
+  EXPECT_TRUE(quietFor(300, [&] { return root->opacity() != 1; })) << "it breathes while hidden";
 
   Ambient::instance()->setWindowVisible(true);
   EXPECT_TRUE(root->property("animating").toBool());

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QQmlComponent>
 #include <QTest>
+#include <QtQuickTest/quicktest.h>
 
 #include "AppAppearance.h"
 #include "Ambient.h"
@@ -85,7 +86,7 @@ void QmlScene::settle() {
   if (root_) {
     // Polish (layouts) runs before a frame is drawn.
     window.requestUpdate();
-    QTest::qWait(20);
+    (void)QQuickTest::qWaitForPolish(&window, 1000);
   }
   QCoreApplication::processEvents();
 }

@@ -22,6 +22,7 @@
 #include "support/app/PrivateXServer.h"
 #include "model/MenuLists.h"
 #include "model/ProjectEdits.h"
+#include "support/app/QuietFor.h"
 
 namespace tarnwick::test {
 namespace {
@@ -214,7 +215,7 @@ TEST_F(CaptureControllerTest, PreselectsTheLastQuickAddProjectElseTheFirstElseNo
       typeAndReturn("Nowhere to go");
       QTest::mouseClick(panel(), Qt::LeftButton, Qt::NoModifier,
                         panelItem("quickAddButton")->mapToScene({10, 10}).toPoint());
-      QTest::qWait(200);
+      EXPECT_TRUE(quietFor(200, [&] { return !panel() || !panel()->isVisible() || saved("Nowhere to go"); }));
       ASSERT_NE(panel(), nullptr) << "Add does nothing without a project";
       EXPECT_TRUE(panel()->isVisible());
       EXPECT_FALSE(saved("Nowhere to go"));
@@ -260,7 +261,7 @@ TEST_F(CaptureControllerTest, ReturnSavesABacklogTaskAndClosesAtOnce) {
   form()->setProjectID(QString::fromStdString(beta));
 
   typeAndReturn("   ");
-  QTest::qWait(100);
+  EXPECT_TRUE(quietFor(100, [&] { return !panel() || !panel()->isVisible(); }));
   ASSERT_NE(panel(), nullptr) << "a blank title keeps the panel";
   EXPECT_TRUE(panel()->isVisible());
 
@@ -284,21 +285,20 @@ TEST_F(CaptureControllerTest, AScreenshotBecomesABugWithItsPicture) {
   start();
   refreshed();
   ASSERT_TRUE(hotKeys.press(GlobalShortcut::screenshotBug));  // nothing captured: nothing opens
-  QTest::qWait(100);
-  EXPECT_EQ(screenshots.captures, 1);
-  EXPECT_EQ(panel(), nullptr);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return screenshots.captures == 1; }));
+  EXPECT_TRUE(quietFor(100, [&] { return panel() != nullptr; }));
   screenshots.nextImage = QByteArray("not a picture");
   ASSERT_TRUE(hotKeys.press(GlobalShortcut::screenshotBug));
-  QTest::qWait(100);
-  EXPECT_EQ(panel(), nullptr);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return screenshots.captures == 2; }));
+  EXPECT_TRUE(quietFor(100, [&] { return panel() != nullptr; }));
 
   // A cancelled capture leaves an open panel as it was.
   open(AppModel::CreateKind::task);
   QQuickView* taskPanel = panel();
   screenshots.nextImage.reset();
   ASSERT_TRUE(hotKeys.press(GlobalShortcut::screenshotBug));
-  QTest::qWait(100);
-  EXPECT_EQ(panel(), taskPanel);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return screenshots.captures == 3; }));
+  EXPECT_TRUE(quietFor(100, [&] { return panel() != taskPanel; }));
 
   screenshots.nextImage = pngOfSize({320, 200});
   ASSERT_TRUE(hotKeys.press(GlobalShortcut::screenshotBug));
@@ -427,11 +427,10 @@ TEST_F(CaptureControllerX11, TheQuickAddKeysOpenThePanel) {
   // Held for a second: one panel, on release.
   const qsizetype before = shown.count();
   xdotool({"keydown", "ctrl+alt+space"});
-  QTest::qWait(1000);
+  EXPECT_TRUE(quietFor(1000, [&] { return shown.count() != before; })) << "opens while held";
   xdotool({"keyup", "ctrl+alt+space"});
   ASSERT_TRUE(QTest::qWaitFor([&] { return shown.count() > before; }, 3000));
-  QTest::qWait(300);
-  EXPECT_EQ(shown.count(), before + 1);
+  EXPECT_TRUE(quietFor(300, [&] { return shown.count() != before + 1; }));
 
   QSettings().setValue(GlobalShortcut::quickAdd, "Ctrl+Alt+K");
   capture().reloadHotKeys();

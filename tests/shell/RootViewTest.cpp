@@ -20,6 +20,7 @@
 #include "data/Enums.h"
 #include "model/BoardRefresh.h"
 #include "model/Notices.h"
+#include "support/app/QuietFor.h"
 
 namespace tarnwick::test {
 namespace {
@@ -172,7 +173,7 @@ TEST_F(RootViewTest, OneBannerAtATimeAndDismissLastsTheRun) {
   clock.advance(std::chrono::seconds(6));
   QTest::qWait(0);
   EXPECT_EQ(shell.bindings()->banner(), "installLocation");
-  QTest::qWait(400);
+  ASSERT_TRUE(waitForStillScene(window()));
   click("bannerDismiss");
   EXPECT_TRUE(model.installBannerDismissed());
   EXPECT_EQ(shell.bindings()->banner(), "");
@@ -334,8 +335,7 @@ TEST_F(RootViewTest, TheDetailActionsActOnTheOpenTask) {
   // Without an open task nothing happens.
   model.startReopenOpenTask();
   model.startArchiveOpenTask();
-  QTest::qWait(50);
-  EXPECT_EQ(storedTask(done)->status, TaskStatus::done);
+  EXPECT_TRUE(quietFor(50, [&] { return storedTask(done)->status != TaskStatus::done || storedTask(done)->archived; }));
 
   ASSERT_TRUE(open(done));
   model.startReopenOpenTask();

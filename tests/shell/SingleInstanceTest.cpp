@@ -28,6 +28,7 @@
 #include "shell/BundleRun.h"
 #include "shell/SingleInstance.h"
 #include "support/TempEnv.h"
+#include "support/app/QuietFor.h"
 
 namespace tarnwick::test {
 namespace {
@@ -190,8 +191,7 @@ TEST_F(SingleInstanceTest, AnotherBuildAsksTheRunningOneToQuitAndTakesItsPlace) 
     outcome = claimed;
   });
   ASSERT_TRUE(QTest::qWaitFor([&] { return quitRequests == 1; }, 20000));
-  QTest::qWait(200);
-  EXPECT_FALSE(outcome.has_value()) << "the launcher waits for the running one to end";
+  EXPECT_TRUE(quietFor(200, [&] { return outcome.has_value(); })) << "the launcher waits for the running one to end";
   running.reset();
   EXPECT_TRUE(QTest::qWaitFor([&] { return outcome.has_value(); }, 20000));
   thread.join();
@@ -288,8 +288,7 @@ TEST_F(SingleInstanceTest, LaunchesAtTheSameMomentLeaveExactlyOne) {
   Child& ended = a->ended() ? *a : *b;
   Child& running = a->ended() ? *b : *a;
   EXPECT_EQ(ended.endsWithin(0ms), 0);
-  QTest::qWait(500);
-  EXPECT_FALSE(running.ended());
+  EXPECT_TRUE(quietFor(500, [&] { return running.ended(); }));
   EXPECT_TRUE(run.answers(120s));
   EXPECT_EQ(running.terminate(), 0);
 }

@@ -4,6 +4,7 @@
 #include <QMenu>
 #include <QKeySequence>
 #include <QSignalSpy>
+#include <QUndoStack>
 #include <functional>
 #include <map>
 #include <set>
@@ -28,6 +29,7 @@
 #include "RootBindings.h"
 #include "model/BoardTab.h"
 #include "support/app/PrivateXServer.h"
+#include "support/app/QuietFor.h"
 #include "model/BoardRefresh.h"
 
 namespace tarnwick::test {
@@ -166,9 +168,7 @@ TEST_F(WindowsTest, EscapeAndCtrlWCloseTheSettingsWindow) {
   settings->requestActivate();
   ASSERT_TRUE(QTest::qWaitForWindowActive(settings));
   QTest::keyClick(settings, Qt::Key_W);
-  QTest::qWait(100);
-  EXPECT_TRUE(shell.settingsOpen());
-  EXPECT_TRUE(settings->isVisible());
+  EXPECT_TRUE(quietFor(100, [&] { return !shell.settingsOpen() || !settings->isVisible(); }));
   shell.setSettingsOpen(false);
 }
 
@@ -373,8 +373,8 @@ void MenuKeysTest::everyShownKeyWorks() {
          openFix();
        },
        [&] { return pasteboard.plainText().contains(QStringLiteral("Fix login")); }},
-      // A move is written, then offered to undo; the next move starts from
-      // the open page's status, so each step waits for the page too.
+      // A move is written, then offered to undo; each step waits for the
+      // open page to show it too.
       {"command:moveRight", [] {},
        [&] { return showsStatus(TaskStatus::inProgress) && shell.undoStack()->canUndo(); }},
       {"command:undo", [] {}, [&] { return showsStatus(TaskStatus::todo) && shell.undoStack()->canRedo(); }},
@@ -430,6 +430,84 @@ TEST_F(MenuKeysTest, EveryKeyAMenuShowsDoesWhatItsEntryDoes) { everyShownKeyWork
 TEST_F(MenuKeysTest, EveryKeyAMenuShowsDoesWhatItsEntryDoesOnX11) {
   if (!PrivateXServer::wanted()) GTEST_SKIP() << "the X11 run (TARNWICK_TEST_X11) checks the X11 keys";
   everyShownKeyWorks();
+}
+
+// Keys pressed on an open task faster than its page reloads: each starts
+// from what the one before it left, not from the page still shown.
+TEST_F(MenuKeysTest, KeysPressedBackToBackOnAnOpenTaskEachStartFromTheLastOne) {
+  openDatabase();
+  const std::string alpha = project("Alpha", "TW");
+  const std::string fix = task(alpha, "Fix login");
+  TarnwickApp& shell = start();
+  refreshed();
+  AppModel& model = *shell.model();
+  Navigation& navigation = model.navigation();
+  QUndoStack& undo = *shell.undoStack();
+  auto stored = [&] { return storedTask(fix)->status; };
+  auto shown = [&] { return navigation.openDetail() ? std::optional(navigation.openDetail()->status) : std::nullopt; };
+  // Each status change written leaves one activity row.
+  auto changes = [&] {
+    return database->read([&](SQLite::Database& db) {
+      SQLite::Statement count(db, "SELECT COUNT(*) FROM activity WHERE entity_id = ?");
+      count.bind(1, fix);
+      count.executeStep();
+      return count.getColumn(0).getInt();
+    });
+  };
+
+  enum Key { right, left, undoKey, redoKey, done };
+  struct Case {
+    const char* keys;
+    std::vector<Key> pressed;
+    TaskStatus after;
+    int written;    // status changes stored
+    int undoIndex;  // the steps left to undo
+  };
+  const std::vector<Case> cases{
+      {"right right", {right, right}, TaskStatus::inReview, 2, 2},
+      {"right right right right", {right, right, right, right}, TaskStatus::done, 3, 3},
+      {"right right left", {right, right, left}, TaskStatus::inProgress, 3, 3},
+      {"right undo", {right, undoKey}, TaskStatus::todo, 2, 0},
+      {"right right undo", {right, right, undoKey}, TaskStatus::inProgress, 3, 1},
+      {"right right undo undo", {right, right, undoKey, undoKey}, TaskStatus::todo, 4, 0},
+      {"right undo redo", {right, undoKey, redoKey}, TaskStatus::inProgress, 3, 1},
+      {"right undo right", {right, undoKey, right}, TaskStatus::inProgress, 3, 1},
+      {"right right mark done", {right, right, done}, TaskStatus::done, 3, 2},
+  };
+  window()->requestActivate();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window()));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.keys);
+    // From Todo with nothing to undo, the task's page open and showing it.
+    TaskUpdate back;
+    back.status = TaskStatus::todo;
+    writer->updateTask(fix, back, "human");
+    undo.clear();
+    model.openTask(QString::fromStdString(fix));
+    model.boardRefresh().refresh();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown() == TaskStatus::todo; }));
+    const int before = changes();
+
+    for (Key key : c.pressed) {
+      switch (key) {
+        case right: QTest::keyClick(window(), Qt::Key_Right, Qt::ControlModifier | Qt::AltModifier); break;
+        case left: QTest::keyClick(window(), Qt::Key_Left, Qt::ControlModifier | Qt::AltModifier); break;
+        case undoKey: QTest::keySequence(window(), QKeySequence(QKeySequence::Undo)); break;
+        case redoKey: QTest::keySequence(window(), QKeySequence(QKeySequence::Redo)); break;
+        case done: QTest::keyClick(window(), Qt::Key_Return, Qt::ControlModifier); break;
+      }
+    }
+    EXPECT_TRUE(QTest::qWaitFor([&] { return changes() - before >= c.written && stored() == c.after; }, 5000))
+        << changes() - before << " changes, now " << displayName(stored()) << ", not " << c.written << " to "
+        << displayName(c.after);
+    EXPECT_EQ(undo.index(), c.undoIndex);
+    // Nothing queued behind them moves the task on.
+    EXPECT_TRUE(quietFor(300, [&] { return changes() - before != c.written || stored() != c.after; }))
+        << changes() - before << " changes, now " << displayName(stored());
+    if (navigation.openTaskID()) {
+      EXPECT_TRUE(QTest::qWaitFor([&] { return shown() == c.after; })) << "the page shows another status";
+    }
+  }
 }
 
 TEST_F(WindowsTest, ActivationPurgesTasksTrashedLongAgo) {

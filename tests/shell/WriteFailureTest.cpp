@@ -59,7 +59,7 @@ class WriteFailureTest : public ShellTest {
   void shootSizes(const QString& name) {
     for (const QSize& size : {QSize(1100, 700), QSize(1920, 1080)}) {
       window()->resize(size);
-      QTest::qWait(100);
+      ASSERT_TRUE(waitForStillScene(window()));
       shoot(QStringLiteral("%1-%2x%3").arg(name).arg(size.width()).arg(size.height()));
     }
   }

@@ -7,6 +7,7 @@
 #include "model/NewProjectOutcome.h"
 #include "model/BoardRefresh.h"
 #include "model/Navigation.h"
+#include "support/app/QuietFor.h"
 
 namespace tarnwick::test {
 namespace {
@@ -133,8 +134,7 @@ TEST_F(ProjectSettingsSheetTest, NameAppliesOnReturnOnlyToTheProjectShown) {
   submit("projectNameField", "  X  ");
   ASSERT_TRUE(waitFor([&] { return stored(alpha)->name == "X"; }));
   submit("projectNameField", "   ");
-  QTest::qWait(200);
-  EXPECT_EQ(stored(alpha)->name, "X");
+  EXPECT_TRUE(quietFor(200, [&] { return stored(alpha)->name != "X"; })) << "a blank name is stored";
 
   // Typed without Return, then "Done": nothing is stored.
   QQuickItem* name = find("projectNameField");
@@ -142,8 +142,7 @@ TEST_F(ProjectSettingsSheetTest, NameAppliesOnReturnOnlyToTheProjectShown) {
   type("Unsaved");
   click("projectSettingsDone");
   EXPECT_FALSE(board.model->projectSettingsOpen());
-  QTest::qWait(200);
-  EXPECT_EQ(stored(alpha)->name, "X");
+  EXPECT_TRUE(quietFor(200, [&] { return stored(alpha)->name != "X"; })) << "a name typed without Return is stored";
 
   // Opened from Beta's row while Alpha is shown: the fields show Beta once
   // its board arrives.

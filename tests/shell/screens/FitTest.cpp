@@ -270,7 +270,7 @@ class FitTest : public TaskScreensTest {
     const double end = std::max(0.0, flick->property("contentHeight").toDouble() - flick->height()) +
                        flick->property("originY").toDouble();
     flick->setProperty("contentY", end);
-    QTest::qWait(50);
+    if (!waitForStillScene(window())) return {where + ": " + view + " still moves"};
     const double bottom = last->mapToItem(flick, QPointF(0, last->height())).y();
     if (bottom > flick->height() - padding + 1)
       return {QString("%1: the end of %2 stays %3 px below its view (wants %4 px of padding)")
@@ -371,7 +371,7 @@ TEST_F(FitTest, EveryScreenHoldsItsTextsAtTheSmallestAndALargeWindow) {
     faults << bottomReachable("propertiesScroll", lastRow, 20, at + " inspector history");
     faults << bottomReachable("detailScroll", visual("detailContent"), 28, at + " task page");
     model.navigation().closeTaskDetail();
-    QTest::qWait(100);
+    ASSERT_TRUE(waitForStillScene(window()));
 
     for (const int kind : {0, 1}) {
       model.setProperty("createSheet", kind);
@@ -395,7 +395,8 @@ TEST_F(FitTest, EveryScreenHoldsItsTextsAtTheSmallestAndALargeWindow) {
     model.agentSetup().setTestMessage(std::string(
         "Tarnwick is running from outside your Applications folder, so it didn't set up your agents. "
         "Move Tarnwick to Applications, open it from there, then try again."));
-    QTest::qWait(300);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shows("connectSheetContent"); }));
+    ASSERT_TRUE(waitForStillScene(window()));
     faults << faultsIn(window(), at + " connect sheet");
     menuFits("rulesMenu", at + " connect sheet", faults);
     shoot("fit-connect-" + at);

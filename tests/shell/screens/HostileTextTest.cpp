@@ -26,6 +26,7 @@
 #include "model/BoardRefresh.h"
 #include "model/DemoScenes.h"
 #include "model/Navigation.h"
+#include "support/app/QuietFor.h"
 
 namespace tarnwick::test {
 namespace {
@@ -246,9 +247,9 @@ TEST_F(HostileTextTest, EveryScreenShowsMarkupFromAgentsAsPlainTextAndFetchesNot
   }
   QTest::keyClick(window(), Qt::Key_D, Qt::AltModifier);
   QTest::keyClick(window(), Qt::Key_A, Qt::AltModifier);
-  QTest::qWait(100);
-  EXPECT_FALSE(model.boardLists().filter().tag.has_value());
-  EXPECT_FALSE(model.boardLists().filter().milestone.has_value());
+  EXPECT_TRUE(quietFor(100, [&] {
+    return model.boardLists().filter().tag.has_value() || model.boardLists().filter().milestone.has_value();
+  })) << "Alt and a letter of \"R&D\" chose it";
   for (const char* name : {"filterSubmenu_milestone", "filterSubmenu_tag"}) QMetaObject::invokeMethod(find(name), "close");
   QMetaObject::invokeMethod(menu, "close");
   ASSERT_TRUE(QTest::qWaitFor([&] { return !menu->property("visible").toBool(); }));
@@ -333,8 +334,8 @@ TEST_F(HostileTextTest, EveryScreenShowsMarkupFromAgentsAsPlainTextAndFetchesNot
   }
   EXPECT_TRUE(trayRow);
 
-  QTest::qWait(500);
-  EXPECT_EQ(trap.requests, 0) << "a stored text made the app fetch from the address it names";
+  EXPECT_TRUE(quietFor(500, [&] { return trap.requests != 0; }))
+      << "a stored text made the app fetch from the address it names";
 }
 
 }  // namespace

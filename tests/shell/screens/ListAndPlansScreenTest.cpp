@@ -10,6 +10,7 @@
 #include "model/BoardTab.h"
 #include "data/Enums.h"
 #include "model/BoardRefresh.h"
+#include "support/app/QuietFor.h"
 
 namespace tarnwick::test {
 namespace {
@@ -170,9 +171,8 @@ TEST_F(ListAndPlansScreenTest, ThePlansTabWithoutPlansOpensNothing) {
   model.navigation().select(BoardTab::board);
   model.navigation().select(BoardTab::plans);
   ASSERT_TRUE(QTest::qWaitFor([&] { return shows("milestonesHeader"); }));
-  QTest::qWait(200);
-  EXPECT_FALSE(model.navigation().openPlanDetail().has_value());
-  EXPECT_TRUE(shows("planPlaceholder"));
+  EXPECT_TRUE(quietFor(200, [&] { return model.navigation().openPlanDetail().has_value() || !shows("planPlaceholder"); }))
+      << "a plan opens by itself";
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "shell/screens/TaskScreensFixture.h"
 #include "data/Enums.h"
 #include "model/Navigation.h"
+#include "support/app/QuietFor.h"
 
 namespace tarnwick::test {
 namespace {
@@ -71,7 +72,7 @@ TEST_F(NewTaskSheetTest, ATaskSheetOpensFreshAndAddsTheTrimmedTask) {
   // A title of spaces writes nothing and the sheet keeps its text.
   typeInto("titleField", "   ");
   click("sheetCreate");
-  QTest::qWait(100);
+  EXPECT_TRUE(quietFor(100, [&] { return !model.navigation().createSheet() || !tasks(alpha).empty(); }));
   EXPECT_TRUE(model.navigation().createSheet());
   EXPECT_EQ(item("titleFieldText")->property("text").toString(), "   ");
   EXPECT_TRUE(tasks(alpha).empty());

@@ -57,7 +57,7 @@ class OverviewScreenTest : public TaskScreensTest {
     window()->resize(1440, 1300);
     m.navigation().select(BoardTab::overview);
     EXPECT_TRUE(QTest::qWaitFor([&] { return shows("overviewView"); }, 10000));
-    QTest::qWait(50);
+    EXPECT_TRUE(waitForStillScene(window()));
     return m;
   }
 
@@ -65,7 +65,7 @@ class OverviewScreenTest : public TaskScreensTest {
   void reloaded(AppModel& m) {
     QFuture<void> load = m.overview().load();
     ASSERT_TRUE(QTest::qWaitFor([&] { return load.isFinished(); }, 10000));
-    QTest::qWait(50);
+    ASSERT_TRUE(waitForStillScene(window()));
   }
 
   QStringList textsNamed(const QString& name) {
@@ -86,7 +86,7 @@ class OverviewScreenTest : public TaskScreensTest {
     // The first move may only enter the area; the second moves within it.
     QTest::mouseMove(window(), target->mapToScene(at - QPointF(2, 0)).toPoint());
     QTest::mouseMove(window(), target->mapToScene(at).toPoint());
-    QTest::qWait(30);
+    ASSERT_TRUE(waitForStillScene(window()));
   }
 
   int usageRows_ = 0;

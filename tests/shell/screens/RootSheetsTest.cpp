@@ -8,6 +8,7 @@
 #include "data/Queries.h"
 #include "loading/TaskDetailVM.h"
 #include "model/Navigation.h"
+#include "support/app/QuietFor.h"
 
 namespace tarnwick::test {
 namespace {
@@ -54,8 +55,7 @@ TEST_F(RootSheetsTest, EachSheetFillsItsSlotAndThePaletteKeepsEscapeToItself) {
   ASSERT_TRUE(QTest::qWaitFor([&] { return visual("paletteField") && visual("paletteField")->hasActiveFocus(); }));
   QTest::keyClick(window(), Qt::Key_Escape);
   EXPECT_FALSE(model.paletteOpen());
-  QTest::qWait(50);
-  EXPECT_TRUE(model.navigation().openDetail().has_value());
+  EXPECT_TRUE(quietFor(50, [&] { return !model.navigation().openDetail().has_value(); })) << "the task closed too";
   // With the palette gone, Escape is the window's again.
   QTest::keyClick(window(), Qt::Key_Escape);
   EXPECT_TRUE(QTest::qWaitFor([&] { return !model.navigation().openDetail().has_value(); }));
@@ -93,7 +93,7 @@ TEST_F(RootSheetsTest, EscapeClosesEverySheetWithoutSaving) {
   for (const Sheet& sheet : sheets) {
     sheet.open();
     ASSERT_TRUE(QTest::qWaitFor([&] { return visual(sheet.shownItem) != nullptr; })) << sheet.name;
-    QTest::qWait(50);
+    ASSERT_TRUE(waitForStillScene(window())) << sheet.name;
     if (std::string(sheet.name).starts_with("new")) {
       // A typed draft is thrown away, not saved.
       typeText("Draft that must not be saved");
@@ -103,8 +103,7 @@ TEST_F(RootSheetsTest, EscapeClosesEverySheetWithoutSaving) {
     EXPECT_TRUE(QTest::qWaitFor([&] { return sheet.closed() && visual(sheet.shownItem) == nullptr; }))
         << sheet.name;
   }
-  QTest::qWait(100);
-  EXPECT_EQ(taskCount(), before);
+  EXPECT_TRUE(quietFor(100, [&] { return taskCount() != before; })) << "a draft was saved";
 }
 
 }  // namespace

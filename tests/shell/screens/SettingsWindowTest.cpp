@@ -20,6 +20,7 @@
 #include "model/SettingsTab.h"
 #include "model/DemoScenes.h"
 #include "model/Navigation.h"
+#include "support/app/QuietFor.h"
 
 namespace tarnwick::test {
 namespace {
@@ -47,7 +48,7 @@ class SettingsWindowTest : public ShellTest {
     ASSERT_NE(target, nullptr);
     const QPointF centre = target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
     QTest::mouseClick(settings(), Qt::LeftButton, Qt::NoModifier, centre.toPoint());
-    QTest::qWait(20);
+    ASSERT_TRUE(waitForStillScene(settings()));
   }
   void press(const QString& name) {
     QQuickItem* target = at(name);
@@ -87,7 +88,8 @@ TEST_F(SettingsWindowTest, OpensOnGeneralAndTheAppearanceRecoloursBothWindows) {
   ASSERT_NE(picker, nullptr);
   press(below(picker, "segment2"));
   EXPECT_EQ(QSettings().value("appearance").toString(), "dark");
-  QTest::qWait(50);
+  EXPECT_TRUE(QTest::qWaitFor(
+      [&] { return settings()->color().lightnessF() < 0.3 && window()->color() == settings()->color(); }));
   EXPECT_LT(settings()->color().lightnessF(), 0.3);
   EXPECT_EQ(window()->color(), settings()->color());
   press(below(picker, "segment0"));
@@ -120,7 +122,7 @@ TEST_F(SettingsWindowTest, UpdatesFollowTheUpdater) {
   press("checkForUpdatesButton");
   EXPECT_EQ(updater.checks, 0);
   updater.setCanCheck(true);
-  QTest::qWait(20);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return at("checkForUpdatesButton")->isEnabled(); }));
   press("checkForUpdatesButton");
   press("checkForUpdatesButton");
   EXPECT_EQ(updater.checks, 2);
@@ -185,8 +187,7 @@ TEST_F(SettingsWindowTest, UsageControlsFollowTracking) {
   QSignalSpy refreshes(app->model(), &AppModel::loadedChanged);
   press("showTokensSwitch");
   ASSERT_TRUE(QTest::qWaitFor([&] { return refreshes.size() >= 1; }));
-  QTest::qWait(200);
-  EXPECT_EQ(refreshes.size(), 1);
+  EXPECT_TRUE(quietFor(200, [&] { return refreshes.size() != 1; })) << "one switch, more than one reload";
   EXPECT_TRUE(QSettings().value("showTokensOnCards").toBool());
 
   QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom));

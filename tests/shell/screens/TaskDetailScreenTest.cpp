@@ -5,6 +5,7 @@
 
 #include "data/Queries.h"
 #include "shell/screens/TaskScreensFixture.h"
+#include "support/app/QuietFor.h"
 
 namespace tarnwick::test {
 namespace {
@@ -94,8 +95,8 @@ TEST_F(TaskDetailScreenTest, TheEditorSendsItsTextUntrimmedAndSurvivesARefresh) 
   EXPECT_EQ(first->property("draftDescription").toString(), "a\n b");
 
   clickItem(item("descriptionCancel"));
+  EXPECT_TRUE(quietFor(50, [&] { return saves.count() != 0 || storedTask(id)->description != ""; })) << "Cancel saved";
   EXPECT_EQ(saves.count(), 0);
-  QTest::qWait(50);
   EXPECT_EQ(storedTask(id)->description, "");
   EXPECT_FALSE(shows("descriptionEditor"));
   EXPECT_EQ(first->property("draftDescription").toString(), "a\n b");
