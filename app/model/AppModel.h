@@ -23,6 +23,8 @@
 
 #include "loading/ActorRef.h"
 #include "model/CaptureConfig.h"
+#include "model/bridge/DetailValues.h"
+#include "model/bridge/OverviewValues.h"
 
 Q_MOC_INCLUDE("model/bridge/KeyedListModel.h")
 
@@ -84,7 +86,7 @@ class AppModel : public QObject {
   Q_PROPERTY(QVariantMap ringTrigger READ ringTriggerMap NOTIFY ringTriggerChanged)
   Q_PROPERTY(QString currentTab READ currentTabText WRITE setCurrentTabText NOTIFY currentTabChanged)
   Q_PROPERTY(QString overviewRange READ overviewRangeText NOTIFY overviewRangeChanged)
-  Q_PROPERTY(QVariant overviewMetrics READ overviewMetricsMap NOTIFY overviewMetricsChanged)
+  Q_PROPERTY(tarnwick::OverviewFiguresValue overviewMetrics READ overviewMetricsValue NOTIFY overviewMetricsChanged)
   Q_PROPERTY(bool inspectorVisible READ inspectorVisible WRITE setInspectorVisible NOTIFY inspectorVisibleChanged)
   Q_PROPERTY(bool backlogOpen READ backlogOpen WRITE setBacklogOpen NOTIFY backlogOpenChanged)
   Q_PROPERTY(bool filterActive READ filterActive NOTIFY filterChanged)
@@ -101,9 +103,9 @@ class AppModel : public QObject {
   Q_PROPERTY(bool trashOpen READ trashOpen WRITE setTrashOpen NOTIFY trashOpenChanged)
   Q_PROPERTY(bool projectSettingsOpen READ projectSettingsOpen WRITE setProjectSettingsOpen NOTIFY projectSettingsOpenChanged)
   Q_PROPERTY(QString connectHighlightID READ connectHighlightIDText NOTIFY connectHighlightIDChanged)
-  Q_PROPERTY(QVariant openDetail READ openDetailMap NOTIFY openDetailChanged)
+  Q_PROPERTY(tarnwick::TaskDetailValue openDetail READ openDetailValue NOTIFY openDetailChanged)
   Q_PROPERTY(QString openPromptText READ openPromptText NOTIFY openDetailChanged)
-  Q_PROPERTY(QVariant openPlanDetail READ openPlanDetailMap NOTIFY openPlanDetailChanged)
+  Q_PROPERTY(tarnwick::PlanDetailValue openPlanDetail READ openPlanDetailValue NOTIFY openPlanDetailChanged)
   Q_PROPERTY(bool windowVisible READ windowVisible WRITE setWindowVisible NOTIFY windowVisibleChanged)
   Q_PROPERTY(QString currentBranch READ currentBranchText NOTIFY currentBranchChanged)
   Q_PROPERTY(bool gitUnavailable READ gitUnavailable NOTIFY gitUnavailableChanged)
@@ -222,8 +224,8 @@ class AppModel : public QObject {
   void setBacklogOpen(bool on);
   int createSheetValue() const;
   void setCreateSheetValue(int kind);
-  QVariant openDetailMap() const;
-  QVariant openPlanDetailMap() const;
+  TaskDetailValue openDetailValue() const;
+  PlanDetailValue openPlanDetailValue() const;
   bool windowVisible() const;
   void setWindowVisible(bool visible);
   QString selectedCardIDText() const;
@@ -348,7 +350,7 @@ class AppModel : public QObject {
 
   // ---- Overview ----
   QString overviewRangeText() const;
-  QVariant overviewMetricsMap() const;
+  OverviewFiguresValue overviewMetricsValue() const;
 
   // ---- QML doors: what the windows' buttons, menus, keys and sheets do ----
   // The one place QML acts through (besides the writable properties above);

@@ -68,9 +68,9 @@ void AppModel::setCreateSheetValue(int kind) {
   }
 }
 
-QVariant AppModel::openDetailMap() const { return navigation_->openDetailMap(); }
+TaskDetailValue AppModel::openDetailValue() const { return navigation_->openDetailValue(); }
 
-QVariant AppModel::openPlanDetailMap() const { return navigation_->openPlanDetailMap(); }
+PlanDetailValue AppModel::openPlanDetailValue() const { return navigation_->openPlanDetailValue(); }
 
 bool AppModel::windowVisible() const { return navigation_->windowVisible(); }
 
@@ -84,6 +84,6 @@ QString AppModel::overviewRangeText() const {
   return VariantValues::text(std::string(OverviewRanges::rawValue(overview_->range())));
 }
 
-QVariant AppModel::overviewMetricsMap() const { return overview_->metricsMap(); }
+OverviewFiguresValue AppModel::overviewMetricsValue() const { return overview_->metricsValue(); }
 
 }  // namespace tarnwick

@@ -200,18 +200,18 @@ void Navigation::setCreateSheet(std::optional<AppModel::CreateKind> kind) {
   setAndNotify(createSheet_, kind, this, &Navigation::createSheetChanged);
 }
 
-// The QML maps are made once per change: every binding that reads the open
-// task shares one map, so a megabyte description is converted once, not once
+// The QML values are made once per change: every binding that reads the open
+// task shares one value, so a megabyte description is converted once, not once
 // per reader.
 void Navigation::setOpenDetail(std::optional<TaskDetailVM> detail) {
   if (!storeIfChanged(openDetail_, std::move(detail))) return;
-  openDetailMap_ = TaskDetailMap::from(openDetail_);
+  openDetailValue_ = TaskDetailMap::from(openDetail_);
   emit openDetailChanged();
 }
 
 void Navigation::setOpenPlanDetail(std::optional<PlanDetailVM> detail) {
   if (!storeIfChanged(openPlanDetail_, std::move(detail))) return;
-  openPlanDetailMap_ = PlanDetailMap::from(openPlanDetail_);
+  openPlanDetailValue_ = PlanDetailMap::from(openPlanDetail_);
   emit openPlanDetailChanged();
 }
 

@@ -16,6 +16,7 @@
 #include "model/AppModel.h"
 #include "model/BoardTab.h"
 #include "model/PlanSelection.h"
+#include "model/bridge/DetailValues.h"
 
 namespace tarnwick {
 
@@ -79,8 +80,8 @@ class Navigation : public QObject {
   void setOpenPlanSelection(std::optional<PlanSelection> selection) { openPlanSelection_ = std::move(selection); }
 
   // openDetail and openPlanDetail as QML reads them, made once per change.
-  const QVariant& openDetailMap() const { return openDetailMap_; }
-  const QVariant& openPlanDetailMap() const { return openPlanDetailMap_; }
+  const TaskDetailValue& openDetailValue() const { return openDetailValue_; }
+  const PlanDetailValue& openPlanDetailValue() const { return openPlanDetailValue_; }
 
  signals:
   void currentTabChanged();
@@ -101,8 +102,8 @@ class Navigation : public QObject {
   std::optional<TaskDetailVM> openDetail_;
   std::optional<std::string> openTaskID_;
   std::optional<PlanDetailVM> openPlanDetail_;
-  QVariant openDetailMap_;
-  QVariant openPlanDetailMap_;
+  TaskDetailValue openDetailValue_;
+  PlanDetailValue openPlanDetailValue_;
   std::optional<PlanSelection> openPlanSelection_;
   bool windowVisible_ = true;
   std::optional<std::string> selectedProjectID_;

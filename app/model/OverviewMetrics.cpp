@@ -27,7 +27,7 @@ void OverviewMetrics::setMetrics(std::optional<OverviewData::Snapshot> metrics) 
   setAndNotify(metrics_, std::move(metrics), this, &OverviewMetrics::metricsChanged);
 }
 
-QVariant OverviewMetrics::metricsMap() const {
+OverviewFiguresValue OverviewMetrics::metricsValue() const {
   OverviewMap::Context context;
   const auto& loaded = model_.boardRefresh().loaded();
   if (loaded) {

@@ -13,6 +13,7 @@
 
 #include "core/overview/OverviewData.h"
 #include "model/OverviewRange.h"
+#include "model/bridge/OverviewValues.h"
 
 namespace tarnwick {
 
@@ -30,7 +31,7 @@ class OverviewMetrics : public QObject {
   QFuture<void> setRange(OverviewRange range);
   const std::optional<OverviewData::Snapshot>& metrics() const { return metrics_; }
   // The figures as QML reads them, keyed to the loaded board's prefix and actors.
-  QVariant metricsMap() const;
+  OverviewFiguresValue metricsValue() const;
 
   // Recomputes the figures for the selected project and range; none without
   // a database or when the read fails. The future ends when the result was

@@ -128,7 +128,7 @@ bool TarnwickApp::load() {
   releaseTimer_.setInterval(1500);
   connect(&releaseTimer_, &QTimer::timeout, this, &TarnwickApp::releaseClosedPages);
   auto closed = [this] {
-    if (!model_->openDetailMap().isValid() && !model_->openPlanDetailMap().isValid()) releaseTimer_.start();
+    if (!model_->openDetailValue().valid && !model_->openPlanDetailValue().valid) releaseTimer_.start();
   };
   connect(model_.get(), &AppModel::openDetailChanged, this, closed);
   connect(model_.get(), &AppModel::openPlanDetailChanged, this, closed);

@@ -41,13 +41,11 @@ void BM_ConvertAndFillAllTime(benchmark::State& state) {
   QBarSet onTask(QStringLiteral("On a task"));
   QBarSet unattributed(QStringLiteral("Unattributed"));
   for (auto _ : state) {
-    const QVariantMap map = OverviewMap::from(snapshot, {"TW", nullptr}).toMap();
-    const QVariantMap burnUp = map[QStringLiteral("burnUp")].toMap();
-    const QVariantMap tokens = map[QStringLiteral("tokens")].toMap();
-    OverviewSeries::fill(created, burnUp[QStringLiteral("created")].toList());
-    OverviewSeries::fill(completed, burnUp[QStringLiteral("completed")].toList());
-    OverviewSeries::fill(onTask, tokens[QStringLiteral("onTask")].toList());
-    OverviewSeries::fill(unattributed, tokens[QStringLiteral("unattributed")].toList());
+    const OverviewFiguresValue figures = OverviewMap::from(snapshot, {"TW", nullptr});
+    OverviewSeries::fill(created, figures.burnUp.created);
+    OverviewSeries::fill(completed, figures.burnUp.completed);
+    OverviewSeries::fill(onTask, figures.tokens.onTask);
+    OverviewSeries::fill(unattributed, figures.tokens.unattributed);
     benchmark::DoNotOptimize(created.count() + unattributed.count());
   }
 }

@@ -66,7 +66,7 @@ TEST_F(ModelTest, AChangeMadeInAFamilyNotifiesTheModelOnce) {
   EXPECT_EQ(m.selectedCardIDText(), "t-1");
   EXPECT_EQ(m.overview().range(), OverviewRange::month);
   EXPECT_EQ(m.paletteResultsModel()->count(), 1);
-  EXPECT_TRUE(m.openDetailMap().isValid());
+  EXPECT_TRUE(m.openDetailValue().valid);
 }
 
 
@@ -158,7 +158,7 @@ TEST_F(ModelTest, OverviewRangesReadTheirWindowAndTheShownRangeReloads) {
   EXPECT_EQ(m.overviewRangeText(), "30 days");
   ASSERT_TRUE(m.overview().metrics());
   EXPECT_EQ(m.overview().metrics()->kpis.openNow, 1);
-  EXPECT_FALSE(m.overviewMetricsMap().isNull());
+  EXPECT_TRUE(m.overviewMetricsValue().valid);
 
   task(p, "B");
   ASSERT_TRUE(finished(m.overview().setRange(OverviewRange::month)));
@@ -175,9 +175,9 @@ TEST_F(ModelTest, OpeningAPlanLoadsItsPage) {
   m.openPlan(QString::fromStdString(plan.plan.id));
   ASSERT_TRUE(waitUntil([&] { return m.navigation().openPlanDetail().has_value(); }));
   EXPECT_EQ(m.navigation().openPlanDetail()->title, "Launch");
-  const QVariantMap page = m.openPlanDetailMap().toMap();
-  EXPECT_EQ(page.value("totalCount").toInt(), 1);
-  EXPECT_EQ(page.value("tasks").toList().front().toMap().value("title").toString(), "Step one");
+  const PlanDetailValue page = m.openPlanDetailValue();
+  EXPECT_EQ(page.totalCount, 1);
+  EXPECT_EQ(page.tasks.front().value<PlanTaskValue>().title, "Step one");
 }
 
 }  // namespace

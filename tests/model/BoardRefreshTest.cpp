@@ -123,7 +123,7 @@ TEST_F(ModelTest, ADeletedOpenTaskEmptiesTheDetailButStaysOpen) {
   m.openTask(QString::fromStdString(doomed));
   ASSERT_TRUE(waitUntil([&] { return m.navigation().openDetail().has_value(); }));
   EXPECT_EQ(m.navigation().openDetail()->title, "Doomed");
-  EXPECT_TRUE(m.openDetailMap().toMap().value("title") == "Doomed");
+  EXPECT_TRUE(m.openDetailValue().title == "Doomed");
 
   plainSQL("DELETE FROM tasks WHERE id = '" + doomed + "'");
   refreshed();

@@ -21,9 +21,8 @@ namespace {
 
 QString digits(int64_t value) { return text(Rounding::decimal(value)); }
 
-QVariantMap cell(const QString& value, const char* label, const std::string& note) {
-  return {{QStringLiteral("value"), value}, {QStringLiteral("label"), QString::fromUtf8(label)},
-          {QStringLiteral("note"), text(note)}};
+QVariant cell(const QString& value, const char* label, const std::string& note) {
+  return QVariant::fromValue(OverviewKpi{value, QString::fromUtf8(label), text(note)});
 }
 
 QVariantList kpiCells(const OverviewData::KPIs& kpis) {
@@ -34,49 +33,46 @@ QVariantList kpiCells(const OverviewData::KPIs& kpis) {
           cell(text(UsageFormat::cost(kpis.usd)), "API-equivalent cost", " ")};
 }
 
-QVariantMap axis(int64_t maxValue) {
+// Sets the figures' yMax and yStep for values up to maxValue.
+template <typename Figures>
+void axis(Figures& figures, int64_t maxValue) {
   const OverviewFigures::AxisSteps steps = OverviewFigures::niceAxis(maxValue);
-  return {{QStringLiteral("yMax"), static_cast<double>(steps.max)},
-          {QStringLiteral("yStep"), static_cast<double>(steps.step)}};
+  figures.yMax = static_cast<double>(steps.max);
+  figures.yStep = static_cast<double>(steps.step);
 }
 
 template <typename Label>
 QVariantList ticks(const std::vector<int>& indices, Label label) {
   QVariantList out;
   for (int index : indices) {
-    out.push_back(QVariantMap{{QStringLiteral("index"), index}, {QStringLiteral("label"), text(label(index))}});
+    out.push_back(QVariant::fromValue(ChartTick{index, text(label(index))}));
   }
   return out;
 }
 
-QVariantMap burnUp(const OverviewData::Snapshot& snapshot) {
+BurnUpFigures burnUp(const OverviewData::Snapshot& snapshot) {
   const auto& points = snapshot.burnUp;
-  QStringList days;
-  QVariantList created;
-  QVariantList completed;
-  days.reserve(static_cast<qsizetype>(points.size()));
-  created.reserve(static_cast<qsizetype>(points.size()));
-  completed.reserve(static_cast<qsizetype>(points.size()));
+  BurnUpFigures out;
+  out.days.reserve(static_cast<qsizetype>(points.size()));
+  out.created.reserve(static_cast<qsizetype>(points.size()));
+  out.completed.reserve(static_cast<qsizetype>(points.size()));
   int64_t top = 0;
   for (const auto& point : points) {
-    days.push_back(text(point.day));
-    created.push_back(static_cast<double>(point.createdTotal));
-    completed.push_back(static_cast<double>(point.completedTotal));
+    out.days.push_back(text(point.day));
+    out.created.push_back(static_cast<double>(point.createdTotal));
+    out.completed.push_back(static_cast<double>(point.completedTotal));
     top = std::max({top, point.createdTotal, point.completedTotal});
   }
-  QVariantMap out = axis(top);
-  out.insert({{QStringLiteral("title"), text(snapshot.burnUpTitle)},
-              {QStringLiteral("days"), days},
-              {QStringLiteral("created"), created},
-              {QStringLiteral("completed"), completed},
-              {QStringLiteral("ticks"), ticks(OverviewFigures::burnUpTicks(points.size()),
-                                              [&](int i) { return OverviewFigures::localDayLabel(points[i].day); })},
-              {QStringLiteral("endCreated"), points.empty() ? QString() : digits(points.back().createdTotal)},
-              {QStringLiteral("endCompleted"), points.empty() ? QString() : digits(points.back().completedTotal)}});
+  axis(out, top);
+  out.title = text(snapshot.burnUpTitle);
+  out.ticks = ticks(OverviewFigures::burnUpTicks(points.size()),
+                    [&](int i) { return OverviewFigures::localDayLabel(points[i].day); });
+  out.endCreated = points.empty() ? QString() : digits(points.back().createdTotal);
+  out.endCompleted = points.empty() ? QString() : digits(points.back().completedTotal);
   return out;
 }
 
-QVariantMap whoClosed(const OverviewData::Snapshot& snapshot, const Context& context) {
+WhoClosedFigures whoClosed(const OverviewData::Snapshot& snapshot, const Context& context) {
   static const ActorDirectory nobody({}, ActorRef{});
   const ActorDirectory& directory = context.directory ? *context.directory : nobody;
   QVariantList rows;
@@ -87,41 +83,33 @@ QVariantMap whoClosed(const OverviewData::Snapshot& snapshot, const Context& con
                                {QStringLiteral("count"), digits(share.count)},
                                {QStringLiteral("fraction"), share.fraction}});
   }
-  return {{QStringLiteral("subtitle"), text(snapshot.agentShareText)}, {QStringLiteral("rows"), rows}};
+  return {text(snapshot.agentShareText), rows};
 }
 
-QVariantMap tokens(const OverviewData::Snapshot& snapshot) {
+TokenFigures tokens(const OverviewData::Snapshot& snapshot) {
   const auto& days = snapshot.tokensPerDay;
-  QStringList names;
-  QVariantList onTask;
-  QVariantList unattributed;
-  names.reserve(static_cast<qsizetype>(days.size()));
-  onTask.reserve(static_cast<qsizetype>(days.size()));
-  unattributed.reserve(static_cast<qsizetype>(days.size()));
+  TokenFigures out;
+  out.days.reserve(static_cast<qsizetype>(days.size()));
+  out.onTask.reserve(static_cast<qsizetype>(days.size()));
+  out.unattributed.reserve(static_cast<qsizetype>(days.size()));
   int64_t top = 0;
   for (const auto& day : days) {
-    names.push_back(text(day.day));
-    onTask.push_back(static_cast<double>(day.onTask));
-    unattributed.push_back(static_cast<double>(day.unattributed));
+    out.days.push_back(text(day.day));
+    out.onTask.push_back(static_cast<double>(day.onTask));
+    out.unattributed.push_back(static_cast<double>(day.unattributed));
     top = std::max(top, day.total());
   }
   const OverviewFigures::AxisSteps steps = OverviewFigures::niceAxis(top);
-  QVariantList yTicks;
   for (int64_t value : steps.values) {
-    yTicks.push_back(QVariantMap{{QStringLiteral("value"), static_cast<double>(value)},
-                                 {QStringLiteral("label"), text(UsageFormat::tokens(value))}});
+    out.yTicks.push_back(QVariant::fromValue(ValueTick{static_cast<double>(value), text(UsageFormat::tokens(value))}));
   }
-  return {{QStringLiteral("days"), names},
-          {QStringLiteral("onTask"), onTask},
-          {QStringLiteral("unattributed"), unattributed},
-          {QStringLiteral("ticks"), ticks(OverviewFigures::tokenTicks(days.size()),
-                                          [&](int i) { return OverviewFigures::humanDay(days[i].day); })},
-          {QStringLiteral("yMax"), static_cast<double>(steps.max)},
-          {QStringLiteral("yStep"), static_cast<double>(steps.step)},
-          {QStringLiteral("yTicks"), yTicks}};
+  out.ticks = ticks(OverviewFigures::tokenTicks(days.size()), [&](int i) { return OverviewFigures::humanDay(days[i].day); });
+  out.yMax = static_cast<double>(steps.max);
+  out.yStep = static_cast<double>(steps.step);
+  return out;
 }
 
-QVariantMap expensive(const OverviewData::Snapshot& snapshot, const Context& context) {
+ExpensiveFigures expensive(const OverviewData::Snapshot& snapshot, const Context& context) {
   int64_t scale = 1;
   bool showsCost = false;
   for (const auto& task : snapshot.expensive) {
@@ -140,61 +128,51 @@ QVariantMap expensive(const OverviewData::Snapshot& snapshot, const Context& con
         {QStringLiteral("firstWidth"), bar.first},
         {QStringLiteral("followUpWidth"), bar.followUp}});
   }
-  return {{QStringLiteral("showsCost"), showsCost}, {QStringLiteral("rows"), rows}};
+  return {showsCost, rows};
 }
 
-QVariantMap cycle(const OverviewData::Snapshot& snapshot) {
-  QStringList labels;
-  QStringList axisLabels;
-  QVariantList counts;
+CycleFigures cycle(const OverviewData::Snapshot& snapshot) {
+  CycleFigures out;
   int64_t top = 0;
   for (const auto& bucket : snapshot.cycle) {
-    labels.push_back(text(bucket.label));
+    out.labels.push_back(text(bucket.label));
     // The chart's axis reads its labels as rich text, where "< 1h" would
     // open a tag and vanish.
-    axisLabels.push_back(text(bucket.label).toHtmlEscaped());
-    counts.push_back(static_cast<double>(bucket.count));
+    out.axisLabels.push_back(text(bucket.label).toHtmlEscaped());
+    out.counts.push_back(static_cast<double>(bucket.count));
     top = std::max(top, bucket.count);
   }
-  QVariantMap out = axis(top);
-  out.insert({{QStringLiteral("subtitle"), text(snapshot.cycleMedianText)},
-              {QStringLiteral("labels"), labels},
-              {QStringLiteral("axisLabels"), axisLabels},
-              {QStringLiteral("counts"), counts}});
+  axis(out, top);
+  out.subtitle = text(snapshot.cycleMedianText);
   return out;
 }
 
 QVariantList milestones(const OverviewData::Snapshot& snapshot) {
   QVariantList out;
   for (const auto& milestone : snapshot.milestones) {
-    out.push_back(QVariantMap{
-        {QStringLiteral("name"), text(milestone.name)},
-        {QStringLiteral("count"), digits(milestone.done) + QLatin1Char('/') + digits(milestone.total)},
-        {QStringLiteral("fraction"), milestone.total > 0 ? static_cast<double>(milestone.done) /
-                                                               static_cast<double>(milestone.total)
-                                                         : 0.0}});
+    out.push_back(QVariant::fromValue(OverviewMilestone{
+        text(milestone.name), digits(milestone.done) + QLatin1Char('/') + digits(milestone.total),
+        milestone.total > 0 ? static_cast<double>(milestone.done) / static_cast<double>(milestone.total) : 0.0}));
   }
   return out;
 }
 
-QVariantMap tokensWent(const OverviewData::Snapshot& snapshot) {
+TokensWentFigures tokensWent(const OverviewData::Snapshot& snapshot) {
   const int64_t attributed = snapshot.attributedTokens;
   const int64_t unattributed = snapshot.unattributedTokens;
   std::string models;
   for (const auto& model : snapshot.modelMix) models += (models.empty() ? "" : ", ") + model.model;
-  return {
-      {QStringLiteral("headline"),
-       digits(OverviewFigures::onTasksPercent(attributed, unattributed)) + QStringLiteral("% on tasks")},
-      {QStringLiteral("fraction"), OverviewFigures::onTasksFraction(attributed, unattributed)},
-      {QStringLiteral("onTasks"), text("On tasks " + UsageFormat::tokens(attributed))},
-      {QStringLiteral("followUp"), snapshot.followUpTokens >= 1
-                                       ? text("incl. follow-up " + UsageFormat::tokens(snapshot.followUpTokens))
-                                       : QString()},
-      {QStringLiteral("unattributed"), text("Unattributed " + UsageFormat::tokens(unattributed))},
-      {QStringLiteral("models"), text(models)},
-      {QStringLiteral("untracked"), snapshot.untrackedTokens > 0
-                                        ? text("Untracked " + UsageFormat::tokens(snapshot.untrackedTokens))
-                                        : QString()}};
+  TokensWentFigures out;
+  out.headline = digits(OverviewFigures::onTasksPercent(attributed, unattributed)) + QStringLiteral("% on tasks");
+  out.fraction = OverviewFigures::onTasksFraction(attributed, unattributed);
+  out.onTasks = text("On tasks " + UsageFormat::tokens(attributed));
+  out.followUp = snapshot.followUpTokens >= 1 ? text("incl. follow-up " + UsageFormat::tokens(snapshot.followUpTokens))
+                                              : QString();
+  out.unattributed = text("Unattributed " + UsageFormat::tokens(unattributed));
+  out.models = text(models);
+  out.untracked =
+      snapshot.untrackedTokens > 0 ? text("Untracked " + UsageFormat::tokens(snapshot.untrackedTokens)) : QString();
+  return out;
 }
 
 QString band(const std::vector<std::string>& labels, double x) {
@@ -210,16 +188,19 @@ QVariant readout(int index, QStringList lines) {
 
 }  // namespace
 
-QVariant from(const std::optional<OverviewData::Snapshot>& snapshot, const Context& context) {
-  if (!snapshot) return {};
-  return QVariantMap{{QStringLiteral("kpis"), kpiCells(snapshot->kpis)},
-                     {QStringLiteral("burnUp"), burnUp(*snapshot)},
-                     {QStringLiteral("whoClosed"), whoClosed(*snapshot, context)},
-                     {QStringLiteral("tokens"), tokens(*snapshot)},
-                     {QStringLiteral("expensive"), expensive(*snapshot, context)},
-                     {QStringLiteral("cycle"), cycle(*snapshot)},
-                     {QStringLiteral("milestones"), milestones(*snapshot)},
-                     {QStringLiteral("tokensWent"), tokensWent(*snapshot)}};
+OverviewFiguresValue from(const std::optional<OverviewData::Snapshot>& snapshot, const Context& context) {
+  OverviewFiguresValue value;
+  if (!snapshot) return value;
+  value.valid = true;
+  value.kpis = kpiCells(snapshot->kpis);
+  value.burnUp = burnUp(*snapshot);
+  value.whoClosed = whoClosed(*snapshot, context);
+  value.tokens = tokens(*snapshot);
+  value.expensive = expensive(*snapshot, context);
+  value.cycle = cycle(*snapshot);
+  value.milestones = milestones(*snapshot);
+  value.tokensWent = tokensWent(*snapshot);
+  return value;
 }
 
 QString burnDayAt(const OverviewData::Snapshot& snapshot, double x, Timestamp::Date now) {

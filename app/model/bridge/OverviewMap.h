@@ -1,20 +1,6 @@
 #pragma once
-// The overview snapshot as QML shows it: every figure already a display text,
-// every position a number, so the screen only lays out (null for none).
-//   kpis: [{value, label, note}] — five cells, note " " when there is none
-//   burnUp: {title, days, created, completed (numbers per day index), ticks
-//            [{index, label}], yMax, yStep, endCreated, endCompleted}
-//   whoClosed: {subtitle, rows [{actorId, actor {id, displayName, initials,
-//               hueHex}, count, fraction}]}
-//   tokens: {days, onTask, unattributed, ticks [{index, label}], yMax, yStep,
-//            yTicks [{value, label}]}
-//   expensive: {showsCost, rows [{taskId, key, title, tokens, cost,
-//               firstWidth, followUpWidth}]}
-//   cycle: {subtitle, labels, axisLabels (escaped for the chart axis), counts,
-//           yMax, yStep}
-//   milestones: [{name, count ("3/7"), fraction}]
-//   tokensWent: {headline, fraction, onTasks, followUp ("" for none),
-//                unattributed, models ("" for none), untracked ("" for none)}
+// The overview snapshot as QML shows it (OverviewValues.h; not valid for
+// none).
 // The read-outs give the hover tooltip's lines for the current snapshot, or
 // null when the hovered day or bucket is not in it.
 #include <optional>
@@ -26,6 +12,7 @@
 #include "core/overview/OverviewData.h"
 #include "data/Timestamp.h"
 #include "loading/ActorDirectory.h"
+#include "model/bridge/OverviewValues.h"
 
 namespace tarnwick::OverviewMap {
 
@@ -36,7 +23,7 @@ struct Context {
   const ActorDirectory* directory = nullptr;
 };
 
-QVariant from(const std::optional<OverviewData::Snapshot>& snapshot, const Context& context);
+OverviewFiguresValue from(const std::optional<OverviewData::Snapshot>& snapshot, const Context& context);
 
 // The burn-up day nearest to the x value `x` (a day index, fractions between
 // days), the earlier on a tie; "" for an empty chart.

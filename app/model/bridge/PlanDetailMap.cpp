@@ -1,9 +1,7 @@
 #include "model/bridge/PlanDetailMap.h"
 
-#include <QVariantList>
-#include <QVariantMap>
-
-#include "model/bridge/BoardRows.h"
+#include "data/Enums.h"
+#include "loading/DrawnText.h"
 #include "model/bridge/VariantValues.h"
 
 namespace tarnwick::PlanDetailMap {
@@ -19,38 +17,37 @@ double fraction(const PlanDetailVM& detail) {
   return static_cast<double>(detail.doneCount) / static_cast<double>(detail.totalCount);
 }
 
-QVariant from(const std::optional<PlanDetailVM>& detail) {
-  if (!detail) return {};
-  const QList<QByteArray> roles = BoardRows::cardRoles();
-  QVariantList tasks;
+PlanDetailValue from(const std::optional<PlanDetailVM>& detail) {
+  PlanDetailValue value;
+  if (!detail) return value;
+  value.valid = true;
   for (const TaskCardVM& card : detail->tasks) {
-    const KeyedRow row = BoardRows::cardRow(card, 0);
-    QVariantMap map{{QStringLiteral("id"), row.id},
-                    {QStringLiteral("statusTitle"), text(std::string(displayName(card.status)))},
-                    {QStringLiteral("isDone"), card.status == TaskStatus::done}};
-    for (int i = 0; i < roles.size() && i < row.values.size(); ++i) map.insert(QString::fromUtf8(roles[i]), row.values[i]);
-    tasks.push_back(map);
+    PlanTaskValue task;
+    task.id = text(card.id);
+    task.key = text(card.key);
+    task.title = text(DrawnText::title(card.title));
+    task.statusTitle = text(std::string(displayName(card.status)));
+    task.isDone = card.status == TaskStatus::done;
+    value.tasks.push_back(QVariant::fromValue(task));
   }
-  QVariantList expensive;
   for (const ExpensiveTaskVM& task : detail->mostExpensive) {
-    expensive.push_back(QVariantMap{{QStringLiteral("id"), text(task.id)},
-                                    {QStringLiteral("key"), text(task.key)},
-                                    {QStringLiteral("title"), text(task.title)},
-                                    {QStringLiteral("summary"), text(task.summary)}});
+    PlanExpensiveTask row;
+    row.id = text(task.id);
+    row.key = text(task.key);
+    row.title = text(task.title);
+    row.summary = text(task.summary);
+    value.mostExpensive.push_back(QVariant::fromValue(row));
   }
-  return QVariantMap{
-      {QStringLiteral("id"), text(detail->id)},
-      {QStringLiteral("title"), text(detail->title)},
-      {QStringLiteral("bodyMarkdown"), text(detail->bodyMarkdown)},
-      {QStringLiteral("status"), text(std::string(toText(detail->status)))},
-      {QStringLiteral("doneCount"), detail->doneCount},
-      {QStringLiteral("totalCount"), detail->totalCount},
-      {QStringLiteral("tasks"), tasks},
-      {QStringLiteral("usage"), VariantValues::usage(detail->usage)},
-      {QStringLiteral("mostExpensive"), expensive},
-      {QStringLiteral("progressText"), text(progressText(*detail))},
-      {QStringLiteral("fraction"), fraction(*detail)},
-  };
+  value.id = text(detail->id);
+  value.title = text(detail->title);
+  value.bodyMarkdown = text(detail->bodyMarkdown);
+  value.status = text(std::string(toText(detail->status)));
+  value.doneCount = detail->doneCount;
+  value.totalCount = detail->totalCount;
+  value.usage = VariantValues::usage(detail->usage);
+  value.progressText = text(progressText(*detail));
+  value.fraction = fraction(*detail);
+  return value;
 }
 
 }  // namespace tarnwick::PlanDetailMap

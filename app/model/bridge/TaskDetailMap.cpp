@@ -1,7 +1,5 @@
 #include "model/bridge/TaskDetailMap.h"
 
-#include <QStringList>
-#include <QVariantList>
 #include <QVariantMap>
 
 #include "loading/DisplayText.h"
@@ -27,63 +25,62 @@ std::string tintHex(const TaskDetailVM& detail) {
   return {};
 }
 
-QVariant from(const std::optional<TaskDetailVM>& detail) {
-  if (!detail) return {};
-  QVariantList criteria;
+TaskDetailValue from(const std::optional<TaskDetailVM>& detail) {
+  TaskDetailValue value;
+  if (!detail) return value;
+  value.valid = true;
   for (const CriterionVM& criterion : detail->criteria) {
-    criteria.push_back(QVariantMap{{QStringLiteral("id"), text(criterion.id)},
-                                   {QStringLiteral("text"), text(criterion.text)},
-                                   {QStringLiteral("done"), criterion.done},
-                                   {QStringLiteral("checkedByAgent"), VariantValues::optionalActor(criterion.checkedByAgent)}});
+    DetailCriterion row;
+    row.id = text(criterion.id);
+    row.text = text(criterion.text);
+    row.done = criterion.done;
+    if (criterion.checkedByAgent) row.checkedByAgent = QVariant::fromValue(ActorValue(*criterion.checkedByAgent));
+    value.criteria.push_back(QVariant::fromValue(row));
   }
-  QStringList files;
-  for (const std::string& file : detail->files) files.push_back(text(file));
-  QVariantList notes;
+  for (const std::string& file : detail->files) value.files.push_back(text(file));
   for (const NoteVM& note : detail->notes) {
-    notes.push_back(QVariantMap{{QStringLiteral("id"), text(note.id)},
-                                {QStringLiteral("actor"), VariantValues::actor(note.actor)},
-                                {QStringLiteral("timeText"), text(note.timeText)},
-                                {QStringLiteral("body"), text(note.body)}});
+    DetailNote row;
+    row.id = text(note.id);
+    row.actor = ActorValue(note.actor);
+    row.timeText = text(note.timeText);
+    row.body = text(note.body);
+    value.notes.push_back(QVariant::fromValue(row));
   }
-  QVariantList history;
   for (const HistoryItemVM& item : detail->history) {
-    history.push_back(QVariantMap{{QStringLiteral("id"), QVariant::fromValue<qint64>(item.id)},
-                                  {QStringLiteral("actor"), VariantValues::actor(item.actor)},
-                                  {QStringLiteral("actorText"), text(DisplayText::isolated(item.actor.displayName))},
-                                  {QStringLiteral("text"), text(item.text)},
-                                  {QStringLiteral("timeText"), text(item.timeText)}});
+    DetailHistoryItem row;
+    row.id = item.id;
+    row.actor = ActorValue(item.actor);
+    row.actorText = text(DisplayText::isolated(item.actor.displayName));
+    row.text = text(item.text);
+    row.timeText = text(item.timeText);
+    value.history.push_back(QVariant::fromValue(row));
   }
-  return QVariantMap{
-      {QStringLiteral("key"), text(detail->key)},
-      {QStringLiteral("projectName"), text(detail->projectName)},
-      {QStringLiteral("projectKey"), text(detail->projectKey)},
-      {QStringLiteral("title"), text(detail->title)},
-      {QStringLiteral("status"), text(std::string(toText(detail->status)))},
-      {QStringLiteral("statusTitle"), text(std::string(displayName(detail->status)))},
-      {QStringLiteral("workingHueHex"), text(detail->workingHueHex)},
-      {QStringLiteral("startedText"), text(detail->startedText)},
-      {QStringLiteral("descriptionMarkdown"), text(detail->descriptionMarkdown)},
-      {QStringLiteral("criteria"), criteria},
-      {QStringLiteral("doneCount"), detail->doneCount()},
-      {QStringLiteral("files"), files},
-      {QStringLiteral("notes"), notes},
-      {QStringLiteral("priorityLabel"), text(detail->priorityLabel)},
-      {QStringLiteral("type"), text(std::string(toText(detail->type)))},
-      {QStringLiteral("assigned"), VariantValues::optionalActor(detail->assigned)},
-      {QStringLiteral("createdBy"), VariantValues::actor(detail->createdBy)},
-      {QStringLiteral("planName"), text(detail->planName)},
-      {QStringLiteral("milestoneName"), text(detail->milestoneName)},
-      {QStringLiteral("branch"), text(detail->branch)},
-      {QStringLiteral("commit"), text(detail->commit)},
-      {QStringLiteral("history"), history},
-      {QStringLiteral("usage"), VariantValues::usage(detail->usage)},
-      {QStringLiteral("hasDescription"), !detail->descriptionMarkdown.empty()},
-      {QStringLiteral("countText"), text(countText(*detail))},
-      {QStringLiteral("fraction"), fraction(*detail)},
-      {QStringLiteral("tintHex"), text(tintHex(*detail))},
-      {QStringLiteral("properties"), ComponentVariants::properties(*detail)},
-      {QStringLiteral("usageBlock"), detail->usage ? QVariant(ComponentVariants::usage(*detail->usage)) : QVariant()},
-  };
+  value.key = text(detail->key);
+  value.projectName = text(detail->projectName);
+  value.projectKey = text(detail->projectKey);
+  value.title = text(detail->title);
+  value.status = text(std::string(toText(detail->status)));
+  value.statusTitle = text(std::string(displayName(detail->status)));
+  value.workingHueHex = text(detail->workingHueHex);
+  value.startedText = text(detail->startedText);
+  value.descriptionMarkdown = text(detail->descriptionMarkdown);
+  value.doneCount = detail->doneCount();
+  value.priorityLabel = text(detail->priorityLabel);
+  value.type = text(std::string(toText(detail->type)));
+  if (detail->assigned) value.assigned = QVariant::fromValue(ActorValue(*detail->assigned));
+  value.createdBy = ActorValue(detail->createdBy);
+  value.planName = text(detail->planName);
+  value.milestoneName = text(detail->milestoneName);
+  value.branch = text(detail->branch);
+  value.commit = text(detail->commit);
+  value.usage = VariantValues::usage(detail->usage);
+  value.hasDescription = !detail->descriptionMarkdown.empty();
+  value.countText = text(countText(*detail));
+  value.fraction = fraction(*detail);
+  value.tintHex = text(tintHex(*detail));
+  value.properties = ComponentVariants::properties(*detail);
+  value.usageBlock = detail->usage ? QVariant(ComponentVariants::usage(*detail->usage)) : QVariant();
+  return value;
 }
 
 }  // namespace tarnwick::TaskDetailMap

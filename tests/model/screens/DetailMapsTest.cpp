@@ -20,9 +20,9 @@ TaskDetailVM detail(int done, int total) {
 TEST(TaskDetailMap, HistoryNamesAreDirectionalIsolates) {
   TaskDetailVM d = detail(0, 0);
   d.history.push_back({1, ActorRef{"evil", "\u202Eevil", "EV", "#112233"}, "picked this up", "1m"});
-  const QVariantMap row = TaskDetailMap::from(d).toMap()["history"].toList().at(0).toMap();
-  EXPECT_EQ(row["actorText"].toString(), QString::fromUtf8("\u2068\u202Eevil\u2069"));
-  EXPECT_EQ(row["text"].toString(), "picked this up");
+  const DetailHistoryItem row = TaskDetailMap::from(d).history.at(0).value<DetailHistoryItem>();
+  EXPECT_EQ(row.actorText, QString::fromUtf8("\u2068\u202Eevil\u2069"));
+  EXPECT_EQ(row.text, "picked this up");
 }
 
 TEST(TaskDetailMap, CountFractionAndTint) {
@@ -44,18 +44,18 @@ TEST(TaskDetailMap, ADescriptionOfSpacesCountsAndPropertiesComeAlong) {
   TaskDetailVM d = detail(1, 2);
   d.descriptionMarkdown = "   ";
   d.commit = "0123456789abcdef";
-  const QVariantMap map = TaskDetailMap::from(d).toMap();
-  EXPECT_TRUE(map["hasDescription"].toBool());
-  EXPECT_EQ(map["countText"].toString(), "1 of 2");
-  EXPECT_TRUE(map["usageBlock"].isNull());
-  const QVariantList properties = map["properties"].toList();
+  const TaskDetailValue value = TaskDetailMap::from(d);
+  EXPECT_TRUE(value.hasDescription);
+  EXPECT_EQ(value.countText, "1 of 2");
+  EXPECT_TRUE(value.usageBlock.isNull());
+  const QVariantList properties = value.properties;
   ASSERT_FALSE(properties.isEmpty());
   const QVariantMap commit = properties.back().toMap();
   EXPECT_EQ(commit["label"].toString(), "Commit");
   EXPECT_EQ(commit["value"].toString(), "0123456");
   EXPECT_EQ(commit["tooltip"].toString(), "0123456789abcdef");
   d.descriptionMarkdown = "";
-  EXPECT_FALSE(TaskDetailMap::from(d).toMap()["hasDescription"].toBool());
+  EXPECT_FALSE(TaskDetailMap::from(d).hasDescription);
 }
 
 TEST(PlanDetailMap, ProgressAndStoredBody) {
@@ -73,13 +73,13 @@ TEST(PlanDetailMap, ProgressAndStoredBody) {
   done.id = "t1";
   done.status = TaskStatus::done;
   plan.tasks.push_back(done);
-  const QVariantMap map = PlanDetailMap::from(plan).toMap();
+  const PlanDetailValue value = PlanDetailMap::from(plan);
   // The body goes to the page as stored; the page formats it piece by piece.
-  EXPECT_EQ(map["bodyMarkdown"].toString(), "**Go** <b>");
-  EXPECT_FALSE(map.contains("bodyText"));
-  const QVariantMap task = map["tasks"].toList().front().toMap();
-  EXPECT_TRUE(task["isDone"].toBool());
-  EXPECT_EQ(task["statusTitle"].toString(), "Done");
+  EXPECT_EQ(value.bodyMarkdown, "**Go** <b>");
+  EXPECT_EQ(PlanDetailValue::staticMetaObject.indexOfProperty("bodyText"), -1);
+  const PlanTaskValue task = value.tasks.front().value<PlanTaskValue>();
+  EXPECT_TRUE(task.isDone);
+  EXPECT_EQ(task.statusTitle, "Done");
 }
 
 }  // namespace

@@ -55,8 +55,8 @@ TEST(OverviewFigures, NotesHeadlinesAndCounts) {
     snapshot.attributedTokens = s.attributed;
     snapshot.unattributedTokens = s.unattributed;
     snapshot.untrackedTokens = 40;
-    const QVariantMap went = OverviewMap::from(snapshot, {}).toMap()["tokensWent"].toMap();
-    EXPECT_EQ(went["headline"].toString().toStdString(), s.headline);
+    const TokensWentFigures went = OverviewMap::from(snapshot, {}).tokensWent;
+    EXPECT_EQ(went.headline.toStdString(), s.headline);
   }
 
   EXPECT_EQ(OverviewFigures::taskCount(1), "1 task");
@@ -140,47 +140,47 @@ TEST(OverviewMap, DisplayTexts) {
   snapshot.whoClosed = {{"zed", 2, 0.5}};
   snapshot.followUpTokens = 1500;
   snapshot.modelMix = {{"opus", 9}, {"sonnet", 3}};
-  const QVariantMap map = OverviewMap::from(snapshot, {"TW", nullptr}).toMap();
+  const OverviewFiguresValue figures = OverviewMap::from(snapshot, {"TW", nullptr});
 
   QStringList values, notes;
-  for (const QVariant& cell : map["kpis"].toList()) {
-    values << cell.toMap()["value"].toString();
-    notes << cell.toMap()["note"].toString();
+  for (const QVariant& cell : figures.kpis) {
+    values << cell.value<OverviewKpi>().value;
+    notes << cell.value<OverviewKpi>().note;
   }
   EXPECT_EQ(values, (QStringList{"12", "7", "2", "1.23M", "~$12"}));
   EXPECT_EQ(notes, (QStringList{" ", " ", " ", " ", " "}));
 
-  const QVariantMap expensive = map["expensive"].toMap();
-  EXPECT_TRUE(expensive["showsCost"].toBool());
-  const QVariantList rows = expensive["rows"].toList();
+  const ExpensiveFigures expensive = figures.expensive;
+  EXPECT_TRUE(expensive.showsCost);
+  const QVariantList rows = expensive.rows;
   EXPECT_EQ(rows[0].toMap()["key"].toString(), "TW-45");
   EXPECT_EQ(rows[0].toMap()["cost"].toString(), "~$3.46");
   EXPECT_EQ(rows[1].toMap()["cost"].toString(), "\u2014");
   snapshot.expensive[0].usd = 0;
-  EXPECT_FALSE(OverviewMap::from(snapshot, {}).toMap()["expensive"].toMap()["showsCost"].toBool());
+  EXPECT_FALSE(OverviewMap::from(snapshot, {}).expensive.showsCost);
 
-  const QVariantList milestones = map["milestones"].toList();
-  EXPECT_EQ(milestones[0].toMap()["count"].toString(), "3/7");
-  EXPECT_DOUBLE_EQ(milestones[0].toMap()["fraction"].toDouble(), 3.0 / 7.0);
-  EXPECT_EQ(milestones[1].toMap()["count"].toString(), "0/0");
-  EXPECT_DOUBLE_EQ(milestones[1].toMap()["fraction"].toDouble(), 0);
+  const QVariantList milestones = figures.milestones;
+  EXPECT_EQ(milestones[0].value<OverviewMilestone>().count, "3/7");
+  EXPECT_DOUBLE_EQ(milestones[0].value<OverviewMilestone>().fraction, 3.0 / 7.0);
+  EXPECT_EQ(milestones[1].value<OverviewMilestone>().count, "0/0");
+  EXPECT_DOUBLE_EQ(milestones[1].value<OverviewMilestone>().fraction, 0);
 
-  const QVariantMap zed = map["whoClosed"].toMap()["rows"].toList()[0].toMap()["actor"].toMap();
+  const QVariantMap zed = figures.whoClosed.rows[0].toMap()["actor"].toMap();
   EXPECT_EQ(zed["displayName"].toString(), "zed");
   EXPECT_EQ(zed["initials"].toString(), "ZE");
   EXPECT_EQ(zed["hueHex"].toString(), "4A505C");
 
-  const QVariantMap went = map["tokensWent"].toMap();
-  EXPECT_EQ(went["followUp"].toString(), "incl. follow-up 1.5k");
-  EXPECT_EQ(went["models"].toString(), "opus, sonnet");
-  EXPECT_EQ(went["untracked"].toString(), "");
+  const TokensWentFigures went = figures.tokensWent;
+  EXPECT_EQ(went.followUp, "incl. follow-up 1.5k");
+  EXPECT_EQ(went.models, "opus, sonnet");
+  EXPECT_EQ(went.untracked, "");
 
-  const QVariantMap burnUp = map["burnUp"].toMap();
-  EXPECT_EQ(burnUp["endCreated"].toString(), "31");
-  EXPECT_EQ(burnUp["endCompleted"].toString(), "29");
-  EXPECT_EQ(map["cycle"].toMap()["axisLabels"].toStringList().front(), "&lt; 1h");
+  const BurnUpFigures burnUp = figures.burnUp;
+  EXPECT_EQ(burnUp.endCreated, "31");
+  EXPECT_EQ(burnUp.endCompleted, "29");
+  EXPECT_EQ(figures.cycle.axisLabels.front(), "&lt; 1h");
   QStringList tokenTicks;
-  for (const QVariant& tick : map["tokens"].toMap()["ticks"].toList()) tokenTicks << tick.toMap()["label"].toString();
+  for (const QVariant& tick : figures.tokens.ticks) tokenTicks << tick.value<ChartTick>().label;
   EXPECT_EQ(tokenTicks, (QStringList{"1 Jan", "11 Jan", "20 Jan", "30 Jan"}));
 }
 

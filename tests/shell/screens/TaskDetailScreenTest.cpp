@@ -4,6 +4,7 @@
 #include <QSignalSpy>
 
 #include "data/Queries.h"
+#include "model/bridge/DetailValues.h"
 #include "shell/screens/TaskScreensFixture.h"
 #include "support/app/QuietFor.h"
 
@@ -64,7 +65,7 @@ TEST_F(TaskDetailScreenTest, CriteriaShowTheirCountAndAnUntickShowsTheStoredTick
   clickItem(below(visual("criterion_2"), "criterionBox"));
   ASSERT_EQ(toggles.count(), 2);
   EXPECT_TRUE(toggles[1][1].toBool());
-  EXPECT_EQ(toggles[1][0].toMap()["text"].toString(), "Keeps the session");
+  EXPECT_EQ(toggles[1][0].value<DetailCriterion>().text, "Keeps the session");
   EXPECT_TRUE(QTest::qWaitFor([&] { return stored(id) == std::vector<bool>{true, true, true, false}; }));
   EXPECT_TRUE(QTest::qWaitFor([&] { return texts(page()).contains("3 of 4"); }));
 }

@@ -7,7 +7,7 @@ import Tarnwick
 Rectangle {
     id: panel
 
-    required property var detail
+    required property taskDetail detail
 
     color: Tones.bgSidebar
 
@@ -80,7 +80,7 @@ Rectangle {
                     model: panel.detail.history
                     delegate: Column {
                         id: historyRow
-                        required property var modelData
+                        required property detailHistoryItem modelData
                         objectName: "historyRow"
                         // The history section, as wide as the panel's content.
                         width: parent ? parent.width : 0

@@ -9,8 +9,8 @@ Item {
 
     required property AppModel model
 
-    readonly property var detail: host.model.openDetail
-    readonly property string taskKey: host.detail ? host.detail.key : ""
+    readonly property taskDetail detail: host.model.openDetail
+    readonly property string taskKey: host.detail.key
     readonly property TaskDetailPage page: loader.item as TaskDetailPage
 
     // Another task drops the page and loads a fresh one from its file, given
@@ -31,7 +31,7 @@ Item {
     // The page follows the open task's detail; a closing task's page, on its
     // way out, keeps what it shows.
     onDetailChanged: {
-        if (host.detail && host.page)
+        if (host.detail.valid && host.page)
             host.page.detail = host.detail;
     }
     Component.onCompleted: host.reload()

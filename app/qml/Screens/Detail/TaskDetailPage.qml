@@ -5,12 +5,12 @@ import Tarnwick
 
 // The open task: title and status, the hand-off prompt once revealed, the
 // description with its editor, the acceptance criteria, tokens, files and
-// notes. `detail` is the map of TaskDetailMap. A refresh of the same task
+// notes. `detail` is the open task (TaskDetailMap). A refresh of the same task
 // only changes `detail`, so an open editor and its draft stay as they are.
 Rectangle {
     id: page
 
-    required property var detail
+    required property taskDetail detail
     property bool externalPromptVisible: false
 
     // `row` is the CriteriaRow whose box changed.
@@ -27,7 +27,7 @@ Rectangle {
 
     // The usage block follows the task's usage (see usageLoader).
     onDetailChanged: {
-        const block = page.detail ? page.detail.usageBlock : null;
+        const block = page.detail.usageBlock;
         if (block && usageLoader.block)
             usageLoader.block.usage = block;
     }
@@ -269,7 +269,7 @@ Rectangle {
                         model: page.detail.criteria
                         delegate: CriteriaRow {
                             id: criteriaRow
-                            required property var modelData
+                            required property detailCriterion modelData
                             required property int index
                             objectName: "criterion_" + index
                             width: content.width
@@ -335,7 +335,7 @@ Rectangle {
                     Repeater {
                         model: page.detail.notes
                         delegate: NoteBlock {
-                            required property var modelData
+                            required property detailNote modelData
                             width: content.width
                             note: modelData
                         }

@@ -6,8 +6,8 @@ import Tarnwick
 Column {
     id: list
 
-    // {showsCost, rows [{taskId, key, title, tokens, cost, firstWidth, followUpWidth}]}
-    property var figures: ({})
+    // The overview's expensive figures (OverviewValues.h).
+    property expensiveFigures figures
     readonly property var rows: figures.rows || []
 
     width: parent ? parent.width : 0

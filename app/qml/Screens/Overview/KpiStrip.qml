@@ -25,7 +25,7 @@ Rectangle {
 
             Row {
                 id: slot
-                required property var modelData
+                required property overviewKpi modelData
                 required property int index
 
                 readonly property real cellWidth: (strip.width - (strip.cells.length - 1)) / Math.max(1, strip.cells.length)

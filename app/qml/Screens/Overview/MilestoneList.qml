@@ -21,7 +21,7 @@ Column {
 
         Column {
             id: entry
-            required property var modelData
+            required property overviewMilestone modelData
             objectName: "milestoneRow"
             width: parent ? parent.width : 0
             spacing: 4

@@ -10,7 +10,7 @@ Flickable {
 
     required property AppModel model
 
-    readonly property var metrics: model.overviewMetrics || ({})
+    readonly property overviewFigures metrics: view.model.overviewMetrics
     // What the pointer hovers over: a burn-up day, a tokens day, a bucket.
     property string hoverDay
     property string hoverTokenDay
@@ -62,7 +62,7 @@ Flickable {
         KpiStrip {
             objectName: "kpiStrip"
             width: parent.width
-            cells: view.metrics.kpis || []
+            cells: view.metrics.kpis
         }
 
         Row {
@@ -76,13 +76,13 @@ Flickable {
                 objectName: "burnUpCard"
                 width: row2.width - whoCard.width - row2.spacing
                 height: row2.height
-                title: view.metrics.burnUp ? view.metrics.burnUp.title : ""
+                title: view.metrics.burnUp.title
 
                 BurnUpChart {
                     width: parent.width
                     height: implicitHeight
                     model: view.model
-                    figures: view.metrics.burnUp || ({})
+                    figures: view.metrics.burnUp
                     hoverDay: view.hoverDay
                     onHoverMoved: (day) => view.hoverDay = day
                 }
@@ -93,10 +93,10 @@ Flickable {
                 width: 280
                 height: row2.height
                 title: "Who closed the work"
-                subtitle: view.metrics.whoClosed ? view.metrics.whoClosed.subtitle : ""
+                subtitle: view.metrics.whoClosed.subtitle
 
                 WhoClosedList {
-                    rows: view.metrics.whoClosed ? view.metrics.whoClosed.rows : []
+                    rows: view.metrics.whoClosed.rows
                 }
             }
         }
@@ -119,7 +119,7 @@ Flickable {
                     width: parent.width
                     height: implicitHeight
                     model: view.model
-                    figures: view.metrics.tokens || ({})
+                    figures: view.metrics.tokens
                     hoverDay: view.hoverTokenDay
                     onHoverMoved: (day) => view.hoverTokenDay = day
                 }
@@ -132,7 +132,7 @@ Flickable {
                 title: "Most expensive tasks"
 
                 ExpensiveList {
-                    figures: view.metrics.expensive || ({})
+                    figures: view.metrics.expensive
                 }
             }
         }
@@ -151,13 +151,13 @@ Flickable {
                 width: row4.cardWidth
                 height: row4.height
                 title: "Cycle time"
-                subtitle: view.metrics.cycle ? view.metrics.cycle.subtitle : ""
+                subtitle: view.metrics.cycle.subtitle
 
                 CycleChart {
                     width: parent.width
                     height: implicitHeight
                     model: view.model
-                    figures: view.metrics.cycle || ({})
+                    figures: view.metrics.cycle
                     hoverBucket: view.hoverBucket
                     onHoverMoved: (bucket) => view.hoverBucket = bucket
                 }
@@ -170,7 +170,7 @@ Flickable {
                 title: "Milestones"
 
                 MilestoneList {
-                    rows: view.metrics.milestones || []
+                    rows: view.metrics.milestones
                 }
             }
             OverviewCard {
@@ -181,7 +181,7 @@ Flickable {
                 title: "Where tokens went"
 
                 TokensWent {
-                    figures: view.metrics.tokensWent || ({})
+                    figures: view.metrics.tokensWent
                     onAddRules: view.model.addAgentRulesNamed("claudeCode")
                 }
             }

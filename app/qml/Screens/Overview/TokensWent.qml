@@ -6,8 +6,8 @@ import Tarnwick
 Column {
     id: part
 
-    // {headline, fraction, onTasks, followUp, unattributed, models, untracked}
-    property var figures: ({})
+    // The overview's tokensWent figures (OverviewValues.h).
+    property tokensWentFigures figures
     signal addRules()
 
     width: parent ? parent.width : 0

@@ -3,13 +3,13 @@ import QtQuick.Controls as Controls
 import Tarnwick
 
 // One plan or milestone: its progress, its body, every task in it and the
-// tasks that cost the most tokens. Read-only. `detail` is the map of
-// PlanDetailMap; the body arrives as escaped styled text.
+// tasks that cost the most tokens. Read-only. `detail` is the open plan
+// (PlanDetailMap); the body arrives as escaped styled text.
 Rectangle {
     id: page
 
     required property AppModel model
-    required property var detail
+    required property planDetail detail
 
     color: Tones.bgWindow
 
@@ -146,7 +146,7 @@ Rectangle {
                 Repeater {
                     model: page.detail.tasks
                     delegate: KeyedRow {
-                        required property var modelData
+                        required property planTask modelData
                         objectName: "planTask_" + modelData.key
                         width: parent ? parent.width : 0
                         key: modelData.key
@@ -170,7 +170,7 @@ Rectangle {
                 Repeater {
                     model: page.detail.mostExpensive
                     delegate: KeyedRow {
-                        required property var modelData
+                        required property planExpensiveTask modelData
                         width: parent ? parent.width : 0
                         key: modelData.key
                         title: modelData.title

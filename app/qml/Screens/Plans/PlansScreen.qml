@@ -11,14 +11,14 @@ Item {
 
     required property AppModel model
 
-    readonly property var openPlan: screen.model.openPlanDetail
-    readonly property string openID: screen.openPlan ? screen.openPlan.id : ""
+    readonly property planDetail openPlan: screen.model.openPlanDetail
+    readonly property string openID: screen.openPlan.id
     readonly property PlanDetailPage planPageItem: planPage.item as PlanDetailPage
 
     // The page follows the open plan; a closing plan's page, on its way out,
     // keeps what it shows.
     onOpenPlanChanged: {
-        if (screen.openPlan && screen.planPageItem)
+        if (screen.openPlan.valid && screen.planPageItem)
             screen.planPageItem.detail = screen.openPlan;
     }
 
@@ -127,14 +127,14 @@ Item {
                 };
             }
 
-            wanted: screen.openPlan !== null && screen.openPlan !== undefined
+            wanted: screen.openPlan.valid
             file: Qt.resolvedUrl("PlanDetailPage.qml")
             anchors.fill: parent
         }
         Text {
             objectName: "planPlaceholder"
             anchors.centerIn: parent
-            visible: screen.openPlan === null || screen.openPlan === undefined
+            visible: !screen.openPlan.valid
             text: "Select a plan or milestone"
             font: Type.body
             color: Tones.inkTertiary

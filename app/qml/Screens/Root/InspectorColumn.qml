@@ -22,7 +22,7 @@ Rectangle {
         }
 
         objectName: "propertiesPanelSlot"
-        wanted: inspector.bindings.taskOpen && inspector.model.openDetail !== null && inspector.model.openDetail !== undefined
+        wanted: inspector.bindings.taskOpen && inspector.model.openDetail.valid
         file: Qt.resolvedUrl("../Detail/PropertiesPanel.qml")
         anchors.fill: parent
     }
@@ -33,7 +33,7 @@ Rectangle {
 
         function onOpenDetailChanged() {
             const detail = inspector.model.openDetail;
-            if (detail && inspector.panel)
+            if (detail.valid && inspector.panel)
                 inspector.panel.detail = detail;
         }
     }

@@ -51,8 +51,8 @@ ToolBar {
             active: bar.bindings.taskOpen
             piece: Component {
                 DetailBreadcrumb {
-                    key: bar.model.openDetail ? bar.model.openDetail.key : ""
-                    projectName: bar.model.openDetail ? bar.model.openDetail.projectName : ""
+                    key: bar.model.openDetail.key
+                    projectName: bar.model.openDetail.projectName
                     onBack: bar.model.closeTask()
                 }
             }
@@ -92,7 +92,7 @@ ToolBar {
                 active: bar.bindings.taskOpen
                 piece: Component {
                     DetailActions {
-                        isDone: bar.model.openDetail ? bar.model.openDetail.status === "done" : false
+                        isDone: bar.model.openDetail.status === "done"
                         copied: bar.model.detailPromptCopied
                         onMarkDone: bar.model.startMarkOpenDone()
                         onReopen: bar.model.startReopenOpenTask()
