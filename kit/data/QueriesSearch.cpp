@@ -286,7 +286,7 @@ bool addSearchHelpers(SQLite::Database& db) {
   return added;
 }
 
-std::unique_ptr<PooledConnection::Statement> prepare(SQLite::Database& db, const char* sql) {
+std::unique_ptr<PooledConnection::Statement> prepareSearch(SQLite::Database& db, const char* sql) {
   try {
     return std::make_unique<PooledConnection::Statement>(db, sql);
   } catch (const SQLite::Exception&) {
@@ -309,7 +309,7 @@ class Offering {
   Offering& operator=(const Offering&) = delete;
 };
 
-std::string quoted(const std::string& word) {
+std::string quotedWord(const std::string& word) {
   std::string out = "\"";
   for (const char c : word) {
     out += c;
@@ -327,7 +327,7 @@ bool plainAscii(const std::string& piece) {
 
 // The index's words that start with `piece`, at most `most` + 1 of them.
 std::vector<std::string> wordsStartingWith(SQLite::Database& db, const std::string& piece, std::size_t most) {
-  auto next = prepare(db, nextWordSql);
+  auto next = prepareSearch(db, nextWordSql);
   std::vector<std::string> found;
   std::string bound = piece;
   while (found.size() <= most) {
@@ -350,7 +350,7 @@ std::vector<std::string> wordsStartingWith(SQLite::Database& db, const std::stri
 // share of the table's span (rowids grow with each row added, so a word
 // found in every row covers as many rowids as it has matches).
 std::int64_t matchingRows(SQLite::Database& db, const std::string& expression) {
-  auto statement = prepare(db, matchesSql);
+  auto statement = prepareSearch(db, matchesSql);
   RecordFetch::bindAll(**statement, expression, countedMatches);
   std::int64_t counted = 0;
   std::int64_t oldest = 0;
@@ -393,14 +393,14 @@ std::vector<SearchHit> search(SQLite::Database& db, std::string_view query,
         std::string expression;
         for (const std::string& word : words) {
           expression += expression.empty() ? "(" : " OR ";
-          expression += quoted(word);
+          expression += quotedWord(word);
           weighing.pieceOfPhrase.push_back(index);
         }
         expressions.push_back(expression + ")");
         continue;
       }
     }
-    expressions.push_back(quoted(piece) + "*");
+    expressions.push_back(quotedWord(piece) + "*");
     weighing.pieceOfPhrase.push_back(index);
   }
   // AND spelled out: this SQLite's FTS5 takes no implicit AND beside a
@@ -419,7 +419,7 @@ std::vector<SearchHit> search(SQLite::Database& db, std::string_view query,
   // matches, only, past the window, newer ones in place of better older ones.
   const std::int64_t window = limit < 0 ? -1 : std::max(limit, rankedMatches);
   RunningBest best(limit < 0 ? SIZE_MAX : static_cast<std::size_t>(limit));
-  auto statement = prepare(db, windowSql);
+  auto statement = prepareSearch(db, windowSql);
   Offering offering(best, weighing);
   RecordFetch::bindAll(**statement, projectId, match, window);
   while ((*statement)->executeStep()) {
