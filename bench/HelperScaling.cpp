@@ -422,8 +422,8 @@ BENCHMARK(BM_ReadRoundTrip)->Arg(0)->Arg(1)->ArgName("get_context")->Iterations(
 // open work (a database of 100,000 tasks). Another agent holds 50 tasks of
 // each in progress. One helper per project makes the same calls, alternated
 // call by call, so both see the same machine: every tool, next_task as an
-// agent's loop (claim, then mark done), search for a rare term and for one
-// in every row, and the board's load. Counters: each median in ms per
+// agent's loop (claim, then mark done), search for a rare term, for one in
+// every row and for two prefixes of one, and the board's load. Counters: each median in ms per
 // project ("<what>_fr", "<what>_hi") and the ratio ("<what>_x").
 // create_project runs last, on folders of its own, so list_projects reads
 // one project.
@@ -482,6 +482,10 @@ void BM_HistoryBehindOpenWork(benchmark::State& state) {
               {{"tasks", json::array({{{"title", "Added " + n}, {"criteria", {"first", "second"}}}})}});
         timed(side, "search_rare", "search", {{"query", "task " + std::to_string(500 + round)}});
         timed(side, "search_every_row", "search", {{"query", "board"}});
+        // As a person types a word that every row holds: a prefix longer
+        // than the table keeps an index for, then one it does.
+        timed(side, "search_prefix", "search", {{"query", "descr"}});
+        timed(side, "search_short_prefix", "search", {{"query", "de"}});
         timed(side, "add_note", "add_note", {{"body", "Note " + n}});
         timed(side, "report_bug", "report_bug", {{"title", "Bug " + n}, {"repro_steps", "Open it"}});
         json written = payloadOf(timed(side, "write_plan", "write_plan",

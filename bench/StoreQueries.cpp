@@ -1,6 +1,9 @@
 // Full-text search over 100,000 indexed tasks and the filtered task list over
 // 10,000 tasks of one project, on a real database file in a temp folder.
 
+#include <algorithm>
+#include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -155,6 +158,38 @@ void BM_SearchRarePrefix(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_SearchRarePrefix)->Unit(benchmark::kMillisecond);
+
+// One search per query kind a person or an agent types, each run 200 times
+// on the full index: its median and 99th percentile, the hits it found, and
+// the size of the full-text index (its postings, prefix indexes included).
+// range(0) picks the query: 0 a word in nearly every row ("kaka", four
+// letters), 1 a longer common word ("kakater"), 2 a rare word ("folfoling"),
+// 3-6 the prefixes one types on the way to a common word ("k", "ka", "kaka",
+// "kakat"), 7 three words of which two are rare ("Fix login crash"), 8 no
+// word that the index holds ("zzzyzzy").
+void BM_SearchAtScale(benchmark::State& state) {
+  static const char* const queries[] = {"kaka", "kakater", "folfoling", "k", "ka", "kaka", "kakat", "Fix login crash",
+                                        "zzzyzzy"};
+  const std::string query = queries[state.range(0)];
+  auto& db = *store().database;
+  std::vector<double> ms;
+  std::size_t hits = 0;
+  for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
+    hits = db.read([&](SQLite::Database& c) { return Queries::search(c, query, std::string("p3"), 20); }).size();
+    ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+  }
+  std::sort(ms.begin(), ms.end());
+  state.counters["median_ms"] = ms[ms.size() / 2];
+  state.counters["p99_ms"] = ms[std::min(ms.size() - 1, static_cast<std::size_t>(0.99 * static_cast<double>(ms.size())))];
+  state.counters["hits"] = static_cast<double>(hits);
+  state.counters["index_MB"] = db.read([](SQLite::Database& c) {
+    SQLite::Statement size(c, "SELECT SUM(pgsize) FROM dbstat WHERE name IN ('search_data', 'search_idx')");
+    return size.executeStep() ? size.getColumn(0).getDouble() / 1e6 : 0.0;
+  });
+  state.SetLabel(query);
+}
+BENCHMARK(BM_SearchAtScale)->DenseRange(0, 8)->Iterations(200)->Unit(benchmark::kMillisecond);
 
 // One upsert into the full index, rolled back so every run sees the same rows.
 void BM_UpsertIntoFullIndex(benchmark::State& state) {

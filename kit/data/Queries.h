@@ -169,8 +169,12 @@ std::vector<ClosedByActor> closedThisWeek(SQLite::Database& db, const std::strin
 // by FTS5 rank (bm25), ties newest first; at most `limit` (negative: no
 // limit). Only the newest matches are ranked, as many as `limit` or a few
 // hundred, whichever is more: a word that every task of a long history holds
-// costs what that window costs. Text that sanitizes to nothing returns no
-// hits and runs no SQL.
+// costs what that window costs. bm25 weighs each word by how many rows hold
+// it; past a thousand that number is estimated from where the word's newest
+// matches lie rather than counted (a word that common weighs little). Text
+// that sanitizes to nothing returns no hits and runs no SQL; a word longer
+// than the indexed prefixes that no word of the index starts with returns
+// none after one lookup.
 std::vector<SearchHit> search(SQLite::Database& db, std::string_view query,
                               const std::optional<std::string>& currentProjectId, std::int64_t limit);
 

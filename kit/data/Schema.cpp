@@ -352,6 +352,31 @@ void setSearchMerging(SQLite::Database& db) {
   usermerge.exec();
 }
 
+// The full-text table with its prefix indexes (SearchIndex::indexedPrefixes).
+// FTS5 takes the option only when the table is made, so a table without it
+// is made again under its name, keeping every row and rowid (the search
+// ranks the newest matches by rowid). Any build reads and writes either
+// form: SQLite keeps the prefix indexes up to date whoever writes.
+bool searchHasPrefixIndexes(SQLite::Database& db) {
+  SQLite::Statement statement(db, "SELECT sql FROM sqlite_master WHERE type = 'table' AND name = 'search'");
+  // No table to rebuild: the open fails elsewhere, with its own message.
+  if (!statement.executeStep()) return true;
+  return statement.getColumn(0).getString().find(std::string("prefix='") + SearchIndex::indexedPrefixes + "'") !=
+         std::string::npos;
+}
+
+void addSearchPrefixIndexes(SQLite::Database& db) {
+  db.exec(std::string("CREATE VIRTUAL TABLE search_rebuilt USING fts5(\n"
+                      "  kind, ref_id UNINDEXED, project_id UNINDEXED, title, body,\n"
+                      "  prefix='") +
+          SearchIndex::indexedPrefixes + "'\n);");
+  db.exec(
+      "INSERT INTO search_rebuilt (rowid, kind, ref_id, project_id, title, body)\n"
+      "SELECT rowid, kind, ref_id, project_id, title, body FROM search ORDER BY rowid");
+  db.exec("DROP TABLE search");
+  db.exec("ALTER TABLE search_rebuilt RENAME TO search");
+}
+
 }  // namespace
 
 const std::vector<std::string>& supportIndexNames() {
@@ -369,14 +394,16 @@ void ensureSupportIndexes(SQLite::Database& db) {
     SQLite::Statement statement(db, "SELECT name FROM sqlite_master WHERE type = 'index'");
     while (statement.executeStep()) present.insert(statement.getColumn(0).getString());
   }
-  bool missing = !searchMergesOnRequest(db);
+  bool missing = !searchHasPrefixIndexes(db) || !searchMergesOnRequest(db);
   for (const auto& index : supportIndexes) missing = missing || present.count(index.name) == 0;
   if (!missing) return;
 
   db.exec("BEGIN IMMEDIATE");
   try {
     // Another process may have done it meanwhile: IF NOT EXISTS, and the
-    // setting is looked at again under the lock.
+    // table and its setting are looked at again under the lock. The rebuilt
+    // table starts with no setting of its own, so it comes first.
+    if (!searchHasPrefixIndexes(db)) addSearchPrefixIndexes(db);
     for (const auto& index : supportIndexes) db.exec(index.statement);
     if (!searchMergesOnRequest(db)) setSearchMerging(db);
     db.exec("COMMIT");

@@ -33,8 +33,9 @@ void seed(SQLite::Database& db);
 
 // Indexes for the reads the store makes (a task's criteria, notes and
 // attachments, the tasks of a plan or milestone, a board column in board
-// order, ...) and the full-text table's merge setting. They are not part of
-// the numbered schema: every open runs this after the migrations, the version
+// order, ...), the full-text table's prefix indexes (the table is made again
+// once, with its rows, when it has none) and its merge setting. They are not
+// part of the numbered schema: every open runs this after the migrations, the version
 // stays where the migrations left it, and a build that knows nothing of them
 // reads and writes the same file unchanged (SQLite keeps every index in the
 // file up to date whoever writes, and no query's result depends on one).

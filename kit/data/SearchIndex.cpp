@@ -19,13 +19,6 @@ bool isWordCharacter(UChar32 c) {
   return (U_GET_GC_MASK(c) & (U_GC_L_MASK | U_GC_M_MASK | U_GC_N_MASK)) != 0;
 }
 
-void appendTerm(std::string& out, const icu::UnicodeString& piece, bool prefix) {
-  if (!out.empty()) out += ' ';
-  out += '"';
-  piece.toUTF8String(out);
-  out += prefix ? "\"*" : "\"";
-}
-
 // The text's words as FTS5 phrases joined by spaces (see sanitize); each a
 // prefix phrase when `prefix`, else the exact word.
 std::string phrases(std::string_view text, bool prefix);
@@ -151,16 +144,18 @@ bool mergeWanted(SQLite::Database& db) {
 
 std::string sanitize(std::string_view text) { return phrases(text, true); }
 
-namespace {
-
-std::string phrases(std::string_view text, bool prefix) {
+std::vector<std::string> words(std::string_view text) {
   // The root locale gives the same lower-casing on every machine (no Turkish
   // dotless i surprises). Malformed UTF-8 turns into U+FFFD, a separator.
   icu::UnicodeString lowered =
       icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), static_cast<int32_t>(text.size())));
   lowered.toLower(icu::Locale::getRoot());
 
-  std::string out;
+  std::vector<std::string> pieces;
+  auto keep = [&](int32_t start, int32_t end) {
+    pieces.emplace_back();
+    icu::UnicodeString(lowered, start, end - start).toUTF8String(pieces.back());
+  };
   int32_t start = -1;
   int32_t i = 0;
   const int32_t length = lowered.length();
@@ -170,12 +165,25 @@ std::string phrases(std::string_view text, bool prefix) {
     if (isWordCharacter(c)) {
       if (start < 0) start = i;
     } else if (start >= 0) {
-      appendTerm(out, icu::UnicodeString(lowered, start, i - start), prefix);
+      keep(start, i);
       start = -1;
     }
     i = next;
   }
-  if (start >= 0) appendTerm(out, icu::UnicodeString(lowered, start, length - start), prefix);
+  if (start >= 0) keep(start, length);
+  return pieces;
+}
+
+namespace {
+
+std::string phrases(std::string_view text, bool prefix) {
+  std::string out;
+  for (const std::string& piece : words(text)) {
+    if (!out.empty()) out += ' ';
+    out += '"';
+    out += piece;
+    out += prefix ? "\"*" : "\"";
+  }
   return out;
 }
 

@@ -2,9 +2,11 @@
 // The full-text rows (FTS5 table `search`) of tasks, bugs, plans and notes,
 // and the rule that turns free text into a safe FTS5 query.
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <SQLiteCpp/SQLiteCpp.h>
 
@@ -84,5 +86,17 @@ void remove(SQLite::Database& db, const std::string& refId, const std::string& s
 // phrase ("piece"*), joined by single spaces. Empty text when no piece is
 // left. The result can hold no FTS5 operator, column filter or stray quote.
 std::string sanitize(std::string_view text);
+
+// The pieces sanitize() makes of the text, in order, without the quotes.
+std::vector<std::string> words(std::string_view text);
+
+// The prefix lengths (in characters) the table keeps an index of its own
+// for: a prefix query of one of these lengths reads one list, newest first,
+// instead of gathering every word that starts with it. Each length costs
+// about as much as the table's own index of words, on disk and per write;
+// longer prefixes have few enough words to be looked up one by one (see
+// Queries::search). Added to the table on open (Schema::ensureSupportIndexes).
+constexpr const char* indexedPrefixes = "1 2 3 4";
+constexpr std::size_t longestIndexedPrefix = 4;
 
 }  // namespace tarnwick::SearchIndex

@@ -1,6 +1,8 @@
 // The query rule of full-text search, and search over a real FTS5 table.
 
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gmock/gmock.h>
@@ -186,6 +188,10 @@ TEST_F(SearchTest, FewerMatchesThanTheWindowRankLikeOneRankedRead) {
       std::string body = "alpha";
       for (int w = 0; w < i % 17; ++w) body += " filler";
       for (int w = 0; w < i % 5; ++w) body += " beta";
+      // Longer prefixes than the table indexes: "fille" stands for two
+      // words, "zetaa" for more than are looked up one by one.
+      for (int w = 0; w < i % 3; ++w) body += " fillers";
+      if (i % 4 == 0) body += " zetaa" + std::to_string(i % 20);
       SearchIndex::upsert(db, SearchIndex::Kind::task, "r" + std::to_string(i), "p" + std::to_string(i % 3),
                           "Row " + std::to_string(i), body);
     }
@@ -198,6 +204,8 @@ TEST_F(SearchTest, FewerMatchesThanTheWindowRankLikeOneRankedRead) {
   const std::vector<Case> cases = {
       {"beta", std::nullopt, 20}, {"beta", std::string("p1"), 20}, {"alpha be", std::string("p2"), 7},
       {"beta", std::string("p0"), -1}, {"row 1", std::nullopt, 50}, {"filler beta", std::string("none"), 200},
+      {"fille", std::nullopt, 30}, {"beta fille", std::string("p1"), 40}, {"zetaa", std::nullopt, -1},
+      {"fillers zetaa alpha", std::string("p2"), 20}, {"filler", std::nullopt, 15},
   };
   for (const auto& c : cases) {
     const auto expected = read([&](SQLite::Database& db) {
@@ -214,6 +222,10 @@ TEST_F(SearchTest, FewerMatchesThanTheWindowRankLikeOneRankedRead) {
     ASSERT_FALSE(expected.empty()) << c.query;
     EXPECT_EQ(refs(c.query, c.current, c.limit), expected) << c.query << " limit " << c.limit;
   }
+  // A longer prefix that no word of the index starts with matches nothing,
+  // alone or beside words that match.
+  EXPECT_THAT(refs("fillez"), IsEmpty());
+  EXPECT_THAT(refs("alpha fillez"), IsEmpty());
   // The hit carries its own row's texts and snippet.
   const auto hits = search("beta", std::string("p1"), 1);
   ASSERT_EQ(hits.size(), 1u);
@@ -246,6 +258,42 @@ TEST_F(SearchTest, ManyMatchesRankOnlyTheNewestUnlessEveryHitIsAsked) {
   EXPECT_EQ(every.size(), 602u);
   EXPECT_EQ(every.front(), "oldest");
   EXPECT_EQ(refs("common", std::string("p2"), 700).size(), 602u);
+}
+
+// A word in more rows than are counted for its weight: the weight comes
+// from where its newest matches lie. Beside a rarer word, the order over
+// every match is still SQLite's own (a word in most rows weighs next to
+// nothing either way), and so is the order among deleted rows' gaps.
+TEST_F(SearchTest, CommonWordsWeighedFromTheirNewestMatchesRankAsSqliteDoes) {
+  write([](SQLite::Database& db) {
+    for (int i = 0; i < 2600; ++i) {
+      std::string body = i % 10 == 0 ? "usual" : "usual usual";
+      for (int w = 0; w < i % 7; ++w) body += " padding";
+      if (i % 23 == 0) body += " seldom";
+      if (i % 31 == 0) body += " seldom seldom";
+      if (i % 3 == 0) body += " oftener";
+      SearchIndex::insertNew(db, SearchIndex::Kind::task, "c" + std::to_string(i), "p" + std::to_string(i % 2),
+                             "Item " + std::to_string(i), body);
+    }
+    // Gaps in the rowids, as deleted tasks leave them.
+    db.exec("DELETE FROM search WHERE rowid % 5 = 1 AND rowid < 1500");
+  });
+  for (const auto& [query, current] : std::vector<std::pair<std::string, std::optional<std::string>>>{
+           {"usual seldom", std::nullopt}, {"usua seldo", std::string("p1")}, {"oftener seldom", std::nullopt},
+           {"seldom usual oftener", std::string("p0")}}) {
+    const auto expected = read([&](SQLite::Database& db) {
+      SQLite::Statement statement(db,
+                                  "SELECT ref_id FROM search WHERE search MATCH ?\n"
+                                  "ORDER BY (project_id = ?) DESC, rank, rowid DESC LIMIT 20");
+      statement.bind(1, SearchIndex::sanitize(query));
+      statement.bind(2, current.value_or(""));
+      std::vector<std::string> ids;
+      while (statement.executeStep()) ids.push_back(statement.getColumn(0).getString());
+      return ids;
+    });
+    ASSERT_EQ(expected.size(), 20u) << query;
+    EXPECT_EQ(refs(query, current, 20), expected) << query;
+  }
 }
 
 TEST(SearchKindTest, TextsRoundTrip) {

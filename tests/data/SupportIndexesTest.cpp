@@ -95,6 +95,66 @@ TEST_F(SupportIndexesTest, FileOfABuildWithoutThemGetsThemOnOpenAndStaysUsableBy
   EXPECT_EQ(scalar(db, "SELECT value FROM settings WHERE key = 'schema_version'"), "9");
 }
 
+// The full-text table of a file made without prefix indexes is made again
+// with them on open: every row keeps its rowid and texts, the version stays,
+// and a build that knows nothing of them keeps writing rows that both find.
+TEST_F(SupportIndexesTest, SearchTableGainsItsPrefixIndexesKeepingEveryRow) {
+  const auto searchSql = [](SQLite::Database& db) {
+    return scalar(db, "SELECT sql FROM sqlite_master WHERE name = 'search'");
+  };
+  const auto rows = [](SQLite::Database& db) {
+    return column(db, "SELECT rowid || ' ' || kind || ' ' || ref_id || ' ' || title || ' ' || body FROM search"
+                      " ORDER BY rowid");
+  };
+  std::vector<std::string> before;
+  {
+    SQLite::Database db = plainConnection();
+    Schema::makeMigrator().migrate(db);
+    EXPECT_THAT(searchSql(db), ::testing::Not(::testing::HasSubstr("prefix")));
+    for (int i = 0; i < 30; ++i) {
+      SearchIndex::insertNew(db, i % 2 ? SearchIndex::Kind::bug : SearchIndex::Kind::task, "r" + std::to_string(i),
+                             "p", "Parser step " + std::to_string(i), "tokenizer output " + std::to_string(i * 7));
+    }
+    // Gaps, as deleted tasks leave them.
+    db.exec("DELETE FROM search WHERE rowid IN (3, 4, 17)");
+    before = rows(db);
+  }
+  const auto hits = [](SQLite::Database& db, const std::string& query) {
+    std::vector<std::string> refs;
+    for (const auto& hit : Queries::search(db, query, std::nullopt, -1)) refs.push_back(hit.refId);
+    return refs;
+  };
+  std::vector<std::string> found;
+  {
+    auto database = TarnwickDatabase::open(file());
+    database->read([&](SQLite::Database& db) {
+      EXPECT_THAT(searchSql(db), ::testing::HasSubstr(std::string("prefix='") + SearchIndex::indexedPrefixes + "'"));
+      EXPECT_EQ(rows(db), before);
+      EXPECT_EQ(scalar(db, "SELECT value FROM settings WHERE key = 'schema_version'"), "9");
+      EXPECT_EQ(scalar(db, "SELECT v FROM search_config WHERE k = 'usermerge'"),
+                std::to_string(SearchIndex::mergeLevelSegments));
+      EXPECT_EQ(hits(db, "pars 29"), std::vector<std::string>{"r29"});
+      found = hits(db, "t");
+      EXPECT_EQ(found.size(), 27u);
+      EXPECT_THAT(column(db, "SELECT name FROM sqlite_master WHERE name LIKE 'search%' ORDER BY name"),
+                  ::testing::ElementsAre("search", "search_config", "search_content", "search_data",
+                                         "search_docsize", "search_idx"));
+    });
+  }
+  // The build without them: nothing to migrate, and its rows are found.
+  SQLite::Database db = plainConnection();
+  EXPECT_THAT(Schema::makeMigrator().migrate(db), IsEmpty());
+  SearchIndex::insertNew(db, SearchIndex::Kind::note, "n1", "p", "", "tokenized later");
+  db.exec("DELETE FROM search WHERE ref_id = 'r5'");
+  db.exec("INSERT INTO search(search) VALUES ('integrity-check')");
+  EXPECT_EQ(hits(db, "tokenized").size(), 1u);
+  EXPECT_EQ(hits(db, "to").size(), 27u);
+  // A second open finds it done and rebuilds nothing.
+  const std::string sql = searchSql(db);
+  auto again = TarnwickDatabase::open(file());
+  again->read([&](SQLite::Database& reader) { EXPECT_EQ(searchSql(reader), sql); });
+}
+
 TEST_F(SupportIndexesTest, DroppedIndexComesBackAndACompleteFileIsNotWritten) {
   { auto first = TarnwickDatabase::open(file()); }
   {
