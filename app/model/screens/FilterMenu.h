@@ -42,7 +42,7 @@ struct Submenu {
 std::vector<Submenu> pickers(const BoardFilter& filter);
 // "Tag" then "Milestone", each led by "Any" and present only when its list
 // is not empty; names in the given order, at most `DrawnText::listedTags` of
-// them cut to a tag's drawn length, then an inert "+N" for the rest.
+// them cut to a card title's drawn length, then an inert "+N" for the rest.
 std::vector<Submenu> lists(const std::vector<std::string>& tags, const std::vector<std::string>& milestones);
 
 }  // namespace tarnwick::FilterMenu

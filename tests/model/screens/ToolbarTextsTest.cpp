@@ -84,15 +84,15 @@ TEST(FilterMenu, ListsOnlyWhatThereIsInTheGivenOrder) {
 }
 
 // A list longer than the menu offers: the first names, each cut as a card
-// cuts a tag but written whole, then one inert entry counting the rest.
+// cuts a title but written whole, then one inert entry counting the rest.
 TEST(FilterMenu, ALongListOffersItsFirstNamesCutAndCountsTheRest) {
-  std::vector<std::string> tags{std::string(100, 'a') + "\u00e9"};
+  std::vector<std::string> tags{std::string(DrawnText::titleGraphemes, 'a') + "\u00e9"};
   for (int i = 0; tags.size() < 45; ++i) tags.push_back("t" + std::to_string(i));
   const std::vector<FilterMenu::Submenu> menus = FilterMenu::lists(tags, {});
   ASSERT_EQ(menus.size(), 1u);
   const std::vector<FilterMenu::Choice>& choices = menus[0].choices;
   ASSERT_EQ(choices.size(), 1 + DrawnText::listedTags + 1);
-  EXPECT_EQ(choices[1].label, std::string(DrawnText::tagGraphemes, 'a') + "\u2026");
+  EXPECT_EQ(choices[1].label, std::string(DrawnText::titleGraphemes, 'a') + "\u2026");
   EXPECT_EQ(choices[1].value, FilterMenu::Value(tags[0]));
   EXPECT_EQ(choices[DrawnText::listedTags].label, tags[DrawnText::listedTags - 1]);
   EXPECT_TRUE(choices[DrawnText::listedTags].enabled);

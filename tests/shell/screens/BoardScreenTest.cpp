@@ -329,7 +329,7 @@ TEST_F(BoardScreenTest, ThousandsOfTagsAndAHugeTagMakeABoundedTagMenu) {
   // "Any", the first 40 names in order (the huge one sorts first), "+1961".
   ASSERT_EQ(tags->property("count").toInt(), 42);
   EXPECT_EQ(menuItemText(tags, 0), "Any");
-  EXPECT_EQ(menuItemText(tags, 1), QString::fromStdString(hugeTag.substr(0, 40)) + QChar(0x2026));
+  EXPECT_EQ(menuItemText(tags, 1), QString::fromStdString(hugeTag.substr(0, 400)) + QChar(0x2026));
   EXPECT_EQ(menuItemText(tags, 2), "tag-000000000000000");
   EXPECT_EQ(menuItemText(tags, 40), "tag-000000000000038");
   EXPECT_EQ(menuItemText(tags, 41), "+1961");
