@@ -38,12 +38,17 @@ inline void nameBenchApplication() {
   QCoreApplication::setApplicationName("Tarnwick-bench");
 }
 
-// Runs the event loop until `done` holds or `limitMs` passed.
+// Runs the event loop until `done` holds or `limitMs` passed. Objects left
+// for deletion are deleted as the application's own loop deletes them:
+// outside exec() processEvents() never does, and a closed page would stay.
 template <class F>
 bool waitFor(F&& done, int limitMs) {
   QElapsedTimer timer;
   timer.start();
-  while (!done() && timer.elapsed() < limitMs) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+  while (!done() && timer.elapsed() < limitMs) {
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
   return done();
 }
 

@@ -21,6 +21,9 @@ inline constexpr std::size_t activityGraphemes = 400;
 // The tags a card or peek shows before "+N", and the length of each.
 inline constexpr std::size_t shownTags = 5;
 inline constexpr std::size_t tagGraphemes = 40;
+// The names a filter menu's list offers before "+N": more than a menu shows
+// on a small screen, few enough to make at once.
+inline constexpr std::size_t listedTags = 40;
 
 // The first `graphemes` characters of `text`, followed by "…" when there
 // were more; `text` itself when it is no longer.

@@ -122,8 +122,9 @@ bool TarnwickApp::load() {
 
   // A task or plan page may have held megabytes of an agent's text (the
   // whole of a "Show all"): once it closed and its items are gone, the
-  // script heap, the window's caches and the allocator's free pages go back,
-  // so the app shrinks to its size before the page.
+  // script heap, the window's caches, the database connections' page caches
+  // and the allocator's free pages go back, so the app shrinks to its size
+  // before the page.
   releaseTimer_.setSingleShot(true);
   releaseTimer_.setInterval(1500);
   connect(&releaseTimer_, &QTimer::timeout, this, &TarnwickApp::releaseClosedPages);
@@ -143,6 +144,7 @@ void TarnwickApp::releaseClosedPages() {
   if (!engine_) return;
   engine_->collectGarbage();
   if (mainWindow_) mainWindow_->releaseResources();
+  if (startUp_.database) startUp_.database->pool()->releaseMemory();
 #ifdef __GLIBC__
   malloc_trim(0);
 #endif

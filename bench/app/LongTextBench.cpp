@@ -82,6 +82,14 @@ QQuickItem* itemNamed(QQuickItem* root, const QString& name) {
   return nullptr;
 }
 
+// How many items named `name` are below `root`, shown or not (a repeater's
+// items are children of its parent item, not of the repeater).
+qsizetype itemsNamed(QQuickItem* root, const QString& name) {
+  qsizetype count = 0;
+  for (QQuickItem* child : root->childItems()) count += (child->objectName() == name ? 1 : 0) + itemsNamed(child, name);
+  return count;
+}
+
 // The longest time the GUI thread went without turning its event loop,
 // measured by a 1-ms timer, from start() on.
 class StallWatch {
@@ -329,7 +337,7 @@ void BM_TenMegabytesOnTheOpenTask(benchmark::State& state) {
     model.navigation().closeTaskDetail();
     bench::waitFor([] { return false; }, 4000);
     afterClose = bench::processMemoryMegabytes("VmRSS:");
-    piecesLeft = window->contentItem()->findChildren<QQuickItem*>(QStringLiteral("textPiece")).size();
+    piecesLeft = itemsNamed(window->contentItem(), QStringLiteral("textPiece"));
   }
   state.counters["note_stall_ms"] = noteStall;
   state.counters["rss_before_mb"] = before;

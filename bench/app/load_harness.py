@@ -9,14 +9,19 @@ thread every 50 ms whether it answers: it connects to the application's
 single-instance socket, sends a line that is not a request and times until
 the application (whose GUI thread reads every line) hangs up. The longest
 wait of any probe is the GUI thread's longest stall, to within the probe's
-own period. The application's resident memory is sampled as well.
+own period (a wait that began before a case and ran into it counts for the
+case). The application's resident memory is sampled as well; for the large
+text cases the notes add `gui_cpu_ms`, the CPU time of the GUI thread from the
+case's write to the end of its settle time, which a loaded machine disturbs
+less than the stalls.
 
     bench/app/load_harness.py [--build build] [--cases writers,flood,...]
 
 Cases: idle, writers (8 helpers writing at full speed for 10 s), flood (20,000
 datagrams in 2 s, then one write), tags (a task with 2,000 tags and one with
 a 2 MB tag), note (a task opened as a person would, through the search
-palette, then a 10 MB note added to it by an agent). Every run works in a
+palette, once more if the page did not show, then a 10 MB note added to it by
+an agent; `page_shown` in its notes). Every run works in a
 fresh temporary folder and removes it.
 
 After each case's last write the screen is grabbed every 100 ms (a GetImage
@@ -85,7 +90,9 @@ class Probe(threading.Thread):
             time.sleep(max(0.0, PROBE_PERIOD - (wait or 0)))
 
     def waits_between(self, begin, end):
-        return [wait for start, wait in self.samples if begin <= start <= end]
+        # A wait that began before `begin` and was still going then counts
+        # too: a stall the case caused may have caught a probe already asked.
+        return [wait for start, wait in self.samples if start <= end and start + wait >= begin]
 
 
 class Memory(threading.Thread):
@@ -184,8 +191,31 @@ def flood_case(ctx):
     return {"datagrams_sent": sent, "datagrams_refused": refused}
 
 
+def gui_cpu_ms(ctx):
+    """CPU time the GUI thread (the main thread) has used so far: on a loaded
+    machine a steadier measure of its work than the stalls, which also hold
+    the time it waited for a core."""
+    with open(f"/proc/{ctx.app_pid}/task/{ctx.app_pid}/stat") as stat:
+        fields = stat.read().rsplit(")", 1)[1].split()
+    return (int(fields[11]) + int(fields[12])) * 1000 / os.sysconf("SC_CLK_TCK")
+
+
+class GuiCpu:
+    """The GUI thread's CPU from a case's first write to the end of its settle
+    time, in its notes (the settle time is added by main)."""
+
+    def __init__(self, ctx):
+        self.ctx = ctx
+        self.begin = gui_cpu_ms(ctx)
+        ctx.gui_cpu = self
+
+    def used(self):
+        return round(gui_cpu_ms(self.ctx) - self.begin)
+
+
 def tags_case(ctx):
     """A task with 2,000 tags of 20 bytes, then one with a single 2 MB tag."""
+    GuiCpu(ctx)
     helper = Helper(ctx.helper, ctx.repo, ctx.env, "load-agent-tags")
     many = [f"tag-{n:015d}" for n in range(2000)]
     helper.call("add_tasks", {"tasks": [{"title": "Two thousand tags", "tags": many}], "project": "LD"})
@@ -216,18 +246,33 @@ def open_task_by_keys(ctx, key):
     xdotool(ctx, "key", "--window", window, "Return")
 
 
+def open_task_shown(ctx, key):
+    """Opens `key` through the palette (once more if the screen did not
+    change: a key typed while the window was busy may be lost); True when the
+    page showed."""
+    for _ in range(2):
+        open_task_by_keys(ctx, key)
+        deadline = time.monotonic() + 10
+        while time.monotonic() < deadline:
+            time.sleep(1)
+            if grab(ctx) != ctx.board_picture:
+                time.sleep(2)  # the page's first pieces
+                return True
+        xdotool(ctx, "key", "Escape")
+    return False
+
+
 def note_case(ctx):
     """LD-2 opened through the palette; then an agent adds a 10 MB note to it."""
-    open_task_by_keys(ctx, "LD-2")
-    time.sleep(3)
-    shown = grab(ctx)
+    shown = open_task_shown(ctx, "LD-2")
     helper = Helper(ctx.helper, ctx.repo, ctx.env, "load-agent-note")
     body = ("An agent's very long note, line after line of it. " * 20 + "\n") * 10240
     ctx.case_begin = time.monotonic()
+    GuiCpu(ctx)
     helper.call("add_note", {"key": "LD-2", "body": body[:10 * 1024 * 1024]})
     ctx.last_write = time.monotonic()
     helper.close()
-    return {"note_bytes": len(body[:10 * 1024 * 1024]), "page_shown": shown != ctx.board_picture}
+    return {"note_bytes": len(body[:10 * 1024 * 1024]), "page_shown": shown}
 
 
 def idle_case(ctx):
@@ -432,6 +477,7 @@ def main():
         for name in args.cases.split(","):
             begin = ctx.case_begin = time.monotonic()
             ctx.last_write = 0.0
+            ctx.gui_cpu = None
             ctx.board_picture = grab(ctx)
             notes = CASES[name](ctx)
             begin = max(begin, ctx.case_begin)
@@ -441,6 +487,8 @@ def main():
             time.sleep(args.settle)
             settle.running = False
             settle.join()
+            if ctx.gui_cpu:
+                notes["gui_cpu_ms"] = ctx.gui_cpu.used()
             final = "-"
             if ctx.last_write:
                 last_change, ambient = settle.last_change(end)

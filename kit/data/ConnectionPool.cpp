@@ -162,6 +162,16 @@ ConnectionPool::~ConnectionPool() {
   checkpointer_.stop();
 }
 
+void ConnectionPool::releaseMemory() {
+  {
+    const std::lock_guard lock(readersMutex_);
+    for (const std::unique_ptr<PooledConnection>& reader : idleReaders_)
+      sqlite3_db_release_memory(reader->database().getHandle());
+  }
+  std::unique_lock lock(writerMutex_, std::try_to_lock);
+  if (lock.owns_lock() && writer_) sqlite3_db_release_memory(writer_->database().getHandle());
+}
+
 std::unique_ptr<PooledConnection> ConnectionPool::takeReader() {
   std::unique_lock lock(readersMutex_);
   for (;;) {

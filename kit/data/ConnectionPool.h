@@ -65,6 +65,12 @@ class ConnectionPool {
   void setSearchUpkeep(std::function<bool(SQLite::Database&)> step);
   static constexpr std::int64_t bulkSearchChanges = 1024;
 
+  // Hands back the memory of the page caches of the connections no call is
+  // using (the writer only when it is free). A page that read a text of
+  // megabytes leaves its pages in every connection's cache, up to the cache's
+  // size each; once the page has closed they are not worth their memory.
+  void releaseMemory();
+
   // Runs fn(SQLite::Database&) in one read transaction on a read-only reader
   // connection, so all its statements see the same committed snapshot. Returns
   // fn's result; an exception from fn or SQLite ends the transaction and passes

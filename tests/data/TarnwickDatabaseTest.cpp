@@ -57,6 +57,26 @@ TEST_F(TarnwickDatabaseTest, WriteCommitsAndReturnsTheResult) {
   EXPECT_EQ(database->read([](SQLite::Database& db) { return settingValue(db, "k"); }), "v");
 }
 
+// A read of megabytes fills the reader's page cache; releasing the pool's
+// memory empties the caches of the connections no call holds, and the next
+// read still reads.
+TEST_F(TarnwickDatabaseTest, ReleasingMemoryEmptiesTheIdleConnectionsPageCaches) {
+  auto database = TarnwickDatabase::open(file());
+  const std::string big(8 * 1024 * 1024, 'x');
+  database->write([&](SQLite::Database& db) { putSetting(db, "big", big); });
+  const auto cacheUsed = [](SQLite::Database& db) {
+    int current = 0;
+    int highest = 0;
+    sqlite3_db_status(db.getHandle(), SQLITE_DBSTATUS_CACHE_USED, &current, &highest, 0);
+    return current;
+  };
+  EXPECT_EQ(database->read([](SQLite::Database& db) { return settingValue(db, "big").size(); }), big.size());
+  EXPECT_GT(database->read(cacheUsed), 4 * 1024 * 1024);
+  database->pool()->releaseMemory();
+  EXPECT_LT(database->read(cacheUsed), 1024 * 1024);
+  EXPECT_EQ(database->read([](SQLite::Database& db) { return settingValue(db, "big"); }), big);
+}
+
 TEST_F(TarnwickDatabaseTest, WriteRollsBackWhenTheBodyThrows) {
   auto database = TarnwickDatabase::open(file());
   EXPECT_THROW(database->write([](SQLite::Database& db) {

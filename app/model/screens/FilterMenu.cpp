@@ -1,11 +1,24 @@
 #include "model/screens/FilterMenu.h"
 
+#include <algorithm>
+
+#include "loading/DrawnText.h"
+
 namespace tarnwick::FilterMenu {
 namespace {
 
+// Agents may tag a task with thousands of tags, each of any length: every
+// entry is an item the menu makes and lays out, so only the first
+// `DrawnText::listedTags` are offered, each label cut to a title's length,
+// and a last inert entry counts the rest. The value stays whole, so a cut
+// label still filters by its tag.
 Submenu list(const std::string& title, const std::string& field, const std::vector<std::string>& names) {
   Submenu menu{title, field, false, {{"Any", std::string()}}};
-  for (const std::string& name : names) menu.choices.push_back({name, name});
+  const std::size_t listed = std::min(names.size(), DrawnText::listedTags);
+  for (std::size_t i = 0; i < listed; ++i)
+    menu.choices.push_back({DrawnText::title(names[i]), names[i]});
+  if (names.size() > listed)
+    menu.choices.push_back({"+" + std::to_string(names.size() - listed), std::string(), false, false});
   return menu;
 }
 

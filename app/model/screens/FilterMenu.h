@@ -19,6 +19,8 @@ struct Choice {
   std::string label;
   Value value;
   bool checked = false;
+  // False for the entry that only counts the names left out of a long list.
+  bool enabled = true;
 
   bool operator==(const Choice&) const = default;
 };
@@ -39,7 +41,8 @@ struct Submenu {
 // "Kind", "Priority" and "Created by", in this order.
 std::vector<Submenu> pickers(const BoardFilter& filter);
 // "Tag" then "Milestone", each led by "Any" and present only when its list
-// is not empty; names in the given order, unchanged.
+// is not empty; names in the given order, at most `DrawnText::listedTags` of
+// them cut to a card title's drawn length, then an inert "+N" for the rest.
 std::vector<Submenu> lists(const std::vector<std::string>& tags, const std::vector<std::string>& milestones);
 
 }  // namespace tarnwick::FilterMenu

@@ -39,7 +39,7 @@ void TextPiecesModel::setLinkColor(const QColor& color) {
   emit linkColorChanged();
 }
 
-bool TextPiecesModel::held() const { return shown_.size() == limit_ && (limit_ < pieces_.size() || !cutAll()); }
+bool TextPiecesModel::held() const { return shown_ == limit_ && (limit_ < pieces_.size() || !cutAll()); }
 
 void TextPiecesModel::showAll() {
   const bool wasHeld = held();
@@ -50,12 +50,18 @@ void TextPiecesModel::showAll() {
 }
 
 int TextPiecesModel::rowCount(const QModelIndex& parent) const {
-  return parent.isValid() ? 0 : static_cast<int>(shown_.size());
+  return parent.isValid() ? 0 : static_cast<int>(shown_);
 }
 
 QVariant TextPiecesModel::data(const QModelIndex& index, int role) const {
-  if (role != PieceRole || !index.isValid() || index.row() >= static_cast<int>(shown_.size())) return {};
-  return shown_[static_cast<std::size_t>(index.row())];
+  if (role != PieceRole || !index.isValid()) return {};
+  return pieceAt(index.row());
+}
+
+QString TextPiecesModel::pieceAt(int row) const {
+  if (row < 0 || static_cast<std::size_t>(row) >= shown_) return {};
+  const auto [begin, size] = pieces_[static_cast<std::size_t>(row)];
+  return rendered(std::string_view(utf8_).substr(begin, size));
 }
 
 QHash<int, QByteArray> TextPiecesModel::roleNames() const { return {{PieceRole, "piece"}}; }
@@ -65,7 +71,7 @@ void TextPiecesModel::rebuild() {
   const bool wasComplete = complete();
   timer_.stop();
   beginResetModel();
-  shown_.clear();
+  shown_ = 0;
   utf8_.clear();
   utf8_.shrink_to_fit();
   converted_ = 0;
@@ -80,7 +86,7 @@ void TextPiecesModel::rebuild() {
   endResetModel();
   // The first piece shows with the page itself; the others follow step by step.
   if (!pieces_.empty()) revealOne();
-  if (shown_.size() < limit_ && !complete()) timer_.start();
+  if (shown_ < limit_ && !complete()) timer_.start();
   announce(wasHeld, wasComplete);
 }
 
@@ -117,18 +123,17 @@ void TextPiecesModel::revealStep() {
   QElapsedTimer clock;
   clock.start();
   do {
-    if (shown_.size() == pieces_.size() && !extend(16 * static_cast<qsizetype>(TextPieces::pieceBytes))) break;
-    if (shown_.size() < pieces_.size()) revealOne();
-  } while (shown_.size() < limit_ && !complete() && clock.elapsed() < stepBudgetMs);
-  if (shown_.size() < limit_ && !complete()) timer_.start();
+    if (shown_ == pieces_.size() && !extend(16 * static_cast<qsizetype>(TextPieces::pieceBytes))) break;
+    if (shown_ < pieces_.size()) revealOne();
+  } while (shown_ < limit_ && !complete() && clock.elapsed() < stepBudgetMs);
+  if (shown_ < limit_ && !complete()) timer_.start();
   announce(wasHeld, wasComplete);
 }
 
 void TextPiecesModel::revealOne() {
-  const int row = static_cast<int>(shown_.size());
-  const auto [begin, size] = pieces_[shown_.size()];
+  const int row = static_cast<int>(shown_);
   beginInsertRows(QModelIndex(), row, row);
-  shown_.push_back(rendered(std::string_view(utf8_).substr(begin, size)));
+  ++shown_;
   endInsertRows();
 }
 

@@ -46,11 +46,14 @@ class TextPiecesModel : public QAbstractListModel {
   QColor linkColor() const { return linkColor_; }
   void setLinkColor(const QColor& color);
   bool held() const;
-  bool complete() const { return cutAll() && shown_.size() == pieces_.size(); }
+  bool complete() const { return cutAll() && shown_ == pieces_.size(); }
   QString showAllTitle() const { return QStringLiteral("Show all"); }
 
   // Goes on revealing pieces until the whole text is in the list.
   Q_INVOKABLE void showAll();
+
+  // The text of piece `row` as it is drawn (empty past the list's end).
+  Q_INVOKABLE QString pieceAt(int row) const;
 
   int rowCount(const QModelIndex& parent = QModelIndex()) const override;
   QVariant data(const QModelIndex& index, int role) const override;
@@ -87,7 +90,9 @@ class TextPiecesModel : public QAbstractListModel {
   qsizetype converted_ = 0;
   std::size_t cutFrom_ = 0;  // where the bytes not yet in a piece begin
   std::vector<std::pair<std::size_t, std::size_t>> pieces_;
-  std::vector<QString> shown_;
+  // How many pieces are in the list. A piece's text is made when a view
+  // asks for it (pieceAt), so the list holds no second copy of the text.
+  std::size_t shown_ = 0;
   std::size_t limit_ = 0;
   QTimer timer_;
 };

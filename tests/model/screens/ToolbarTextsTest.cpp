@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "loading/DrawnText.h"
 #include "model/screens/FilterMenu.h"
 #include "model/screens/ToolbarTexts.h"
 
@@ -80,6 +81,26 @@ TEST(FilterMenu, ListsOnlyWhatThereIsInTheGivenOrder) {
   EXPECT_EQ(shown(both[0]).first, (std::vector<std::string>{"Any", "ui", "api", "ui"}));
   EXPECT_EQ(both[0].choices[0].value, FilterMenu::Value(std::string()));
   EXPECT_EQ(both[0].choices[2].value, FilterMenu::Value(std::string("api")));
+}
+
+// A list longer than the menu offers: the first names, each cut as a card
+// cuts a title but written whole, then one inert entry counting the rest.
+TEST(FilterMenu, ALongListOffersItsFirstNamesCutAndCountsTheRest) {
+  std::vector<std::string> tags{std::string(DrawnText::titleGraphemes, 'a') + "\u00e9"};
+  for (int i = 0; tags.size() < 45; ++i) tags.push_back("t" + std::to_string(i));
+  const std::vector<FilterMenu::Submenu> menus = FilterMenu::lists(tags, {});
+  ASSERT_EQ(menus.size(), 1u);
+  const std::vector<FilterMenu::Choice>& choices = menus[0].choices;
+  ASSERT_EQ(choices.size(), 1 + DrawnText::listedTags + 1);
+  EXPECT_EQ(choices[1].label, std::string(DrawnText::titleGraphemes, 'a') + "\u2026");
+  EXPECT_EQ(choices[1].value, FilterMenu::Value(tags[0]));
+  EXPECT_EQ(choices[DrawnText::listedTags].label, tags[DrawnText::listedTags - 1]);
+  EXPECT_TRUE(choices[DrawnText::listedTags].enabled);
+  EXPECT_EQ(choices.back().label, "+5");
+  EXPECT_FALSE(choices.back().enabled);
+  // Exactly as many as are offered: no count.
+  tags.resize(DrawnText::listedTags);
+  EXPECT_EQ(FilterMenu::lists(tags, {})[0].choices.size(), 1 + DrawnText::listedTags);
 }
 
 }  // namespace

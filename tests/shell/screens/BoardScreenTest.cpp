@@ -302,6 +302,53 @@ TEST_F(BoardScreenTest, FilterMenuWritesOneFieldAndShowsWhetherItIsActive) {
   EXPECT_EQ(accessibleName(button), "Filters");
 }
 
+// Agents' tags in their thousands, and one of megabytes: the Tag menu makes
+// a bounded number of entries, each label cut, and counts the rest; a cut
+// entry still filters by its whole tag.
+TEST_F(BoardScreenTest, ThousandsOfTagsAndAHugeTagMakeABoundedTagMenu) {
+  openDatabase();
+  const std::string p = project("Norvel", "NV");
+  TaskInput many("Two thousand tags");
+  for (int i = 0; i < 2000; ++i) many.tags.push_back("tag-" + std::string(15 - std::to_string(i).size(), '0') + std::to_string(i));
+  const std::string manyId = writer->addTasks(p, {many}, "human").front().id;
+  TaskInput huge("One huge tag");
+  const std::string hugeTag = "a-huge-tag-" + std::string(2 * 1024 * 1024, 'x');
+  huge.tags = {hugeTag};
+  const std::string hugeId = writer->addTasks(p, {huge}, "human").front().id;
+  AppModel& model = startOnBoard();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return card(manyId) != nullptr && card(hugeId) != nullptr; }));
+
+  click("filterButton");
+  QObject* menu = find("filterMenu");
+  ASSERT_NE(menu, nullptr);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return menu->property("opened").toBool(); }));
+  QObject* tags = nullptr;
+  ASSERT_TRUE(QTest::qWaitFor([&] { return (tags = find("filterSubmenu_tag")) != nullptr; }));
+  QMetaObject::invokeMethod(tags, "open");
+  ASSERT_TRUE(QTest::qWaitFor([&] { return tags->property("opened").toBool(); }));
+  // "Any", the first 40 names in order (the huge one sorts first), "+1961".
+  ASSERT_EQ(tags->property("count").toInt(), 42);
+  EXPECT_EQ(menuItemText(tags, 0), "Any");
+  EXPECT_EQ(menuItemText(tags, 1), QString::fromStdString(hugeTag.substr(0, 400)) + QChar(0x2026));
+  EXPECT_EQ(menuItemText(tags, 2), "tag-000000000000000");
+  EXPECT_EQ(menuItemText(tags, 40), "tag-000000000000038");
+  EXPECT_EQ(menuItemText(tags, 41), "+1961");
+  QQuickItem* rest = nullptr;
+  QMetaObject::invokeMethod(tags, "itemAt", Q_RETURN_ARG(QQuickItem*, rest), Q_ARG(int, 41));
+  ASSERT_NE(rest, nullptr);
+  EXPECT_FALSE(rest->property("enabled").toBool());
+  shootBoth("board-filter-many-tags");
+
+  QQuickItem* cut = nullptr;
+  QMetaObject::invokeMethod(tags, "itemAt", Q_RETURN_ARG(QQuickItem*, cut), Q_ARG(int, 1));
+  ASSERT_NE(cut, nullptr);
+  clickItem(cut);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return model.boardLists().filter().tag.has_value(); }));
+  EXPECT_EQ(*model.boardLists().filter().tag, hugeTag);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return card(manyId) == nullptr && card(hugeId) != nullptr; }));
+  model.clearFilter();
+}
+
 TEST_F(BoardScreenTest, BacklogPopoverOpensAndSchedulesParkedTasks) {
   openDatabase();
   const std::string p = project("Norvel", "NV");

@@ -1,6 +1,8 @@
 // The task detail page and the properties panel over a real database.
 #include <functional>
 
+#include <QAbstractItemModel>
+#include <QPointer>
 #include <QSignalSpy>
 
 #include "data/Queries.h"
@@ -160,6 +162,74 @@ TEST_F(TaskDetailScreenTest, ADescriptionOfSpacesShowsAsTextAndThePanelShowsHist
   EXPECT_TRUE(texts(item("propertiesPanelSlot")).contains("Commit"));
   EXPECT_TRUE(QTest::qWaitFor([&] { return !shows("historyDivider"); }));
   EXPECT_FALSE(shows("historySection"));
+}
+
+// "Show all" of two megabytes: every piece comes, but only those near the
+// part of the page in view keep a layout; scrolling lays out the ones it
+// reaches, and closing the page leaves no piece behind.
+TEST_F(TaskDetailScreenTest, ShowAllOfALongDescriptionLaysOutOnlyThePiecesNearTheView) {
+  openDatabase();
+  const std::string alpha = project("Alpha", "TW");
+  std::string body;
+  for (int i = 0; body.size() < 2 * 1024 * 1024; ++i) body += "Line " + std::to_string(i) + " of the agent's long description.\n";
+  const std::size_t lastFrom = body.rfind('\n', body.size() - 2) + 1;
+  const std::string lastLine = body.substr(lastFrom, body.size() - 1 - lastFrom);
+  ASSERT_EQ(lastLine.back(), '.');
+  const std::string id = writer->addTasks(alpha, {TaskInput("Long read", body)}, "human").front().id;
+  AppModel& model = startOnBoard();
+  model.openTask(QString::fromStdString(id));
+  QQuickItem* text = nullptr;
+  ASSERT_TRUE(QTest::qWaitFor([&] { return (text = visual("descriptionText")) && text->property("held").toBool(); }));
+  QObject* pieces = nullptr;
+  for (QObject* child : text->findChildren<QObject*>()) {
+    if (child->inherits("tarnwick::TextPiecesModel")) pieces = child;
+  }
+  ASSERT_NE(pieces, nullptr);
+  QMetaObject::invokeMethod(pieces, "showAll");
+  ASSERT_TRUE(QTest::qWaitFor([&] { return pieces->property("complete").toBool(); }, 120000));
+  ASSERT_TRUE(waitForStillScene(window()));
+  // The pieces, and those that hold their text (the others keep only their
+  // height).
+  const auto allPieces = [&] {
+    QList<QQuickItem*> out;
+    for (QQuickItem* child : text->childItems()) {
+      if (child->objectName() == QStringLiteral("textPiece")) out << child;
+    }
+    return out;
+  };
+  const auto laidOut = [&] {
+    qsizetype count = 0;
+    for (QQuickItem* piece : allPieces()) count += piece->property("text").toString().isEmpty() ? 0 : 1;
+    return count;
+  };
+  const int count = qobject_cast<QAbstractItemModel*>(pieces)->rowCount();
+  EXPECT_GT(count, 400);
+  EXPECT_EQ(allPieces().size(), count);
+  EXPECT_GT(laidOut(), 0);
+  EXPECT_LT(laidOut(), 60) << "of " << count;
+  const auto showsLastLine = [&] {
+    for (QQuickItem* piece : allPieces()) {
+      if (piece->property("text").toString().contains(QString::fromStdString(lastLine))) return true;
+    }
+    return false;
+  };
+  EXPECT_FALSE(showsLastLine());
+
+  // To the end of the page: the last piece is laid out, the first ones not.
+  QObject* flickable = visual("detailScroll")->property("contentItem").value<QObject*>();
+  ASSERT_NE(flickable, nullptr);
+  const qreal end = flickable->property("contentHeight").toReal() - flickable->property("height").toReal();
+  flickable->setProperty("contentY", end);
+  ASSERT_TRUE(QTest::qWaitFor(showsLastLine));
+  EXPECT_LT(laidOut(), 60);
+  ASSERT_TRUE(waitForStillScene(window()));
+  EXPECT_NEAR(flickable->property("contentY").toReal(), end, 1.0) << "the page keeps its place";
+  shootBoth("task-show-all-end");
+
+  QPointer<QObject> gone(pieces);
+  model.navigation().closeTaskDetail();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return gone.isNull(); }));
+  EXPECT_EQ(visual("textPiece"), nullptr);
 }
 
 }  // namespace

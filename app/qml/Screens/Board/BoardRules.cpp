@@ -61,7 +61,8 @@ QVariantList submenus(const std::vector<FilterMenu::Submenu>& menus) {
       const QVariant value = std::holds_alternative<int>(choice.value)
                                  ? QVariant(std::get<int>(choice.value))
                                  : QVariant(q(std::get<std::string>(choice.value)));
-      choices.push_back(QVariantMap{{"label", q(choice.label)}, {"value", value}, {"checked", choice.checked}});
+      choices.push_back(QVariantMap{{"label", q(choice.label)}, {"value", value}, {"checked", choice.checked},
+                                    {"enabled", choice.enabled}});
     }
     out.push_back(QVariantMap{{"title", q(menu.title)},
                               {"field", q(menu.field)},

@@ -25,6 +25,7 @@ BoardMenu {
             required property var modelData
             // Stored text: shown as written, never a key of the menu.
             text: Ui.menuText(modelData.label)
+            enabled: modelData.enabled
             checkable: submenu.modelData.marksCurrent
             checked: submenu.modelData.marksCurrent && modelData.checked
             ActionGroup.group: submenu.modelData.marksCurrent ? group : null

@@ -1,6 +1,7 @@
 #include "RootRules.h"
 
 #include <set>
+#include <string_view>
 
 namespace tarnwick::RootRules {
 
@@ -71,8 +72,13 @@ std::vector<TaskCardVM> allCards(const LoadedBoard& loaded) {
 }
 
 std::vector<std::string> availableTags(const LoadedBoard& loaded) {
-  std::set<std::string> tags;
-  for (const TaskCardVM& card : allCards(loaded)) tags.insert(card.tags.begin(), card.tags.end());
+  // Read in place: a copy of every card would copy every tag an agent wrote,
+  // megabytes of them, at each rebuild.
+  std::set<std::string_view> tags;
+  for (const ColumnVM& column : loaded.board.columns) {
+    for (const TaskCardVM& card : column.cards) tags.insert(card.tags.begin(), card.tags.end());
+  }
+  for (const TaskCardVM& card : loaded.backlogCards) tags.insert(card.tags.begin(), card.tags.end());
   return {tags.begin(), tags.end()};
 }
 
