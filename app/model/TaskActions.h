@@ -12,18 +12,23 @@
 #include <string>
 
 #include <QFuture>
+#include <QObject>
 #include <QPointer>
 #include <QUndoStack>
 
 #include "core/Writer.h"
+#include "model/ModelContext.h"
 
 namespace tarnwick {
 
-class AppModel;
+class BoardRefresh;
+class Navigation;
+class Notices;
 
-class TaskActions {
+class TaskActions : public QObject {
  public:
-  explicit TaskActions(AppModel& model) : model_(model) {}
+  TaskActions(const ModelContext& context, Navigation& navigation, BoardRefresh& boardRefresh, Notices& notices)
+      : context_(context), navigation_(navigation), boardRefresh_(boardRefresh), notices_(notices) {}
   TaskActions(const TaskActions&) = delete;
   TaskActions& operator=(const TaskActions&) = delete;
 
@@ -77,7 +82,10 @@ class TaskActions {
   QFuture<void> updateAndRefresh(const std::string& id, TaskUpdate update);
   void closeOpenTask();
 
-  AppModel& model_;
+  const ModelContext& context_;
+  Navigation& navigation_;
+  BoardRefresh& boardRefresh_;
+  Notices& notices_;
   QPointer<QUndoStack> undoManager_;
 };
 
