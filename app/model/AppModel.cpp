@@ -86,8 +86,7 @@ AppModel::AppModel(std::shared_ptr<TarnwickDatabase> database, ActorRef you, boo
   connect(usage_, &UsageTracking::enabledChanged, this, &AppModel::usageTrackingEnabledChanged);
   connect(usage_, &UsageTracking::lastScanChanged, this, &AppModel::usageLastScanChanged);
   connect(usage_, &UsageTracking::showPromptChanged, this, &AppModel::showUsagePromptChanged);
-  agentSetup_ = new AgentSetup(*refresh_, context.database, context.platform, *backgroundPool_, context.capturing(),
-                               this);
+  agentSetup_ = new AgentSetup(context, *refresh_, this);
   connect(agentSetup_, &AgentSetup::openChanged, this, &AppModel::connectOpenChanged);
   connect(agentSetup_, &AgentSetup::statesChanged, this, &AppModel::connectStatesChanged);
   connect(agentSetup_, &AgentSetup::testMessageChanged, this, &AppModel::connectTestMessageChanged);
@@ -98,8 +97,7 @@ AppModel::AppModel(std::shared_ptr<TarnwickDatabase> database, ActorRef you, boo
   menus_ = new MenuLists(context, *navigation_, *creation_, this);
   connect(menus_, &MenuLists::inProgressChanged, this, &AppModel::menuInProgressChanged);
   connect(menus_, &MenuLists::projectsChanged, this, &AppModel::menuProjectsChanged);
-  prompts_ = new PromptCopies(*navigation_, context.database, context.you, context.capturing(), context.platform,
-                              *backgroundPool_, this);
+  prompts_ = new PromptCopies(context, *navigation_, this);
   connect(prompts_, &PromptCopies::detailPromptVisibleChanged, this, &AppModel::detailPromptVisibleChanged);
   connect(prompts_, &PromptCopies::detailPromptCopiedChanged, this, &AppModel::detailPromptCopiedChanged);
   connect(prompts_, &PromptCopies::setupPromptCopiedChanged, this, &AppModel::setupPromptCopiedChanged);

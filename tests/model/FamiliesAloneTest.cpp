@@ -179,7 +179,9 @@ TEST_F(FamiliesAloneTest, PromptCopiesPutTheOpenTasksPromptOnItsPasteboardAndTic
   navigation.openTask(id);
 
   const ActorRef you{"human", "Sam", "SA", "4A505C"};
-  PromptCopies prompts(navigation, database_, you, false, platform_, pool_);
+  ModelContext sam = context(database_);
+  sam.you = you;
+  PromptCopies prompts(sam, navigation);
   prompts.copySelectedPrompt();
   ASSERT_TRUE(waitFor([&] { return pasteboard_.writes() == 1; }));
   EXPECT_EQ(pasteboard_.plainText().toStdString(), DetailLoader::load(*database_, id, you, clock_.now())->promptText);
@@ -190,7 +192,8 @@ TEST_F(FamiliesAloneTest, PromptCopiesPutTheOpenTasksPromptOnItsPasteboardAndTic
   EXPECT_FALSE(prompts.detailPromptCopied());
 
   // Without a database only the setup prompt can be copied.
-  PromptCopies noDatabase(navigation, nullptr, you, false, platform_, pool_);
+  const ModelContext none = context(nullptr);
+  PromptCopies noDatabase(none, navigation);
   noDatabase.copyPrompt(id);
   noDatabase.copySetupPrompt();
   EXPECT_EQ(pasteboard_.writes(), 2);
@@ -207,7 +210,8 @@ TEST_F(FamiliesAloneTest, AgentSetupWritesRulesIntoTheRefreshedBoardsRepositoryA
   writer_.ensureAgent("aider", "Aider", "AI", "#123456", std::nullopt);
   ASSERT_TRUE(finish(model().boardRefresh().refresh()));
 
-  AgentSetup setup(model().boardRefresh(), database_, platform_, pool_, false);
+  const ModelContext shared = context(database_);
+  AgentSetup setup(shared, model().boardRefresh());
   setup.addRulesNamed("agents");
   EXPECT_NE(test::readFile(repo / "AGENTS.md").find("<!-- tarnwick:start -->"), std::string::npos);
   ASSERT_TRUE(finish(setup.loadManagedAgents()));
@@ -220,7 +224,10 @@ TEST_F(FamiliesAloneTest, AgentSetupWritesRulesIntoTheRefreshedBoardsRepositoryA
   // configuration files are never read.
   std::filesystem::create_directories(support() / "bin");
   std::filesystem::create_symlink(test::binPath("tarnwick-mcp"), support() / "bin" / "tarnwick-mcp");
-  AgentSetup capturing(model().boardRefresh(), nullptr, platform_, pool_, true);
+  ModelContext capture = context(nullptr);
+  capture.captureConfig = CaptureConfig();
+  capture.captureConfig->scene = "connect";
+  AgentSetup capturing(capture, model().boardRefresh());
   capturing.locateHelper(true);
   ASSERT_TRUE(capturing.configWriter());
   EXPECT_FALSE(capturing.configWriter()->setupAllowed);
@@ -527,7 +534,7 @@ TEST_F(FamiliesAloneTest, DemoScenesSeedTheDemoProjectsAndShowTheFirst) {
   const ModelContext shared = context(database_);
   AloneSpine spine(shared);
   OverviewMetrics overview(shared, spine.navigation, spine.refresh);
-  AgentSetup setup(spine.refresh, shared.database, shared.platform, pool_, false);
+  AgentSetup setup(shared, spine.refresh);
   DemoScenes demo(shared, spine.navigation, spine.refresh, spine.notices, overview, setup);
 
   ASSERT_TRUE(finish(demo.loadDemoProjects(), 60));
