@@ -343,7 +343,7 @@ void BoardRefresh::startLiveUpdates() {
     qWarning().noquote() << QString::fromStdString(signalUnavailableMessage(error));
     // Said where the person looks, not only in the log.
     notices_.setLiveUpdatesOff("Live updates are off: no private folder for them could be had (" +
-                                       std::string(error.what()) + "); the board is re-read every few seconds.");
+                               std::string(error.what()) + "); the board is re-read every few seconds.");
   }
   startPoll();
 }

@@ -3,7 +3,8 @@
 // database and its writer (both null without a database), the platform
 // facilities, the local person, the capture configuration and the pool the
 // model's background work runs on. The model owns one; a test builds its own
-// around fakes. Families keep a reference: it outlives them.
+// around fakes. Families keep a reference and use it only while the model
+// stands (the model's pool, and with it every job, ends first).
 #include <memory>
 #include <optional>
 

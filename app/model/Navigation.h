@@ -44,10 +44,11 @@ class Navigation : public QObject {
   ~Navigation() override;
 
   // Shows `tab` with no open task or plan and the prompt preview reset;
-  // the overview tab reloads its figures.
+  // the overview tab asks for its figures (overviewWanted).
   void select(BoardTab tab);
-  // Selects another project: clears the undo history, refreshes, then reloads
-  // the overview while it is the current tab. Nothing when already selected.
+  // Selects another project: voids the undo history (undoVoided), refreshes,
+  // then asks for the overview's figures while it is the current tab.
+  // Nothing when already selected.
   void switchProject(const std::string& id);
   // Resets the prompt preview and loads the task's detail off the GUI thread;
   // a failed load shows none. Nothing without a database.
@@ -63,6 +64,7 @@ class Navigation : public QObject {
   // Flip and always notify.
   void toggleInspector();
   void toggleBacklog();
+  // Emits detailPromptReset.
   void resetDetailPrompt();
   // The key of the first card with this id on the loaded board (columns,
   // then backlog); the id itself when there is none.
