@@ -71,14 +71,8 @@ const std::vector<AgentSetup::ConnectAgent>& AgentSetup::connectAgents() {
   return agents;
 }
 
-AgentSetup::AgentSetup(BoardRefresh& refresh, std::shared_ptr<TarnwickDatabase> database, const Platform& platform,
-                       QThreadPool& pool, bool capturing, QObject* parent)
-    : QObject(parent),
-      refresh_(refresh),
-      database_(std::move(database)),
-      platform_(platform),
-      pool_(pool),
-      capturing_(capturing) {
+AgentSetup::AgentSetup(const ModelContext& context, BoardRefresh& refresh, QObject* parent)
+    : QObject(parent), context_(context), refresh_(refresh) {
   rowsModel_ = new KeyedListModel(ListRows::connectRowRoles(), this);
   managedAgentsModel_ = new KeyedListModel(ListRows::managedAgentRoles(), this);
   connect(this, &AgentSetup::statesChanged, this, &AgentSetup::publishRows);
@@ -87,7 +81,7 @@ AgentSetup::AgentSetup(BoardRefresh& refresh, std::shared_ptr<TarnwickDatabase> 
 }
 
 void AgentSetup::locateHelper(bool runningOutsideApplications) {
-  const ApplicationState& application = *platform_.application;
+  const ApplicationState& application = *context_.platform.application;
   const AppPaths paths = AppPaths::resolved(application.environment());
   if (auto command = HelperLocator::commandPath(paths, application.bundlePath())) {
     configWriter_ = AgentConfigWriter{*command, paths.configBackupsDirectory(), !runningOutsideApplications};
@@ -116,8 +110,8 @@ std::vector<std::string> AgentSetup::connectedAgentNames() const {
 void AgentSetup::publishRows() { applyRows(*rowsModel_, rows(), ListRows::connectRow); }
 
 void AgentSetup::refreshStatuses() {
-  if (capturing_ || !configWriter_) return;
-  const ApplicationState& application = *platform_.application;
+  if (context_.capturing() || !configWriter_) return;
+  const ApplicationState& application = *context_.platform.application;
   const auto home = application.homeDirectory();
   const auto configHome = AgentConfigTargets::configHome(home, application.environment());
   auto states = states_;
@@ -137,7 +131,7 @@ void AgentSetup::connectAgent(const std::string& id) {
   notes.erase(id);
   setNotes(std::move(notes));
   setState(id, ConnectState::busy());
-  const ApplicationState& application = *platform_.application;
+  const ApplicationState& application = *context_.platform.application;
   const auto home = application.homeDirectory();
   auto environment = application.environment();
   const auto target = AgentConfigTargets::target(agent->kind, home, AgentConfigTargets::configHome(home, environment));
@@ -150,7 +144,7 @@ void AgentSetup::connectAgent(const std::string& id) {
       return std::string(error.what());
     }
   };
-  QtConcurrent::run(&pool_, job).then(this, [this, id](std::optional<std::string> failure) {
+  QtConcurrent::run(&context_.pool, job).then(this, [this, id](std::optional<std::string> failure) {
     if (!failure) {
       setState(id, ConnectState::done());
       return;
@@ -168,7 +162,7 @@ void AgentSetup::copyConfig() {
     setTestMessage(std::string(AgentConfigError::transientLocation().what()));
     return;
   }
-  const Platform& platform = platform_;
+  const Platform& platform = context_.platform;
   if (platform.pasteboard) platform.pasteboard->setPlainText(QString::fromStdString(configWriter_->configSnippet()));
 }
 
@@ -187,7 +181,7 @@ void AgentSetup::addRulesNamed(const std::string& targetRaw) {
 }
 
 void AgentSetup::testConnection() {
-  const ApplicationState& application = *platform_.application;
+  const ApplicationState& application = *context_.platform.application;
   const auto command = HelperLocator::commandPath(AppPaths::resolved(application.environment()),
                                                   application.bundlePath());
   if (!command) {
@@ -195,14 +189,14 @@ void AgentSetup::testConnection() {
     return;
   }
   setTestMessage(std::string("Testing\u2026"));
-  HelperProbe::run(pool_, *command, probeTimeoutSeconds).then(this, [this](HelperProbe::Outcome outcome) {
+  HelperProbe::run(context_.pool, *command, probeTimeoutSeconds).then(this, [this](HelperProbe::Outcome outcome) {
     setTestMessage(std::move(outcome.message));
   });
 }
 
 QFuture<void> AgentSetup::loadManagedAgents() {
-  if (!database_) return QtFuture::makeReadyFuture();
-  auto read = [database = database_]() -> std::vector<AgentAdminRowVM> {
+  if (!context_.database) return QtFuture::makeReadyFuture();
+  auto read = [database = context_.database]() -> std::vector<AgentAdminRowVM> {
     try {
       return database->read([](SQLite::Database& db) {
         std::vector<AgentAdminRowVM> rows;
@@ -219,7 +213,7 @@ QFuture<void> AgentSetup::loadManagedAgents() {
       return {};
     }
   };
-  return QtConcurrent::run(&pool_, read).then(this, [this](std::vector<AgentAdminRowVM> rows) { setManagedAgents(std::move(rows)); });
+  return QtConcurrent::run(&context_.pool, read).then(this, [this](std::vector<AgentAdminRowVM> rows) { setManagedAgents(std::move(rows)); });
 }
 
 void AgentSetup::showCaptured(const std::map<AgentKind, ConnectState>& states, std::optional<AgentKind> highlight) {

@@ -15,8 +15,6 @@
 #include <QFuture>
 #include <QObject>
 
-class QThreadPool;
-
 #include "core/agentsetup/AgentConfigWriter.h"
 #include "core/agentsetup/AgentConnect.h"
 #include "core/agentsetup/RulesFile.h"
@@ -24,13 +22,12 @@ class QThreadPool;
 #include "loading/AgentAdminRowVM.h"
 #include "loading/AgentConnectRowVM.h"
 #include "loading/ConnectState.h"
+#include "model/ModelContext.h"
 
 namespace tarnwick {
 
 class BoardRefresh;
 class KeyedListModel;
-class TarnwickDatabase;
-struct Platform;
 
 // One agent the connect sheet offers.
 struct ConnectAgent {
@@ -50,11 +47,10 @@ class AgentSetup : public QObject {
   static const std::vector<ConnectAgent>& connectAgents();
   static constexpr double probeTimeoutSeconds = 8.0;
 
-  // `refresh`, `platform` (its application and pasteboard) and `pool` outlive
-  // it; `database` may be null. While `capturing`, the configuration files are
-  // never read.
-  AgentSetup(BoardRefresh& refresh, std::shared_ptr<TarnwickDatabase> database, const Platform& platform,
-             QThreadPool& pool, bool capturing, QObject* parent = nullptr);
+  // `context` (its database may be null; the platform's application and
+  // pasteboard are used) and `refresh` outlive it. While the context is
+  // capturing, the configuration files are never read.
+  AgentSetup(const ModelContext& context, BoardRefresh& refresh, QObject* parent = nullptr);
 
   // Finds the helper; with it, the configuration writer exists (setup allowed
   // only when the application runs from an Applications folder). Called once
@@ -120,11 +116,8 @@ class AgentSetup : public QObject {
  private:
   void publishRows();
 
+  const ModelContext& context_;
   BoardRefresh& refresh_;
-  std::shared_ptr<TarnwickDatabase> database_;
-  const Platform& platform_;
-  QThreadPool& pool_;
-  bool capturing_;
   bool open_ = false;
   std::map<std::string, ConnectState> states_;
   std::map<std::string, std::string> notes_;

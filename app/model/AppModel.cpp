@@ -5,7 +5,9 @@
 #include "core/Writer.h"
 #include "core/agentsetup/InstallLocation.h"
 #include "data/TarnwickDatabase.h"
+#include "loading/LoadedBoard.h"
 #include "model/AgentSetup.h"
+#include "model/BoardTab.h"
 #include "model/BoardLists.h"
 #include "model/BoardRefresh.h"
 #include "model/DailyBackups.h"
@@ -13,6 +15,7 @@
 #include "model/DemoScenes.h"
 #include "model/GitSchedule.h"
 #include "model/MenuLists.h"
+#include "model/ModelContext.h"
 #include "model/Navigation.h"
 #include "model/NewProjectOutcome.h"
 #include "model/Notices.h"
@@ -31,31 +34,24 @@ namespace tarnwick {
 
 AppModel::AppModel(std::shared_ptr<TarnwickDatabase> database, ActorRef you, bool liveUpdates,
                    std::optional<CaptureConfig> captureConfig, Platform platform, QObject* parent)
-    : QObject(parent),
-      you_(std::move(you)),
-      database_(std::move(database)),
-      captureConfig_(std::move(captureConfig)),
-      platform_(std::make_unique<Platform>(platform)) {
-  Q_ASSERT(platform_->clock && platform_->application);
-  if (!platform_->preferences) platform_->preferences = new Preferences(this);
-  // Before the families: the git schedule keeps the writer it is given.
-  if (database_) writer_ = std::make_shared<Writer>(database_);
-  backups_ = std::make_unique<DailyBackups>(database_, *platform_, *backgroundPool_);
-  actions_ = std::make_unique<TaskActions>(*this);
-  transfer_ = std::make_unique<DataTransfer>(*this);
-  demo_ = std::make_unique<DemoScenes>(*this);
-  refresh_ = new BoardRefresh(*this);
-  connect(refresh_, &BoardRefresh::loadedChanged, this, &AppModel::loadedChanged);
-  connect(refresh_, &BoardRefresh::boardMotionChanged, this, &AppModel::boardMotionChanged);
-  connect(refresh_, &BoardRefresh::ringTriggerChanged, this, &AppModel::ringTriggerChanged);
-  lists_ = new BoardLists(*this);
-  connect(lists_, &BoardLists::filterChanged, this, &AppModel::filterChanged);
-  connect(lists_, &BoardLists::activitySinceOnlyChanged, this, &AppModel::activitySinceOnlyChanged);
-  connect(lists_, &BoardLists::activityRowsChanged, this, &AppModel::activityRowsChanged);
-  git_ = new GitSchedule(*refresh_, writer_, *platform_, *backgroundPool_, this);
-  connect(git_, &GitSchedule::currentBranchChanged, this, &AppModel::currentBranchChanged);
-  connect(git_, &GitSchedule::gitUnavailableChanged, this, &AppModel::gitUnavailableChanged);
-  navigation_ = new Navigation(*this);
+    : QObject(parent) {
+  Q_ASSERT(platform.clock && platform.application);
+  if (!platform.preferences) platform.preferences = new Preferences(this);
+  // First: every family is built with it. Each family then takes the
+  // siblings it calls, so a family is built after every sibling it names.
+  std::shared_ptr<Writer> writer = database ? std::make_shared<Writer>(database) : nullptr;
+  context_ = std::make_unique<ModelContext>(ModelContext{std::move(database), std::move(writer), platform,
+                                                         std::move(you), std::move(captureConfig), *backgroundPool_});
+  const ModelContext& context = *context_;
+  notices_ = new Notices(*context.platform.clock, this);
+  connect(notices_, &Notices::noticeChanged, this, &AppModel::noticeChanged);
+  connect(notices_, &Notices::databaseBusyChanged, this, &AppModel::databaseBusyChanged);
+  connect(notices_, &Notices::installBannerDismissedChanged, this, &AppModel::installBannerDismissedChanged);
+  // The refresh reads what navigation shows, so navigation asks it for the
+  // board through these (never called before the refresh below is made).
+  Navigation::Board board{[this]() -> const std::optional<LoadedBoard>& { return refresh_->loaded(); },
+                          [this] { return refresh_->refresh(); }};
+  navigation_ = new Navigation(context, std::move(board), this);
   connect(navigation_, &Navigation::currentTabChanged, this, &AppModel::currentTabChanged);
   connect(navigation_, &Navigation::inspectorVisibleChanged, this, &AppModel::inspectorVisibleChanged);
   connect(navigation_, &Navigation::backlogOpenChanged, this, &AppModel::backlogOpenChanged);
@@ -64,54 +60,84 @@ AppModel::AppModel(std::shared_ptr<TarnwickDatabase> database, ActorRef you, boo
   connect(navigation_, &Navigation::openPlanDetailChanged, this, &AppModel::openPlanDetailChanged);
   connect(navigation_, &Navigation::windowVisibleChanged, this, &AppModel::windowVisibleChanged);
   connect(navigation_, &Navigation::selectedCardIDChanged, this, &AppModel::selectedCardIDChanged);
-  overview_ = new OverviewMetrics(*this);
+  refresh_ = new BoardRefresh(context, *navigation_, *notices_, this);
+  connect(refresh_, &BoardRefresh::loadedChanged, this, &AppModel::loadedChanged);
+  connect(refresh_, &BoardRefresh::boardMotionChanged, this, &AppModel::boardMotionChanged);
+  connect(refresh_, &BoardRefresh::ringTriggerChanged, this, &AppModel::ringTriggerChanged);
+  lists_ = new BoardLists(context, *refresh_, *navigation_, this);
+  connect(lists_, &BoardLists::filterChanged, this, &AppModel::filterChanged);
+  connect(lists_, &BoardLists::activitySinceOnlyChanged, this, &AppModel::activitySinceOnlyChanged);
+  connect(lists_, &BoardLists::activityRowsChanged, this, &AppModel::activityRowsChanged);
+  git_ = new GitSchedule(*refresh_, context.writer, context.platform, *backgroundPool_, this);
+  connect(git_, &GitSchedule::currentBranchChanged, this, &AppModel::currentBranchChanged);
+  connect(git_, &GitSchedule::gitUnavailableChanged, this, &AppModel::gitUnavailableChanged);
+  actions_ = std::make_unique<TaskActions>(context, *navigation_, *refresh_, *notices_);
+  overview_ = new OverviewMetrics(context, *navigation_, *refresh_, this);
   connect(overview_, &OverviewMetrics::rangeChanged, this, &AppModel::overviewRangeChanged);
   connect(overview_, &OverviewMetrics::metricsChanged, this, &AppModel::overviewMetricsChanged);
-  palette_ = new PaletteSearch(*navigation_, database_, *backgroundPool_, this);
+  transfer_ = std::make_unique<DataTransfer>(context, *navigation_, *refresh_, *notices_);
+  palette_ = new PaletteSearch(*navigation_, context.database, *backgroundPool_, this);
   connect(palette_, &PaletteSearch::searchTextChanged, this, &AppModel::searchTextChanged);
   connect(palette_, &PaletteSearch::searchFocusTokenChanged, this, &AppModel::searchFocusTokenChanged);
   connect(palette_, &PaletteSearch::openChanged, this, &AppModel::paletteOpenChanged);
   connect(palette_, &PaletteSearch::queryChanged, this, &AppModel::paletteQueryChanged);
   connect(palette_, &PaletteSearch::selectionChanged, this, &AppModel::paletteSelectionChanged);
-  usage_ = new UsageTracking(*this);
+  usage_ = new UsageTracking(context, *refresh_, *notices_, this);
   connect(usage_, &UsageTracking::enabledChanged, this, &AppModel::usageTrackingEnabledChanged);
   connect(usage_, &UsageTracking::lastScanChanged, this, &AppModel::usageLastScanChanged);
   connect(usage_, &UsageTracking::showPromptChanged, this, &AppModel::showUsagePromptChanged);
-  agentSetup_ = new AgentSetup(*refresh_, database_, *platform_, *backgroundPool_, captureConfig_.has_value(), this);
+  agentSetup_ = new AgentSetup(context, *refresh_, this);
   connect(agentSetup_, &AgentSetup::openChanged, this, &AppModel::connectOpenChanged);
   connect(agentSetup_, &AgentSetup::statesChanged, this, &AppModel::connectStatesChanged);
   connect(agentSetup_, &AgentSetup::testMessageChanged, this, &AppModel::connectTestMessageChanged);
   connect(agentSetup_, &AgentSetup::highlightIDChanged, this, &AppModel::connectHighlightIDChanged);
-  menus_ = new MenuLists(*this);
+  demo_ = std::make_unique<DemoScenes>(context, *navigation_, *refresh_, *notices_, *overview_, *agentSetup_);
+  creation_ = new TaskCreation(context, *navigation_, *refresh_, *notices_, *actions_, this);
+  connect(creation_, &TaskCreation::lastQuickAddProjectIDChanged, this, &AppModel::lastQuickAddProjectIDChanged);
+  menus_ = new MenuLists(context, *navigation_, *creation_, this);
   connect(menus_, &MenuLists::inProgressChanged, this, &AppModel::menuInProgressChanged);
   connect(menus_, &MenuLists::projectsChanged, this, &AppModel::menuProjectsChanged);
-  notices_ = new Notices(*platform_->clock, this);
-  connect(notices_, &Notices::noticeChanged, this, &AppModel::noticeChanged);
-  connect(notices_, &Notices::databaseBusyChanged, this, &AppModel::databaseBusyChanged);
-  connect(notices_, &Notices::installBannerDismissedChanged, this, &AppModel::installBannerDismissedChanged);
-  creation_ = new TaskCreation(*this);
-  connect(creation_, &TaskCreation::lastQuickAddProjectIDChanged, this, &AppModel::lastQuickAddProjectIDChanged);
-  prompts_ = new PromptCopies(*navigation_, database_, you_, captureConfig_.has_value(), *platform_,
-                              *backgroundPool_, this);
+  prompts_ = new PromptCopies(context, *navigation_, this);
   connect(prompts_, &PromptCopies::detailPromptVisibleChanged, this, &AppModel::detailPromptVisibleChanged);
   connect(prompts_, &PromptCopies::detailPromptCopiedChanged, this, &AppModel::detailPromptCopiedChanged);
   connect(prompts_, &PromptCopies::setupPromptCopiedChanged, this, &AppModel::setupPromptCopiedChanged);
   lists_->publishBoard();
-  projects_ = new ProjectEdits(*this);
+  projects_ = new ProjectEdits(context, *navigation_, *refresh_, *notices_, *actions_, *overview_, *git_, this);
   connect(projects_, &ProjectEdits::settingsOpenChanged, this, &AppModel::projectSettingsOpenChanged);
   connect(projects_, &ProjectEdits::settingsResult, this, &AppModel::projectSettingsResult);
   connect(projects_, &ProjectEdits::renameResult, this, &AppModel::projectRenameResult);
-  trash_ = new Trash(*this);
+  trash_ = new Trash(context, *navigation_, *refresh_, *notices_, this);
   connect(trash_, &Trash::openChanged, this, &AppModel::trashOpenChanged);
   connect(trash_, &Trash::projectRestored, this, &AppModel::projectRestored);
+  backups_ = std::make_unique<DailyBackups>(context.database, context.platform, *backgroundPool_);
 
-  const ApplicationState& application = *platform_->application;
+  // What the refresh and navigation tell the families built after them.
+  connect(refresh_, &BoardRefresh::boardReplaced, lists_, &BoardLists::publishBoard);
+  connect(refresh_, &BoardRefresh::activityMarkerRead, lists_,
+          [this](qint64 id) { lists_->setLastSeenActivityID(id); });
+  connect(refresh_, &BoardRefresh::ringDue, lists_, &BoardLists::showRing);
+  connect(refresh_, &BoardRefresh::projectLeft, git_, [this] { git_->setCurrentBranch(std::nullopt); });
+  connect(refresh_, &BoardRefresh::projectEntered, git_, &GitSchedule::refreshBranch);
+  connect(refresh_, &BoardRefresh::boardInstalled, this, [this] {
+    menus_->refresh();
+    menus_->checkAgentNotifications();
+    if (navigation_->currentTab() == BoardTab::overview) overview_->load();
+  });
+  connect(refresh_, &BoardRefresh::undoVoided, this, [this] { actions_->clearUndo(); });
+  connect(navigation_, &Navigation::undoVoided, this, [this] { actions_->clearUndo(); });
+  connect(navigation_, &Navigation::detailPromptReset, prompts_, [this] {
+    prompts_->setDetailPromptVisible(false);
+    prompts_->setDetailPromptCopied(false);
+  });
+  connect(navigation_, &Navigation::overviewWanted, overview_, [this] { overview_->load(); });
+
+  const ApplicationState& application = *context.platform.application;
   runningOutsideApplications_ =
-      detectOutsideApplications(captureConfig_, application.bundlePath(), application.homeDirectory());
+      detectOutsideApplications(context.captureConfig, application.bundlePath(), application.homeDirectory());
 
   agentSetup_->locateHelper(runningOutsideApplications_);
 
-  if (database_ && liveUpdates) refresh_->startLiveUpdates();
+  if (context.database && liveUpdates) refresh_->startLiveUpdates();
 }
 
 AppModel::~AppModel() {
@@ -128,10 +154,17 @@ bool AppModel::detectOutsideApplications(const std::optional<CaptureConfig>& cap
   return !InstallLocation::isStandard(bundle, home);
 }
 
-Timestamp::Date AppModel::now() const {
-  if (captureConfig_) return CaptureConfig::fixedNow();
-  return platform_->clock->now();
-}
+Timestamp::Date AppModel::now() const { return context_->now(); }
+
+const ActorRef& AppModel::you() const { return context_->you; }
+
+const std::shared_ptr<TarnwickDatabase>& AppModel::database() const { return context_->database; }
+
+const std::shared_ptr<Writer>& AppModel::writer() const { return context_->writer; }
+
+const std::optional<CaptureConfig>& AppModel::captureConfig() const { return context_->captureConfig; }
+
+const Platform& AppModel::platform() const { return context_->platform; }
 
 // ---- Notice and banner (Notices) -------------------------------------------------
 

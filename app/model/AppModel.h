@@ -39,6 +39,7 @@ class DemoScenes;
 class GitSchedule;
 class KeyedListModel;
 class MenuLists;
+struct ModelContext;
 class Navigation;
 class Notices;
 class OverviewMetrics;
@@ -183,13 +184,15 @@ class AppModel : public QObject {
   const DailyBackups& backups() const { return *backups_; }
 
   // ---- Plain state ----
-  const ActorRef& you() const { return you_; }
-  const std::shared_ptr<TarnwickDatabase>& database() const { return database_; }
-  bool hasDatabase() const { return database_ != nullptr; }
-  const std::shared_ptr<Writer>& writer() const { return writer_; }
+  // What every family was built with, made before any of them.
+  const ModelContext& context() const { return *context_; }
+  const ActorRef& you() const;
+  const std::shared_ptr<TarnwickDatabase>& database() const;
+  bool hasDatabase() const { return database() != nullptr; }
+  const std::shared_ptr<Writer>& writer() const;
   bool runningOutsideApplications() const { return runningOutsideApplications_; }
-  const std::optional<CaptureConfig>& captureConfig() const { return captureConfig_; }
-  const Platform& platform() const { return *platform_; }
+  const std::optional<CaptureConfig>& captureConfig() const;
+  const Platform& platform() const;
   // Where every background read, write, git call and child process of the
   // model runs. Not Qt's global pool: the software renderer paints with that
   // one, so a queue of board reads there would hold up a frame. Its jobs
@@ -457,11 +460,7 @@ class AppModel : public QObject {
   void projectRenameResult(const QString& projectId, const QString& message);
 
  private:
-  ActorRef you_;
-  std::shared_ptr<TarnwickDatabase> database_;
-  std::shared_ptr<Writer> writer_;
-  std::optional<CaptureConfig> captureConfig_;
-  std::unique_ptr<Platform> platform_;
+  std::unique_ptr<ModelContext> context_;
   bool runningOutsideApplications_ = false;
 
   BoardRefresh* refresh_ = nullptr;

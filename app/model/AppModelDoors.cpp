@@ -12,6 +12,7 @@
 #include "model/BoardRefresh.h"
 #include "model/AppModel.h"
 #include "model/Navigation.h"
+#include "model/ModelContext.h"
 #include "model/Notices.h"
 #include "model/OverviewMetrics.h"
 #include "model/OverviewRange.h"
@@ -82,11 +83,11 @@ void AppModel::selectOverviewRange(const QString& rangeRaw) {
 
 void AppModel::createFirstProject() {
   // Without a database no folder could become a project: say why at once.
-  if (!writer_) {
+  if (!context_->writer) {
     notices_->reportNoDatabase();
     return;
   }
-  FileChooser* chooser = platform_->fileChooser;
+  FileChooser* chooser = context_->platform.fileChooser;
   if (!chooser) return;
   chooser->chooseFolder(QStringLiteral("Choose the repo this project tracks."),
                         [self = QPointer(this)](std::optional<std::filesystem::path> folder) {
@@ -100,7 +101,7 @@ void AppModel::createFirstProject() {
 }
 
 void AppModel::chooseProjectFolder() {
-  FileChooser* chooser = platform_->fileChooser;
+  FileChooser* chooser = context_->platform.fileChooser;
   if (!chooser) return;
   chooser->chooseFolder(QString(), [self = QPointer(this)](std::optional<std::filesystem::path> folder) {
     if (self && folder) emit self->projectFolderChosen(QString::fromStdString(folder->string()));
@@ -108,12 +109,12 @@ void AppModel::chooseProjectFolder() {
 }
 
 void AppModel::copyText(const QString& text) {
-  if (platform_->pasteboard) platform_->pasteboard->setPlainText(text);
+  if (context_->platform.pasteboard) context_->platform.pasteboard->setPlainText(text);
 }
 
 void AppModel::revealProject(const QString& path) {
-  if (!platform_->reveal) return;
-  if (!platform_->reveal->reveal(path.toStdString())) notices_->show(SettingsTexts::noFileManager().toStdString());
+  if (!context_->platform.reveal) return;
+  if (!context_->platform.reveal->reveal(path.toStdString())) notices_->show(SettingsTexts::noFileManager().toStdString());
 }
 
 bool AppModel::openLink(const QString& url) {

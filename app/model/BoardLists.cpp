@@ -6,7 +6,6 @@
 
 #include "core/ActivityMarker.h"
 #include "loading/BoardFilter.h"
-#include "model/AppModel.h"
 #include "model/bridge/BoardHeaderMap.h"
 #include "model/bridge/BoardRows.h"
 #include "model/bridge/VariantValues.h"
@@ -19,7 +18,9 @@
 
 namespace tarnwick {
 
-BoardLists::BoardLists(AppModel& model) : QObject(&model), model_(model) {
+BoardLists::BoardLists(const ModelContext& context, const BoardRefresh& boardRefresh, const Navigation& navigation,
+                       QObject* parent)
+    : QObject(parent), context_(context), boardRefresh_(boardRefresh), navigation_(navigation) {
   columns_ = new KeyedListModel(BoardRows::columnRoles(), this);
   for (int i = 0; i < 4; ++i) columnCards_.push_back(new KeyedListModel(BoardRows::cardRoles(), this));
   backlogCards_ = new KeyedListModel(BoardRows::cardRoles(), this);
@@ -31,14 +32,14 @@ BoardLists::BoardLists(AppModel& model) : QObject(&model), model_(model) {
 }
 
 BoardVM BoardLists::filteredBoard() const {
-  const std::optional<LoadedBoard>& loaded = model_.boardRefresh().loaded();
+  const std::optional<LoadedBoard>& loaded = boardRefresh_.loaded();
   if (!loaded) return BoardVM{};
   return tarnwick::filteredBoard(loaded->board, filter_);
 }
 
 std::vector<ActivityRowVM> BoardLists::inspectorRows() const {
   std::vector<ActivityRowVM> rows;
-  const std::optional<LoadedBoard>& loaded = model_.boardRefresh().loaded();
+  const std::optional<LoadedBoard>& loaded = boardRefresh_.loaded();
   if (!loaded) return rows;
   for (const ActivityRowVM& row : loaded->activity) {
     if (!activitySinceOnly_ || row.id > lastSeenActivityID_) rows.push_back(row);
@@ -46,7 +47,7 @@ std::vector<ActivityRowVM> BoardLists::inspectorRows() const {
   return rows;
 }
 
-QVariantMap BoardLists::boardHeader() const { return BoardHeaderMap::from(model_.boardRefresh().loaded()); }
+QVariantMap BoardLists::boardHeader() const { return BoardHeaderMap::from(boardRefresh_.loaded()); }
 
 KeyedListModel* BoardLists::columnCards(int column) const {
   if (column < 0 || column >= static_cast<int>(columnCards_.size())) return nullptr;
@@ -54,8 +55,8 @@ KeyedListModel* BoardLists::columnCards(int column) const {
 }
 
 void BoardLists::publishBoard() {
-  const std::optional<LoadedBoard>& loaded = model_.boardRefresh().loaded();
-  const std::map<std::string, int>& ringTrigger = model_.boardRefresh().ringTrigger();
+  const std::optional<LoadedBoard>& loaded = boardRefresh_.loaded();
+  const std::map<std::string, int>& ringTrigger = boardRefresh_.ringTrigger();
   const BoardVM shown = filteredBoard();
   auto ringOf = [&ringTrigger](const TaskCardVM& card) {
     auto found = ringTrigger.find(card.id);
@@ -113,8 +114,8 @@ void BoardLists::setActivitySinceOnly(bool on) {
 }
 
 void BoardLists::markActivitySeen() {
-  const std::optional<std::string>& project = model_.navigation().selectedProjectID();
-  const std::optional<LoadedBoard>& loaded = model_.boardRefresh().loaded();
+  const std::optional<std::string>& project = navigation_.selectedProjectID();
+  const std::optional<LoadedBoard>& loaded = boardRefresh_.loaded();
   if (!project || !loaded || loaded->activity.empty()) return;
   int64_t newest = loaded->activity.front().id;
   for (const ActivityRowVM& row : loaded->activity) newest = std::max(newest, row.id);
@@ -122,9 +123,9 @@ void BoardLists::markActivitySeen() {
   if (lastSeenActivityID_ >= newest) return;
   lastSeenActivityID_ = newest;
   publishActivity();
-  const std::shared_ptr<Writer>& writer = model_.writer();
+  const std::shared_ptr<Writer>& writer = context_.writer;
   if (!writer) return;
-  (void)QtConcurrent::run(&model_.backgroundPool(), [writer, key = ActivityMarker::key(*project), value = std::to_string(newest)] {
+  (void)QtConcurrent::run(&context_.pool, [writer, key = ActivityMarker::key(*project), value = std::to_string(newest)] {
     try {
       writer->setSetting(key, value);
     } catch (const std::exception&) {

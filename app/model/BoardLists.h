@@ -4,7 +4,7 @@
 // with the board after the toolbar's filter, the filter itself, the board
 // header, and the inspector's "last seen" activity marker. Owned by AppModel,
 // which hands the list models to QML; it reads the loaded board and the ring
-// counters through its owner.
+// counters from the refresh it is built with.
 #include <cstdint>
 #include <vector>
 
@@ -18,16 +18,19 @@
 #include "loading/BoardVM.h"
 #include "model/bridge/CardRowCache.h"
 #include "model/bridge/KeyedListModel.h"
+#include "model/ModelContext.h"
 
 namespace tarnwick {
 
-class AppModel;
+class BoardRefresh;
+class Navigation;
 
 class BoardLists : public QObject {
   Q_OBJECT
 
  public:
-  explicit BoardLists(AppModel& model);
+  BoardLists(const ModelContext& context, const BoardRefresh& boardRefresh, const Navigation& navigation,
+             QObject* parent = nullptr);
 
   // Applies the loaded board (empty lists without one) to every list model
   // as inserts, removes, moves and changed rows, then the activity rows.
@@ -86,7 +89,9 @@ class BoardLists : public QObject {
   void activityRowsChanged();
 
  private:
-  AppModel& model_;
+  const ModelContext& context_;
+  const BoardRefresh& boardRefresh_;
+  const Navigation& navigation_;
   BoardFilter filter_;
   bool activitySinceOnly_ = false;
   int64_t lastSeenActivityID_ = 0;

@@ -16,7 +16,6 @@
 #include "loading/DetailLoader.h"
 #include "loading/PlanDetailLoader.h"
 #include "loading/UserCalendar.h"
-#include "model/AppModel.h"
 #include "model/Notices.h"
 #include "model/settings/Preferences.h"
 #include "model/Navigation.h"
@@ -25,16 +24,11 @@
 #include "data/TarnwickDatabase.h"
 #include "model/platform/Platform.h"
 #include "loading/LoadedBoard.h"
-#include "model/BoardLists.h"
-#include "model/TaskActions.h"
-#include "model/GitSchedule.h"
 #include "loading/TaskDetailVM.h"
 #include "loading/PlanDetailVM.h"
 #include "model/PlanSelection.h"
 #include "model/BoardTab.h"
 #include "model/StoreIfChanged.h"
-#include "model/MenuLists.h"
-#include "model/OverviewMetrics.h"
 
 namespace tarnwick {
 
@@ -92,7 +86,8 @@ struct BoardRefresh::Result {
   std::optional<PlanDetailVM> planDetail;
 };
 
-BoardRefresh::BoardRefresh(AppModel& model) : QObject(&model), model_(model) {}
+BoardRefresh::BoardRefresh(const ModelContext& context, Navigation& navigation, Notices& notices, QObject* parent)
+    : QObject(parent), context_(context), navigation_(navigation), notices_(notices) {}
 
 BoardRefresh::~BoardRefresh() { stop(); }
 
@@ -103,7 +98,7 @@ void BoardRefresh::stop() {
 }
 
 QFuture<void> BoardRefresh::refresh() {
-  if (!model_.database()) return QtFuture::makeReadyFuture();
+  if (!context_.database) return QtFuture::makeReadyFuture();
   if (!running_) return start();
   // One refresh reads at a time and at most one waits: the waiting one starts
   // when the running one ends and reads everything every skipped request
@@ -119,7 +114,7 @@ void BoardRefresh::startWaiting() {
   if (!waiting_) return;
   std::shared_ptr<QPromise<void>> promise = std::move(waiting_);
   waiting_.reset();
-  if (!model_.database()) {
+  if (!context_.database) {
     promise->finish();
     return;
   }
@@ -132,13 +127,13 @@ QFuture<void> BoardRefresh::start() {
   const uint64_t generation = usageGeneration_;
   std::optional<LiveBoardLoader::UsageFigures> reuse;
   if (usageFigures_ && usageFiguresGeneration_ == generation) reuse = usageFigures_;
-  const bool showTokens = model_.captureConfig() ? false : model_.platform().preferences->showTokensOnCards();
-  const Timestamp::Date at = model_.now();
+  const bool showTokens = context_.captureConfig ? false : context_.platform.preferences->showTokensOnCards();
+  const Timestamp::Date at = context_.now();
 
-  auto job = [database = model_.database(), writer = model_.writer(),
-              selected = model_.navigation().selectedProjectID(), you = model_.you(), at, showTokens,
+  auto job = [database = context_.database, writer = context_.writer,
+              selected = navigation_.selectedProjectID(), you = context_.you, at, showTokens,
               reuse = std::move(reuse), markerFor = lastSeenLoadedForProject_,
-              taskID = model_.navigation().openTaskID(), plan = model_.navigation().openPlanSelection(),
+              taskID = navigation_.openTaskID(), plan = navigation_.openPlanSelection(),
               hook = boardLoadHook_, number]() {
     auto result = std::make_shared<Result>();
     std::function<void()> afterSnapshot;
@@ -184,7 +179,7 @@ QFuture<void> BoardRefresh::start() {
     }
     return result;
   };
-  return QtConcurrent::run(&model_.backgroundPool(), std::move(job)).then(this, [this, number, generation](std::shared_ptr<Result> result) {
+  return QtConcurrent::run(&context_.pool, std::move(job)).then(this, [this, number, generation](std::shared_ptr<Result> result) {
     // Whatever happens below, the waiting refresh starts after it: a refresh
     // asked for by what finish() calls waits too, never runs beside this one.
     struct NextStarts {
@@ -209,51 +204,48 @@ void BoardRefresh::finish(Result result, int number) {
   // A refresh that started before the one that last installed (or cleared) a
   // board would put an older board back: drop all of it.
   if (number < installedRefresh_) return;
-  if (result.retried) model_.navigation().setSelectedProjectID(std::nullopt);
+  if (result.retried) navigation_.setSelectedProjectID(std::nullopt);
   if (result.failed) return;
-  BoardLists& lists = model_.boardLists();
 
   if (!result.live.board) {
-    if (loaded_) model_.actions().clearUndo();
+    if (loaded_) emit undoVoided();
     installedRefresh_ = number;
     lastSeenLoadedForProject_.reset();
-    lists.setLastSeenActivityID(0);
+    emit activityMarkerRead(0);
     loaded_.reset();
-    lists.publishBoard();
+    emit boardReplaced();
     emit loadedChanged();
-    model_.git().setCurrentBranch(std::nullopt);
+    emit projectLeft();
     return;
   }
 
   LoadedBoard board = std::move(*result.live.board);
   const std::string project = board.project.id;
-  const std::optional<std::string>& selected = model_.navigation().selectedProjectID();
-  if (selected && *selected != project) model_.actions().clearUndo();
-  model_.navigation().setSelectedProjectID(project);
+  const std::optional<std::string>& selected = navigation_.selectedProjectID();
+  if (selected && *selected != project) emit undoVoided();
+  navigation_.setSelectedProjectID(project);
   installedRefresh_ = number;
 
   if (lastSeenLoadedForProject_ == project) {
     apply(std::move(board));
   } else {
     lastSeenLoadedForProject_ = project;
-    model_.git().setCurrentBranch(std::nullopt);
+    emit projectLeft();
     // A marker read for another project when the job started is read now.
-    lists.setLastSeenActivityID(result.markerRead ? result.marker : readMarker(*model_.writer(), project));
+    emit activityMarkerRead(result.markerRead ? result.marker : readMarker(*context_.writer, project));
     apply(std::move(board));
-    model_.git().refreshBranch();
+    emit projectEntered();
   }
 
-  model_.menus().refresh();
-  model_.menus().checkAgentNotifications();
-  if (model_.navigation().currentTab() == BoardTab::overview) model_.overview().load();
+  emit boardInstalled();
 
   // A detail opened or closed while the refresh ran is newer than what it
   // read: the open call's own load fills it.
-  if (result.taskID && model_.navigation().openTaskID() == result.taskID) {
-    model_.navigation().setOpenDetail(std::move(result.detail));
+  if (result.taskID && navigation_.openTaskID() == result.taskID) {
+    navigation_.setOpenDetail(std::move(result.detail));
   }
-  if (result.planSelection && model_.navigation().openPlanSelection() == result.planSelection) {
-    model_.navigation().setOpenPlanDetail(std::move(result.planDetail));
+  if (result.planSelection && navigation_.openPlanSelection() == result.planSelection) {
+    navigation_.setOpenPlanDetail(std::move(result.planDetail));
   }
   if (result.live.dataVersion) lastDataVersion_ = *result.live.dataVersion;
 }
@@ -265,7 +257,7 @@ void BoardRefresh::apply(LoadedBoard board) {
   previousActivityIDs_.clear();
   for (const ActivityRowVM& row : board.activity) previousActivityIDs_.insert(row.id);
 
-  const Platform& platform = model_.platform();
+  const Platform& platform = context_.platform;
   const bool reduce = platform.appearance && platform.appearance->reduceMotion();
   const Motion motion = reduce ? Motion::reduced : !diff.tarned.empty() ? Motion::tarn : Motion::land;
   setAndNotify(boardMotion_, motion, this, &BoardRefresh::boardMotionChanged);
@@ -277,7 +269,7 @@ void BoardRefresh::apply(LoadedBoard board) {
   // The motion is set before the lists change, so the views animate this
   // swap with it.
   loaded_ = std::move(board);
-  model_.boardLists().publishBoard();
+  emit boardReplaced();
   emit loadedChanged();
 
   for (size_t i = 0; i < rings.size(); ++i) scheduleRing(rings[i], ringStagger * static_cast<int>(i));
@@ -285,7 +277,7 @@ void BoardRefresh::apply(LoadedBoard board) {
 
 void BoardRefresh::scheduleRing(const std::string& cardId, std::chrono::milliseconds delay) {
   const uint64_t key = nextRingKey_++;
-  ringWaits_[key] = model_.platform().clock->wait(delay, Clock::WaitKind::suspending, this, [this, cardId, key] {
+  ringWaits_[key] = context_.platform.clock->wait(delay, Clock::WaitKind::suspending, this, [this, cardId, key] {
     ring(cardId);
     ringWaits_.erase(key);
   });
@@ -295,7 +287,7 @@ void BoardRefresh::ring(const std::string& cardId) {
   const int value = ++ringCounter_;
   ringTrigger_[cardId] = value;
   const QString id = QString::fromStdString(cardId);
-  model_.boardLists().showRing(id, value);
+  emit ringDue(id, value);
   emit ringTriggerChanged();
   emit cardRang(id, value);
 }
@@ -350,8 +342,8 @@ void BoardRefresh::startLiveUpdates() {
     observer_.reset();
     qWarning().noquote() << QString::fromStdString(signalUnavailableMessage(error));
     // Said where the person looks, not only in the log.
-    model_.notices().setLiveUpdatesOff("Live updates are off: no private folder for them could be had (" +
-                                       std::string(error.what()) + "); the board is re-read every few seconds.");
+    notices_.setLiveUpdatesOff("Live updates are off: no private folder for them could be had (" +
+                               std::string(error.what()) + "); the board is re-read every few seconds.");
   }
   startPoll();
 }
@@ -364,15 +356,15 @@ void BoardRefresh::startPoll() {
 
 void BoardRefresh::schedulePoll(int generation) {
   if (generation != pollGeneration_) return;
-  const bool fast = model_.windowVisible() && model_.platform().application->isActive();
-  pollWait_ = model_.platform().clock->wait(fast ? fastPoll : slowPoll, Clock::WaitKind::suspending, this,
+  const bool fast = navigation_.windowVisible() && context_.platform.application->isActive();
+  pollWait_ = context_.platform.clock->wait(fast ? fastPoll : slowPoll, Clock::WaitKind::suspending, this,
                                             [this, generation] { pollTick(generation); });
 }
 
 void BoardRefresh::pollTick(int generation) {
   if (generation != pollGeneration_) return;
-  const std::shared_ptr<TarnwickDatabase>& database = model_.database();
-  if (model_.windowVisible() && database) {
+  const std::shared_ptr<TarnwickDatabase>& database = context_.database;
+  if (navigation_.windowVisible() && database) {
     std::optional<int64_t> version;
     bool replaced = false;
     try {

@@ -4,8 +4,9 @@
 // swaps a new load in (diff, motion, the cards' ring pulses), drops a result
 // older than the one already shown, and keeps the board live through the
 // change signal and the poll loop. Owned by AppModel, which shows its state to
-// QML; it reads the selection and writes the open details through its owner,
-// and publishes every swapped-in board through BoardLists.
+// QML; it reads the selection from Navigation and writes the open details
+// there, and tells by signals what the families built after it follow (the
+// lists, the branch, the menus, the overview, the undo history).
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -24,12 +25,14 @@
 #include "loading/BoardDiff.h"
 #include "loading/LiveBoardLoader.h"
 #include "loading/LoadedBoard.h"
+#include "model/ModelContext.h"
 
 namespace tarnwick {
 
-class AppModel;
 class ClockWait;
 class DatabaseChangeObserver;
+class Navigation;
+class Notices;
 
 class BoardRefresh : public QObject {
   Q_OBJECT
@@ -40,7 +43,7 @@ class BoardRefresh : public QObject {
   enum class Motion { tarn, land, reduced };
   Q_ENUM(Motion)
 
-  explicit BoardRefresh(AppModel& model);
+  BoardRefresh(const ModelContext& context, Navigation& navigation, Notices& notices, QObject* parent = nullptr);
   ~BoardRefresh() override;
 
   // Reloads the selected project's board, the open task and plan, then
@@ -90,6 +93,24 @@ class BoardRefresh : public QObject {
   // One card rang (emitted with ringTriggerChanged).
   void cardRang(const QString& cardId, int value);
   void lastDiffChanged();
+  // The board was swapped in or cleared: emitted right before loadedChanged,
+  // so the lists show it first.
+  void boardReplaced();
+  // The "last seen" activity marker of the board about to be shown (0 when
+  // there is no board).
+  void activityMarkerRead(qint64 id);
+  // A card's ring pulse is due: emitted right before ringTriggerChanged.
+  void ringDue(const QString& cardId, int value);
+  // The board went, or another project's board is about to be shown: the
+  // undo history no longer applies.
+  void undoVoided();
+  // The project shown is leaving (another one's board, or none), and after a
+  // new project's board is in: its branch is unknown, then read again.
+  void projectLeft();
+  void projectEntered();
+  // A board was installed (after the lists and before the open details): what
+  // follows every refresh (menus, notifications, the shown overview) reads.
+  void boardInstalled();
 
  private:
   struct Result;
@@ -102,7 +123,9 @@ class BoardRefresh : public QObject {
   void schedulePoll(int generation);
   void pollTick(int generation);
 
-  AppModel& model_;
+  const ModelContext& context_;
+  Navigation& navigation_;
+  Notices& notices_;
   std::optional<LoadedBoard> loaded_;
   std::map<std::string, int> ringTrigger_;
   std::optional<BoardDiff> lastDiff_;

@@ -4,7 +4,6 @@
 
 #include "core/Exporter.h"
 #include "core/TodoImport.h"
-#include "model/AppModel.h"
 #include "model/HumanActor.h"
 #include "model/ProjectExport.h"
 #include "model/WriteFailure.h"
@@ -29,15 +28,15 @@ std::vector<Exporter::Row> exportRows(const std::vector<TaskCardVM>& cards) {
 }  // namespace
 
 QFuture<int> DataTransfer::importTodos(const std::string& text) {
-  if (!model_.writer()) {
-    model_.notices().reportNoDatabase();
+  if (!context_.writer) {
+    notices_.reportNoDatabase();
     return QtFuture::makeReadyFuture(0);
   }
-  if (!model_.navigation().selectedProjectID()) return QtFuture::makeReadyFuture(0);
+  if (!navigation_.selectedProjectID()) return QtFuture::makeReadyFuture(0);
   std::vector<TodoImport::ImportedTask> items = TodoImport::parse(text);
   if (items.empty()) return QtFuture::makeReadyFuture(0);
   using Outcome = std::pair<int, std::optional<std::string>>;  // tasks made, first error
-  auto job = [writer = model_.writer(), project = *model_.navigation().selectedProjectID(),
+  auto job = [writer = context_.writer, project = *navigation_.selectedProjectID(),
               items = std::move(items)]() -> Outcome {
     std::vector<TaskInput> inputs;
     for (const TodoImport::ImportedTask& item : items) {
@@ -59,17 +58,17 @@ QFuture<int> DataTransfer::importTodos(const std::string& text) {
     }
     return {static_cast<int>(created.size()), firstError};
   };
-  return QtConcurrent::run(&model_.backgroundPool(), std::move(job))
-      .then(&model_,
+  return QtConcurrent::run(&context_.pool, std::move(job))
+      .then(this,
             [this](Outcome outcome) {
-              if (outcome.second) model_.notices().reportWriteFailure(*outcome.second);
-              return model_.boardRefresh().refresh().then([count = outcome.first] { return count; });
+              if (outcome.second) notices_.reportWriteFailure(*outcome.second);
+              return boardRefresh_.refresh().then([count = outcome.first] { return count; });
             })
       .unwrap();
 }
 
 std::optional<std::string> DataTransfer::exportMarkdown() const {
-  const auto& loaded = model_.boardRefresh().loaded();
+  const auto& loaded = boardRefresh_.loaded();
   if (!loaded) return std::nullopt;
   std::vector<Exporter::Column> sections;
   for (const ColumnVM& column : loaded->board.columns) {
@@ -82,13 +81,13 @@ std::optional<std::string> DataTransfer::exportMarkdown() const {
 }
 
 QFuture<std::optional<std::string>> DataTransfer::exportJSON() {
-  if (!model_.database() || !model_.navigation().selectedProjectID()) {
+  if (!context_.database || !navigation_.selectedProjectID()) {
     return QtFuture::makeReadyFuture(std::optional<std::string>());
   }
   return QtConcurrent::run(
-      &model_.backgroundPool(),
-      [database = model_.database(),
-       project = *model_.navigation().selectedProjectID()]() -> std::optional<std::string> {
+      &context_.pool,
+      [database = context_.database,
+       project = *navigation_.selectedProjectID()]() -> std::optional<std::string> {
         try {
           return database->read([&](SQLite::Database& db) { return ProjectExport::json(db, project); });
         } catch (const std::exception&) {

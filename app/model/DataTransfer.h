@@ -7,14 +7,20 @@
 #include <string>
 
 #include <QFuture>
+#include <QObject>
+
+#include "model/ModelContext.h"
 
 namespace tarnwick {
 
-class AppModel;
+class BoardRefresh;
+class Navigation;
+class Notices;
 
-class DataTransfer {
+class DataTransfer : public QObject {
  public:
-  explicit DataTransfer(AppModel& model) : model_(model) {}
+  DataTransfer(const ModelContext& context, const Navigation& navigation, BoardRefresh& boardRefresh, Notices& notices)
+      : context_(context), navigation_(navigation), boardRefresh_(boardRefresh), notices_(notices) {}
   DataTransfer(const DataTransfer&) = delete;
   DataTransfer& operator=(const DataTransfer&) = delete;
 
@@ -26,7 +32,10 @@ class DataTransfer {
   QFuture<std::optional<std::string>> exportJSON();
 
  private:
-  AppModel& model_;
+  const ModelContext& context_;
+  const Navigation& navigation_;
+  BoardRefresh& boardRefresh_;
+  Notices& notices_;
 };
 
 }  // namespace tarnwick

@@ -3,7 +3,6 @@
 #include <QtConcurrent/QtConcurrent>
 
 #include "loading/DetailLoader.h"
-#include "model/AppModel.h"
 #include "model/Navigation.h"
 #include "model/DemoProject.h"
 #include "model/WriteFailure.h"
@@ -19,17 +18,17 @@
 namespace tarnwick {
 
 QFuture<void> DemoScenes::loadDemoProjects() {
-  const std::shared_ptr<TarnwickDatabase>& database = model_.database();
+  const std::shared_ptr<TarnwickDatabase>& database = context_.database;
   if (!database) {
-    model_.notices().reportNoDatabase();
+    notices_.reportNoDatabase();
     return QtFuture::makeReadyFuture();
   }
   // The person's demo is dated from the clock, even in capture mode: capture
   // seeds its own at the fixed time.
-  const Timestamp::Date at = model_.platform().clock->now();
+  const Timestamp::Date at = context_.platform.clock->now();
   using Outcome = std::pair<std::optional<std::string>, std::optional<std::string>>;  // demo id, error
   return QtConcurrent::run(
-             &model_.backgroundPool(),
+             &context_.pool,
              [database, at]() -> Outcome {
                // A partial seed still shows what it wrote.
                std::optional<std::string> error = WriteFailure::attempt([&] { DemoProject::load(database, at); });
@@ -39,61 +38,61 @@ QFuture<void> DemoScenes::loadDemoProjects() {
                }
                return {id, error};
              })
-      .then(&model_,
+      .then(this,
             [this](Outcome outcome) {
               auto [id, error] = std::move(outcome);
-              if (error) model_.notices().reportWriteFailure(*error);
-              model_.boardRefresh().bumpUsageGeneration();
-              if (id) model_.navigation().setSelectedProjectID(*id);
-              return model_.boardRefresh().refresh();
+              if (error) notices_.reportWriteFailure(*error);
+              boardRefresh_.bumpUsageGeneration();
+              if (id) navigation_.setSelectedProjectID(*id);
+              return boardRefresh_.refresh();
             })
       .unwrap()
-      .then(&model_,
+      .then(this,
             [this] {
-              if (model_.navigation().currentTab() == BoardTab::overview) return model_.overview().load();
+              if (navigation_.currentTab() == BoardTab::overview) return overview_.load();
               return QtFuture::makeReadyFuture();
             })
       .unwrap();
 }
 
 QFuture<void> DemoScenes::removeDemoProjects() {
-  const std::shared_ptr<TarnwickDatabase>& database = model_.database();
+  const std::shared_ptr<TarnwickDatabase>& database = context_.database;
   if (!database) {
-    model_.notices().reportNoDatabase();
+    notices_.reportNoDatabase();
     return QtFuture::makeReadyFuture();
   }
-  return QtConcurrent::run(&model_.backgroundPool(), [database] {
+  return QtConcurrent::run(&context_.pool, [database] {
            // The refresh shows whatever is left.
            return WriteFailure::attempt([&] { DemoProject::remove(*database); });
          })
-      .then(&model_,
+      .then(this,
             [this](std::optional<std::string> error) {
-              if (error) model_.notices().reportWriteFailure(*error);
-              model_.boardRefresh().bumpUsageGeneration();
-              model_.navigation().setSelectedProjectID(std::nullopt);
-              return model_.boardRefresh().refresh();
+              if (error) notices_.reportWriteFailure(*error);
+              boardRefresh_.bumpUsageGeneration();
+              navigation_.setSelectedProjectID(std::nullopt);
+              return boardRefresh_.refresh();
             })
       .unwrap();
 }
 
 QFuture<void> DemoScenes::stageOpenTask(const std::string& taskId) {
-  const std::shared_ptr<TarnwickDatabase>& database = model_.database();
+  const std::shared_ptr<TarnwickDatabase>& database = context_.database;
   if (!database) return QtFuture::makeReadyFuture();
-  model_.navigation().resetDetailPrompt();
-  model_.navigation().setOpenTaskID(taskId);
-  return QtConcurrent::run(&model_.backgroundPool(), 
-             [database, taskId, you = model_.you(), at = model_.now()]() -> std::optional<TaskDetailVM> {
+  navigation_.resetDetailPrompt();
+  navigation_.setOpenTaskID(taskId);
+  return QtConcurrent::run(&context_.pool, 
+             [database, taskId, you = context_.you, at = context_.now()]() -> std::optional<TaskDetailVM> {
                try {
                  return DetailLoader::load(*database, taskId, you, at);
                } catch (const std::exception&) {
                  return std::nullopt;
                }
              })
-      .then(&model_, [this](std::optional<TaskDetailVM> detail) { model_.navigation().setOpenDetail(std::move(detail)); });
+      .then(this, [this](std::optional<TaskDetailVM> detail) { navigation_.setOpenDetail(std::move(detail)); });
 }
 
 void DemoScenes::stageConnect(const std::map<AgentKind, ConnectState>& states, std::optional<AgentKind> highlight) {
-  model_.agentSetup().showCaptured(states, highlight);
+  agentSetup_.showCaptured(states, highlight);
 }
 
 }  // namespace tarnwick

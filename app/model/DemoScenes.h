@@ -3,24 +3,37 @@
 // the Help menu (the seed data itself is DemoProject), and the two hooks
 // through which capture mode stages a scene — an open task's detail, the
 // connect sheet and the settings window's tab. Owned by AppModel; it selects,
-// opens and refreshes through its owner.
+// opens and refreshes through the siblings it is built with.
 #include <map>
 #include <optional>
 #include <string>
 
 #include <QFuture>
+#include <QObject>
 
 #include "core/agentsetup/AgentKind.h"
 #include "loading/ConnectState.h"
 #include "model/SettingsTab.h"
+#include "model/ModelContext.h"
 
 namespace tarnwick {
 
-class AppModel;
+class AgentSetup;
+class BoardRefresh;
+class Navigation;
+class Notices;
+class OverviewMetrics;
 
-class DemoScenes {
+class DemoScenes : public QObject {
  public:
-  explicit DemoScenes(AppModel& model) : model_(model) {}
+  DemoScenes(const ModelContext& context, Navigation& navigation, BoardRefresh& boardRefresh, Notices& notices,
+             OverviewMetrics& overview, AgentSetup& agentSetup)
+      : context_(context),
+        navigation_(navigation),
+        boardRefresh_(boardRefresh),
+        notices_(notices),
+        overview_(overview),
+        agentSetup_(agentSetup) {}
 
   // Seeds the demo projects (at the clock's time, also in capture mode) off
   // the GUI thread, selects the first one, refreshes, and reloads the
@@ -42,7 +55,12 @@ class DemoScenes {
   void setSettingsTab(std::optional<SettingsTab> tab) { settingsTab_ = tab; }
 
  private:
-  AppModel& model_;
+  const ModelContext& context_;
+  Navigation& navigation_;
+  BoardRefresh& boardRefresh_;
+  Notices& notices_;
+  OverviewMetrics& overview_;
+  AgentSetup& agentSetup_;
   std::optional<SettingsTab> settingsTab_;
 };
 

@@ -8,7 +8,6 @@
 #include "data/QueriesBoard.h"
 #include "data/RecordFetch.h"
 #include "data/SettingKeys.h"
-#include "model/AppModel.h"
 #include "model/settings/Preferences.h"
 #include "model/bridge/KeyedListModel.h"
 #include "model/bridge/ListRows.h"
@@ -70,14 +69,15 @@ struct AgentEvents {
 
 }  // namespace
 
-MenuLists::MenuLists(AppModel& model) : QObject(&model), model_(model) {
+MenuLists::MenuLists(const ModelContext& context, const Navigation& navigation, TaskCreation& creation, QObject* parent)
+    : QObject(parent), context_(context), navigation_(navigation), creation_(creation) {
   inProgressModel_ = new KeyedListModel(ListRows::menuTaskRoles(), this);
   projectsModel_ = new KeyedListModel(ListRows::menuProjectRoles(), this);
 }
 
 QFuture<void> MenuLists::refresh() {
-  if (!model_.database()) return QtFuture::makeReadyFuture();
-  auto read = [database = model_.database(), writer = model_.writer()]() -> std::optional<MenuRead> {
+  if (!context_.database) return QtFuture::makeReadyFuture();
+  auto read = [database = context_.database, writer = context_.writer]() -> std::optional<MenuRead> {
     MenuRead lists;
     try {
       lists = database->read([](SQLite::Database& db) { return readMenuLists(db); });
@@ -91,28 +91,28 @@ QFuture<void> MenuLists::refresh() {
     }
     return lists;
   };
-  return QtConcurrent::run(&model_.backgroundPool(), read).then(this, [this](std::optional<MenuRead> lists) {
+  return QtConcurrent::run(&context_.pool, read).then(this, [this](std::optional<MenuRead> lists) {
     if (!lists) return;
     setProjects(std::move(lists->projects));
     setInProgress(std::move(lists->inProgress));
-    if (model_.creation().lastQuickAddProjectID()) return;
+    if (creation_.lastQuickAddProjectID()) return;
     // The stored choice wins even when its project is gone; otherwise the
     // shown project, else the first open one.
     if (lists->storedQuickAddProject) {
-      model_.creation().setLastQuickAddProjectID(lists->storedQuickAddProject);
-    } else if (model_.navigation().selectedProjectID()) {
-      model_.creation().setLastQuickAddProjectID(model_.navigation().selectedProjectID());
+      creation_.setLastQuickAddProjectID(lists->storedQuickAddProject);
+    } else if (navigation_.selectedProjectID()) {
+      creation_.setLastQuickAddProjectID(navigation_.selectedProjectID());
     } else if (!projects_.empty()) {
-      model_.creation().setLastQuickAddProjectID(projects_.front().id);
+      creation_.setLastQuickAddProjectID(projects_.front().id);
     }
   });
 }
 
 QFuture<void> MenuLists::checkAgentNotifications() {
-  if (!model_.database() || !model_.platform().preferences->notificationsEnabled()) return QtFuture::makeReadyFuture();
+  if (!context_.database || !context_.platform.preferences->notificationsEnabled()) return QtFuture::makeReadyFuture();
   if (!notificationsPrimed_) {
     // Events before the first check never notify.
-    auto newest = [database = model_.database()]() -> int64_t {
+    auto newest = [database = context_.database]() -> int64_t {
       try {
         return database->read([](SQLite::Database& db) {
           return Queries::newestActivityId(db);
@@ -121,13 +121,13 @@ QFuture<void> MenuLists::checkAgentNotifications() {
         return 0;
       }
     };
-    return QtConcurrent::run(&model_.backgroundPool(), newest).then(this, [this](int64_t id) {
+    return QtConcurrent::run(&context_.pool, newest).then(this, [this](int64_t id) {
       if (notificationsPrimed_) return;
       lastNotifiedActivityID_ = id;
       notificationsPrimed_ = true;
     });
   }
-  auto read = [database = model_.database(), since = lastNotifiedActivityID_] {
+  auto read = [database = context_.database, since = lastNotifiedActivityID_] {
     AgentEvents events;
     try {
       database->read([&](SQLite::Database& db) {
@@ -141,14 +141,14 @@ QFuture<void> MenuLists::checkAgentNotifications() {
     }
     return events;
   };
-  return QtConcurrent::run(&model_.backgroundPool(), read).then(this, [this](AgentEvents events) {
+  return QtConcurrent::run(&context_.pool, read).then(this, [this](AgentEvents events) {
     if (events.failed || events.rows.empty()) return;
     int64_t newest = lastNotifiedActivityID_;
     for (const Activity& row : events.rows) newest = std::max(newest, row.id.value_or(0));
     // Two overlapping checks may read the same rows: only the first to land posts them.
     const int64_t seen = lastNotifiedActivityID_;
     lastNotifiedActivityID_ = newest;
-    const Platform& platform = model_.platform();
+    const Platform& platform = context_.platform;
     if (platform.application->isActive() || !platform.notifications) return;
     for (const Activity& row : events.rows) {
       if (row.id.value_or(0) <= seen) continue;

@@ -12,17 +12,20 @@
 
 #include "loading/MenuProjectVM.h"
 #include "loading/MenuTaskVM.h"
+#include "model/ModelContext.h"
 
 namespace tarnwick {
 
-class AppModel;
+class Navigation;
+class TaskCreation;
 class KeyedListModel;
 
 class MenuLists : public QObject {
   Q_OBJECT
 
  public:
-  explicit MenuLists(AppModel& model);
+  MenuLists(const ModelContext& context, const Navigation& navigation, TaskCreation& creation,
+            QObject* parent = nullptr);
 
   // Re-reads both lists off the GUI thread (kept as they are when the read
   // fails), then preselects the quick add's project once: the stored choice,
@@ -50,7 +53,9 @@ class MenuLists : public QObject {
   void projectsChanged();
 
  private:
-  AppModel& model_;
+  const ModelContext& context_;
+  const Navigation& navigation_;
+  TaskCreation& creation_;
   std::vector<MenuTaskVM> inProgress_;
   std::vector<MenuProjectVM> projects_;
   KeyedListModel* inProgressModel_ = nullptr;

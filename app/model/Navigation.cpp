@@ -2,24 +2,19 @@
 
 #include <algorithm>
 
-#include <QUndoStack>
 #include <QtConcurrent/QtConcurrent>
 
 #include "loading/DetailLoader.h"
 #include "loading/PlanDetailLoader.h"
-#include "model/OverviewMetrics.h"
 #include "model/bridge/PlanDetailMap.h"
 #include "model/bridge/TaskDetailMap.h"
 #include "data/TarnwickDatabase.h"
 #include "loading/LoadedBoard.h"
-#include "model/TaskActions.h"
-#include "model/PromptCopies.h"
 #include "loading/TaskDetailVM.h"
 #include "loading/PlanDetailVM.h"
 #include "model/PlanSelection.h"
 #include "model/BoardTab.h"
 #include "model/StoreIfChanged.h"
-#include "model/BoardRefresh.h"
 
 namespace tarnwick {
 
@@ -37,8 +32,9 @@ std::optional<PlanDetailVM> loadPlanPage(TarnwickDatabase& database, const PlanS
 
 }  // namespace
 
-Navigation::Navigation(AppModel& model) : QObject(&model), model_(model) {
-  if (model_.captureConfig()) windowVisible_ = false;
+Navigation::Navigation(const ModelContext& context, Board board, QObject* parent)
+    : QObject(parent), context_(context), board_(std::move(board)) {
+  if (context_.captureConfig) windowVisible_ = false;
 }
 
 Navigation::~Navigation() = default;
@@ -50,24 +46,24 @@ void Navigation::select(BoardTab tab) {
   openPlanSelection_.reset();
   setOpenPlanDetail(std::nullopt);
   resetDetailPrompt();
-  if (tab == BoardTab::overview) model_.overview().load();
+  if (tab == BoardTab::overview) emit overviewWanted();
 }
 
 void Navigation::switchProject(const std::string& id) {
   if (selectedProjectID_ == id) return;
-  model_.actions().clearUndo();
+  emit undoVoided();
   selectedProjectID_ = id;
-  model_.boardRefresh().refresh().then(this, [this] {
-    if (currentTab_ == BoardTab::overview) model_.overview().load();
+  board_.refresh().then(this, [this] {
+    if (currentTab_ == BoardTab::overview) emit overviewWanted();
   });
 }
 
 void Navigation::openTask(const std::string& id) {
-  const auto& database = model_.database();
+  const auto& database = context_.database;
   if (!database) return;
   resetDetailPrompt();
   openTaskID_ = id;
-  QtConcurrent::run(&model_.backgroundPool(), [database, id, you = model_.you(), at = model_.now()]() -> std::optional<TaskDetailVM> {
+  QtConcurrent::run(&context_.pool, [database, id, you = context_.you, at = context_.now()]() -> std::optional<TaskDetailVM> {
     try {
       return DetailLoader::load(*database, id, you, at);
     } catch (const std::exception&) {
@@ -82,10 +78,10 @@ void Navigation::openTask(const std::string& id) {
 }
 
 void Navigation::openPlan(const PlanSelection& selection) {
-  const auto& database = model_.database();
+  const auto& database = context_.database;
   if (!database) return;
   openPlanSelection_ = selection;
-  QtConcurrent::run(&model_.backgroundPool(), [database, selection, you = model_.you(), at = model_.now()] {
+  QtConcurrent::run(&context_.pool, [database, selection, you = context_.you, at = context_.now()] {
     return loadPlanPage(*database, selection, you, at);
   }).then(this, [this, selection](std::optional<PlanDetailVM> detail) {
     // A newer open (or a tab change) wins over this load.
@@ -101,7 +97,7 @@ void Navigation::closeTaskDetail() {
 }
 
 void Navigation::moveSelection(AppModel::SelectionMove move) {
-  const auto& loaded = model_.boardRefresh().loaded();
+  const auto& loaded = board_.loaded();
   if (!loaded) return;
   const std::vector<ColumnVM>& columns = loaded->board.columns;
   const int columnCount = static_cast<int>(columns.size());
@@ -170,12 +166,11 @@ void Navigation::toggleBacklog() {
 }
 
 void Navigation::resetDetailPrompt() {
-  model_.prompts().setDetailPromptVisible(false);
-  model_.prompts().setDetailPromptCopied(false);
+  emit detailPromptReset();
 }
 
 std::string Navigation::cardKey(const std::string& id) const {
-  const auto& loaded = model_.boardRefresh().loaded();
+  const auto& loaded = board_.loaded();
   if (!loaded) return id;
   for (const ColumnVM& column : loaded->board.columns) {
     for (const TaskCardVM& card : column.cards) {

@@ -5,9 +5,13 @@
 // sheet, the inspector and backlog toggles, the detail prompt flags and the
 // window's visibility. Owned by AppModel, which shows this state to QML under
 // its own names; detail loads run off the GUI thread and a newer open wins.
+// What follows from a navigation in the families built after it (the undo
+// history, the prompt flags, the overview's figures) it tells by signals.
+#include <functional>
 #include <optional>
 #include <string>
 
+#include <QFuture>
 #include <QObject>
 #include <QVariant>
 
@@ -15,24 +19,37 @@
 #include "loading/TaskDetailVM.h"
 #include "model/AppModel.h"
 #include "model/BoardTab.h"
+#include "model/ModelContext.h"
 #include "model/PlanSelection.h"
 #include "model/bridge/DetailValues.h"
 
 namespace tarnwick {
 
+struct LoadedBoard;
+
 class Navigation : public QObject {
   Q_OBJECT
 
  public:
+  // What navigation asks of the board refresh. The refresh reads what
+  // navigation shows, so it is built after it; the model answers these.
+  struct Board {
+    // The board now shown (none before the first refresh).
+    std::function<const std::optional<LoadedBoard>&()> loaded;
+    // A new read of the board; finishes when it is shown.
+    std::function<QFuture<void>()> refresh;
+  };
+
   // The window starts hidden in capture mode (the capture shows it).
-  explicit Navigation(AppModel& model);
+  Navigation(const ModelContext& context, Board board, QObject* parent = nullptr);
   ~Navigation() override;
 
   // Shows `tab` with no open task or plan and the prompt preview reset;
-  // the overview tab reloads its figures.
+  // the overview tab asks for its figures (overviewWanted).
   void select(BoardTab tab);
-  // Selects another project: clears the undo history, refreshes, then reloads
-  // the overview while it is the current tab. Nothing when already selected.
+  // Selects another project: voids the undo history (undoVoided), refreshes,
+  // then asks for the overview's figures while it is the current tab.
+  // Nothing when already selected.
   void switchProject(const std::string& id);
   // Resets the prompt preview and loads the task's detail off the GUI thread;
   // a failed load shows none. Nothing without a database.
@@ -48,6 +65,7 @@ class Navigation : public QObject {
   // Flip and always notify.
   void toggleInspector();
   void toggleBacklog();
+  // Emits detailPromptReset.
   void resetDetailPrompt();
   // The key of the first card with this id on the loaded board (columns,
   // then backlog); the id itself when there is none.
@@ -92,9 +110,17 @@ class Navigation : public QObject {
   void openPlanDetailChanged();
   void windowVisibleChanged();
   void selectedCardIDChanged();
+  // Another project was selected: the undo history no longer applies.
+  void undoVoided();
+  // The prompt preview goes back to hidden and not copied.
+  void detailPromptReset();
+  // The overview was shown, or its project changed while shown: its figures
+  // are read again.
+  void overviewWanted();
 
  private:
-  AppModel& model_;
+  const ModelContext& context_;
+  Board board_;
   BoardTab currentTab_ = BoardTab::board;
   bool inspectorVisible_ = true;
   bool backlogOpen_ = false;

@@ -3,7 +3,6 @@
 #include <QtConcurrent/QtConcurrent>
 
 #include "core/usage/Pricing.h"
-#include "model/AppModel.h"
 #include "model/bridge/OverviewMap.h"
 #include "data/TarnwickDatabase.h"
 #include "loading/LoadedBoard.h"
@@ -14,7 +13,9 @@
 
 namespace tarnwick {
 
-OverviewMetrics::OverviewMetrics(AppModel& model) : QObject(&model), model_(model) {}
+OverviewMetrics::OverviewMetrics(const ModelContext& context, const Navigation& navigation,
+                                 const BoardRefresh& boardRefresh, QObject* parent)
+    : QObject(parent), context_(context), navigation_(navigation), boardRefresh_(boardRefresh) {}
 
 OverviewMetrics::~OverviewMetrics() = default;
 
@@ -29,7 +30,7 @@ void OverviewMetrics::setMetrics(std::optional<OverviewData::Snapshot> metrics) 
 
 OverviewFiguresValue OverviewMetrics::metricsValue() const {
   OverviewMap::Context context;
-  const auto& loaded = model_.boardRefresh().loaded();
+  const auto& loaded = boardRefresh_.loaded();
   if (loaded) {
     context.keyPrefix = loaded->board.projectKey;
     context.directory = &loaded->actorDirectory;
@@ -39,15 +40,15 @@ OverviewFiguresValue OverviewMetrics::metricsValue() const {
 
 QFuture<void> OverviewMetrics::load() {
   const uint64_t number = ++loadCounter_;
-  const auto& database = model_.database();
+  const auto& database = context_.database;
   if (!database) {
     installedLoad_ = number;
     setMetrics(std::nullopt);
     return QtFuture::makeReadyFuture();
   }
-  const std::optional<std::string> project = model_.navigation().selectedProjectID();
+  const std::optional<std::string> project = navigation_.selectedProjectID();
   const OverviewRange range = range_;
-  return QtConcurrent::run(&model_.backgroundPool(), [database, project, range, at = model_.now(),
+  return QtConcurrent::run(&context_.pool, [database, project, range, at = context_.now(),
                             hook = loadHook_]() -> std::optional<OverviewData::Snapshot> {
            if (hook) hook(range);
            try {
@@ -61,7 +62,7 @@ QFuture<void> OverviewMetrics::load() {
       .then(this, [this, number, project, range](std::optional<OverviewData::Snapshot> snapshot) {
         // Loads may finish in any order: only figures of the project and range
         // still selected, and newer than those shown, are put on screen.
-        if (number < installedLoad_ || project != model_.navigation().selectedProjectID() || range != range_) return;
+        if (number < installedLoad_ || project != navigation_.selectedProjectID() || range != range_) return;
         installedLoad_ = number;
         setMetrics(std::move(snapshot));
       });

@@ -14,16 +14,19 @@
 #include "core/overview/OverviewData.h"
 #include "model/OverviewRange.h"
 #include "model/bridge/OverviewValues.h"
+#include "model/ModelContext.h"
 
 namespace tarnwick {
 
-class AppModel;
+class BoardRefresh;
+class Navigation;
 
 class OverviewMetrics : public QObject {
   Q_OBJECT
 
  public:
-  explicit OverviewMetrics(AppModel& model);
+  OverviewMetrics(const ModelContext& context, const Navigation& navigation, const BoardRefresh& boardRefresh,
+                  QObject* parent = nullptr);
   ~OverviewMetrics() override;
 
   OverviewRange range() const { return range_; }
@@ -49,7 +52,9 @@ class OverviewMetrics : public QObject {
  private:
   void setMetrics(std::optional<OverviewData::Snapshot> metrics);
 
-  AppModel& model_;
+  const ModelContext& context_;
+  const Navigation& navigation_;
+  const BoardRefresh& boardRefresh_;
   OverviewRange range_ = OverviewRange::week;
   std::optional<OverviewData::Snapshot> metrics_;
   std::function<void(OverviewRange)> loadHook_;

@@ -7,7 +7,6 @@
 #include <QtConcurrent/QtConcurrent>
 
 #include "core/Text.h"
-#include "model/AppModel.h"
 #include "model/HumanActor.h"
 #include "model/WriteFailure.h"
 #include "core/Writer.h"
@@ -37,17 +36,27 @@ std::string folderName(const std::filesystem::path& folder) {
 
 }  // namespace
 
-ProjectEdits::ProjectEdits(AppModel& model) : QObject(&model), model_(model) {}
+ProjectEdits::ProjectEdits(const ModelContext& context, Navigation& navigation, BoardRefresh& boardRefresh,
+                           Notices& notices, TaskActions& actions, OverviewMetrics& overview, GitSchedule& git,
+                           QObject* parent)
+    : QObject(parent),
+      context_(context),
+      navigation_(navigation),
+      boardRefresh_(boardRefresh),
+      notices_(notices),
+      actions_(actions),
+      overview_(overview),
+      git_(git) {}
 
 ProjectEdits::~ProjectEdits() = default;
 
 void ProjectEdits::newProject() {
-  if (model_.captureConfig()) return;
-  if (!model_.writer()) {
-    model_.notices().reportNoDatabase();
+  if (context_.captureConfig) return;
+  if (!context_.writer) {
+    notices_.reportNoDatabase();
     return;
   }
-  FileChooser* chooser = model_.platform().fileChooser;
+  FileChooser* chooser = context_.platform.fileChooser;
   if (!chooser) return;
   chooser->chooseFolder(QStringLiteral("Choose the repo this project tracks."),
                         [self = QPointer(this)](std::optional<std::filesystem::path> folder) {
@@ -57,38 +66,38 @@ void ProjectEdits::newProject() {
 
 QFuture<NewProjectOutcome> ProjectEdits::create(const std::string& name, const std::optional<std::string>& repoPath) {
   const std::string trimmed = Text::trimmed(name);
-  if (!model_.writer()) {
-    model_.notices().reportNoDatabase();
+  if (!context_.writer) {
+    notices_.reportNoDatabase();
     return QtFuture::makeReadyFuture(NewProjectOutcome::failed());
   }
   if (trimmed.empty()) return QtFuture::makeReadyFuture(NewProjectOutcome::failed());
   using Attempt = std::pair<std::optional<CreateProjectResult>, std::optional<std::string>>;  // result, error
-  auto job = [writer = model_.writer(), trimmed, repoPath]() -> Attempt {
+  auto job = [writer = context_.writer, trimmed, repoPath]() -> Attempt {
     std::optional<CreateProjectResult> created;
     std::optional<std::string> error = WriteFailure::attempt(
         [&] { created = writer->createProject(trimmed, repoPath, std::nullopt, humanActorId); });
     return {std::move(created), std::move(error)};
   };
-  return QtConcurrent::run(&model_.backgroundPool(), std::move(job))
+  return QtConcurrent::run(&context_.pool, std::move(job))
       .then(this,
             [this](Attempt attempt) -> QFuture<NewProjectOutcome> {
               auto& [result, error] = attempt;
-              if (error) model_.notices().reportWriteFailure(*error);
+              if (error) notices_.reportWriteFailure(*error);
               if (!result) return QtFuture::makeReadyFuture(NewProjectOutcome::failed());
-              model_.actions().clearUndo();
-              model_.navigation().setSelectedProjectID(result->project.id);
-              return model_.boardRefresh()
+              actions_.clearUndo();
+              navigation_.setSelectedProjectID(result->project.id);
+              return boardRefresh_
                   .refresh()
                   .then(this,
                         [this] {
-                          if (model_.navigation().currentTab() == BoardTab::overview) return model_.overview().load();
+                          if (navigation_.currentTab() == BoardTab::overview) return overview_.load();
                           return QtFuture::makeReadyFuture();
                         })
                   .unwrap()
                   .then(this, [this, result = *result] {
-                    model_.git().begin();
+                    git_.begin();
                     if (result.created) return NewProjectOutcome::created(result.project.id);
-                    model_.notices().show(result.project.name + " already uses that folder, so it\u2019s open now.");
+                    notices_.show(result.project.name + " already uses that folder, so it\u2019s open now.");
                     return NewProjectOutcome::alreadyLinked(result.project.id);
                   });
             })
@@ -102,30 +111,30 @@ QFuture<void> ProjectEdits::rename(const std::string& projectId, const std::stri
     emit renameResult(project, QString());
     return QtFuture::makeReadyFuture();
   }
-  if (!model_.writer()) {
-    model_.notices().reportNoDatabase();
-    emit renameResult(project, QString::fromStdString(WriteFailure::noDatabase(model_.notices().databaseProblem())));
+  if (!context_.writer) {
+    notices_.reportNoDatabase();
+    emit renameResult(project, QString::fromStdString(WriteFailure::noDatabase(notices_.databaseProblem())));
     return QtFuture::makeReadyFuture();
   }
-  return QtConcurrent::run(&model_.backgroundPool(), [writer = model_.writer(), projectId, trimmed] {
+  return QtConcurrent::run(&context_.pool, [writer = context_.writer, projectId, trimmed] {
            return WriteFailure::attempt([&] { writer->renameProject(projectId, trimmed, humanActorId); });
          })
       .then(this,
             [this, project](std::optional<std::string> error) {
-              if (error) model_.notices().reportWriteFailure(*error);
+              if (error) notices_.reportWriteFailure(*error);
               emit renameResult(project, QString::fromStdString(error.value_or("")));
-              return model_.boardRefresh().refresh();
+              return boardRefresh_.refresh();
             })
       .unwrap();
 }
 
 QFuture<void> ProjectEdits::remove(const std::string& projectId) {
-  if (!model_.writer()) {
-    model_.notices().reportNoDatabase();
+  if (!context_.writer) {
+    notices_.reportNoDatabase();
     return QtFuture::makeReadyFuture();
   }
   std::optional<std::string> name;
-  if (const auto& loaded = model_.boardRefresh().loaded()) {
+  if (const auto& loaded = boardRefresh_.loaded()) {
     for (const ProjectRowVM& row : loaded->allProjectRows) {
       if (row.id == projectId) {
         name = row.name;
@@ -133,34 +142,34 @@ QFuture<void> ProjectEdits::remove(const std::string& projectId) {
       }
     }
   }
-  return QtConcurrent::run(&model_.backgroundPool(),
-                           [writer = model_.writer(), projectId] {
+  return QtConcurrent::run(&context_.pool,
+                           [writer = context_.writer, projectId] {
                              return WriteFailure::attempt([&] { writer->softDeleteProject(projectId, humanActorId); });
                            })
       .then(this,
             [this, projectId](std::optional<std::string> error) {
               if (error) {
                 // The project stays, shown as it was.
-                model_.notices().reportWriteFailure(*error);
-                return model_.boardRefresh().refresh().then([] { return false; });
+                notices_.reportWriteFailure(*error);
+                return boardRefresh_.refresh().then([] { return false; });
               }
-              if (model_.navigation().selectedProjectID() == projectId) {
-                model_.actions().clearUndo();
-                model_.navigation().setSelectedProjectID(std::nullopt);
+              if (navigation_.selectedProjectID() == projectId) {
+                actions_.clearUndo();
+                navigation_.setSelectedProjectID(std::nullopt);
               }
-              return model_.boardRefresh().refresh().then([] { return true; });
+              return boardRefresh_.refresh().then([] { return true; });
             })
       .unwrap()
       .then(this, [this, name](bool removed) {
-        if (removed && name) model_.notices().show("Removed " + *name + " from Tarnwick. Its files are still on disk.");
+        if (removed && name) notices_.show("Removed " + *name + " from Tarnwick. Its files are still on disk.");
       });
 }
 
 void ProjectEdits::copyCurrentPath() {
-  const auto& loaded = model_.boardRefresh().loaded();
+  const auto& loaded = boardRefresh_.loaded();
   if (!loaded) return;
   const std::optional<std::string>& path = loaded->project.repoPath;
-  Pasteboard* pasteboard = model_.platform().pasteboard;
+  Pasteboard* pasteboard = context_.platform.pasteboard;
   if (!path || path->empty() || !pasteboard) return;
   pasteboard->setPlainText(QString::fromStdString(*path));
 }
@@ -173,12 +182,13 @@ namespace {
 // no writer only a refresh; otherwise the write, then a refresh on success or
 // the error's text without one.
 template <class Write>
-QFuture<std::optional<std::string>> editSelectedProject(AppModel& model, QObject* context, Write write) {
+QFuture<std::optional<std::string>> editSelectedProject(const ModelContext& shared, const Navigation& navigation,
+                                                        BoardRefresh& refresh, QObject* context, Write write) {
   using Result = std::optional<std::string>;
-  const std::optional<std::string>& project = model.navigation().selectedProjectID();
+  const std::optional<std::string>& project = navigation.selectedProjectID();
   if (!project) return QtFuture::makeReadyFuture(Result());
-  if (!model.writer()) return model.boardRefresh().refresh().then([] { return Result(); });
-  auto job = [writer = model.writer(), project = *project, write]() -> Result {
+  if (!shared.writer) return refresh.refresh().then([] { return Result(); });
+  auto job = [writer = shared.writer, project = *project, write]() -> Result {
     try {
       write(*writer, project);
       return std::nullopt;
@@ -186,11 +196,11 @@ QFuture<std::optional<std::string>> editSelectedProject(AppModel& model, QObject
       return std::string(error.what());
     }
   };
-  return QtConcurrent::run(&model.backgroundPool(), std::move(job))
+  return QtConcurrent::run(&shared.pool, std::move(job))
       .then(context,
-            [&model](Result error) -> QFuture<Result> {
+            [&refresh](Result error) -> QFuture<Result> {
               if (error) return QtFuture::makeReadyFuture(error);
-              return model.boardRefresh().refresh().then([] { return Result(); });
+              return refresh.refresh().then([] { return Result(); });
             })
       .unwrap();
 }
@@ -198,20 +208,20 @@ QFuture<std::optional<std::string>> editSelectedProject(AppModel& model, QObject
 }  // namespace
 
 QFuture<std::optional<std::string>> ProjectEdits::changeCurrentPrefix(const std::string& prefix) {
-  return editSelectedProject(model_, this, [prefix](const Writer& writer, const std::string& project) {
+  return editSelectedProject(context_, navigation_, boardRefresh_, this, [prefix](const Writer& writer, const std::string& project) {
     writer.renameProjectPrefix(project, prefix, humanActorId);
   });
 }
 
 QFuture<std::optional<std::string>> ProjectEdits::changeCurrentRepoPath(const std::optional<std::string>& path) {
-  return editSelectedProject(model_, this, [path](const Writer& writer, const std::string& project) {
+  return editSelectedProject(context_, navigation_, boardRefresh_, this, [path](const Writer& writer, const std::string& project) {
     writer.setProjectRepoPath(project, path, humanActorId);
   });
 }
 
 void ProjectEdits::submitPrefix(const QString& prefix) {
   changeCurrentPrefix(prefix.toStdString()).then(this, [this](std::optional<std::string> error) {
-    if (error) model_.notices().reportWriteFailure(*error);
+    if (error) notices_.reportWriteFailure(*error);
     emit settingsResult(QString::fromStdString(error.value_or("")));
   });
 }
@@ -220,7 +230,7 @@ void ProjectEdits::submitFolder(const QString& path) {
   std::optional<std::string> folder;
   if (!path.isEmpty()) folder = path.toStdString();
   changeCurrentRepoPath(folder).then(this, [this](std::optional<std::string> error) {
-    if (error) model_.notices().reportWriteFailure(*error);
+    if (error) notices_.reportWriteFailure(*error);
     emit settingsResult(QString::fromStdString(error.value_or("")));
   });
 }
@@ -230,36 +240,37 @@ namespace {
 // Archive and delete: the write, then the sheet closes and the refresh picks
 // the project to show; a refused write keeps the sheet and the project, and
 // the notice tells why.
-QFuture<void> retireSelectedProject(AppModel& model, ProjectEdits* edits,
+QFuture<void> retireSelectedProject(const ModelContext& shared, Navigation& navigation, BoardRefresh& refresh,
+                                    Notices& notices, ProjectEdits* edits,
                                     void (Writer::*write)(const std::string&, const std::string&) const) {
-  const std::optional<std::string> project = model.navigation().selectedProjectID();
+  const std::optional<std::string> project = navigation.selectedProjectID();
   if (!project) return QtFuture::makeReadyFuture();
-  if (!model.writer()) {
-    model.notices().reportNoDatabase();
+  if (!shared.writer) {
+    notices.reportNoDatabase();
     return QtFuture::makeReadyFuture();
   }
-  return QtConcurrent::run(&model.backgroundPool(), [writer = model.writer(), project = *project, write] {
+  return QtConcurrent::run(&shared.pool, [writer = shared.writer, project = *project, write] {
            return WriteFailure::attempt([&] { ((*writer).*write)(project, humanActorId); });
          })
       .then(edits,
-            [&model, edits](std::optional<std::string> error) {
+            [&navigation, &refresh, &notices, edits](std::optional<std::string> error) {
               if (error) {
-                model.notices().reportWriteFailure(*error);
-                return model.boardRefresh().refresh();
+                notices.reportWriteFailure(*error);
+                return refresh.refresh();
               }
               edits->setSettingsOpen(false);
-              model.navigation().setSelectedProjectID(std::nullopt);
-              return model.boardRefresh().refresh();
+              navigation.setSelectedProjectID(std::nullopt);
+              return refresh.refresh();
             })
       .unwrap();
 }
 
 }  // namespace
 
-QFuture<void> ProjectEdits::archiveCurrent() { return retireSelectedProject(model_, this, &Writer::archiveProject); }
+QFuture<void> ProjectEdits::archiveCurrent() { return retireSelectedProject(context_, navigation_, boardRefresh_, notices_, this, &Writer::archiveProject); }
 
 QFuture<void> ProjectEdits::deleteCurrent() {
-  return retireSelectedProject(model_, this, &Writer::softDeleteProject);
+  return retireSelectedProject(context_, navigation_, boardRefresh_, notices_, this, &Writer::softDeleteProject);
 }
 
 void ProjectEdits::setSettingsOpen(bool open) {

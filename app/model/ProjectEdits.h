@@ -5,7 +5,7 @@
 // and folder edits, archive and delete of the selected project). Every write
 // runs as the person off the GUI thread, then refreshes; a failed write shows
 // its reason in the notice. Owned by AppModel, which shows its state to QML;
-// it reads and changes the selection and refreshes through its owner.
+// it reads and changes the selection and refreshes through its siblings.
 #include <optional>
 #include <string>
 
@@ -14,16 +14,23 @@
 #include <QString>
 
 #include "model/NewProjectOutcome.h"
+#include "model/ModelContext.h"
 
 namespace tarnwick {
 
-class AppModel;
+class BoardRefresh;
+class GitSchedule;
+class Navigation;
+class Notices;
+class OverviewMetrics;
+class TaskActions;
 
 class ProjectEdits : public QObject {
   Q_OBJECT
 
  public:
-  explicit ProjectEdits(AppModel& model);
+  ProjectEdits(const ModelContext& context, Navigation& navigation, BoardRefresh& boardRefresh, Notices& notices,
+               TaskActions& actions, OverviewMetrics& overview, GitSchedule& git, QObject* parent = nullptr);
   ~ProjectEdits() override;
 
   // Opens the platform's folder chooser and returns at once; the folder it
@@ -64,7 +71,13 @@ class ProjectEdits : public QObject {
   void renameResult(const QString& projectId, const QString& message);
 
  private:
-  AppModel& model_;
+  const ModelContext& context_;
+  Navigation& navigation_;
+  BoardRefresh& boardRefresh_;
+  Notices& notices_;
+  TaskActions& actions_;
+  OverviewMetrics& overview_;
+  GitSchedule& git_;
   bool settingsOpen_ = false;
 };
 

@@ -20,15 +20,8 @@ constexpr auto setupTick = std::chrono::milliseconds(2000);
 
 }  // namespace
 
-PromptCopies::PromptCopies(Navigation& navigation, std::shared_ptr<TarnwickDatabase> database, ActorRef you,
-                           bool capturing, const Platform& platform, QThreadPool& pool, QObject* parent)
-    : QObject(parent),
-      navigation_(navigation),
-      database_(std::move(database)),
-      you_(std::move(you)),
-      capturing_(capturing),
-      platform_(platform),
-      pool_(pool) {}
+PromptCopies::PromptCopies(const ModelContext& context, Navigation& navigation, QObject* parent)
+    : QObject(parent), context_(context), navigation_(navigation) {}
 
 PromptCopies::~PromptCopies() = default;
 
@@ -60,9 +53,9 @@ QString PromptCopies::openPromptText() const {
 void PromptCopies::copyPrompt(const std::string& taskId) { copyPromptOf(taskId, false); }
 
 void PromptCopies::copyPromptOf(const std::string& taskId, bool fromOpenTask) {
-  if (!database_) return;
-  const Timestamp::Date at = capturing_ ? CaptureConfig::fixedNow() : platform_.clock->now();
-  QtConcurrent::run(&pool_, [database = database_, taskId, you = you_, at]() -> std::optional<std::string> {
+  if (!context_.database) return;
+  const Timestamp::Date at = context_.now();
+  QtConcurrent::run(&context_.pool, [database = context_.database, taskId, you = context_.you, at]() -> std::optional<std::string> {
     try {
       std::optional<TaskDetailVM> detail = DetailLoader::load(*database, taskId, you, at);
       if (!detail) return std::nullopt;
@@ -72,7 +65,7 @@ void PromptCopies::copyPromptOf(const std::string& taskId, bool fromOpenTask) {
     }
   }).then(this, [this, fromOpenTask](std::optional<std::string> prompt) {
     if (!prompt) return;
-    if (const auto& pasteboard = platform_.pasteboard) {
+    if (const auto& pasteboard = context_.platform.pasteboard) {
       pasteboard->setPlainText(QString::fromStdString(*prompt));
     }
     if (fromOpenTask) showDetailPromptTick();
@@ -85,20 +78,20 @@ void PromptCopies::showDetailPromptTick() {
   // Each copy clears the tick when its own wait ends; only ever to false, so
   // a reset in between (another task opened) stays in force.
   const uint64_t key = nextPromptTick_++;
-  promptTicks_[key] = platform_.clock->wait(detailTick, Clock::WaitKind::suspending, this, [this, key] {
+  promptTicks_[key] = context_.platform.clock->wait(detailTick, Clock::WaitKind::suspending, this, [this, key] {
     setDetailPromptCopied(false);
     promptTicks_.erase(key);
   });
 }
 
 void PromptCopies::copySetupPrompt() {
-  if (const auto& pasteboard = platform_.pasteboard) {
+  if (const auto& pasteboard = context_.platform.pasteboard) {
     pasteboard->setPlainText(QString::fromStdString(PromptBuilder::setupPrompt()));
   }
   setSetupPromptCopied(true);
   // Replacing the handle cancels the pending reset: a second copy restarts the
   // period instead of clearing the tick early.
-  setupPromptTask_ = platform_.clock->wait(setupTick, Clock::WaitKind::suspending, this, [this] {
+  setupPromptTask_ = context_.platform.clock->wait(setupTick, Clock::WaitKind::suspending, this, [this] {
     setSetupPromptCopied(false);
     setupPromptTask_.reset();
   });

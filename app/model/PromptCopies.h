@@ -13,26 +13,22 @@
 #include <QObject>
 #include <QString>
 
-#include "loading/ActorRef.h"
-
-class QThreadPool;
+#include "model/ModelContext.h"
 
 namespace tarnwick {
 
 class ClockWait;
 class Navigation;
-class TarnwickDatabase;
-struct Platform;
 
 class PromptCopies : public QObject {
   Q_OBJECT
 
  public:
-  // `navigation`, `platform` (its clock and pasteboard) and `pool` outlive it;
-  // `database` may be null, and nothing is then copied but the setup prompt.
-  // A prompt is built for `you`, dated at the capture date when `capturing`.
-  PromptCopies(Navigation& navigation, std::shared_ptr<TarnwickDatabase> database, ActorRef you, bool capturing,
-               const Platform& platform, QThreadPool& pool, QObject* parent = nullptr);
+  // `context` and `navigation` outlive it. Without the context's database
+  // nothing is copied but the setup prompt. A prompt is built for the
+  // context's `you`, dated at its `now()` (the capture date when capturing);
+  // it goes on the platform's pasteboard and ticks on its clock.
+  PromptCopies(const ModelContext& context, Navigation& navigation, QObject* parent = nullptr);
   ~PromptCopies() override;
 
   // The open task's prompt (then the preview and the tick show), else the
@@ -65,12 +61,8 @@ class PromptCopies : public QObject {
   void copyPromptOf(const std::string& taskId, bool fromOpenTask);
   void showDetailPromptTick();
 
+  const ModelContext& context_;
   Navigation& navigation_;
-  std::shared_ptr<TarnwickDatabase> database_;
-  ActorRef you_;
-  bool capturing_;
-  const Platform& platform_;
-  QThreadPool& pool_;
   bool detailPromptVisible_ = false;
   bool detailPromptCopied_ = false;
   bool setupPromptCopied_ = false;

@@ -5,7 +5,6 @@
 #include <QtConcurrent/QtConcurrent>
 
 #include "core/Text.h"
-#include "model/AppModel.h"
 #include "model/HumanActor.h"
 #include "model/Navigation.h"
 #include "model/UndoEntry.h"
@@ -36,16 +35,16 @@ TaskUpdate statusUpdate(TaskStatus status) {
 }  // namespace
 
 void TaskActions::registerUndo(const std::string& undoName, UndoAction run, UndoAction opposite) {
-  UndoEntry::push(undoManager_.data(), &model_, QString::fromStdString(undoName), std::move(run),
+  UndoEntry::push(undoManager_.data(), this, QString::fromStdString(undoName), std::move(run),
                   std::move(opposite));
 }
 
 std::optional<TaskStatus> TaskActions::currentStatus(const std::string& id) const {
   if (const auto queued = queuedStatus_.find(id); queued != queuedStatus_.end()) return queued->second;
-  if (model_.navigation().openTaskID() == id && model_.navigation().openDetail()) {
-    return model_.navigation().openDetail()->status;
+  if (navigation_.openTaskID() == id && navigation_.openDetail()) {
+    return navigation_.openDetail()->status;
   }
-  const auto& loaded = model_.boardRefresh().loaded();
+  const auto& loaded = boardRefresh_.loaded();
   if (!loaded) return std::nullopt;
   for (const ColumnVM& column : loaded->board.columns) {
     for (const TaskCardVM& card : column.cards) {
@@ -56,7 +55,7 @@ std::optional<TaskStatus> TaskActions::currentStatus(const std::string& id) cons
 }
 
 std::optional<int64_t> TaskActions::cardPriority(const std::string& id) const {
-  const auto& loaded = model_.boardRefresh().loaded();
+  const auto& loaded = boardRefresh_.loaded();
   if (!loaded) return std::nullopt;
   const TaskCardVM* found = nullptr;
   for (const ColumnVM& column : loaded->board.columns) {
@@ -75,7 +74,7 @@ std::optional<int64_t> TaskActions::cardPriority(const std::string& id) const {
 
 QFuture<void> TaskActions::moveTask(const std::string& id, TaskStatus status, double sortOrder) {
   const std::optional<TaskStatus> previous = currentStatus(id);
-  const std::string key = model_.navigation().cardKey(id);
+  const std::string key = navigation_.cardKey(id);
   // Registered before the write ends, so an undo pressed right after the
   // move undoes this move.
   if (previous && *previous != status) {
@@ -87,8 +86,8 @@ QFuture<void> TaskActions::moveTask(const std::string& id, TaskStatus status, do
 }
 
 QFuture<void> TaskActions::performMove(const std::string& id, TaskStatus status, double sortOrder) {
-  if (!model_.writer()) {
-    model_.notices().reportNoDatabase();
+  if (!context_.writer) {
+    notices_.reportNoDatabase();
     return QtFuture::makeReadyFuture();
   }
   return inTurn(id, status, [this, id, status, sortOrder] { return writeMove(id, status, sortOrder); });
@@ -98,18 +97,18 @@ QFuture<void> TaskActions::inTurn(const std::string& id, TaskStatus status, std:
   queuedStatus_[id] = status;
   ++statusWritesQueued_;
   // A write cut short (the model going away) still lets the next one start.
-  statusWrites_ = statusWrites_.then(&model_, std::move(write))
+  statusWrites_ = statusWrites_.then(this, std::move(write))
                       .unwrap()
-                      .onCanceled(&model_, [] {})
-                      .then(&model_, [this] {
+                      .onCanceled(this, [] {})
+                      .then(this, [this] {
                         if (--statusWritesQueued_ == 0) queuedStatus_.clear();
                       });
   return statusWrites_;
 }
 
 QFuture<void> TaskActions::writeMove(const std::string& id, TaskStatus status, double sortOrder) {
-  auto job = [writer = model_.writer(), id, status, sortOrder,
-              project = model_.navigation().selectedProjectID()]() -> std::optional<std::string> {
+  auto job = [writer = context_.writer, id, status, sortOrder,
+              project = navigation_.selectedProjectID()]() -> std::optional<std::string> {
     return WriteFailure::attempt([&] {
       TaskUpdate update = statusUpdate(status);
       update.sortOrder = sortOrder;
@@ -117,22 +116,22 @@ QFuture<void> TaskActions::writeMove(const std::string& id, TaskStatus status, d
       if (project) writer->renormalizeColumn(*project, status, humanActorId);
     });
   };
-  return QtConcurrent::run(&model_.backgroundPool(), std::move(job))
-      .then(&model_,
+  return QtConcurrent::run(&context_.pool, std::move(job))
+      .then(this,
             [this](std::optional<std::string> error) {
               const bool busy = error && mentionsBusy(*error);
-              model_.notices().setDatabaseBusy(busy);
+              notices_.setDatabaseBusy(busy);
               // Another process holding the file has a banner of its own.
-              if (error && !busy) model_.notices().reportWriteFailure(*error);
-              return model_.boardRefresh().refresh();
+              if (error && !busy) notices_.reportWriteFailure(*error);
+              return boardRefresh_.refresh();
             })
       .unwrap();
 }
 
 QFuture<void> TaskActions::setPriority(const std::string& id, int64_t priority) {
   const std::optional<int64_t> previous = cardPriority(id);
-  const std::string key = model_.navigation().cardKey(id);
-  return performSetPriority(id, priority).then(&model_, [this, id, priority, previous, key] {
+  const std::string key = navigation_.cardKey(id);
+  return performSetPriority(id, priority).then(this, [this, id, priority, previous, key] {
     if (!previous || *previous == priority) return;
     registerUndo(
         "Change priority of " + key, [this, id, priority] { return performSetPriority(id, priority); },
@@ -147,8 +146,8 @@ QFuture<void> TaskActions::performSetPriority(const std::string& id, int64_t pri
 }
 
 QFuture<void> TaskActions::archiveTask(const std::string& id) {
-  const std::string key = model_.navigation().cardKey(id);
-  return performArchive(id, true).then(&model_, [this, id, key] {
+  const std::string key = navigation_.cardKey(id);
+  return performArchive(id, true).then(this, [this, id, key] {
     registerUndo(
         "Archive " + key, [this, id] { return performArchive(id, true); },
         [this, id] { return performArchive(id, false); });
@@ -162,8 +161,8 @@ QFuture<void> TaskActions::performArchive(const std::string& id, bool archive) {
 }
 
 QFuture<void> TaskActions::deleteTask(const std::string& id) {
-  const std::string key = model_.navigation().cardKey(id);
-  return performDelete(id).then(&model_, [this, id, key] {
+  const std::string key = navigation_.cardKey(id);
+  return performDelete(id).then(this, [this, id, key] {
     registerUndo(
         "Delete " + key, [this, id] { return performDelete(id); }, [this, id] { return performRestore(id); });
   });
@@ -184,17 +183,17 @@ QFuture<void> TaskActions::updateAndRefresh(const std::string& id, TaskUpdate up
 }
 
 QFuture<void> TaskActions::writeThenRefresh(std::function<void(const Writer&)> write) {
-  if (!model_.writer()) {
-    model_.notices().reportNoDatabase();
-    return model_.boardRefresh().refresh();
+  if (!context_.writer) {
+    notices_.reportNoDatabase();
+    return boardRefresh_.refresh();
   }
-  return QtConcurrent::run(&model_.backgroundPool(), [writer = model_.writer(), write = std::move(write)] {
+  return QtConcurrent::run(&context_.pool, [writer = context_.writer, write = std::move(write)] {
            return WriteFailure::attempt([&] { write(*writer); });
          })
-      .then(&model_,
+      .then(this,
             [this](std::optional<std::string> error) {
-              if (error) model_.notices().reportWriteFailure(*error);
-              return model_.boardRefresh().refresh();
+              if (error) notices_.reportWriteFailure(*error);
+              return boardRefresh_.refresh();
             })
       .unwrap();
 }
@@ -202,46 +201,46 @@ QFuture<void> TaskActions::writeThenRefresh(std::function<void(const Writer&)> w
 // ---- Actions without undo -------------------------------------------------------
 
 QFuture<void> TaskActions::markDone(const std::string& id) {
-  if (!model_.writer()) return QtFuture::makeReadyFuture();
+  if (!context_.writer) return QtFuture::makeReadyFuture();
   return inTurn(id, TaskStatus::done, [this, id] { return updateAndRefresh(id, statusUpdate(TaskStatus::done)); });
 }
 
 void TaskActions::closeOpenTask() {
-  model_.navigation().setOpenTaskID(std::nullopt);
-  model_.navigation().setOpenDetail(std::nullopt);
-  model_.navigation().resetDetailPrompt();
+  navigation_.setOpenTaskID(std::nullopt);
+  navigation_.setOpenDetail(std::nullopt);
+  navigation_.resetDetailPrompt();
 }
 
 QFuture<void> TaskActions::markOpenDone() {
-  if (const auto& open = model_.navigation().openTaskID()) {
-    return markDone(*open).then(&model_, [this] { closeOpenTask(); });
+  if (const auto& open = navigation_.openTaskID()) {
+    return markDone(*open).then(this, [this] { closeOpenTask(); });
   }
-  if (const auto& selected = model_.navigation().selectedCardID()) return markDone(*selected);
+  if (const auto& selected = navigation_.selectedCardID()) return markDone(*selected);
   return QtFuture::makeReadyFuture();
 }
 
 QFuture<void> TaskActions::archiveOpenTask() {
-  const auto& open = model_.navigation().openTaskID();
+  const auto& open = navigation_.openTaskID();
   if (!open) return QtFuture::makeReadyFuture();
-  return archiveTask(*open).then(&model_, [this] { closeOpenTask(); });
+  return archiveTask(*open).then(this, [this] { closeOpenTask(); });
 }
 
 QFuture<void> TaskActions::deleteOpenTask() {
-  const auto& open = model_.navigation().openTaskID();
+  const auto& open = navigation_.openTaskID();
   if (!open) return QtFuture::makeReadyFuture();
-  return deleteTask(*open).then(&model_, [this] { closeOpenTask(); });
+  return deleteTask(*open).then(this, [this] { closeOpenTask(); });
 }
 
 QFuture<void> TaskActions::setOpenDescription(const std::string& text) {
-  const auto& open = model_.navigation().openTaskID();
-  if (!open || !model_.writer()) return QtFuture::makeReadyFuture();
+  const auto& open = navigation_.openTaskID();
+  if (!open || !context_.writer) return QtFuture::makeReadyFuture();
   TaskUpdate update;
   update.description = text;
   return updateAndRefresh(*open, std::move(update));
 }
 
 QFuture<void> TaskActions::checkCriterion(const std::string& taskId, const std::string& criterionText) {
-  if (!model_.writer()) return model_.boardRefresh().refresh();
+  if (!context_.writer) return boardRefresh_.refresh();
   TaskUpdate update;
   update.checkCriteria = std::vector<std::string>{criterionText};
   return updateAndRefresh(taskId, std::move(update));
@@ -249,7 +248,7 @@ QFuture<void> TaskActions::checkCriterion(const std::string& taskId, const std::
 
 QFuture<void> TaskActions::moveOpenTask(int delta) {
   const std::optional<std::string> id =
-      model_.navigation().openTaskID() ? model_.navigation().openTaskID() : model_.navigation().selectedCardID();
+      navigation_.openTaskID() ? navigation_.openTaskID() : navigation_.selectedCardID();
   if (!id) return QtFuture::makeReadyFuture();
   const std::optional<TaskStatus> status = currentStatus(*id);
   if (!status) return QtFuture::makeReadyFuture();
@@ -258,8 +257,8 @@ QFuture<void> TaskActions::moveOpenTask(int delta) {
   if (at == columns.end()) return QtFuture::makeReadyFuture();
   const auto position = (at - columns.begin()) + delta;
   if (position < 0 || position >= static_cast<std::ptrdiff_t>(columns.size())) return QtFuture::makeReadyFuture();
-  return moveTask(*id, columns[static_cast<size_t>(position)], 1.0).then(&model_, [this, id] {
-    if (!model_.navigation().openTaskID()) model_.navigation().setSelectedCardID(id);
+  return moveTask(*id, columns[static_cast<size_t>(position)], 1.0).then(this, [this, id] {
+    if (!navigation_.openTaskID()) navigation_.setSelectedCardID(id);
   });
 }
 

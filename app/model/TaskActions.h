@@ -13,18 +13,23 @@
 #include <string>
 
 #include <QFuture>
+#include <QObject>
 #include <QPointer>
 #include <QUndoStack>
 
 #include "core/Writer.h"
+#include "model/ModelContext.h"
 
 namespace tarnwick {
 
-class AppModel;
+class BoardRefresh;
+class Navigation;
+class Notices;
 
-class TaskActions {
+class TaskActions : public QObject {
  public:
-  explicit TaskActions(AppModel& model) : model_(model) {}
+  TaskActions(const ModelContext& context, Navigation& navigation, BoardRefresh& boardRefresh, Notices& notices)
+      : context_(context), navigation_(navigation), boardRefresh_(boardRefresh), notices_(notices) {}
   TaskActions(const TaskActions&) = delete;
   TaskActions& operator=(const TaskActions&) = delete;
 
@@ -89,7 +94,10 @@ class TaskActions {
   std::map<std::string, TaskStatus> queuedStatus_;
   void closeOpenTask();
 
-  AppModel& model_;
+  const ModelContext& context_;
+  Navigation& navigation_;
+  BoardRefresh& boardRefresh_;
+  Notices& notices_;
   QPointer<QUndoStack> undoManager_;
 };
 

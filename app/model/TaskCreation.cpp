@@ -7,7 +7,6 @@
 #include "core/Text.h"
 #include "data/AppPaths.h"
 #include "data/SettingKeys.h"
-#include "model/AppModel.h"
 #include "model/HumanActor.h"
 #include "model/Navigation.h"
 #include "model/AttachmentStore.h"
@@ -22,7 +21,14 @@
 
 namespace tarnwick {
 
-TaskCreation::TaskCreation(AppModel& model) : QObject(&model), model_(model) {}
+TaskCreation::TaskCreation(const ModelContext& context, Navigation& navigation, BoardRefresh& boardRefresh,
+                           Notices& notices, TaskActions& actions, QObject* parent)
+    : QObject(parent),
+      context_(context),
+      navigation_(navigation),
+      boardRefresh_(boardRefresh),
+      notices_(notices),
+      actions_(actions) {}
 
 void TaskCreation::setLastQuickAddProjectID(std::optional<std::string> id) {
   setAndNotify(lastQuickAddProjectID_, std::move(id), this, &TaskCreation::lastQuickAddProjectIDChanged);
@@ -32,12 +38,12 @@ QFuture<std::optional<std::string>> TaskCreation::quickCreate(const std::string&
                                                               const std::string& title) {
   const std::string trimmed = Text::trimmed(title);
   if (trimmed.empty()) return QtFuture::makeReadyFuture(std::optional<std::string>());
-  if (!model_.writer()) {
-    model_.notices().reportNoDatabase();
+  if (!context_.writer) {
+    notices_.reportNoDatabase();
     return QtFuture::makeReadyFuture(std::optional<std::string>());
   }
   using Outcome = std::pair<std::optional<std::string>, std::optional<std::string>>;  // created id, error
-  auto job = [writer = model_.writer(), projectId, kind, trimmed]() -> Outcome {
+  auto job = [writer = context_.writer, projectId, kind, trimmed]() -> Outcome {
     std::optional<std::string> created;
     std::optional<std::string> error = WriteFailure::attempt([&] {
       if (kind == Kind::bug) {
@@ -50,14 +56,14 @@ QFuture<std::optional<std::string>> TaskCreation::quickCreate(const std::string&
     });
     return {created, error};
   };
-  return QtConcurrent::run(&model_.backgroundPool(), std::move(job))
-      .then(&model_,
+  return QtConcurrent::run(&context_.pool, std::move(job))
+      .then(this,
             [this, projectId](Outcome outcome) {
               auto [created, error] = std::move(outcome);
-              if (error) model_.notices().reportWriteFailure(*error);
+              if (error) notices_.reportWriteFailure(*error);
               // Remembered even when the project refused the write.
               setLastQuickAddProjectID(projectId);
-              return model_.actions()
+              return actions_
                   .writeThenRefresh([projectId](const Writer& writer) { writer.setSetting(SettingKeys::quickAddLastProject, projectId); })
                   .then([created] { return created; });
             })
@@ -65,23 +71,23 @@ QFuture<std::optional<std::string>> TaskCreation::quickCreate(const std::string&
 }
 
 QFuture<void> TaskCreation::attachImage(const QByteArray& data, const std::string& taskId) {
-  if (!model_.writer()) {
-    model_.notices().reportNoDatabase();
+  if (!context_.writer) {
+    notices_.reportNoDatabase();
     return QtFuture::makeReadyFuture();
   }
-  const AppPaths paths = AppPaths::resolved(model_.platform().application->environment());
-  auto job = [writer = model_.writer(), folder = paths.attachmentsDirectory(), data,
+  const AppPaths paths = AppPaths::resolved(context_.platform.application->environment());
+  auto job = [writer = context_.writer, folder = paths.attachmentsDirectory(), data,
               taskId]() -> std::optional<std::string> {
     const std::optional<std::string> fileName = AttachmentStore::write(folder, taskId, data);
     if (!fileName) return "the picture could not be written to " + folder.string();
     // On failure the file stays on disk without a row.
     return WriteFailure::attempt([&] { writer->addAttachment(taskId, *fileName); });
   };
-  return QtConcurrent::run(&model_.backgroundPool(), std::move(job))
-      .then(&model_,
+  return QtConcurrent::run(&context_.pool, std::move(job))
+      .then(this,
             [this](std::optional<std::string> error) {
-              if (error) model_.notices().reportWriteFailure(*error);
-              return model_.boardRefresh().refresh();
+              if (error) notices_.reportWriteFailure(*error);
+              return boardRefresh_.refresh();
             })
       .unwrap();
 }
@@ -101,54 +107,54 @@ std::optional<TaskInput> TaskCreation::sheetTask(const std::string& title, int p
 QFuture<void> TaskCreation::createTask(const std::string& title, int priority, TaskType type,
                                        const std::string& description, const std::vector<std::string>& criteria,
                                        TaskStatus status) {
-  if (!model_.writer()) {
-    model_.notices().reportNoDatabase();
+  if (!context_.writer) {
+    notices_.reportNoDatabase();
     return QtFuture::makeReadyFuture();
   }
-  if (!model_.navigation().selectedProjectID()) return QtFuture::makeReadyFuture();
+  if (!navigation_.selectedProjectID()) return QtFuture::makeReadyFuture();
   std::optional<TaskInput> input = sheetTask(title, priority, type, description, criteria, status);
   if (!input) return QtFuture::makeReadyFuture();
-  return QtConcurrent::run(&model_.backgroundPool(),
-                           [writer = model_.writer(), projectId = *model_.navigation().selectedProjectID(),
+  return QtConcurrent::run(&context_.pool,
+                           [writer = context_.writer, projectId = *navigation_.selectedProjectID(),
                             item = std::move(*input)] {
                              return WriteFailure::attempt([&] { writer->addTasks(projectId, {item}, humanActorId); });
                            })
-      .then(&model_, [this](std::optional<std::string> error) {
+      .then(this, [this](std::optional<std::string> error) {
         // A refused task keeps the sheet open with everything typed; the
         // notice tells why.
         if (error) {
-          model_.notices().reportWriteFailure(*error);
+          notices_.reportWriteFailure(*error);
         } else {
-          model_.navigation().setCreateSheet(std::nullopt);
+          navigation_.setCreateSheet(std::nullopt);
         }
-        model_.boardRefresh().refresh();
+        boardRefresh_.refresh();
       });
 }
 
 QFuture<void> TaskCreation::createBug(const std::string& title, BugSeverity severity, const std::string& details,
                                       int64_t priority) {
   const std::string trimmed = Text::trimmed(title);
-  if (!model_.writer()) {
-    model_.notices().reportNoDatabase();
+  if (!context_.writer) {
+    notices_.reportNoDatabase();
     return QtFuture::makeReadyFuture();
   }
-  if (!model_.navigation().selectedProjectID() || trimmed.empty()) return QtFuture::makeReadyFuture();
+  if (!navigation_.selectedProjectID() || trimmed.empty()) return QtFuture::makeReadyFuture();
   BugInput bug(trimmed, severity);
   bug.priority = std::clamp<int64_t>(priority, 0, 3);
   if (!details.empty()) bug.actual = details;
-  return QtConcurrent::run(&model_.backgroundPool(),
-                           [writer = model_.writer(), project = *model_.navigation().selectedProjectID(), bug] {
+  return QtConcurrent::run(&context_.pool,
+                           [writer = context_.writer, project = *navigation_.selectedProjectID(), bug] {
                              return WriteFailure::attempt([&] { writer->reportBug(project, bug, humanActorId); });
                            })
-      .then(&model_,
+      .then(this,
             [this](std::optional<std::string> error) {
               // A refused bug keeps the sheet open with everything typed.
               if (error) {
-                model_.notices().reportWriteFailure(*error);
+                notices_.reportWriteFailure(*error);
               } else {
-                model_.navigation().setCreateSheet(std::nullopt);
+                navigation_.setCreateSheet(std::nullopt);
               }
-              return model_.boardRefresh().refresh();
+              return boardRefresh_.refresh();
             })
       .unwrap();
 }

@@ -16,10 +16,14 @@
 
 #include "core/WriterInputs.h"
 #include "data/Enums.h"
+#include "model/ModelContext.h"
 
 namespace tarnwick {
 
-class AppModel;
+class BoardRefresh;
+class Navigation;
+class Notices;
+class TaskActions;
 
 class TaskCreation : public QObject {
   Q_OBJECT
@@ -27,7 +31,8 @@ class TaskCreation : public QObject {
  public:
   enum class Kind { task = 0, bug = 1 };
 
-  explicit TaskCreation(AppModel& model);
+  TaskCreation(const ModelContext& context, Navigation& navigation, BoardRefresh& boardRefresh, Notices& notices,
+               TaskActions& actions, QObject* parent = nullptr);
 
   // Quick add: a backlog task or a todo bug; remembers the project. The new
   // id, or nothing.
@@ -61,7 +66,11 @@ class TaskCreation : public QObject {
   void lastQuickAddProjectIDChanged();
 
  private:
-  AppModel& model_;
+  const ModelContext& context_;
+  Navigation& navigation_;
+  BoardRefresh& boardRefresh_;
+  Notices& notices_;
+  TaskActions& actions_;
   std::optional<std::string> lastQuickAddProjectID_;
 };
 

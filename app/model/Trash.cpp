@@ -5,7 +5,6 @@
 #include "data/Queries.h"
 #include "data/SettingKeys.h"
 #include "loading/RelativeTime.h"
-#include "model/AppModel.h"
 #include "model/HumanActor.h"
 #include "model/WriteFailure.h"
 #include "model/bridge/KeyedListModel.h"
@@ -47,9 +46,13 @@ TrashLists readTrash(SQLite::Database& db, const std::optional<std::string>& sel
 
 }  // namespace
 
-Trash::Trash(AppModel& model)
-    : QObject(&model),
-      model_(model),
+Trash::Trash(const ModelContext& context, const Navigation& navigation, BoardRefresh& boardRefresh, Notices& notices,
+             QObject* parent)
+    : QObject(parent),
+      context_(context),
+      navigation_(navigation),
+      boardRefresh_(boardRefresh),
+      notices_(notices),
       tasksModel_(new KeyedListModel(ListRows::trashTaskRoles(), this)),
       projectsModel_(new KeyedListModel(ListRows::trashProjectRoles(), this)) {}
 
@@ -61,16 +64,16 @@ void Trash::open() {
 }
 
 QFuture<void> Trash::load() {
-  const auto& database = model_.database();
+  const auto& database = context_.database;
   if (!database) {
     setTasks({});
     setProjects({});
     return QtFuture::makeReadyFuture();
   }
-  const RelativeTime time{model_.now(), UserCalendar::current()};
+  const RelativeTime time{context_.now(), UserCalendar::current()};
   return QtConcurrent::run(
-             &model_.backgroundPool(),
-             [database, selected = model_.navigation().selectedProjectID(), time]() -> std::optional<TrashLists> {
+             &context_.pool,
+             [database, selected = navigation_.selectedProjectID(), time]() -> std::optional<TrashLists> {
                try {
                  return database->read([&](SQLite::Database& db) { return readTrash(db, selected, time); });
                } catch (const std::exception&) {
@@ -85,24 +88,24 @@ QFuture<void> Trash::load() {
 }
 
 QFuture<void> Trash::purgeExpired() {
-  const auto& writer = model_.writer();
-  if (model_.platform().application->underTestRunner() || !writer) return QtFuture::makeReadyFuture();
-  return QtConcurrent::run(&model_.backgroundPool(), [writer] {
+  const auto& writer = context_.writer;
+  if (context_.platform.application->underTestRunner() || !writer) return QtFuture::makeReadyFuture();
+  return QtConcurrent::run(&context_.pool, [writer] {
            try {
              writer->purgeExpiredTrash(retentionDays);
            } catch (const std::exception&) {
            }
          })
       // A purge drops the tasks' usage rows' links: the figures change.
-      .then(this, [this] { model_.boardRefresh().bumpUsageGeneration(); });
+      .then(this, [this] { boardRefresh_.bumpUsageGeneration(); });
 }
 
 QFuture<std::optional<std::string>> Trash::restoreProject(const std::string& projectId) {
   using Result = std::optional<std::string>;
-  if (!model_.writer()) model_.notices().reportNoDatabase();
+  if (!context_.writer) notices_.reportNoDatabase();
   // The sheet's line for a restore that only half worked, and the error of
   // one that failed.
-  auto job = [writer = model_.writer(), projectId]() -> std::pair<Result, Result> {
+  auto job = [writer = context_.writer, projectId]() -> std::pair<Result, Result> {
     if (!writer) return {};
     Result line;
     Result error = WriteFailure::attempt([&] {
@@ -115,12 +118,12 @@ QFuture<std::optional<std::string>> Trash::restoreProject(const std::string& pro
     });
     return {line, error};
   };
-  return QtConcurrent::run(&model_.backgroundPool(), std::move(job))
+  return QtConcurrent::run(&context_.pool, std::move(job))
       .then(this,
             [this](std::pair<Result, Result> outcome) {
-              if (outcome.second) model_.notices().reportWriteFailure(*outcome.second);
+              if (outcome.second) notices_.reportWriteFailure(*outcome.second);
               return load()
-                  .then(this, [this] { return model_.boardRefresh().refresh(); })
+                  .then(this, [this] { return boardRefresh_.refresh(); })
                   .unwrap()
                   .then([text = outcome.first] { return text; });
             })
@@ -134,21 +137,21 @@ void Trash::restoreProjectAndTell(const std::string& projectId) {
 }
 
 QFuture<void> Trash::changeTask(std::function<void(const Writer&)> write, bool purged) {
-  if (!model_.writer()) model_.notices().reportNoDatabase();
-  auto job = [writer = model_.writer(), write = std::move(write)]() -> std::optional<std::string> {
+  if (!context_.writer) notices_.reportNoDatabase();
+  auto job = [writer = context_.writer, write = std::move(write)]() -> std::optional<std::string> {
     if (!writer) return std::nullopt;
     return WriteFailure::attempt([&] { write(*writer); });
   };
-  return QtConcurrent::run(&model_.backgroundPool(), std::move(job))
+  return QtConcurrent::run(&context_.pool, std::move(job))
       .then(this,
             [this, purged](std::optional<std::string> error) {
-              if (error) model_.notices().reportWriteFailure(*error);
+              if (error) notices_.reportWriteFailure(*error);
               // A purge drops the task's usage rows' links: the figures change.
-              if (purged && !error) model_.boardRefresh().bumpUsageGeneration();
+              if (purged && !error) boardRefresh_.bumpUsageGeneration();
               return load();
             })
       .unwrap()
-      .then(this, [this] { return model_.boardRefresh().refresh(); })
+      .then(this, [this] { return boardRefresh_.refresh(); })
       .unwrap();
 }
 

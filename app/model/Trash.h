@@ -3,7 +3,7 @@
 // (the selected project's trashed tasks, every trashed project) with their
 // list models, the sheet's restores and purges, and the purge of tasks trashed
 // more than 30 days ago. Owned by AppModel, which shows its state to QML; it
-// reads the selection and refreshes through its owner.
+// reads the selection and refreshes through its siblings.
 #include <functional>
 #include <optional>
 #include <string>
@@ -14,10 +14,13 @@
 #include <QString>
 
 #include "loading/TrashRows.h"
+#include "model/ModelContext.h"
 
 namespace tarnwick {
 
-class AppModel;
+class BoardRefresh;
+class Navigation;
+class Notices;
 class KeyedListModel;
 class Writer;
 
@@ -25,7 +28,8 @@ class Trash : public QObject {
   Q_OBJECT
 
  public:
-  explicit Trash(AppModel& model);
+  Trash(const ModelContext& context, const Navigation& navigation, BoardRefresh& boardRefresh, Notices& notices,
+        QObject* parent = nullptr);
   ~Trash() override;
 
   // Shows the sheet and reloads both lists.
@@ -64,7 +68,10 @@ class Trash : public QObject {
   // the board read again.
   QFuture<void> changeTask(std::function<void(const Writer&)> write, bool purged);
 
-  AppModel& model_;
+  const ModelContext& context_;
+  const Navigation& navigation_;
+  BoardRefresh& boardRefresh_;
+  Notices& notices_;
   bool open_ = false;
   std::vector<TrashRowVM> tasks_;
   std::vector<TrashProjectRowVM> projects_;

@@ -4,7 +4,6 @@
 
 #include "core/usage/UsageScanner.h"
 #include "data/SettingKeys.h"
-#include "model/AppModel.h"
 #include "model/WriteFailure.h"
 #include "core/Writer.h"
 #include "data/TarnwickDatabase.h"
@@ -42,38 +41,39 @@ std::optional<std::string> storeSetting(const std::shared_ptr<Writer>& writer, c
 
 }  // namespace
 
-UsageTracking::UsageTracking(AppModel& model) : QObject(&model), model_(model) {}
+UsageTracking::UsageTracking(const ModelContext& context, BoardRefresh& boardRefresh, Notices& notices, QObject* parent)
+    : QObject(parent), context_(context), boardRefresh_(boardRefresh), notices_(notices) {}
 
 UsageTracking::~UsageTracking() = default;
 
 QFuture<void> UsageTracking::loadSettings() {
-  const auto& writer = model_.writer();
-  if (!writer || !model_.database()) return QtFuture::makeReadyFuture();
+  const auto& writer = context_.writer;
+  if (!writer || !context_.database) return QtFuture::makeReadyFuture();
   auto read = [writer] {
     return std::make_pair(settingIsOn(*writer, SettingKeys::usageTrackingEnabled),
                           settingIsOn(*writer, SettingKeys::usageFirstRunPrompted));
   };
-  return QtConcurrent::run(&model_.backgroundPool(), read).then(this, [this](std::pair<bool, bool> values) {
+  return QtConcurrent::run(&context_.pool, read).then(this, [this](std::pair<bool, bool> values) {
     const auto [tracking, asked] = values;
     setEnabled(tracking);
     if (tracking) {
       beginScanning();
       return;
     }
-    if (!asked && !model_.platform().application->underTestRunner()) setShowPrompt(true);
+    if (!asked && !context_.platform.application->underTestRunner()) setShowPrompt(true);
   });
 }
 
 void UsageTracking::answerPrompt(bool enable) {
   setShowPrompt(false);
-  const auto& writer = model_.writer();
+  const auto& writer = context_.writer;
   if (!writer) {
     setTracking(enable);
     return;
   }
-  QtConcurrent::run(&model_.backgroundPool(), [writer] { return storeSetting(writer, SettingKeys::usageFirstRunPrompted, "1"); })
+  QtConcurrent::run(&context_.pool, [writer] { return storeSetting(writer, SettingKeys::usageFirstRunPrompted, "1"); })
       .then(this, [this, enable](std::optional<std::string> error) {
-        if (error) model_.notices().reportWriteFailure(*error);
+        if (error) notices_.reportWriteFailure(*error);
         setTracking(enable);
       });
 }
@@ -87,21 +87,21 @@ QFuture<void> UsageTracking::setTracking(bool on) {
       scanTask_.reset();
     }
   };
-  const auto& writer = model_.writer();
+  const auto& writer = context_.writer;
   if (!writer) {
-    model_.notices().reportNoDatabase();
+    notices_.reportNoDatabase();
     apply();
     return QtFuture::makeReadyFuture();
   }
-  return QtConcurrent::run(&model_.backgroundPool(), [writer, on] { return storeSetting(writer, SettingKeys::usageTrackingEnabled, on ? "1" : "0"); })
+  return QtConcurrent::run(&context_.pool, [writer, on] { return storeSetting(writer, SettingKeys::usageTrackingEnabled, on ? "1" : "0"); })
       .then(this, [this, apply](std::optional<std::string> error) {
-        if (error) model_.notices().reportWriteFailure(*error);
+        if (error) notices_.reportWriteFailure(*error);
         apply();
       });
 }
 
 void UsageTracking::beginScanning() {
-  if (!enabled_ || model_.platform().application->underTestRunner() || !model_.database()) return;
+  if (!enabled_ || context_.platform.application->underTestRunner() || !context_.database) return;
   scan();
   scanTask_.reset();
   scheduleLoop();
@@ -110,16 +110,16 @@ void UsageTracking::beginScanning() {
 void UsageTracking::stop() { scanTask_.reset(); }
 
 void UsageTracking::scheduleLoop() {
-  scanTask_ = model_.platform().clock->wait(usageInterval, Clock::WaitKind::continuous, this, [this] {
+  scanTask_ = context_.platform.clock->wait(usageInterval, Clock::WaitKind::continuous, this, [this] {
     scan();
     scheduleLoop();
   });
 }
 
 void UsageTracking::scan() {
-  if (!enabled_ || scanInFlight_ || !model_.database()) return;
+  if (!enabled_ || scanInFlight_ || !context_.database) return;
   scanInFlight_ = true;
-  auto import = [database = model_.database(), hook = importHook_] {
+  auto import = [database = context_.database, hook = importHook_] {
     if (hook) hook();
     try {
       makeScanner(database).scan(UsageScanner::defaultClaudeProjectsRoot());
@@ -127,25 +127,25 @@ void UsageTracking::scan() {
       // Silent: the next tick or activation tries again.
     }
   };
-  QtConcurrent::run(&model_.backgroundPool(), import).then(this, [this] {
+  QtConcurrent::run(&context_.pool, import).then(this, [this] {
     scanInFlight_ = false;
-    setLastScan(model_.platform().clock->now());
-    model_.boardRefresh().bumpUsageGeneration();
-    model_.boardRefresh().refresh();
+    setLastScan(context_.platform.clock->now());
+    boardRefresh_.bumpUsageGeneration();
+    boardRefresh_.refresh();
   });
 }
 
 void UsageTracking::rescan() {
-  if (!enabled_ || !model_.database()) return;
-  auto reset = [database = model_.database(), hook = importHook_] {
+  if (!enabled_ || !context_.database) return;
+  auto reset = [database = context_.database, hook = importHook_] {
     if (hook) hook();
     try {
       makeScanner(database).resetScanState();
     } catch (const std::exception&) {
     }
   };
-  QtConcurrent::run(&model_.backgroundPool(), reset).then(this, [this] {
-    model_.boardRefresh().bumpUsageGeneration();
+  QtConcurrent::run(&context_.pool, reset).then(this, [this] {
+    boardRefresh_.bumpUsageGeneration();
     scan();
   });
 }

@@ -2,7 +2,7 @@
 // The usage family of the model: token-usage tracking's two settings, the
 // first-run question, the import loop on the continuous clock (every 300 s)
 // and the guard that admits one import at a time. Owned by AppModel, which
-// shows its state to QML; imports refresh the board through the owner.
+// shows its state to QML; imports refresh the board.
 #include <functional>
 #include <memory>
 #include <optional>
@@ -11,17 +11,19 @@
 #include <QObject>
 
 #include "data/Timestamp.h"
+#include "model/ModelContext.h"
 
 namespace tarnwick {
 
-class AppModel;
+class BoardRefresh;
+class Notices;
 class ClockWait;
 
 class UsageTracking : public QObject {
   Q_OBJECT
 
  public:
-  explicit UsageTracking(AppModel& model);
+  UsageTracking(const ModelContext& context, BoardRefresh& boardRefresh, Notices& notices, QObject* parent = nullptr);
   ~UsageTracking() override;
 
   // Reads "usage.tracking_enabled" and "usage.first_run_prompted"; starts
@@ -64,7 +66,9 @@ class UsageTracking : public QObject {
  private:
   void scheduleLoop();
 
-  AppModel& model_;
+  const ModelContext& context_;
+  BoardRefresh& boardRefresh_;
+  Notices& notices_;
   bool enabled_ = false;
   std::optional<Timestamp::Date> lastScan_;
   bool showPrompt_ = false;

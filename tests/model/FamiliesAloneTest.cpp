@@ -5,22 +5,41 @@
 
 #include <QSignalSpy>
 #include <QThreadPool>
+#include <QUndoStack>
 
 #include "ServicesFixture.h"
 #include "core/PromptBuilder.h"
 #include "core/WriterInputs.h"
 #include "core/process/ProcessRunner.h"
 #include "data/Queries.h"
+#include "data/SettingKeys.h"
 #include "data/Timestamp.h"
 #include "loading/DetailLoader.h"
+#include "loading/LiveBoardLoader.h"
+#include "loading/LoadedBoard.h"
+#include "loading/UserCalendar.h"
 #include "model/AgentSetup.h"
+#include "model/BoardLists.h"
 #include "model/BoardRefresh.h"
+#include "model/BoardTab.h"
 #include "model/DailyBackups.h"
+#include "model/DataTransfer.h"
+#include "model/DemoScenes.h"
 #include "model/GitSchedule.h"
+#include "model/MenuLists.h"
+#include "model/ModelContext.h"
 #include "model/Navigation.h"
 #include "model/Notices.h"
+#include "model/OverviewMetrics.h"
 #include "model/PaletteSearch.h"
+#include "model/ProjectEdits.h"
 #include "model/PromptCopies.h"
+#include "model/TaskActions.h"
+#include "model/TaskCreation.h"
+#include "model/Trash.h"
+#include "model/UsageTracking.h"
+#include "model/bridge/KeyedListModel.h"
+#include "model/settings/Preferences.h"
 
 namespace tarnwick {
 namespace {
@@ -33,8 +52,37 @@ class FamiliesAloneTest : public test::ServicesTest {
     platform_.pasteboard = &pasteboard_;
   }
 
+  // What a model would build its families with, around this fixture's fakes;
+  // no writer without a database.
+  ModelContext context(std::shared_ptr<TarnwickDatabase> database) {
+    Platform platform = platform_;
+    platform.notifications = &notifications_;
+    platform.preferences = &preferences_;
+    std::shared_ptr<Writer> writer = database ? std::make_shared<Writer>(database) : nullptr;
+    return ModelContext{std::move(database), std::move(writer), platform, AppModel::defaultYou(), std::nullopt, pool_};
+  }
+
+  TaskStatus statusOf(const std::string& taskId) {
+    return database_->read([&](SQLite::Database& db) { return Queries::task(db, taskId)->status; });
+  }
+
+  Preferences preferences_;
   Platform platform_;
   QThreadPool pool_;
+};
+
+// The families nearly every other one is built with: the notices, the
+// navigation asking this refresh for its board, and the refresh reading what
+// that navigation shows.
+struct AloneSpine {
+  explicit AloneSpine(const ModelContext& context)
+      : notices(*context.platform.clock),
+        navigation(context, {[this]() -> const std::optional<LoadedBoard>& { return refresh.loaded(); },
+                             [this] { return refresh.refresh(); }}),
+        refresh(context, navigation, notices) {}
+  Notices notices;
+  Navigation navigation;
+  BoardRefresh refresh;
 };
 
 TEST_F(FamiliesAloneTest, NoticesClearFiveSecondsAfterTheLastShowingOnTheirClock) {
@@ -131,7 +179,9 @@ TEST_F(FamiliesAloneTest, PromptCopiesPutTheOpenTasksPromptOnItsPasteboardAndTic
   navigation.openTask(id);
 
   const ActorRef you{"human", "Sam", "SA", "4A505C"};
-  PromptCopies prompts(navigation, database_, you, false, platform_, pool_);
+  ModelContext sam = context(database_);
+  sam.you = you;
+  PromptCopies prompts(sam, navigation);
   prompts.copySelectedPrompt();
   ASSERT_TRUE(waitFor([&] { return pasteboard_.writes() == 1; }));
   EXPECT_EQ(pasteboard_.plainText().toStdString(), DetailLoader::load(*database_, id, you, clock_.now())->promptText);
@@ -142,7 +192,8 @@ TEST_F(FamiliesAloneTest, PromptCopiesPutTheOpenTasksPromptOnItsPasteboardAndTic
   EXPECT_FALSE(prompts.detailPromptCopied());
 
   // Without a database only the setup prompt can be copied.
-  PromptCopies noDatabase(navigation, nullptr, you, false, platform_, pool_);
+  const ModelContext none = context(nullptr);
+  PromptCopies noDatabase(none, navigation);
   noDatabase.copyPrompt(id);
   noDatabase.copySetupPrompt();
   EXPECT_EQ(pasteboard_.writes(), 2);
@@ -159,7 +210,8 @@ TEST_F(FamiliesAloneTest, AgentSetupWritesRulesIntoTheRefreshedBoardsRepositoryA
   writer_.ensureAgent("aider", "Aider", "AI", "#123456", std::nullopt);
   ASSERT_TRUE(finish(model().boardRefresh().refresh()));
 
-  AgentSetup setup(model().boardRefresh(), database_, platform_, pool_, false);
+  const ModelContext shared = context(database_);
+  AgentSetup setup(shared, model().boardRefresh());
   setup.addRulesNamed("agents");
   EXPECT_NE(test::readFile(repo / "AGENTS.md").find("<!-- tarnwick:start -->"), std::string::npos);
   ASSERT_TRUE(finish(setup.loadManagedAgents()));
@@ -172,7 +224,10 @@ TEST_F(FamiliesAloneTest, AgentSetupWritesRulesIntoTheRefreshedBoardsRepositoryA
   // configuration files are never read.
   std::filesystem::create_directories(support() / "bin");
   std::filesystem::create_symlink(test::binPath("tarnwick-mcp"), support() / "bin" / "tarnwick-mcp");
-  AgentSetup capturing(model().boardRefresh(), nullptr, platform_, pool_, true);
+  ModelContext capture = context(nullptr);
+  capture.captureConfig = CaptureConfig();
+  capture.captureConfig->scene = "connect";
+  AgentSetup capturing(capture, model().boardRefresh());
   capturing.locateHelper(true);
   ASSERT_TRUE(capturing.configWriter());
   EXPECT_FALSE(capturing.configWriter()->setupAllowed);
@@ -181,6 +236,314 @@ TEST_F(FamiliesAloneTest, AgentSetupWritesRulesIntoTheRefreshedBoardsRepositoryA
   EXPECT_EQ(states.count(), 0);
   EXPECT_TRUE(capturing.loadManagedAgents().isFinished());
   EXPECT_TRUE(capturing.managedAgents().empty());
+}
+
+TEST_F(FamiliesAloneTest, BoardRefreshLoadsWhatItsNavigationSelectsFillsTheOpenTaskAndTellsWhatFollows) {
+  const Project beta = writer_.createProject("Beta", std::nullopt, std::string("BE"), "human").project;
+  const Project alpha = writer_.createProject("alpha", std::nullopt, std::string("AL"), "human").project;
+  const std::string id = writer_.addTasks(alpha.id, {TaskInput("Write the parser")}, "human").back().id;
+  const ModelContext shared = context(database_);
+  AloneSpine spine(shared);
+  BoardRefresh& refresh = spine.refresh;
+  QSignalSpy replaced(&refresh, &BoardRefresh::boardReplaced);
+  QSignalSpy installed(&refresh, &BoardRefresh::boardInstalled);
+  QSignalSpy left(&refresh, &BoardRefresh::projectLeft);
+  QSignalSpy entered(&refresh, &BoardRefresh::projectEntered);
+  QSignalSpy markers(&refresh, &BoardRefresh::activityMarkerRead);
+  QSignalSpy undoVoided(&refresh, &BoardRefresh::undoVoided);
+
+  // Nothing selected: the first open project is shown and selected.
+  spine.navigation.setOpenTaskID(id);
+  ASSERT_TRUE(finish(refresh.refresh()));
+  ASSERT_TRUE(refresh.loaded());
+  EXPECT_EQ(refresh.loaded()->project.id, alpha.id);
+  EXPECT_EQ(spine.navigation.selectedProjectID(), std::optional<std::string>(alpha.id));
+  ASSERT_TRUE(spine.navigation.openDetail());
+  EXPECT_EQ(spine.navigation.openDetail()->title, "Write the parser");
+  EXPECT_EQ(replaced.count(), 1);
+  EXPECT_EQ(installed.count(), 1);
+  EXPECT_EQ(left.count(), 1);
+  EXPECT_EQ(entered.count(), 1);
+  ASSERT_EQ(markers.count(), 1);
+  EXPECT_EQ(markers.at(0).at(0).toLongLong(), 0);
+  EXPECT_EQ(undoVoided.count(), 0);
+
+  // The same project again: no project change, no undo voided.
+  ASSERT_TRUE(finish(refresh.refresh()));
+  EXPECT_EQ(installed.count(), 2);
+  EXPECT_EQ(left.count(), 1);
+  EXPECT_EQ(undoVoided.count(), 0);
+
+  auto remove = [&](const std::string& projectId) {
+    SQLite::Database db((support() / "tarnwick.sqlite").string(), SQLite::OPEN_READWRITE);
+    db.exec("DELETE FROM projects WHERE id = '" + projectId + "'");
+  };
+  // The selected project went: the next one is shown and selected.
+  remove(alpha.id);
+  ASSERT_TRUE(finish(refresh.refresh()));
+  EXPECT_EQ(refresh.loaded()->project.id, beta.id);
+  EXPECT_EQ(spine.navigation.selectedProjectID(), std::optional<std::string>(beta.id));
+  EXPECT_EQ(left.count(), 2);
+  EXPECT_EQ(entered.count(), 2);
+
+  // The last one went: no board, and the undo history no longer applies.
+  remove(beta.id);
+  ASSERT_TRUE(finish(refresh.refresh()));
+  EXPECT_FALSE(refresh.loaded());
+  EXPECT_EQ(undoVoided.count(), 1);
+  EXPECT_EQ(left.count(), 3);
+  EXPECT_EQ(replaced.count(), 4);
+  EXPECT_EQ(markers.last().at(0).toLongLong(), 0);
+}
+
+TEST_F(FamiliesAloneTest, NavigationMovesOnTheBoardItIsGivenAndTellsWhatFollowsASwitch) {
+  const Project project = writer_.createProject("App", std::nullopt, std::string("AP"), "human").project;
+  const std::string first = writer_.addTasks(project.id, {TaskInput("Parser"), TaskInput("Lexer")}, "human").front().id;
+  const ModelContext shared = context(database_);
+  std::optional<LoadedBoard> shown;
+  int refreshes = 0;
+  Navigation navigation(shared, {[&]() -> const std::optional<LoadedBoard>& { return shown; },
+                                 [&] {
+                                   ++refreshes;
+                                   return QtFuture::makeReadyFuture();
+                                 }});
+  QSignalSpy undoVoided(&navigation, &Navigation::undoVoided);
+  QSignalSpy promptReset(&navigation, &Navigation::detailPromptReset);
+  QSignalSpy overviewWanted(&navigation, &Navigation::overviewWanted);
+
+  // No board: nothing to select.
+  navigation.moveSelection(AppModel::SelectionMove::down);
+  EXPECT_EQ(navigation.selectedCardID(), std::nullopt);
+  shown = LiveBoardLoader::loadLive(*database_, project.id, shared.you, shared.now(), UserCalendar::current(), false,
+                                    std::nullopt)
+              .board;
+  ASSERT_TRUE(shown);
+  const std::vector<TaskCardVM>& todo = shown->board.columns[0].cards;
+  ASSERT_EQ(todo.size(), 2u);
+  navigation.moveSelection(AppModel::SelectionMove::down);
+  EXPECT_EQ(navigation.selectedCardID(), std::optional<std::string>(todo[0].id));
+  navigation.moveSelection(AppModel::SelectionMove::down);
+  EXPECT_EQ(navigation.selectedCardID(), std::optional<std::string>(todo[1].id));
+  EXPECT_EQ(navigation.cardKey(todo[1].id).substr(0, 3), "AP-");
+
+  // A switch voids the undo history and asks for one refresh; the same
+  // project again does nothing.
+  navigation.switchProject("other");
+  navigation.switchProject("other");
+  EXPECT_EQ(undoVoided.count(), 1);
+  EXPECT_EQ(refreshes, 1);
+
+  // The overview shown asks for its figures, again after a switch.
+  navigation.select(BoardTab::overview);
+  EXPECT_EQ(overviewWanted.count(), 1);
+  EXPECT_GE(promptReset.count(), 1);
+  navigation.switchProject(project.id);
+  EXPECT_TRUE(waitFor([&] { return overviewWanted.count() == 2; }));
+
+  // The open task's page is read from the context's database.
+  navigation.openTask(first);
+  ASSERT_TRUE(waitFor([&] { return navigation.openDetail().has_value(); }));
+  EXPECT_EQ(navigation.openDetail()->title, "Parser");
+}
+
+TEST_F(FamiliesAloneTest, TaskActionsMoveATaskAndUndoItOnTheirStack) {
+  const Project project = writer_.createProject("App", std::nullopt, std::string("AP"), "human").project;
+  const std::string id = writer_.addTasks(project.id, {TaskInput("Parser")}, "human").back().id;
+  const ModelContext shared = context(database_);
+  AloneSpine spine(shared);
+  ASSERT_TRUE(finish(spine.refresh.refresh()));
+  TaskActions actions(shared, spine.navigation, spine.refresh, spine.notices);
+  QUndoStack stack;
+  actions.setUndoManager(&stack);
+
+  ASSERT_TRUE(finish(actions.moveTask(id, TaskStatus::inProgress, 1.0)));
+  EXPECT_EQ(statusOf(id), TaskStatus::inProgress);
+  EXPECT_EQ(actions.currentStatus(id), std::optional<TaskStatus>(TaskStatus::inProgress));
+  ASSERT_EQ(stack.count(), 1);
+  EXPECT_EQ(stack.text(0).toStdString(), "Move AP-1");
+  stack.undo();
+  EXPECT_TRUE(waitFor([&] { return statusOf(id) == TaskStatus::todo; }));
+
+  // Without a database the notice says why and nothing is registered.
+  const ModelContext none = context(nullptr);
+  AloneSpine bare(none);
+  TaskActions without(none, bare.navigation, bare.refresh, bare.notices);
+  without.setUndoManager(&stack);
+  ASSERT_TRUE(finish(without.writeThenRefresh([](const Writer&) {})));
+  EXPECT_TRUE(bare.notices.notice().has_value());
+  EXPECT_FALSE(spine.notices.notice().has_value());
+}
+
+TEST_F(FamiliesAloneTest, BoardListsShowTheRefreshedBoardThroughTheirFilter) {
+  const Project project = writer_.createProject("App", std::nullopt, std::string("AP"), "human").project;
+  writer_.addTasks(project.id, {TaskInput("Parser"), TaskInput("Lexer")}, "human");
+  const ModelContext shared = context(database_);
+  AloneSpine spine(shared);
+  BoardLists lists(shared, spine.refresh, spine.navigation);
+  QObject::connect(&spine.refresh, &BoardRefresh::boardReplaced, &lists, &BoardLists::publishBoard);
+  ASSERT_TRUE(finish(spine.refresh.refresh()));
+  EXPECT_EQ(lists.columnCards(0)->rowCount(), 2);
+  EXPECT_EQ(lists.boardHeader().value("projectKey").toString(), "AP");
+
+  QSignalSpy filter(&lists, &BoardLists::filterChanged);
+  lists.setFilterField("kind", "Bugs");
+  EXPECT_EQ(lists.columnCards(0)->rowCount(), 0);
+  lists.setFilterField("kind", "Bugs");
+  EXPECT_EQ(filter.count(), 1);
+  lists.setFilter(BoardFilter{});
+  EXPECT_EQ(lists.columnCards(0)->rowCount(), 2);
+}
+
+TEST_F(FamiliesAloneTest, ProjectEditsRenameThroughTheirWriterAndRetireTheSelectedProject) {
+  const Project project = writer_.createProject("App", std::nullopt, std::string("AP"), "human").project;
+  const ModelContext shared = context(database_);
+  AloneSpine spine(shared);
+  ASSERT_TRUE(finish(spine.refresh.refresh()));
+  TaskActions actions(shared, spine.navigation, spine.refresh, spine.notices);
+  OverviewMetrics overview(shared, spine.navigation, spine.refresh);
+  GitSchedule git(spine.refresh, shared.writer, shared.platform, pool_);
+  ProjectEdits edits(shared, spine.navigation, spine.refresh, spine.notices, actions, overview, git);
+
+  QSignalSpy renamed(&edits, &ProjectEdits::renameResult);
+  ASSERT_TRUE(finish(edits.rename(project.id, "  Tarn  ")));
+  ASSERT_EQ(renamed.count(), 1);
+  EXPECT_EQ(renamed.at(0).at(1).toString(), "");
+  EXPECT_EQ(database_->read([&](SQLite::Database& db) { return Queries::project(db, project.id)->name; }), "Tarn");
+  EXPECT_TRUE(waitFor([&] { return spine.refresh.loaded() && spine.refresh.loaded()->project.name == "Tarn"; }));
+
+  // Archiving the only project closes the sheet and leaves no board.
+  edits.setSettingsOpen(true);
+  ASSERT_TRUE(finish(edits.archiveCurrent()));
+  EXPECT_FALSE(edits.settingsOpen());
+  EXPECT_FALSE(spine.refresh.loaded());
+  EXPECT_EQ(spine.navigation.selectedProjectID(), std::nullopt);
+}
+
+TEST_F(FamiliesAloneTest, TaskCreationAddsTheSheetsTaskToTheSelectedProjectAndRemembersQuickAdds) {
+  const Project project = writer_.createProject("App", std::nullopt, std::string("AP"), "human").project;
+  const ModelContext shared = context(database_);
+  AloneSpine spine(shared);
+  ASSERT_TRUE(finish(spine.refresh.refresh()));
+  TaskActions actions(shared, spine.navigation, spine.refresh, spine.notices);
+  TaskCreation creation(shared, spine.navigation, spine.refresh, spine.notices, actions);
+
+  spine.navigation.setCreateSheet(AppModel::CreateKind::task);
+  ASSERT_TRUE(finish(creation.createTask("  Parser \n", 1, TaskType::feature, "", {"parses", ""}, TaskStatus::todo)));
+  EXPECT_EQ(spine.navigation.createSheet(), std::nullopt);
+  const std::optional<Task> task =
+      database_->read([&](SQLite::Database& db) { return Queries::task(db, project.id, 1); });
+  ASSERT_TRUE(task);
+  EXPECT_EQ(task->title, "Parser");
+
+  auto quick = creation.quickCreate(project.id, TaskCreation::Kind::bug, "Crash");
+  ASSERT_TRUE(finish(quick));
+  ASSERT_TRUE(quick.result());
+  EXPECT_EQ(statusOf(*quick.result()), TaskStatus::todo);
+  EXPECT_EQ(creation.lastQuickAddProjectID(), std::optional<std::string>(project.id));
+}
+
+TEST_F(FamiliesAloneTest, TrashListsTheSelectedProjectsTrashedTaskAndRestoresIt) {
+  const Project project = writer_.createProject("App", std::nullopt, std::string("AP"), "human").project;
+  const std::string id = writer_.addTasks(project.id, {TaskInput("Parser")}, "human").back().id;
+  writer_.softDeleteTask(id, "human");
+  const ModelContext shared = context(database_);
+  AloneSpine spine(shared);
+  ASSERT_TRUE(finish(spine.refresh.refresh()));
+  Trash trash(shared, spine.navigation, spine.refresh, spine.notices);
+
+  trash.open();
+  EXPECT_TRUE(trash.isOpen());
+  ASSERT_TRUE(waitFor([&] { return trash.tasks().size() == 1; }));
+  EXPECT_EQ(trash.tasks()[0].title, "Parser");
+  ASSERT_TRUE(finish(trash.restoreTask(id)));
+  EXPECT_FALSE(database_->read([&](SQLite::Database& db) { return Queries::task(db, id)->deletedAt; }));
+  EXPECT_TRUE(waitFor([&] { return trash.tasks().empty(); }));
+}
+
+TEST_F(FamiliesAloneTest, OverviewMetricsCountTheSelectedProjectsOpenTasks) {
+  const Project project = writer_.createProject("App", std::nullopt, std::string("AP"), "human").project;
+  writer_.addTasks(project.id, {TaskInput("Parser"), TaskInput("Lexer")}, "human");
+  const ModelContext shared = context(database_);
+  AloneSpine spine(shared);
+  ASSERT_TRUE(finish(spine.refresh.refresh()));
+  OverviewMetrics overview(shared, spine.navigation, spine.refresh);
+  ASSERT_TRUE(finish(overview.load()));
+  ASSERT_TRUE(overview.metrics());
+  EXPECT_EQ(overview.metrics()->kpis.openNow, 2);
+
+  const ModelContext none = context(nullptr);
+  AloneSpine bare(none);
+  OverviewMetrics without(none, bare.navigation, bare.refresh);
+  ASSERT_TRUE(finish(without.load()));
+  EXPECT_FALSE(without.metrics());
+}
+
+TEST_F(FamiliesAloneTest, MenuListsReadTheTasksInProgressAndPreselectTheShownProjectForQuickAdd) {
+  const Project project = writer_.createProject("App", std::nullopt, std::string("AP"), "human").project;
+  const std::string id = writer_.addTasks(project.id, {TaskInput("Parser"), TaskInput("Lexer")}, "human").back().id;
+  TaskUpdate started;
+  started.status = TaskStatus::inProgress;
+  writer_.updateTask(id, started, "human");
+  const ModelContext shared = context(database_);
+  AloneSpine spine(shared);
+  ASSERT_TRUE(finish(spine.refresh.refresh()));
+  TaskActions actions(shared, spine.navigation, spine.refresh, spine.notices);
+  TaskCreation creation(shared, spine.navigation, spine.refresh, spine.notices, actions);
+  MenuLists menus(shared, spine.navigation, creation);
+
+  ASSERT_TRUE(finish(menus.refresh()));
+  ASSERT_EQ(menus.inProgress().size(), 1u);
+  EXPECT_EQ(menus.inProgress()[0].title, "Lexer");
+  EXPECT_EQ(menus.inProgressModel()->rowCount(), 1);
+  EXPECT_EQ(creation.lastQuickAddProjectID(), std::optional<std::string>(project.id));
+}
+
+TEST_F(FamiliesAloneTest, UsageTrackingStoresItsSwitchWithItsWriter) {
+  const ModelContext shared = context(database_);
+  AloneSpine spine(shared);
+  UsageTracking usage(shared, spine.refresh, spine.notices);
+  QSignalSpy enabled(&usage, &UsageTracking::enabledChanged);
+  ASSERT_TRUE(finish(usage.setTracking(true)));
+  EXPECT_TRUE(usage.enabled());
+  EXPECT_EQ(enabled.count(), 1);
+  EXPECT_EQ(writer_.setting(SettingKeys::usageTrackingEnabled), std::optional<std::string>("1"));
+  ASSERT_TRUE(finish(usage.setTracking(false)));
+  EXPECT_EQ(writer_.setting(SettingKeys::usageTrackingEnabled), std::optional<std::string>("0"));
+  usage.stop();
+}
+
+TEST_F(FamiliesAloneTest, DataTransferImportsAChecklistIntoTheSelectedProjectAndExportsTheBoard) {
+  writer_.createProject("App", std::nullopt, std::string("AP"), "human");
+  const ModelContext shared = context(database_);
+  AloneSpine spine(shared);
+  ASSERT_TRUE(finish(spine.refresh.refresh()));
+  DataTransfer transfer(shared, spine.navigation, spine.refresh, spine.notices);
+
+  auto imported = transfer.importTodos("- [ ] Write docs\n- [x] Ship\n");
+  ASSERT_TRUE(finish(imported));
+  EXPECT_EQ(imported.result(), 2);
+  ASSERT_TRUE(waitFor([&] { return spine.refresh.loaded() && transfer.exportMarkdown() &&
+                                   transfer.exportMarkdown()->find("Write docs") != std::string::npos; }));
+  auto json = transfer.exportJSON();
+  ASSERT_TRUE(finish(json));
+  ASSERT_TRUE(json.result());
+  EXPECT_NE(json.result()->find("Ship"), std::string::npos);
+}
+
+TEST_F(FamiliesAloneTest, DemoScenesSeedTheDemoProjectsAndShowTheFirst) {
+  const ModelContext shared = context(database_);
+  AloneSpine spine(shared);
+  OverviewMetrics overview(shared, spine.navigation, spine.refresh);
+  AgentSetup setup(shared, spine.refresh);
+  DemoScenes demo(shared, spine.navigation, spine.refresh, spine.notices, overview, setup);
+
+  ASSERT_TRUE(finish(demo.loadDemoProjects(), 60));
+  ASSERT_TRUE(spine.navigation.selectedProjectID());
+  ASSERT_TRUE(spine.refresh.loaded());
+  EXPECT_EQ(spine.refresh.loaded()->project.id, *spine.navigation.selectedProjectID());
+  EXPECT_FALSE(spine.refresh.loaded()->board.columns.empty());
+  ASSERT_TRUE(finish(demo.removeDemoProjects(), 60));
+  EXPECT_FALSE(spine.refresh.loaded());
 }
 
 }  // namespace
