@@ -28,6 +28,13 @@
 
 namespace tarnwick {
 
+namespace {
+// How long the main window waits at start-up for the first board before it
+// shows without it (see load()). The read takes a tenth of a second on a
+// large project; a database held busy by another program can take seconds.
+constexpr int firstBoardWaitMs = 300;
+}  // namespace
+
 TarnwickApp::TarnwickApp(StartUpResult startUp, Services services, QObject* parent)
     : AppShell(parent), startUp_(std::move(startUp)), services_(services) {
   preferences_ = new Preferences(this);
@@ -141,9 +148,25 @@ bool TarnwickApp::load() {
   connect(model_.get(), &AppModel::openPlanDetailChanged, this, closed);
 
   windowLife_ = new MainWindowLife(mainWindow_, model_.get(), [this] { return quitsOnClose(); }, this);
-  if (firstRefresh) windowLife_->takeFirstRefresh(std::move(*firstRefresh));
   connect(windowLife_, &MainWindowLife::quitRequested, this, &TarnwickApp::quit);
-  mainWindow_->show();
+  if (!firstRefresh || firstRefresh->isFinished()) {
+    if (firstRefresh) windowLife_->takeFirstRefresh(std::move(*firstRefresh));
+    mainWindow_->show();
+    return true;
+  }
+  // Shown once the first board is read, so that its first frame is the
+  // board: before it, the window holds the first-run welcome screen, which
+  // would flash by on every start. A read that takes long does not hold the
+  // window back longer than firstBoardWaitMs.
+  auto shown = std::make_shared<bool>(false);
+  auto show = [this, shown] {
+    if (*shown) return;
+    *shown = true;
+    if (mainWindow_) mainWindow_->show();
+  };
+  firstRefresh->then(this, show);
+  QTimer::singleShot(firstBoardWaitMs, this, show);
+  windowLife_->takeFirstRefresh(std::move(*firstRefresh));
   return true;
 }
 

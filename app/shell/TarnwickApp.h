@@ -47,7 +47,8 @@ class TarnwickApp : public AppShell {
   TarnwickApp(StartUpResult startUp, Services services, QObject* parent = nullptr);
   ~TarnwickApp() override;
 
-  // Loads the main window and shows it. False when its QML did not load.
+  // Loads the main window and shows it (at start-up once the first board is
+  // read, or after a short wait). False when its QML did not load.
   bool load();
 
   AppModel* model() const { return model_.get(); }
