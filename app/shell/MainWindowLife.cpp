@@ -59,7 +59,9 @@ void MainWindowLife::appear() {
   if (captureMode()) return;
   ++appearCount_;
   QPointer<AppModel> model = model_;
-  model_->boardRefresh().refresh().then(this, [model] {
+  QFuture<void> refresh = firstRefresh_ ? std::move(*firstRefresh_) : model_->boardRefresh().refresh();
+  firstRefresh_.reset();
+  refresh.then(this, [model] {
     if (!model) return;
     model->git().begin();
     model->backups().runIfNeeded();

@@ -5,7 +5,9 @@
 // not minimised), the activation handler, and what closing does. In capture
 // mode every handler does nothing.
 #include <functional>
+#include <optional>
 
+#include <QFuture>
 #include <QObject>
 #include <QPointer>
 #include <QQuickWindow>
@@ -24,6 +26,10 @@ class MainWindowLife : public QObject {
 
   // Shows, raises and activates the window (the tray's "Open Tarnwick").
   void bringForward();
+  // A board read started before the window was made (at start-up, beside
+  // the QML load): the first appearance waits for it instead of starting
+  // another read of the same board.
+  void takeFirstRefresh(QFuture<void> refresh) { firstRefresh_ = std::move(refresh); }
   // How many times the appear task ran (its start, not its end).
   int appearCount() const { return appearCount_; }
 
@@ -46,6 +52,7 @@ class MainWindowLife : public QObject {
   QPointer<AppModel> model_;
   std::function<bool()> quitsOnClose_;
   int appearCount_ = 0;
+  std::optional<QFuture<void>> firstRefresh_;
 };
 
 }  // namespace tarnwick

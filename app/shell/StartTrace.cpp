@@ -28,9 +28,12 @@ void mark(const char* step) {
   if (!file) return;
   timespec now{};
   ::clock_gettime(CLOCK_MONOTONIC, &now);
+  timespec used{};
+  ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &used);
   if (std::FILE* out = std::fopen(file, "a")) {
-    std::fprintf(out, "%s %.3f\n", step,
-                 static_cast<double>(now.tv_sec) * 1000.0 + static_cast<double>(now.tv_nsec) / 1e6);
+    std::fprintf(out, "%s %.3f %.3f\n", step,
+                 static_cast<double>(now.tv_sec) * 1000.0 + static_cast<double>(now.tv_nsec) / 1e6,
+                 static_cast<double>(used.tv_sec) * 1000.0 + static_cast<double>(used.tv_nsec) / 1e6);
     std::fclose(out);
   }
 }

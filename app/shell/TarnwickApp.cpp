@@ -24,8 +24,16 @@
 #include "model/Notices.h"
 #include "model/PromptCopies.h"
 #include "model/TaskActions.h"
+#include "model/BoardRefresh.h"
 
 namespace tarnwick {
+
+namespace {
+// How long the main window waits at start-up for the first board before it
+// shows without it (see load()). The read takes a tenth of a second on a
+// large project; a database held busy by another program can take seconds.
+constexpr int firstBoardWaitMs = 300;
+}  // namespace
 
 TarnwickApp::TarnwickApp(StartUpResult startUp, Services services, QObject* parent)
     : AppShell(parent), startUp_(std::move(startUp)), services_(services) {
@@ -98,6 +106,10 @@ TarnwickApp::~TarnwickApp() {
 }
 
 bool TarnwickApp::load() {
+  // The first board is read on the model's own thread while the windows'
+  // QML loads, so the first frame can already hold it.
+  std::optional<QFuture<void>> firstRefresh;
+  if (!model_->captureConfig()) firstRefresh = model_->boardRefresh().refresh();
   engine_ = std::make_unique<QQmlApplicationEngine>();
   OverviewSeries::registerType();
   // The module lives at qrc:/Tarnwick; its QML files import it from there.
@@ -118,7 +130,9 @@ bool TarnwickApp::load() {
   if (roots.size() != 1) return false;
   mainWindow_ = qobject_cast<QQuickWindow*>(roots[0]);
   if (!mainWindow_) return false;
-  if (!loadSettingsWindow()) return false;
+  // The settings window is loaded when first opened (settingsWindow()): its
+  // QML would cost every start a tenth of a second before the first frame,
+  // and loaded after that frame it would hold up a quit right after start.
 
   // A task or plan page may have held megabytes of an agent's text (the
   // whole of a "Show all"): once it closed and its items are gone, the
@@ -136,7 +150,24 @@ bool TarnwickApp::load() {
 
   windowLife_ = new MainWindowLife(mainWindow_, model_.get(), [this] { return quitsOnClose(); }, this);
   connect(windowLife_, &MainWindowLife::quitRequested, this, &TarnwickApp::quit);
-  mainWindow_->show();
+  if (!firstRefresh || firstRefresh->isFinished()) {
+    if (firstRefresh) windowLife_->takeFirstRefresh(std::move(*firstRefresh));
+    mainWindow_->show();
+    return true;
+  }
+  // Shown once the first board is read, so that its first frame is the
+  // board: before it, the window holds the first-run welcome screen, which
+  // would flash by on every start. A read that takes long does not hold the
+  // window back longer than firstBoardWaitMs.
+  auto shown = std::make_shared<bool>(false);
+  auto show = [this, shown] {
+    if (*shown) return;
+    *shown = true;
+    if (mainWindow_) mainWindow_->show();
+  };
+  firstRefresh->then(this, show);
+  QTimer::singleShot(firstBoardWaitMs, this, show);
+  windowLife_->takeFirstRefresh(std::move(*firstRefresh));
   return true;
 }
 
@@ -150,21 +181,23 @@ void TarnwickApp::releaseClosedPages() {
 #endif
 }
 
-bool TarnwickApp::loadSettingsWindow() {
-  if (settingsWindow_) return true;
-  if (!engine_) return false;
+QQuickWindow* TarnwickApp::settingsWindow() {
+  if (settingsWindow_ || !engine_) return settingsWindow_;
   const int before = static_cast<int>(engine_->rootObjects().size());
   engine_->load(QUrl(QStringLiteral("qrc:/Tarnwick/Screens/Root/SettingsWindow.qml")));
   const QList<QObject*> roots = engine_->rootObjects();
-  if (roots.size() != before + 1) return false;
-  settingsWindow_ = qobject_cast<QQuickWindow*>(roots.back());
-  return settingsWindow_ != nullptr;
+  if (roots.size() == before + 1) settingsWindow_ = qobject_cast<QQuickWindow*>(roots.back());
+  if (!settingsWindow_) qWarning("The settings window did not load.");
+  return settingsWindow_;
 }
 
 void TarnwickApp::settingsShown() {
-  if (!settingsWindow_) return;
-  settingsWindow_->raise();
-  settingsWindow_->requestActivate();
+  // Made now when this is the first opening: it shows itself, following
+  // settingsOpen.
+  QQuickWindow* window = settingsWindow();
+  if (!window) return;
+  window->raise();
+  window->requestActivate();
 }
 
 void TarnwickApp::openMainWindow() {

@@ -47,8 +47,8 @@ class TarnwickApp : public AppShell {
   TarnwickApp(StartUpResult startUp, Services services, QObject* parent = nullptr);
   ~TarnwickApp() override;
 
-  // Loads the main and settings windows and shows the main one. False when
-  // the QML did not load.
+  // Loads the main window and shows it (at start-up once the first board is
+  // read, or after a short wait). False when its QML did not load.
   bool load();
 
   AppModel* model() const { return model_.get(); }
@@ -65,7 +65,9 @@ class TarnwickApp : public AppShell {
   MainWindowLife* windowLife() const { return windowLife_; }
   QQmlApplicationEngine* engine() const { return engine_.get(); }
   QQuickWindow* mainWindow() const { return mainWindow_; }
-  QQuickWindow* settingsWindow() const { return settingsWindow_; }
+  // The settings window, loaded on first use (hidden until settingsOpen);
+  // null when its QML did not load or before load().
+  QQuickWindow* settingsWindow();
 
   // Shows, raises and activates the main window.
   Q_INVOKABLE void openMainWindow();
@@ -81,8 +83,6 @@ class TarnwickApp : public AppShell {
   void updateTray();
   // Gives back the memory of a page that closed (see load()).
   void releaseClosedPages();
-  // Loads the settings window unless it is; false when its QML did not load.
-  bool loadSettingsWindow();
 
   StartUpResult startUp_;
   Services services_;

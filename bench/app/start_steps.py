@@ -13,18 +13,25 @@ before it spawns the process, so every step is "ms after spawn":
   renderer     the scene graph is chosen (app only)
   application  the Qt application object is made
   database     the database is open and migrated (app only)
-  model        the model and shell objects are made (app only)
+  model        the model and shell objects are made; the first board read
+               starts beside what follows (app only)
   main-window-qml  the main window's QML is loaded (app only)
-  qml          the windows' QML is loaded and the main window shown
+  qml          the start-up's QML is loaded (the app's main window shows
+               once the first board is read, or after 300 ms)
   frame        the first frame is drawn
-  board        the model holds its first board (app only)
+  board        the model holds its first board (app only; may come before
+               the first frame)
   settled      the first frame drawn with the board (the window's for the
                minimal one)
+
+Each mark also carries the CPU time the process had used by then (all its
+threads): a second table gives its medians, the work behind each step,
+which a loaded machine inflates far less than the wall clock.
 
 Runs alternate app / minimal window, so both see the same machine; medians
 and the settled ratio are printed, and with --json the raw marks as well.
 
-    bench/app/start_steps.py [--build build] [--rounds 15] [--tasks 3000] [--other-app PATH]
+    bench/app/start_steps.py [--build build] [--rounds 15] [--tasks 3000] [--app PATH] [--other-app PATH]
 
 With --other-app, another build's application runs in each round too (its
 column is "other"), for a before/after in one sitting.
@@ -63,12 +70,16 @@ def seed(helper, repo, tasks):
 
 
 def read_marks(path):
+    """{step: (ms on the monotonic clock, the process's CPU ms or None)}."""
     marks = {}
     if os.path.exists(path):
         with open(path) as trace:
             for line in trace:
-                step, at = line.split()
-                marks.setdefault(step, float(at))
+                fields = line.split()
+                if len(fields) < 2:
+                    continue  # a line being written
+                cpu = float(fields[2]) if len(fields) > 2 else None
+                marks.setdefault(fields[0], (float(fields[1]), cpu))
     return marks
 
 
@@ -96,7 +107,9 @@ def run_once(argv, env, trace, stays):
     if "settled" not in marks:
         sys.stderr.write(f"{argv[0]} never settled:\n{errors.decode(errors='replace')}\n")
         return None
-    return {step: at - spawned for step, at in marks.items()}
+    run = {step: at - spawned for step, (at, _) in marks.items()}
+    run["cpu"] = {step: cpu for step, (_, cpu) in marks.items() if cpu is not None}
+    return run
 
 
 def main():
@@ -105,10 +118,12 @@ def main():
     parser.add_argument("--rounds", type=int, default=15)
     parser.add_argument("--tasks", type=int, default=3000)
     parser.add_argument("--json", action="store_true", help="print every run's marks as JSON too")
+    parser.add_argument("--app", help="the Tarnwick to start (default: the build's); a release build's, "
+                        "which has no benchmark programs, with --build naming a build that has them")
     parser.add_argument("--other-app", help="another build's Tarnwick, started in turn with this one's")
     options = parser.parse_args()
     binaries = os.path.abspath(os.path.join(options.build, "bin"))
-    app = os.path.join(binaries, "Tarnwick")
+    app = os.path.abspath(options.app) if options.app else os.path.join(binaries, "Tarnwick")
     other = os.path.abspath(options.other_app) if options.other_app else None
     minimal = os.path.join(binaries, "minimal_quick_window")
     helper_program = os.path.join(binaries, "tarnwick-mcp")
@@ -170,6 +185,16 @@ def main():
                 settled = statistics.median(run["settled"] for run in runs[name])
                 minimal_settled = statistics.median(run["settled"] for run in runs["minimal"])
                 print(f"settled: {name} / minimal window = {settled / minimal_settled:.2f}x")
+        # The work behind each step, which a loaded machine does not inflate
+        # the way it does the wall clock (waits for a core, for the X server).
+        print("\nCPU ms the process used by each step (all threads; after the libraries loaded)")
+        print(f"{'step':<16}" + "".join(f"{name + ' cpu':>12}" for name in names))
+        for step in STEPS:
+            cells = []
+            for name in names:
+                values = [run["cpu"][step] for run in runs[name] if step in run.get("cpu", {})]
+                cells.append(f"{statistics.median(values):.1f}" if values else "-")
+            print(f"{step:<16}" + "".join(f"{cell:>12}" for cell in cells))
         if options.json:
             print(json.dumps(runs))
     finally:

@@ -7,6 +7,7 @@
 #include <QUndoStack>
 #include <functional>
 #include <map>
+#include <optional>
 #include <set>
 
 #include <unistd.h>
@@ -147,6 +148,68 @@ TEST_F(WindowsTest, TheTrayMenuListsTasksInProgress) {
   QSignalSpy quit(&shell, &TarnwickApp::quitRequested);
   menu->actions().back()->trigger();
   EXPECT_EQ(quit.count(), 1);
+}
+
+// What the main window holds when it is first exposed: whether the board
+// was in and whether the first-run welcome screen was shown.
+class FirstExposeWatch : public QObject {
+ public:
+  explicit FirstExposeWatch(const std::function<AppModel*()>& model) : model_(model) {}
+  std::optional<bool> hadBoard;
+  std::optional<bool> hadWelcome;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Expose && !hadBoard && watched->objectName() == QStringLiteral("mainWindow")) {
+      AppModel* model = model_();
+      hadBoard = model && model->hasBoard();
+      // A loader's old item goes later; one out of the scene is not shown.
+      auto* welcome = watched->findChild<QQuickItem*>(QStringLiteral("welcomeView"));
+      hadWelcome = welcome && welcome->isVisible() && welcome->parentItem();
+    }
+    return false;
+  }
+
+ private:
+  std::function<AppModel*()> model_;
+};
+
+// Start-up: the first board is read while the windows load, and the main
+// window shows with it, never with the welcome screen of a first start
+// flashing by; the settings window is made only when first opened.
+TEST_F(WindowsTest, TheWindowShowsWithItsBoardAndTheSettingsWindowIsMadeWhenOpened) {
+  openDatabase();
+  const std::string alpha = project("Alpha", "TW");
+  task(alpha, "Fix login");
+  FirstExposeWatch watch([this] { return app ? app->model() : nullptr; });
+  qApp->installEventFilter(&watch);
+  TarnwickApp& shell = start();
+  qApp->removeEventFilter(&watch);
+  EXPECT_EQ(watch.hadBoard, std::optional<bool>(true));
+  EXPECT_EQ(watch.hadWelcome, std::optional<bool>(false));
+  // The appearance waited for that read instead of starting another.
+  EXPECT_EQ(shell.windowLife()->appearCount(), 1);
+  EXPECT_TRUE(shell.model()->hasBoard());
+
+  auto settingsWindows = [] {
+    int count = 0;
+    for (QWindow* window : QGuiApplication::allWindows()) {
+      if (window->objectName() == QStringLiteral("settingsWindow")) ++count;
+    }
+    return count;
+  };
+  EXPECT_EQ(settingsWindows(), 0);
+  shell.setSettingsOpen(true);
+  ASSERT_NE(shell.settingsWindow(), nullptr);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(shell.settingsWindow()));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return shell.settingsWindow()->isActive(); }, 5000));
+  // Closed and opened again: the same window, not a second one.
+  shell.setSettingsOpen(false);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !shell.settingsWindow()->isVisible(); }, 2000));
+  shell.setSettingsOpen(true);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(shell.settingsWindow()));
+  EXPECT_EQ(settingsWindows(), 1);
+  shell.setSettingsOpen(false);
 }
 
 TEST_F(WindowsTest, EscapeAndCtrlWCloseTheSettingsWindow) {
