@@ -1,6 +1,7 @@
 #include "model/BoardLists.h"
 
 #include <algorithm>
+#include <optional>
 
 #include <QtConcurrent/QtConcurrent>
 
@@ -56,7 +57,12 @@ KeyedListModel* BoardLists::columnCards(int column) const {
 void BoardLists::publishBoard() {
   const std::optional<LoadedBoard>& loaded = model_.boardRefresh().loaded();
   const std::map<std::string, int>& ringTrigger = model_.boardRefresh().ringTrigger();
-  const BoardVM shown = filteredBoard();
+  // Without a filter the board shown is the board loaded: read in place, as
+  // copying a thousand cards at every refresh costs more than comparing them.
+  static const BoardVM noBoard;
+  std::optional<BoardVM> filtered;
+  if (loaded && filter_.isActive()) filtered = filteredBoard();
+  const BoardVM& shown = filtered ? *filtered : loaded ? loaded->board : noBoard;
   auto ringOf = [&ringTrigger](const TaskCardVM& card) {
     auto found = ringTrigger.find(card.id);
     return found == ringTrigger.end() ? 0 : found->second;
