@@ -103,7 +103,7 @@ void BoardLists::publishBoard() {
 
 void BoardLists::publishActivity() {
   const int64_t marker = lastSeenActivityID_;
-  applyRows(*activity_, inspectorRows(), [marker](const ActivityRowVM& row) { return BoardRows::activityRow(row, marker); });
+  activity_->apply(activitySlots_.rows(inspectorRows(), marker));
   emit activityRowsChanged();
 }
 

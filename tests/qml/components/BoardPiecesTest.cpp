@@ -6,6 +6,7 @@
 #include <QPointer>
 
 #include "ComponentScene.h"
+#include "model/bridge/ActivitySlots.h"
 #include "model/bridge/BoardRows.h"
 #include "model/bridge/KeyedListModel.h"
 #include "model/components/ComponentVariants.h"
@@ -138,16 +139,18 @@ TEST(ActivitySpine, MakesOnlyTheRowsInView) {
   EXPECT_TRUE(shown().last().endsWith("moved TW-1 to In review")) << shown().last().toStdString();
 }
 
-// Scrolling the feed: the rows that leave the view are taken by the rows
-// that come into it, not destroyed and made again; a new activity on top
-// adds its row and keeps the others.
+// The feed keeps the rows it has made: a new activity on top adds its row and
+// keeps the others; a refresh whose new activity fills more than the view
+// re-sets the rows in view; scrolling takes the rows that leave the view for
+// the rows that come into it.
 TEST(ActivitySpine, RowsAreKeptAndReused) {
   ComponentScene scene({400, 600});
   KeyedListModel keyed(BoardRows::activityRoles());
+  ActivitySlots feedKeys;
   auto show = [&](int newest) {
     std::vector<ActivityRowVM> rows;
     for (int i = newest; i > newest - 50; --i) rows.push_back({i, kClaude, "moved TW-" + std::to_string(i), "now"});
-    applyRows(keyed, rows, [](const ActivityRowVM& row) { return BoardRows::activityRow(row, 0); });
+    keyed.apply(feedKeys.rows(rows, 0));
   };
   show(50);
   QQuickItem* feed = scene.create("ActivitySpine { width: 320; viewTop: 0; viewHeight: 200 }",
@@ -168,6 +171,16 @@ TEST(ActivitySpine, RowsAreKeptAndReused) {
   EXPECT_EQ(fresh, 1);
   for (QQuickItem* sentence : visibleItems(feed, "activitySentence")) made << sentence;
 
+  show(151);
+  scene.scene.settle();
+  QStringList top;
+  for (QQuickItem* sentence : visibleItems(feed, "activitySentence")) {
+    EXPECT_TRUE(madeBefore(sentence)) << "a row was made again";
+    top << sentence->property("text").toString();
+  }
+  EXPECT_TRUE(std::any_of(top.begin(), top.end(), [](const QString& text) { return text.endsWith(" moved TW-151"); }));
+  EXPECT_FALSE(std::any_of(top.begin(), top.end(), [](const QString& text) { return text.endsWith(" moved TW-51"); }));
+
   feed->setProperty("viewTop", feed->height() - 200);
   scene.scene.settle();
   QStringList texts;
@@ -175,7 +188,7 @@ TEST(ActivitySpine, RowsAreKeptAndReused) {
     EXPECT_TRUE(madeBefore(sentence)) << "a row was made again";
     texts << sentence->property("text").toString();
   }
-  EXPECT_TRUE(std::any_of(texts.begin(), texts.end(), [](const QString& text) { return text.endsWith(" moved TW-2"); }))
+  EXPECT_TRUE(std::any_of(texts.begin(), texts.end(), [](const QString& text) { return text.endsWith(" moved TW-102"); }))
       << texts.join('\n').toStdString();
 }
 
