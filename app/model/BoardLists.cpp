@@ -1,6 +1,7 @@
 #include "model/BoardLists.h"
 
 #include <algorithm>
+#include <optional>
 
 #include <QtConcurrent/QtConcurrent>
 
@@ -57,7 +58,12 @@ KeyedListModel* BoardLists::columnCards(int column) const {
 void BoardLists::publishBoard() {
   const std::optional<LoadedBoard>& loaded = boardRefresh_.loaded();
   const std::map<std::string, int>& ringTrigger = boardRefresh_.ringTrigger();
-  const BoardVM shown = filteredBoard();
+  // Without a filter the board shown is the board loaded: read in place, as
+  // copying a thousand cards at every refresh costs more than comparing them.
+  static const BoardVM noBoard;
+  std::optional<BoardVM> filtered;
+  if (loaded && filter_.isActive()) filtered = filteredBoard();
+  const BoardVM& shown = filtered ? *filtered : loaded ? loaded->board : noBoard;
   auto ringOf = [&ringTrigger](const TaskCardVM& card) {
     auto found = ringTrigger.find(card.id);
     return found == ringTrigger.end() ? 0 : found->second;
@@ -98,7 +104,7 @@ void BoardLists::publishBoard() {
 
 void BoardLists::publishActivity() {
   const int64_t marker = lastSeenActivityID_;
-  applyRows(*activity_, inspectorRows(), [marker](const ActivityRowVM& row) { return BoardRows::activityRow(row, marker); });
+  activity_->apply(activitySlots_.rows(inspectorRows(), marker));
   emit activityRowsChanged();
 }
 

@@ -14,6 +14,7 @@
 #include <QVariantMap>
 
 #include "loading/ActivityRowVM.h"
+#include "model/bridge/ActivitySlots.h"
 #include "loading/BoardFilter.h"
 #include "loading/BoardVM.h"
 #include "model/bridge/CardRowCache.h"
@@ -107,6 +108,9 @@ class BoardLists : public QObject {
   // Card rows kept from one publish to the next, so a refresh converts only
   // the cards that changed.
   CardRowCache cardRows_;
+  // Keys of the activity rows, kept so that new activity takes the rows of
+  // activity that left.
+  ActivitySlots activitySlots_;
 };
 
 }  // namespace tarnwick

@@ -102,17 +102,38 @@ QColor TrayMenu::secondaryColor() {
 }
 
 void TrayMenu::rebuild(const std::vector<MenuTaskVM>& tasks) {
+  const QColor fallback = secondaryColor();
+  const bool exported = menu_.platformMenu() != nullptr;
+  auto label = [exported](const MenuTaskVM& task) { return exported ? exportedRowText(task) : rowText(task); };
+  // Agents at full speed retitle and reorder their tasks many times a second
+  // while the menu stays closed: with the same number of rows in the same
+  // form, only the rows whose label or dot changed are touched, and an equal
+  // list touches nothing (a desktop tray reading the menu over D-Bus is told
+  // of each change).
+  if (!rows_.empty() && rows_.size() == tasks.size() && exported == rowsExported_ && fallback == rowsFallback_) {
+    for (size_t i = 0; i < tasks.size(); ++i) {
+      rows_[i]->setText(label(tasks[i]));  // a no-op when equal
+      if (rowHues_[i] != tasks[i].hueHex) {
+        rows_[i]->setIcon(dotIcon(dotColor(tasks[i].hueHex, fallback)));
+        rowHues_[i] = tasks[i].hueHex;
+      }
+    }
+    return;
+  }
   menu_.clear();
+  rows_.clear();
+  rowHues_.clear();
+  rowsExported_ = exported;
+  rowsFallback_ = fallback;
   if (tasks.empty()) {
     menu_.addAction(QStringLiteral("No tasks in progress"))->setEnabled(false);
   }
-  const QColor fallback = secondaryColor();
-  const bool exported = menu_.platformMenu() != nullptr;
   for (const MenuTaskVM& task : tasks) {
-    QAction* row =
-        menu_.addAction(dotIcon(dotColor(task.hueHex, fallback)), exported ? exportedRowText(task) : rowText(task));
+    QAction* row = menu_.addAction(dotIcon(dotColor(task.hueHex, fallback)), label(task));
     // A row brings the window forward; it does not open the task.
     connect(row, &QAction::triggered, this, &TrayMenu::openRequested);
+    rows_.push_back(row);
+    rowHues_.push_back(task.hueHex);
   }
   menu_.addSeparator();
   // No key hint: a desktop's exported tray menu takes no keys of ours, and

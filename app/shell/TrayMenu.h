@@ -2,9 +2,11 @@
 // The tray's menu: the tasks in progress across all projects, then "Quick
 // add…", "Open Tarnwick" and "Quit Tarnwick". Rebuilt from the model's list
 // whenever it changes.
+#include <string>
 #include <string_view>
 #include <vector>
 
+#include <QAction>
 #include <QColor>
 #include <QKeySequence>
 #include <QMenu>
@@ -47,6 +49,8 @@ class TrayMenu : public QObject {
 
   // Replaces the task rows, labelled for the menu's current form: a plain
   // menu, or one the tray exports over D-Bus (it has a platform menu then).
+  // The same number of rows in the same form keeps its actions and relabels
+  // only the rows that changed.
   void rebuild(const std::vector<MenuTaskVM>& tasks);
   QMenu* menu() { return &menu_; }
 
@@ -57,6 +61,12 @@ class TrayMenu : public QObject {
 
  private:
   QMenu menu_;
+  // The task rows as last built, with the hue each one's dot was drawn in
+  // and the form and fallback colour they were built for.
+  std::vector<QAction*> rows_;
+  std::vector<std::string> rowHues_;
+  bool rowsExported_ = false;
+  QColor rowsFallback_;
 };
 
 }  // namespace tarnwick

@@ -1,6 +1,12 @@
 // The root view's, the windows' and the tray's rules as plain functions.
 #include <gtest/gtest.h>
 
+#include <memory>
+
+#include <QAction>
+#include <QImage>
+#include <QSignalSpy>
+
 #include "model/TaskCreation.h"
 #include "RootActions.h"
 #include "RootRules.h"
@@ -151,6 +157,61 @@ TEST(TrayMenu, RowTextAndDotColour) {
     EXPECT_EQ(TrayMenu::dotColor(bad, fallback), fallback) << bad;
   }
   EXPECT_TRUE(TrayMenu::secondaryColor().isValid());
+}
+
+// Agents retitle in-progress tasks many times a second: a list with as many
+// rows keeps the menu's actions and changes only the rows that differ; an
+// equal list changes nothing; a different number of rows builds it anew.
+TEST(TrayMenu, RelabelsOnlyTheRowsThatChanged) {
+  TrayMenu tray;
+  auto texts = [&] {
+    QStringList shown;
+    for (QAction* action : tray.menu()->actions()) shown << action->text();
+    return shown;
+  };
+  const MenuTaskVM first{"a", "TW-1", "Write the parser", "Tarnwick", "6A717C"};
+  const MenuTaskVM second{"b", "TW-2", "Ship the notes", "Tarnwick", "#C0FFEE"};
+  tray.rebuild({first, second});
+  const QList<QAction*> built = tray.menu()->actions();
+  ASSERT_EQ(built.size(), 7);  // two rows, separator, quick add, open, separator, quit
+  QList<std::shared_ptr<QSignalSpy>> changes;
+  for (QAction* action : built) changes << std::make_shared<QSignalSpy>(action, &QAction::changed);
+  auto changedRows = [&] {
+    std::vector<int> rows;
+    for (int i = 0; i < changes.size(); ++i) {
+      if (changes[i]->count() > 0) rows.push_back(i);
+      changes[i]->clear();
+    }
+    return rows;
+  };
+
+  tray.rebuild({first, second});
+  EXPECT_EQ(tray.menu()->actions(), built);
+  EXPECT_EQ(changedRows(), std::vector<int>{});
+
+  MenuTaskVM retitled = second;
+  retitled.title = "Ship the release notes";
+  tray.rebuild({first, retitled});
+  EXPECT_EQ(tray.menu()->actions(), built);
+  EXPECT_EQ(changedRows(), std::vector<int>{1});
+  EXPECT_EQ(texts().at(1), TrayMenu::rowText(retitled));
+
+  // Reordered, one dot recoloured: both rows relabelled, the dot redrawn.
+  MenuTaskVM recoloured = first;
+  recoloured.hueHex = "#112233";
+  tray.rebuild({retitled, recoloured});
+  EXPECT_EQ(tray.menu()->actions(), built);
+  EXPECT_EQ(changedRows(), (std::vector<int>{0, 1}));
+  EXPECT_EQ(texts().mid(0, 2), (QStringList{TrayMenu::rowText(retitled), TrayMenu::rowText(recoloured)}));
+  EXPECT_EQ(built[1]->icon().pixmap(16, 16).toImage().pixelColor(8, 8), QColor(0x11, 0x22, 0x33));
+
+  tray.rebuild({first});
+  EXPECT_EQ(texts(), (QStringList{TrayMenu::rowText(first), "", "Quick add…", "Open Tarnwick", "", "Quit Tarnwick"}));
+  tray.rebuild({});
+  EXPECT_EQ(texts().front(), "No tasks in progress");
+  EXPECT_FALSE(tray.menu()->actions().front()->isEnabled());
+  tray.rebuild({second});
+  EXPECT_EQ(texts().front(), TrayMenu::rowText(second));
 }
 
 // What a desktop's tray shows of a row exported over D-Bus: Qt turns the

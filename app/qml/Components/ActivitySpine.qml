@@ -36,6 +36,9 @@ Item {
         width: root.width
         height: contentHeight
         interactive: false
+        // A row scrolled out of view is kept for the row scrolled in, which
+        // only re-sets its texts instead of making a row.
+        reuseItems: true
         // Margins that cut the list's own area down to the part in view, as
         // the board's lanes do.
         displayMarginBeginning: root.viewHeight < 0 ? 0

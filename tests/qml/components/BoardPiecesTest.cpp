@@ -1,8 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QAccessible>
+#include <QPointer>
 
 #include "ComponentScene.h"
+#include "model/bridge/ActivitySlots.h"
+#include "model/bridge/BoardRows.h"
+#include "model/bridge/KeyedListModel.h"
 #include "model/components/ComponentVariants.h"
 
 namespace tarnwick::test {
@@ -131,6 +137,59 @@ TEST(ActivitySpine, MakesOnlyTheRowsInView) {
   EXPECT_LT(visibleItems(feed, "activitySentence").size(), 25);
   ASSERT_FALSE(shown().isEmpty());
   EXPECT_TRUE(shown().last().endsWith("moved TW-1 to In review")) << shown().last().toStdString();
+}
+
+// The feed keeps the rows it has made: a new activity on top adds its row and
+// keeps the others; a refresh whose new activity fills more than the view
+// re-sets the rows in view; scrolling takes the rows that leave the view for
+// the rows that come into it.
+TEST(ActivitySpine, RowsAreKeptAndReused) {
+  ComponentScene scene({400, 600});
+  KeyedListModel keyed(BoardRows::activityRoles());
+  ActivitySlots feedKeys;
+  auto show = [&](int newest) {
+    std::vector<ActivityRowVM> rows;
+    for (int i = newest; i > newest - 50; --i) rows.push_back({i, kClaude, "moved TW-" + std::to_string(i), "now"});
+    keyed.apply(feedKeys.rows(rows, 0));
+  };
+  show(50);
+  QQuickItem* feed = scene.create("ActivitySpine { width: 320; viewTop: 0; viewHeight: 200 }",
+                                  {{"rows", QVariant::fromValue<QObject*>(&keyed)}});
+  ASSERT_TRUE(feed);
+  scene.scene.settle();
+  QList<QPointer<QQuickItem>> made;
+  for (QQuickItem* sentence : visibleItems(feed, "activitySentence")) made << sentence;
+  ASSERT_GT(made.size(), 0);
+  auto madeBefore = [&](QQuickItem* item) {
+    return std::any_of(made.begin(), made.end(), [&](const QPointer<QQuickItem>& old) { return old == item; });
+  };
+
+  show(51);
+  scene.scene.settle();
+  int fresh = 0;
+  for (QQuickItem* sentence : visibleItems(feed, "activitySentence")) fresh += madeBefore(sentence) ? 0 : 1;
+  EXPECT_EQ(fresh, 1);
+  for (QQuickItem* sentence : visibleItems(feed, "activitySentence")) made << sentence;
+
+  show(151);
+  scene.scene.settle();
+  QStringList top;
+  for (QQuickItem* sentence : visibleItems(feed, "activitySentence")) {
+    EXPECT_TRUE(madeBefore(sentence)) << "a row was made again";
+    top << sentence->property("text").toString();
+  }
+  EXPECT_TRUE(std::any_of(top.begin(), top.end(), [](const QString& text) { return text.endsWith(" moved TW-151"); }));
+  EXPECT_FALSE(std::any_of(top.begin(), top.end(), [](const QString& text) { return text.endsWith(" moved TW-51"); }));
+
+  feed->setProperty("viewTop", feed->height() - 200);
+  scene.scene.settle();
+  QStringList texts;
+  for (QQuickItem* sentence : visibleItems(feed, "activitySentence")) {
+    EXPECT_TRUE(madeBefore(sentence)) << "a row was made again";
+    texts << sentence->property("text").toString();
+  }
+  EXPECT_TRUE(std::any_of(texts.begin(), texts.end(), [](const QString& text) { return text.endsWith(" moved TW-102"); }))
+      << texts.join('\n').toStdString();
 }
 
 TEST(ColumnHeader, TitleAndCount) {
