@@ -22,7 +22,9 @@ endif()
 # too) must be unique within its target, and no file leaves a macro or a
 # `using namespace` at file scope. A clash is a compile error naming both
 # files; a file that cannot follow the rule is listed as ALONE and compiled on
-# its own. -DTARNWICK_UNITY=OFF compiles every file on its own.
+# its own. -DTARNWICK_UNITY=OFF compiles every file on its own. The release
+# bundle (scripts/build --release) takes batches of 64: fewer compiler runs in
+# all, where the test build keeps smaller batches, so an edit recompiles less.
 option(TARNWICK_UNITY "Compile each target's files in unity batches" ON)
 set(TARNWICK_UNITY_BATCH 8 CACHE STRING "Files per unity batch")
 
