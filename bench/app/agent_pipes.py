@@ -1,6 +1,7 @@
 """What the app benchmarks driven from outside share: a private X server and
 tarnwick-mcp on pipes, spoken to as an agent's client does."""
 
+import io
 import json
 import os
 import subprocess
@@ -29,7 +30,10 @@ class Helper:
         self.process = subprocess.Popen([program], cwd=folder, env=env, stdin=subprocess.PIPE,
                                         stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, bufsize=0)
         self.next_id = 0
-        self.reader = self.process.stdout
+        # The pipe itself is unbuffered so each request leaves at once; its
+        # answers are read through a buffer, as readline on a raw pipe reads
+        # one byte per system call and eight such readers starve each other.
+        self.reader = io.BufferedReader(self.process.stdout, 1 << 16)
         self.request("initialize", {"protocolVersion": "2025-06-18", "capabilities": {},
                                     "clientInfo": {"name": client, "version": "1.0"}})
         self.send({"jsonrpc": "2.0", "method": "notifications/initialized"})

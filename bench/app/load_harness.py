@@ -328,10 +328,14 @@ class Screen:
         # GetImage (73), ZPixmap, the whole root window, every plane.
         self.connection.sendall(struct.pack("<BBHIhhHHI", 73, 2, 5, self.root, 0, 0, self.width, self.height,
                                             0xFFFFFFFF))
-        head = self.read(32)
-        if head[0] != 1:
-            raise RuntimeError(f"GetImage failed (X error {head[1]})")
-        return bytes(self.read(struct.unpack_from("<I", head, 4)[0] * 4))
+        while True:
+            head = self.read(32)
+            if head[0] == 1:
+                return bytes(self.read(struct.unpack_from("<I", head, 4)[0] * 4))
+            if head[0] == 0:
+                raise RuntimeError(f"GetImage failed (X error {head[1]})")
+            # An event every client gets whatever it asked for: MappingNotify
+            # when xdotool remaps a key to type a character.
 
     def close(self):
         self.connection.close()
