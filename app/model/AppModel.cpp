@@ -156,7 +156,6 @@ bool AppModel::detectOutsideApplications(const std::optional<CaptureConfig>& cap
 
 Timestamp::Date AppModel::now() const { return context_->now(); }
 
-const ActorRef& AppModel::you() const { return context_->you; }
 
 const std::shared_ptr<TarnwickDatabase>& AppModel::database() const { return context_->database; }
 

@@ -184,9 +184,6 @@ class AppModel : public QObject {
   const DailyBackups& backups() const { return *backups_; }
 
   // ---- Plain state ----
-  // What every family was built with, made before any of them.
-  const ModelContext& context() const { return *context_; }
-  const ActorRef& you() const;
   const std::shared_ptr<TarnwickDatabase>& database() const;
   bool hasDatabase() const { return database() != nullptr; }
   const std::shared_ptr<Writer>& writer() const;

@@ -1,10 +1,9 @@
 #include "platform/DialogFileChooser.h"
 
 #include <QFileDialog>
-#include <QGuiApplication>
-#include <QWindow>
 
 #include "platform/ProjectFolderPicker.h"
+#include "platform/WindowModalDialog.h"
 
 namespace tarnwick {
 
@@ -15,24 +14,14 @@ namespace {
 void openFileDialog(QFileDialog::AcceptMode mode, const QString& title, const QString& suggestedName,
                     const QStringList& nameFilters, FileChooser::Answer answer) {
   auto* dialog = new QFileDialog(nullptr, title, QString(), nameFilters.join(QStringLiteral(";;")));
-  dialog->setAttribute(Qt::WA_DeleteOnClose);
-  dialog->setWindowModality(Qt::WindowModal);
   dialog->setAcceptMode(mode);
   dialog->setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
   if (!suggestedName.isEmpty()) dialog->selectFile(suggestedName);
-  if (QWindow* over = QGuiApplication::focusWindow()) {
-    dialog->winId();
-    if (QWindow* handle = dialog->windowHandle()) handle->setTransientParent(over);
-  }
-  QObject::connect(dialog, &QDialog::finished, dialog, [dialog, answer = std::move(answer)](int result) {
+  openWindowModal(dialog, nullptr, [answer = std::move(answer)](std::optional<QString> chosen) {
     std::optional<std::filesystem::path> path;
-    const QStringList chosen = dialog->selectedFiles();
-    if (result == QDialog::Accepted && !chosen.isEmpty() && !chosen.first().isEmpty()) {
-      path = std::filesystem::path(chosen.first().toStdString());
-    }
+    if (chosen) path = std::filesystem::path(chosen->toStdString());
     if (answer) answer(std::move(path));
   });
-  dialog->open();
 }
 
 }  // namespace

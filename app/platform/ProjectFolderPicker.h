@@ -7,7 +7,6 @@
 
 #include <QString>
 
-class QFileDialog;
 class QWindow;
 
 namespace tarnwick {
@@ -31,11 +30,11 @@ class ProjectFolderPicker {
   // chosen; the confirm button reads "Use this folder") titled `title`
   // (message() when empty), in `startFolder` (the home folder when empty or
   // gone), centred on `over` (the window that has the focus when null), and
-  // returns it at once, without an event loop of its own. `answer` is called
+  // returns at once, without an event loop of its own. `answer` is called
   // once with the chosen folder, or nothing when the person cancels; the
   // dialog then deletes itself. GUI thread only. Makes no check that the
   // folder is a git repository.
-  static QFileDialog* open(const QString& title, const QString& startFolder, QWindow* over, Answer answer);
+  static void open(const QString& title, const QString& startFolder, QWindow* over, Answer answer);
 };
 
 }  // namespace tarnwick

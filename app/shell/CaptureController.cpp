@@ -14,7 +14,6 @@
 #include "model/platform/Platform.h"
 #include "model/TaskCreation.h"
 #include "model/MenuLists.h"
-#include "model/ProjectEdits.h"
 
 namespace tarnwick {
 

@@ -9,7 +9,6 @@
 // screen (the stall until it is drawn), then a 10 MB description is shown
 // whole and its page closed (the process's resident memory at its peak and
 // after the close).
-#include <fstream>
 #include <memory>
 #include <thread>
 

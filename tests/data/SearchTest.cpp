@@ -71,6 +71,22 @@ class SearchTest : public test::StoreTest {
     for (const auto& hit : search(query, current, limit)) out.push_back(hit.refId);
     return out;
   }
+  // The same query's refs as SQLite's own ranked read of the search table
+  // orders them, for comparison.
+  std::vector<std::string> sqliteRanked(const std::string& query, const std::optional<std::string>& current,
+                                        std::int64_t limit) {
+    return read([&](SQLite::Database& db) {
+      SQLite::Statement statement(db,
+                                  "SELECT ref_id FROM search WHERE search MATCH ?\n"
+                                  "ORDER BY (project_id = ?) DESC, rank, rowid DESC LIMIT ?");
+      statement.bind(1, SearchIndex::sanitize(query));
+      statement.bind(2, current.value_or(""));
+      statement.bind(3, static_cast<int64_t>(limit));
+      std::vector<std::string> ids;
+      while (statement.executeStep()) ids.push_back(statement.getColumn(0).getString());
+      return ids;
+    });
+  }
 };
 
 TEST_F(SearchTest, PrefixMatchesAndTheKindColumnIsIndexed) {
@@ -208,17 +224,7 @@ TEST_F(SearchTest, FewerMatchesThanTheWindowRankLikeOneRankedRead) {
       {"fillers zetaa alpha", std::string("p2"), 20}, {"filler", std::nullopt, 15},
   };
   for (const auto& c : cases) {
-    const auto expected = read([&](SQLite::Database& db) {
-      SQLite::Statement statement(db,
-                                  "SELECT ref_id FROM search WHERE search MATCH ?\n"
-                                  "ORDER BY (project_id = ?) DESC, rank, rowid DESC LIMIT ?");
-      statement.bind(1, SearchIndex::sanitize(c.query));
-      statement.bind(2, c.current.value_or(""));
-      statement.bind(3, static_cast<int64_t>(c.limit));
-      std::vector<std::string> ids;
-      while (statement.executeStep()) ids.push_back(statement.getColumn(0).getString());
-      return ids;
-    });
+    const auto expected = sqliteRanked(c.query, c.current, c.limit);
     ASSERT_FALSE(expected.empty()) << c.query;
     EXPECT_EQ(refs(c.query, c.current, c.limit), expected) << c.query << " limit " << c.limit;
   }
@@ -281,16 +287,7 @@ TEST_F(SearchTest, CommonWordsWeighedFromTheirNewestMatchesRankAsSqliteDoes) {
   for (const auto& [query, current] : std::vector<std::pair<std::string, std::optional<std::string>>>{
            {"usual seldom", std::nullopt}, {"usua seldo", std::string("p1")}, {"oftener seldom", std::nullopt},
            {"seldom usual oftener", std::string("p0")}}) {
-    const auto expected = read([&](SQLite::Database& db) {
-      SQLite::Statement statement(db,
-                                  "SELECT ref_id FROM search WHERE search MATCH ?\n"
-                                  "ORDER BY (project_id = ?) DESC, rank, rowid DESC LIMIT 20");
-      statement.bind(1, SearchIndex::sanitize(query));
-      statement.bind(2, current.value_or(""));
-      std::vector<std::string> ids;
-      while (statement.executeStep()) ids.push_back(statement.getColumn(0).getString());
-      return ids;
-    });
+    const auto expected = sqliteRanked(query, current, 20);
     ASSERT_EQ(expected.size(), 20u) << query;
     EXPECT_EQ(refs(query, current, 20), expected) << query;
   }

@@ -6,9 +6,6 @@
 #include "model/design/KeyHint.h"
 #include "model/screens/NewTaskForm.h"
 #include "data/Enums.h"
-#include "model/BoardRefresh.h"
-#include "model/Navigation.h"
-#include "model/TaskActions.h"
 
 namespace tarnwick {
 

@@ -14,16 +14,8 @@ struct QmlMessageLog {
   QtMessageHandler previous = nullptr;
   QStringList recorded;  // this test's messages that no allowance covers
   std::vector<QmlMessageAllowance*> allowances;
-  // Known faults whose mending is larger than a local fix, allowed in every
-  // test until they are mended. Each says why.
-  const std::vector<AllowedQmlMessage> knownEverywhere{
-  };
-
   // Returns true when an allowance covers `message`.
   bool allowed(const QString& message) {
-    for (const AllowedQmlMessage& known : knownEverywhere) {
-      if (known.pattern.match(message).hasMatch()) return true;
-    }
     for (auto it = allowances.rbegin(); it != allowances.rend(); ++it) {
       for (const AllowedQmlMessage& allowed : (*it)->allowed_) {
         if (allowed.pattern.match(message).hasMatch()) {

@@ -64,10 +64,16 @@ std::string bannerName(Banner banner) {
   return "";
 }
 
+void forEachCard(const LoadedBoard& loaded, const std::function<void(const TaskCardVM&)>& visit) {
+  for (const ColumnVM& column : loaded.board.columns) {
+    for (const TaskCardVM& card : column.cards) visit(card);
+  }
+  for (const TaskCardVM& card : loaded.backlogCards) visit(card);
+}
+
 std::vector<TaskCardVM> allCards(const LoadedBoard& loaded) {
   std::vector<TaskCardVM> cards;
-  for (const ColumnVM& column : loaded.board.columns) cards.insert(cards.end(), column.cards.begin(), column.cards.end());
-  cards.insert(cards.end(), loaded.backlogCards.begin(), loaded.backlogCards.end());
+  forEachCard(loaded, [&cards](const TaskCardVM& card) { cards.push_back(card); });
   return cards;
 }
 
@@ -75,18 +81,15 @@ std::vector<std::string> availableTags(const LoadedBoard& loaded) {
   // Read in place: a copy of every card would copy every tag an agent wrote,
   // megabytes of them, at each rebuild.
   std::set<std::string_view> tags;
-  for (const ColumnVM& column : loaded.board.columns) {
-    for (const TaskCardVM& card : column.cards) tags.insert(card.tags.begin(), card.tags.end());
-  }
-  for (const TaskCardVM& card : loaded.backlogCards) tags.insert(card.tags.begin(), card.tags.end());
+  forEachCard(loaded, [&tags](const TaskCardVM& card) { tags.insert(card.tags.begin(), card.tags.end()); });
   return {tags.begin(), tags.end()};
 }
 
 std::vector<std::string> availableMilestones(const LoadedBoard& loaded) {
-  std::set<std::string> names;
-  for (const TaskCardVM& card : allCards(loaded)) {
+  std::set<std::string_view> names;
+  forEachCard(loaded, [&names](const TaskCardVM& card) {
     if (card.milestoneName) names.insert(*card.milestoneName);
-  }
+  });
   return {names.begin(), names.end()};
 }
 

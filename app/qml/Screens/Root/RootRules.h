@@ -3,6 +3,7 @@
 // tested as plain functions: which screen the detail column shows, whether the
 // inspector column is shown, which banner (if any) tops the window, and the
 // filter menu's tag and milestone lists.
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -35,7 +36,10 @@ std::string bannerText(Banner banner, const std::optional<std::string>& notice);
 // "", "databaseBusy", "notice", "installLocation".
 std::string bannerName(Banner banner);
 
-// Every card of the board's columns in column order, then the backlog cards.
+// Visits every card of the board's columns in column order, then the backlog
+// cards, in place.
+void forEachCard(const LoadedBoard& loaded, const std::function<void(const TaskCardVM&)>& visit);
+// Copies of the cards forEachCard visits, in its order.
 std::vector<TaskCardVM> allCards(const LoadedBoard& loaded);
 // The distinct tags of allCards(), sorted by plain byte comparison (so "UI"
 // comes before "ui").
