@@ -36,6 +36,7 @@
 #include "data/Identifiers.h"
 #include "data/Project.h"
 #include "data/Queries.h"
+#include "data/SearchIndex.h"
 #include "data/TarnwickDatabase.h"
 #include "data/Task.h"
 
@@ -156,6 +157,10 @@ void fillProject(TarnwickDatabase& database, const std::string& projectId, int c
     next.bind(1, count + 1);
     next.bind(2, projectId);
     next.exec();
+    // The rows went in as one write, which leaves them where no table that
+    // grew call by call has them (see SearchIndex::settleBulk); the store
+    // gathers them as it does after its own writes of that size.
+    SearchIndex::settleBulk(db);
   });
 }
 
@@ -304,6 +309,7 @@ void BM_OneHelperAddTasks(benchmark::State& state) {
     for (double m : ms) total += m;
     state.SetIterationTime(total / 1000.0);
     reportLatencies(state, ms);
+    state.counters["over_20ms"] = static_cast<double>(std::count_if(ms.begin(), ms.end(), [](double m) { return m > 20; }));
     state.counters["errors"] = errors;
   }
 }

@@ -365,16 +365,34 @@ bool searchHasPrefixIndexes(SQLite::Database& db) {
          std::string::npos;
 }
 
+std::string searchTableStatement(const char* name) {
+  return std::string("CREATE VIRTUAL TABLE ") + name +
+         " USING fts5(\n"
+         "  kind, ref_id UNINDEXED, project_id UNINDEXED, title, body,\n"
+         "  prefix='" +
+         SearchIndex::indexedPrefixes + "'\n);";
+}
+
 void addSearchPrefixIndexes(SQLite::Database& db) {
-  db.exec(std::string("CREATE VIRTUAL TABLE search_rebuilt USING fts5(\n"
-                      "  kind, ref_id UNINDEXED, project_id UNINDEXED, title, body,\n"
-                      "  prefix='") +
-          SearchIndex::indexedPrefixes + "'\n);");
+  // A new file's table holds nothing to keep: it is made in its final form
+  // at once, without the copy and the rename (which reloads the schema).
+  bool empty = false;
+  {
+    SQLite::Statement anyRow(db, "SELECT 1 FROM search LIMIT 1");
+    empty = !anyRow.executeStep();
+  }
+  if (empty) {
+    db.exec("DROP TABLE search");
+    db.exec(searchTableStatement("search"));
+    return;
+  }
+  db.exec(searchTableStatement("search_rebuilt"));
   db.exec(
       "INSERT INTO search_rebuilt (rowid, kind, ref_id, project_id, title, body)\n"
       "SELECT rowid, kind, ref_id, project_id, title, body FROM search ORDER BY rowid");
   db.exec("DROP TABLE search");
   db.exec("ALTER TABLE search_rebuilt RENAME TO search");
+  SearchIndex::settleBulk(db);
 }
 
 }  // namespace

@@ -83,6 +83,8 @@ bool mergeStep(SQLite::Database& db, int pages) {
   return sqlite3_total_changes(db.getHandle()) - before >= 2;
 }
 
+void settleBulk(SQLite::Database& db) { db.exec("INSERT INTO search(search) VALUES('optimize')"); }
+
 namespace {
 
 // The record's varints are SQLite's: big-endian groups of 7 bits, the high

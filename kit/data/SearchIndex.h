@@ -61,6 +61,18 @@ void remove(SQLite::Database& db, const std::string& refId);
 // Checkpointer::setUpkeep), so that no write call pays for a merge.
 bool mergeStep(SQLite::Database& db, int pages);
 
+// Gathers the whole index into one segment on the highest level, in the
+// caller's write transaction, after a write of many rows at once (the table
+// made again with its prefix indexes). Such a write leaves its rows in a few
+// large segments on the lowest levels, where the segments of the next few
+// dozen single writes join them: each merge of those levels then rewrote the
+// large ones too, and once a level filled up faster than the merges between
+// writes went, SQLite merged it inside a caller's commit (seconds at 100,000
+// rows). On the highest level the bulk waits until the small writes above it
+// add up to a comparable size, as in a table that grew one write at a time.
+// Costs a rewrite of the index: for writes that already take that long.
+void settleBulk(SQLite::Database& db);
+
 // How many segments one level of the index gathers before mergeStep merges
 // them (the table's `usermerge`, set when the store opens the file). Merging
 // a level rewrites every segment on it, the largest too: after an import the

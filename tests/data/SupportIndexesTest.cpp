@@ -155,6 +155,70 @@ TEST_F(SupportIndexesTest, SearchTableGainsItsPrefixIndexesKeepingEveryRow) {
   again->read([&](SQLite::Database& reader) { EXPECT_EQ(searchSql(reader), sql); });
 }
 
+// A new file's empty full-text table is made in its final form at once:
+// nothing copied and no rename (which SQLite would have written into the
+// stored statement as a quoted name).
+TEST_F(SupportIndexesTest, NewFileMakesItsSearchTableWithPrefixIndexesAtOnce) {
+  auto database = TarnwickDatabase::open(file());
+  database->read([](SQLite::Database& db) {
+    const std::string sql = scalar(db, "SELECT sql FROM sqlite_master WHERE name = 'search'");
+    EXPECT_THAT(sql, ::testing::StartsWith("CREATE VIRTUAL TABLE search USING fts5("));
+    EXPECT_THAT(sql, ::testing::HasSubstr(std::string("prefix='") + SearchIndex::indexedPrefixes + "'"));
+    EXPECT_EQ(scalar(db, "SELECT v FROM search_config WHERE k = 'automerge'"), "0");
+  });
+  database->write([](SQLite::Database& db) {
+    SearchIndex::insertNew(db, SearchIndex::Kind::task, "t1", "p1", "Parser step", "tokenizer");
+  });
+  database->read([](SQLite::Database& db) {
+    EXPECT_EQ(Queries::search(db, "pa", std::nullopt, 10).size(), 1u);
+  });
+}
+
+// The rows a rebuild copies in one write must not be rewritten by the merges
+// of the next agents' single writes. Left where one big write puts them (the
+// lowest levels), the first few dozen writes' merges rewrote all of them, and
+// a level that filled faster than merges ran was merged by SQLite inside a
+// caller's commit: seconds at 100,000 rows. The segment ids are the upper
+// bits of the index's page ids.
+TEST_F(SupportIndexesTest, RowsOfTheRebuildStayPutWhileSingleWritesMerge) {
+  {
+    SQLite::Database db = plainConnection();
+    Schema::makeMigrator().migrate(db);
+    db.exec("BEGIN");
+    for (int i = 0; i < 20000; ++i) {
+      SearchIndex::insertNew(db, SearchIndex::Kind::task, "r" + std::to_string(i), "p",
+                             "Parser step " + std::to_string(i), "tokenizer output " + std::to_string(i * 7));
+    }
+    db.exec("COMMIT");
+  }
+  const auto segments = [](SQLite::Database& db) {
+    const auto ids = column(db, "SELECT DISTINCT id >> 37 FROM search_data WHERE id >> 37 > 0 ORDER BY 1");
+    return std::set<std::string>(ids.begin(), ids.end());
+  };
+  // The pool's own thread stays out: a plain connection merges as it would,
+  // every step to the end after every write.
+  { TarnwickDatabase::open(file()); }
+  SQLite::Database db = plainConnection();
+  const std::set<std::string> bulk = segments(db);
+  ASSERT_EQ(bulk.size(), 1u);
+  for (int i = 0; i < 100; ++i) {
+    db.exec("BEGIN IMMEDIATE");
+    SearchIndex::insertNew(db, SearchIndex::Kind::task, "n" + std::to_string(i), "p", "Added " + std::to_string(i),
+                           "more");
+    db.exec("COMMIT");
+    for (int step = 0; step < 1000; ++step) {
+      db.exec("BEGIN IMMEDIATE");
+      const bool more = SearchIndex::mergeWanted(db) && SearchIndex::mergeStep(db, 32);
+      db.exec("COMMIT");
+      if (!more) break;
+    }
+    ASSERT_TRUE(segments(db).count(*bulk.begin())) << "rewritten after write " << i;
+  }
+  EXPECT_EQ(scalar(db, "SELECT COUNT(*) FROM search WHERE search MATCH 'parser'"), "20000");
+  EXPECT_EQ(scalar(db, "SELECT COUNT(*) FROM search WHERE search MATCH 'ad*'"), "100");
+  db.exec("INSERT INTO search(search) VALUES('integrity-check')");
+}
+
 TEST_F(SupportIndexesTest, DroppedIndexComesBackAndACompleteFileIsNotWritten) {
   { auto first = TarnwickDatabase::open(file()); }
   {
