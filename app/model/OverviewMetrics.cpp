@@ -39,16 +39,23 @@ OverviewFiguresValue OverviewMetrics::metricsValue() const {
 }
 
 QFuture<void> OverviewMetrics::load() {
-  const uint64_t number = ++loadCounter_;
   const auto& database = context_.database;
   if (!database) {
-    installedLoad_ = number;
+    installedLoad_ = ++loadCounter_;
     setMetrics(std::nullopt);
     return QtFuture::makeReadyFuture();
   }
   const std::optional<std::string> project = navigation_.selectedProjectID();
   const OverviewRange range = range_;
-  return QtConcurrent::run(&context_.pool, [database, project, range, at = context_.now(),
+  // A project switch asks twice (the switch, then the board it installs):
+  // both follow the same board read, so the second takes the first's result.
+  const int boardReads = boardRefresh_.readsStarted();
+  if (inFlight_ && !inFlight_->done.isFinished() && inFlight_->project == project && inFlight_->range == range &&
+      inFlight_->boardReads == boardReads) {
+    return inFlight_->done;
+  }
+  const uint64_t number = ++loadCounter_;
+  QFuture<void> done = QtConcurrent::run(&context_.pool, [database, project, range, at = context_.now(),
                             hook = loadHook_]() -> std::optional<OverviewData::Snapshot> {
            if (hook) hook(range);
            try {
@@ -66,6 +73,8 @@ QFuture<void> OverviewMetrics::load() {
         installedLoad_ = number;
         setMetrics(std::move(snapshot));
       });
+  inFlight_ = LoadInFlight{project, range, boardReads, done};
+  return done;
 }
 
 }  // namespace tarnwick
