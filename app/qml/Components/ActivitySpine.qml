@@ -18,7 +18,7 @@ Item {
     property real viewHeight: -1
 
     implicitWidth: 320
-    implicitHeight: feed.contentHeight
+    implicitHeight: feed.height
 
     Rectangle {
         objectName: "activitySpineLine"
@@ -26,26 +26,25 @@ Item {
         x: 4
         y: 12
         width: 1
-        height: Math.max(0, feed.contentHeight - 24)
+        height: Math.max(0, feed.height - 24)
         color: Tones.lineStrong
     }
 
     ListView {
         id: feed
         objectName: "activityFeed"
-        // In a view, the list reaches down to the view's bottom and its top
-        // margin cuts off what lies above the view, as the board's lanes do:
-        // where it cuts depends on the view alone, never on the rows it
-        // makes (a list sized by its rows, cut by that size, can loop).
-        readonly property real shownTop: Math.max(0, Math.floor(root.viewTop))
         width: root.width
-        height: root.viewHeight < 0 ? contentHeight
-                                    : Math.max(shownTop, Math.ceil(root.viewTop + root.viewHeight))
+        height: contentHeight
         interactive: false
         // A row scrolled out of view is kept for the row scrolled in, which
         // only re-sets its texts instead of making a row.
         reuseItems: true
-        displayMarginBeginning: root.viewHeight < 0 ? 0 : -shownTop
+        // Margins that cut the list's own area down to the part in view, as
+        // the board's lanes do.
+        displayMarginBeginning: root.viewHeight < 0 ? 0
+                                : -Math.max(0, Math.min(height, Math.floor(root.viewTop)))
+        displayMarginEnd: root.viewHeight < 0 ? 0
+                          : -Math.max(0, Math.min(height, Math.floor(height - root.viewTop - root.viewHeight)))
         model: root.rows
         delegate: ActivityRow {
             // A list hands each map over as modelData; the keyed model
