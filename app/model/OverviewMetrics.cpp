@@ -55,24 +55,27 @@ QFuture<void> OverviewMetrics::load() {
     return inFlight_->done;
   }
   const uint64_t number = ++loadCounter_;
-  QFuture<void> done = QtConcurrent::run(&context_.pool, [database, project, range, at = context_.now(),
-                            hook = loadHook_]() -> std::optional<OverviewData::Snapshot> {
-           if (hook) hook(range);
-           try {
-             return database->read([&](SQLite::Database& db) {
-               return OverviewData::load(db, project, OverviewRanges::window(range), at, Pricing::shared());
-             });
-           } catch (const std::exception&) {
-             return std::nullopt;
-           }
-         })
-      .then(this, [this, number, project, range](std::optional<OverviewData::Snapshot> snapshot) {
-        // Loads may finish in any order: only figures of the project and range
-        // still selected, and newer than those shown, are put on screen.
-        if (number < installedLoad_ || project != navigation_.selectedProjectID() || range != range_) return;
-        installedLoad_ = number;
-        setMetrics(std::move(snapshot));
+  auto read = [database, project, range, at = context_.now(),
+               hook = loadHook_]() -> std::optional<OverviewData::Snapshot> {
+    if (hook) hook(range);
+    try {
+      return database->read([&](SQLite::Database& db) {
+        return OverviewData::load(db, project, OverviewRanges::window(range), at, Pricing::shared());
       });
+    } catch (const std::exception&) {
+      return std::nullopt;
+    }
+  };
+  QFuture<void> done =
+      QtConcurrent::run(&context_.pool, std::move(read))
+          .then(this, [this, number, project, range](std::optional<OverviewData::Snapshot> snapshot) {
+            // Loads may finish in any order: only figures of the project and
+            // range still selected, and newer than those shown, are put on
+            // screen.
+            if (number < installedLoad_ || project != navigation_.selectedProjectID() || range != range_) return;
+            installedLoad_ = number;
+            setMetrics(std::move(snapshot));
+          });
   inFlight_ = LoadInFlight{project, range, boardReads, done};
   return done;
 }
