@@ -68,7 +68,7 @@ AppModel::AppModel(std::shared_ptr<TarnwickDatabase> database, ActorRef you, boo
   connect(lists_, &BoardLists::filterChanged, this, &AppModel::filterChanged);
   connect(lists_, &BoardLists::activitySinceOnlyChanged, this, &AppModel::activitySinceOnlyChanged);
   connect(lists_, &BoardLists::activityRowsChanged, this, &AppModel::activityRowsChanged);
-  git_ = new GitSchedule(*refresh_, context.writer, context.platform, *backgroundPool_, this);
+  git_ = new GitSchedule(context, *refresh_, this);
   connect(git_, &GitSchedule::currentBranchChanged, this, &AppModel::currentBranchChanged);
   connect(git_, &GitSchedule::gitUnavailableChanged, this, &AppModel::gitUnavailableChanged);
   actions_ = std::make_unique<TaskActions>(context, *navigation_, *refresh_, *notices_);
@@ -76,7 +76,7 @@ AppModel::AppModel(std::shared_ptr<TarnwickDatabase> database, ActorRef you, boo
   connect(overview_, &OverviewMetrics::rangeChanged, this, &AppModel::overviewRangeChanged);
   connect(overview_, &OverviewMetrics::metricsChanged, this, &AppModel::overviewMetricsChanged);
   transfer_ = std::make_unique<DataTransfer>(context, *navigation_, *refresh_, *notices_);
-  palette_ = new PaletteSearch(*navigation_, context.database, *backgroundPool_, this);
+  palette_ = new PaletteSearch(context, *navigation_, this);
   connect(palette_, &PaletteSearch::searchTextChanged, this, &AppModel::searchTextChanged);
   connect(palette_, &PaletteSearch::searchFocusTokenChanged, this, &AppModel::searchFocusTokenChanged);
   connect(palette_, &PaletteSearch::openChanged, this, &AppModel::paletteOpenChanged);
@@ -84,7 +84,6 @@ AppModel::AppModel(std::shared_ptr<TarnwickDatabase> database, ActorRef you, boo
   connect(palette_, &PaletteSearch::selectionChanged, this, &AppModel::paletteSelectionChanged);
   usage_ = new UsageTracking(context, *refresh_, *notices_, this);
   connect(usage_, &UsageTracking::enabledChanged, this, &AppModel::usageTrackingEnabledChanged);
-  connect(usage_, &UsageTracking::lastScanChanged, this, &AppModel::usageLastScanChanged);
   connect(usage_, &UsageTracking::showPromptChanged, this, &AppModel::showUsagePromptChanged);
   agentSetup_ = new AgentSetup(context, *refresh_, this);
   connect(agentSetup_, &AgentSetup::openChanged, this, &AppModel::connectOpenChanged);
@@ -95,8 +94,6 @@ AppModel::AppModel(std::shared_ptr<TarnwickDatabase> database, ActorRef you, boo
   creation_ = new TaskCreation(context, *navigation_, *refresh_, *notices_, *actions_, this);
   connect(creation_, &TaskCreation::lastQuickAddProjectIDChanged, this, &AppModel::lastQuickAddProjectIDChanged);
   menus_ = new MenuLists(context, *navigation_, *creation_, this);
-  connect(menus_, &MenuLists::inProgressChanged, this, &AppModel::menuInProgressChanged);
-  connect(menus_, &MenuLists::projectsChanged, this, &AppModel::menuProjectsChanged);
   prompts_ = new PromptCopies(context, *navigation_, this);
   connect(prompts_, &PromptCopies::detailPromptVisibleChanged, this, &AppModel::detailPromptVisibleChanged);
   connect(prompts_, &PromptCopies::detailPromptCopiedChanged, this, &AppModel::detailPromptCopiedChanged);
@@ -109,7 +106,7 @@ AppModel::AppModel(std::shared_ptr<TarnwickDatabase> database, ActorRef you, boo
   trash_ = new Trash(context, *navigation_, *refresh_, *notices_, this);
   connect(trash_, &Trash::openChanged, this, &AppModel::trashOpenChanged);
   connect(trash_, &Trash::projectRestored, this, &AppModel::projectRestored);
-  backups_ = std::make_unique<DailyBackups>(context.database, context.platform, *backgroundPool_);
+  backups_ = std::make_unique<DailyBackups>(context);
 
   // What the refresh and navigation tell the families built after them.
   connect(refresh_, &BoardRefresh::boardReplaced, lists_, &BoardLists::publishBoard);

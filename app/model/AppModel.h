@@ -385,6 +385,7 @@ class AppModel : public QObject {
   // The welcome screen's "Create your first project…": opens the folder
   // chooser and creates the project named after the folder it answers with; a
   // cancelled chooser does nothing. Without a database it says why at once.
+  // The new-project command's road, in capture mode too.
   Q_INVOKABLE void createFirstProject();
   // The project settings sheet's "Change…": opens the folder chooser (no
   // title of its own) and returns at once; projectFolderChosen follows when a
@@ -399,8 +400,6 @@ class AppModel : public QObject {
   Q_INVOKABLE bool openLink(const QString& url);
 
  signals:
-  // The welcome screen's chooser answered: the project about to be created.
-  void firstProjectChosen(const QString& name, const QString& path);
   // The project settings sheet's chooser answered with `path`.
   void projectFolderChosen(const QString& path);
 
@@ -439,10 +438,7 @@ class AppModel : public QObject {
   void databaseBusyChanged();
   void installBannerDismissedChanged();
   void usageTrackingEnabledChanged();
-  void usageLastScanChanged();
   void showUsagePromptChanged();
-  void menuInProgressChanged();
-  void menuProjectsChanged();
   void lastQuickAddProjectIDChanged();
   void selectedCardIDChanged();
   void detailPromptVisibleChanged();

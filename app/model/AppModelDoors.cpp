@@ -81,24 +81,7 @@ void AppModel::selectOverviewRange(const QString& rangeRaw) {
   }
 }
 
-void AppModel::createFirstProject() {
-  // Without a database no folder could become a project: say why at once.
-  if (!context_->writer) {
-    notices_->reportNoDatabase();
-    return;
-  }
-  FileChooser* chooser = context_->platform.fileChooser;
-  if (!chooser) return;
-  chooser->chooseFolder(QStringLiteral("Choose the repo this project tracks."),
-                        [self = QPointer(this)](std::optional<std::filesystem::path> folder) {
-                          if (!self || !folder) return;
-                          // The folder's own name, untouched, and its full path.
-                          const QString name = QString::fromStdString(folder->filename().string());
-                          const QString path = QString::fromStdString(folder->string());
-                          emit self->firstProjectChosen(name, path);
-                          self->projects_->create(name.toStdString(), path.toStdString());
-                        });
-}
+void AppModel::createFirstProject() { projects_->createFromChosenFolder(); }
 
 void AppModel::chooseProjectFolder() {
   FileChooser* chooser = context_->platform.fileChooser;

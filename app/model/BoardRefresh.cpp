@@ -289,7 +289,6 @@ void BoardRefresh::ring(const std::string& cardId) {
   const QString id = QString::fromStdString(cardId);
   emit ringDue(id, value);
   emit ringTriggerChanged();
-  emit cardRang(id, value);
 }
 
 void BoardRefresh::bumpUsageGeneration() {

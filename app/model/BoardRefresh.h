@@ -75,6 +75,9 @@ class BoardRefresh : public QObject {
   const std::optional<std::string>& lastSeenLoadedForProject() const { return lastSeenLoadedForProject_; }
   const std::set<int64_t>& previousActivityIDs() const { return previousActivityIDs_; }
   int ringCounter() const { return ringCounter_; }
+  // How many board reads have started: a read that follows another change
+  // than the ones already read raises it.
+  int readsStarted() const { return refreshCounter_; }
   bool hasObserver() const { return observer_ != nullptr; }
   bool isPolling() const { return pollWait_ != nullptr; }
 
@@ -90,8 +93,6 @@ class BoardRefresh : public QObject {
   void loadedChanged();
   void boardMotionChanged();
   void ringTriggerChanged();
-  // One card rang (emitted with ringTriggerChanged).
-  void cardRang(const QString& cardId, int value);
   void lastDiffChanged();
   // The board was swapped in or cleared: emitted right before loadedChanged,
   // so the lists show it first.
@@ -99,7 +100,8 @@ class BoardRefresh : public QObject {
   // The "last seen" activity marker of the board about to be shown (0 when
   // there is no board).
   void activityMarkerRead(qint64 id);
-  // A card's ring pulse is due: emitted right before ringTriggerChanged.
+  // A card's ring pulse is due: emitted right before ringTriggerChanged, with
+  // the value the card's entry in ringTriggerMap now holds.
   void ringDue(const QString& cardId, int value);
   // The board went, or another project's board is about to be shown: the
   // undo history no longer applies.

@@ -8,7 +8,7 @@
 #include "data/PrivateFiles.h"
 #include "model/BackupRetention.h"
 #include "data/TarnwickDatabase.h"
-#include "model/platform/Platform.h"
+#include "model/ModelContext.h"
 
 namespace tarnwick {
 
@@ -19,11 +19,11 @@ constexpr std::size_t keptBackups = 14;
 }  // namespace
 
 QFuture<void> DailyBackups::runIfNeeded() const {
-  if (platform_.application->underTestRunner() || !database_) return QtFuture::makeReadyFuture();
-  const Platform& platform = platform_;
+  if (context_.platform.application->underTestRunner() || !context_.database) return QtFuture::makeReadyFuture();
+  const Platform& platform = context_.platform;
   const AppPaths paths = AppPaths::resolved(platform.application->environment());
   const std::string day = BackupRetention::dayName(platform.clock->now());
-  return QtConcurrent::run(&pool_, [database = database_, folder = paths.backupsDirectory(), day] {
+  return QtConcurrent::run(&context_.pool, [database = context_.database, folder = paths.backupsDirectory(), day] {
     namespace fs = std::filesystem;
     std::error_code ignored;
     try {

@@ -2,22 +2,16 @@
 // The backups family of the model: the daily database copy, one file per
 // local calendar day in <support>/backups, the newest fourteen kept
 // (BackupRetention). Owned by AppModel.
-#include <memory>
-
 #include <QFuture>
-
-class QThreadPool;
 
 namespace tarnwick {
 
-class TarnwickDatabase;
-struct Platform;
+struct ModelContext;
 
 class DailyBackups {
  public:
-  // `platform` and `pool` outlive it; `database` may be null.
-  DailyBackups(std::shared_ptr<TarnwickDatabase> database, const Platform& platform, QThreadPool& pool)
-      : database_(std::move(database)), platform_(platform), pool_(pool) {}
+  // `context` outlives it.
+  explicit DailyBackups(const ModelContext& context) : context_(context) {}
 
   // Copies the database to <support>/backups/tarnwick-<local date>.sqlite when
   // that file is absent, then keeps the newest fourteen; off the GUI thread,
@@ -25,9 +19,7 @@ class DailyBackups {
   QFuture<void> runIfNeeded() const;
 
  private:
-  std::shared_ptr<TarnwickDatabase> database_;
-  const Platform& platform_;
-  QThreadPool& pool_;
+  const ModelContext& context_;
 };
 
 }  // namespace tarnwick

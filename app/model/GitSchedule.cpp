@@ -5,7 +5,7 @@
 #include <QtConcurrent/QtConcurrent>
 
 #include "core/Writer.h"
-#include "model/platform/Platform.h"
+#include "model/ModelContext.h"
 #include "loading/LoadedBoard.h"
 #include "model/StoreIfChanged.h"
 #include "model/BoardRefresh.h"
@@ -61,14 +61,13 @@ bool linkCommits(const Writer& writer, const GitLinker& git, const GitScanTarget
 
 }  // namespace
 
-GitSchedule::GitSchedule(BoardRefresh& refresh, std::shared_ptr<Writer> writer, const Platform& platform,
-                         QThreadPool& pool, QObject* parent)
-    : QObject(parent), refresh_(refresh), writer_(std::move(writer)), platform_(platform), pool_(pool) {}
+GitSchedule::GitSchedule(const ModelContext& context, BoardRefresh& refresh, QObject* parent)
+    : QObject(parent), context_(context), refresh_(refresh) {}
 
 GitSchedule::~GitSchedule() = default;
 
 void GitSchedule::begin() {
-  if (platform_.application->underTestRunner()) return;
+  if (context_.platform.application->underTestRunner()) return;
   scan();
   startTimer();
 }
@@ -76,7 +75,7 @@ void GitSchedule::begin() {
 void GitSchedule::stop() { scanTask_.reset(); }
 
 void GitSchedule::startTimer() {
-  scanTask_ = platform_.clock->wait(gitInterval, Clock::WaitKind::continuous, this, [this] {
+  scanTask_ = context_.platform.clock->wait(gitInterval, Clock::WaitKind::continuous, this, [this] {
     scan();
     startTimer();
   });
@@ -86,7 +85,7 @@ QFuture<void> GitSchedule::scan() {
   refreshBranch();
   const auto& loaded = refresh_.loaded();
   const auto repo = repoPathOf(loaded);
-  const auto& writer = writer_;
+  const auto& writer = context_.writer;
   if (!repo || !writer) return QtFuture::makeReadyFuture();
   std::error_code error;
   if (!std::filesystem::exists(std::filesystem::path(*repo) / ".git", error)) return QtFuture::makeReadyFuture();
@@ -95,11 +94,11 @@ QFuture<void> GitSchedule::scan() {
 
   GitScanTarget target{loaded->project.id, *repo};
   const std::string key = GitLinker::lastScanKey(target.projectId);
-  const std::string startedAt = GitLinker::scanTime(platform_.clock->now());
+  const std::string startedAt = GitLinker::scanTime(context_.platform.clock->now());
   auto job = [writer, git = linker_, target, key, startedAt] {
     return linkCommits(*writer, git, target, key, startedAt);
   };
-  return QtConcurrent::run(&pool_, job).then(this, [this](bool hadCommits) {
+  return QtConcurrent::run(&context_.pool, job).then(this, [this](bool hadCommits) {
     if (!hadCommits) return QtFuture::makeReadyFuture();
     return refresh_.refresh();
   }).unwrap();
@@ -113,7 +112,7 @@ void GitSchedule::refreshBranch() {
     return;
   }
   const std::string project = refresh_.loaded()->project.id;
-  QtConcurrent::run(&pool_, [git = linker_, path = *repo] { return git.currentBranch(path); })
+  QtConcurrent::run(&context_.pool, [git = linker_, path = *repo] { return git.currentBranch(path); })
       .then(this, [this, project](std::optional<std::string> branch) {
         // A read for a project that is no longer shown says nothing about this one.
         const auto& loaded = refresh_.loaded();

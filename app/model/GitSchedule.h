@@ -10,25 +10,21 @@
 #include <QFuture>
 #include <QObject>
 
-class QThreadPool;
-
 #include "core/git/GitLinker.h"
 
 namespace tarnwick {
 
 class BoardRefresh;
 class ClockWait;
-class Writer;
-struct Platform;
+struct ModelContext;
 
 class GitSchedule : public QObject {
   Q_OBJECT
 
  public:
-  // `refresh`, `platform` (its clock and application) and `pool` outlive it;
-  // `writer` is null without a database, and nothing is then linked.
-  GitSchedule(BoardRefresh& refresh, std::shared_ptr<Writer> writer, const Platform& platform, QThreadPool& pool,
-              QObject* parent = nullptr);
+  // `context` and `refresh` outlive it. Without the context's writer (no
+  // database) nothing is linked.
+  GitSchedule(const ModelContext& context, BoardRefresh& refresh, QObject* parent = nullptr);
   ~GitSchedule() override;
 
   // Re-reads the branch, then links the loaded project's new commits off the
@@ -58,10 +54,8 @@ class GitSchedule : public QObject {
  private:
   void startTimer();
 
+  const ModelContext& context_;
   BoardRefresh& refresh_;
-  std::shared_ptr<Writer> writer_;
-  const Platform& platform_;
-  QThreadPool& pool_;
   GitLinker linker_{"/usr/bin/git"};
   std::unique_ptr<ClockWait> scanTask_;
   std::optional<std::string> currentBranch_;

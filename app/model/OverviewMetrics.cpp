@@ -39,33 +39,45 @@ OverviewFiguresValue OverviewMetrics::metricsValue() const {
 }
 
 QFuture<void> OverviewMetrics::load() {
-  const uint64_t number = ++loadCounter_;
   const auto& database = context_.database;
   if (!database) {
-    installedLoad_ = number;
+    installedLoad_ = ++loadCounter_;
     setMetrics(std::nullopt);
     return QtFuture::makeReadyFuture();
   }
   const std::optional<std::string> project = navigation_.selectedProjectID();
   const OverviewRange range = range_;
-  return QtConcurrent::run(&context_.pool, [database, project, range, at = context_.now(),
-                            hook = loadHook_]() -> std::optional<OverviewData::Snapshot> {
-           if (hook) hook(range);
-           try {
-             return database->read([&](SQLite::Database& db) {
-               return OverviewData::load(db, project, OverviewRanges::window(range), at, Pricing::shared());
-             });
-           } catch (const std::exception&) {
-             return std::nullopt;
-           }
-         })
-      .then(this, [this, number, project, range](std::optional<OverviewData::Snapshot> snapshot) {
-        // Loads may finish in any order: only figures of the project and range
-        // still selected, and newer than those shown, are put on screen.
-        if (number < installedLoad_ || project != navigation_.selectedProjectID() || range != range_) return;
-        installedLoad_ = number;
-        setMetrics(std::move(snapshot));
+  // A project switch asks twice (the switch, then the board it installs):
+  // both follow the same board read, so the second takes the first's result.
+  const int boardReads = boardRefresh_.readsStarted();
+  if (inFlight_ && !inFlight_->done.isFinished() && inFlight_->project == project && inFlight_->range == range &&
+      inFlight_->boardReads == boardReads) {
+    return inFlight_->done;
+  }
+  const uint64_t number = ++loadCounter_;
+  auto read = [database, project, range, at = context_.now(),
+               hook = loadHook_]() -> std::optional<OverviewData::Snapshot> {
+    if (hook) hook(range);
+    try {
+      return database->read([&](SQLite::Database& db) {
+        return OverviewData::load(db, project, OverviewRanges::window(range), at, Pricing::shared());
       });
+    } catch (const std::exception&) {
+      return std::nullopt;
+    }
+  };
+  QFuture<void> done =
+      QtConcurrent::run(&context_.pool, std::move(read))
+          .then(this, [this, number, project, range](std::optional<OverviewData::Snapshot> snapshot) {
+            // Loads may finish in any order: only figures of the project and
+            // range still selected, and newer than those shown, are put on
+            // screen.
+            if (number < installedLoad_ || project != navigation_.selectedProjectID() || range != range_) return;
+            installedLoad_ = number;
+            setMetrics(std::move(snapshot));
+          });
+  inFlight_ = LoadInFlight{project, range, boardReads, done};
+  return done;
 }
 
 }  // namespace tarnwick

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <string>
 
 #include <QFuture>
 #include <QObject>
@@ -38,7 +39,9 @@ class OverviewMetrics : public QObject {
 
   // Recomputes the figures for the selected project and range; none without
   // a database or when the read fails. The future ends when the result was
-  // applied or dropped as stale.
+  // applied or dropped as stale. A load of the same project and range still
+  // in flight, asked for since the last board read started, is shared: no
+  // change has been seen since it was asked for.
   QFuture<void> load();
 
   // Tests only: runs on the reading thread before every overview read, with
@@ -60,6 +63,13 @@ class OverviewMetrics : public QObject {
   std::function<void(OverviewRange)> loadHook_;
   uint64_t loadCounter_ = 0;    // numbers handed to loads
   uint64_t installedLoad_ = 0;  // number of the last load that was applied
+  struct LoadInFlight {
+    std::optional<std::string> project;
+    OverviewRange range;
+    int boardReads;  // the refresh's readsStarted() when it was asked for
+    QFuture<void> done;
+  };
+  std::optional<LoadInFlight> inFlight_;
 };
 
 }  // namespace tarnwick

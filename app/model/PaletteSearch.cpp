@@ -16,6 +16,7 @@
 #include "data/TarnwickDatabase.h"
 #include "model/PlanSelection.h"
 #include "model/BoardTab.h"
+#include "model/ModelContext.h"
 #include "model/StoreIfChanged.h"
 
 namespace tarnwick {
@@ -68,12 +69,10 @@ std::vector<PaletteResultVM> searchPalette(SQLite::Database& db, const std::stri
 
 }  // namespace
 
-PaletteSearch::PaletteSearch(Navigation& navigation, std::shared_ptr<TarnwickDatabase> database, QThreadPool& pool,
-                             QObject* parent)
+PaletteSearch::PaletteSearch(const ModelContext& context, Navigation& navigation, QObject* parent)
     : QObject(parent),
+      context_(context),
       navigation_(navigation),
-      database_(std::move(database)),
-      pool_(pool),
       resultsModel_(new KeyedListModel(ListRows::paletteRoles(), this)) {}
 
 PaletteSearch::~PaletteSearch() = default;
@@ -92,14 +91,14 @@ void PaletteSearch::moveSelection(int step) {
 }
 
 QFuture<void> PaletteSearch::run() {
-  const auto& database = database_;
+  const auto& database = context_.database;
   if (!database) {
     setResults({});
     return QtFuture::makeReadyFuture();
   }
   const QString query = query_;
   return QtConcurrent::run(
-             &pool_,
+             &context_.pool,
              [database, text = query.toStdString(), project = navigation_.selectedProjectID()] {
                try {
                  return database->read([&](SQLite::Database& db) { return searchPalette(db, text, project); });

@@ -12,23 +12,21 @@
 #include <QObject>
 #include <QString>
 
-class QThreadPool;
-
 #include "loading/PaletteResultVM.h"
 
 namespace tarnwick {
 
 class KeyedListModel;
+struct ModelContext;
 class Navigation;
-class TarnwickDatabase;
 
 class PaletteSearch : public QObject {
   Q_OBJECT
 
  public:
-  // `navigation` and `pool` outlive it; `database` may be null.
-  PaletteSearch(Navigation& navigation, std::shared_ptr<TarnwickDatabase> database, QThreadPool& pool,
-                QObject* parent = nullptr);
+  // `context` and `navigation` outlive it; without the context's database
+  // nothing is found.
+  PaletteSearch(const ModelContext& context, Navigation& navigation, QObject* parent = nullptr);
   ~PaletteSearch() override;
 
   // Hides the palette and empties its query, results and highlight.
@@ -68,9 +66,8 @@ class PaletteSearch : public QObject {
   void resultsChanged();
 
  private:
+  const ModelContext& context_;
   Navigation& navigation_;
-  std::shared_ptr<TarnwickDatabase> database_;
-  QThreadPool& pool_;
   QString searchText_;
   int searchFocusToken_ = 0;
   bool open_ = false;

@@ -52,6 +52,10 @@ ProjectEdits::~ProjectEdits() = default;
 
 void ProjectEdits::newProject() {
   if (context_.captureConfig) return;
+  createFromChosenFolder();
+}
+
+void ProjectEdits::createFromChosenFolder() {
   if (!context_.writer) {
     notices_.reportNoDatabase();
     return;

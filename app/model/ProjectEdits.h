@@ -34,8 +34,12 @@ class ProjectEdits : public QObject {
   ~ProjectEdits() override;
 
   // Opens the platform's folder chooser and returns at once; the folder it
-  // answers with becomes a project. Nothing in capture mode.
+  // answers with becomes a project named after its last path component.
+  // Nothing in capture mode.
   void newProject();
+  // The same, in capture mode too: the welcome screen's "Create your first
+  // project…". Without a database it says why at once and asks nothing.
+  void createFromChosenFolder();
   // Creates (or finds, by its folder) the project, selects and shows it.
   QFuture<NewProjectOutcome> create(const std::string& name, const std::optional<std::string>& repoPath);
   // Trims the name; a blank one stores nothing. Ends with renameResult, then

@@ -88,7 +88,7 @@ TarnwickApp::TarnwickApp(StartUpResult startUp, Services services, QObject* pare
 
   trayMenu_ = new TrayMenu(this);
   trayMenu_->rebuild(model_->menus().inProgress());
-  connect(model_.get(), &AppModel::menuInProgressChanged, this,
+  connect(&model_->menus(), &MenuLists::inProgressChanged, this,
           [this] { trayMenu_->rebuild(model_->menus().inProgress()); });
   connect(trayMenu_, &TrayMenu::openRequested, this, &TarnwickApp::openMainWindow);
   connect(trayMenu_, &TrayMenu::quitRequested, this, &TarnwickApp::quit);

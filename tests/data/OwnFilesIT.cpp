@@ -221,7 +221,7 @@ TEST_F(OwnFilesIT, ALinkPutInPlaceWhileRunningIsNotFollowed) {
   makeAddressBook(foreign());
   ASSERT_EQ(::chown(foreign().c_str(), otherUser, otherUser), 0);
   const std::string before = test::readFile(foreign());
-  for (const char* suffix : {"", "-wal", "-shm"}) fs::remove(companionFile(file(), suffix));
+  test::removeDatabaseFiles(file());
   fs::create_symlink(foreign(), file());
 
   EXPECT_TRUE(database->fileReplaced());
@@ -246,7 +246,7 @@ TEST_F(OwnFilesIT, ReadsMeetTheFileAtThePathAsWritesDo) {
   database->write([](SQLite::Database& db) { db.exec("INSERT INTO settings (key, value) VALUES ('owner', 'me')"); });
   makeOthersSettings(foreign());
   const std::string before = test::readFile(foreign());
-  for (const char* suffix : {"", "-wal", "-shm"}) fs::remove(companionFile(file(), suffix));
+  test::removeDatabaseFiles(file());
   fs::create_symlink(foreign(), file());
 
   for (int read = 0; read < 3; ++read) {  // more readers than the first
@@ -264,7 +264,7 @@ TEST_F(OwnFilesIT, ReadsMeetTheFileAtThePathAsWritesDo) {
   fs::remove(file());
   auto fresh = TarnwickDatabase::open(file());
   fresh->write([](SQLite::Database& db) { db.exec("INSERT INTO settings (key, value) VALUES ('owner', 'me')"); });
-  for (const char* suffix : {"", "-wal", "-shm"}) fs::remove(companionFile(file(), suffix));
+  test::removeDatabaseFiles(file());
   EXPECT_EQ(ownerSetting(*fresh), "none");
   EXPECT_EQ(fresh->read([](SQLite::Database& db) { return db.execAndGet("SELECT count(*) FROM agents").getInt(); }), 6);
 }
@@ -291,7 +291,7 @@ TEST_F(OwnFilesIT, AFileSwappedInWhileAConnectionOpensIsNotRead) {
     bool swapped = false;
     {
       SwapInsideOpen swap([&] {
-        for (const char* suffix : {"", "-wal", "-shm"}) fs::remove(companionFile(file(), suffix));
+        test::removeDatabaseFiles(file());
         if (c.link) {
           fs::create_symlink(foreign(), file());
         } else {

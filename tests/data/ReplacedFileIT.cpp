@@ -28,7 +28,7 @@ class ReplacedFileIT : public test::TempEnvTest {
   fs::path file() { return root() / "support" / "tarnwick.sqlite"; }
 
   void removeFiles() {
-    for (const char* suffix : {"", "-wal", "-shm"}) fs::remove(companionFile(file(), suffix));
+    test::removeDatabaseFiles(file());
   }
 
   static void put(TarnwickDatabase& database, const std::string& key, const std::string& value) {

@@ -39,7 +39,7 @@ TEST_F(ReplacedDatabaseIT, WritesAfterTheFilesWereDeletedAreInTheFileAtThePath) 
   json before = helper.callTool("create_project", {{"name", "Before"}});
   ASSERT_EQ(before["isError"], false) << before.dump();
 
-  for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(file().string() + suffix);
+  removeDatabaseFiles(file());
 
   json after = helper.callTool("create_project", {{"name", "After"}});
   ASSERT_EQ(after["isError"], false) << after.dump();
@@ -79,7 +79,7 @@ TEST_F(ReplacedDatabaseIT, AProjectGoneWithTheFileIsNamedAsTheAgentKnewIt) {
     json before = helper.callTool("create_project", {{"name", "Before"}, {"key_prefix", "BE"}});
     ASSERT_EQ(before["isError"], false) << before.dump();
     ASSERT_EQ(helper.callTool("list_tasks")["isError"], false);  // a reader holds the old file
-    for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(file().string() + suffix);
+    removeDatabaseFiles(file());
 
     json arguments = c.arguments;
     arguments["tasks"] = json::array({{{"title", "Lost"}}});
@@ -87,7 +87,7 @@ TEST_F(ReplacedDatabaseIT, AProjectGoneWithTheFileIsNamedAsTheAgentKnewIt) {
     EXPECT_EQ(added["isError"], true) << added.dump();
     EXPECT_EQ(added["content"][0]["text"], c.error);
     EXPECT_EQ(helper.waitForExit(), 0);
-    for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(file().string() + suffix);
+    removeDatabaseFiles(file());
   }
 }
 
@@ -112,7 +112,7 @@ TEST_F(ReplacedDatabaseIT, ReadsAfterTheFileWasReplacedReadOnlyTheSessionsOwnFil
     HelperProcess helper({}, folder);
     helper.initialize("claude-code", false);
     ASSERT_EQ(helper.callTool("create_project", {{"name", "Mine"}})["isError"], false);
-    for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(file().string() + suffix);
+    removeDatabaseFiles(file());
     std::filesystem::create_symlink(foreign, file());
     for (const char* tool : {"list_projects", "get_context", "search"}) {
       SCOPED_TRACE(tool);
@@ -130,7 +130,7 @@ TEST_F(ReplacedDatabaseIT, ReadsAfterTheFileWasReplacedReadOnlyTheSessionsOwnFil
   std::filesystem::remove(file());
   HelperProcess helper({}, folder);
   helper.initialize("claude-code", false);
-  for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(file().string() + suffix);
+  removeDatabaseFiles(file());
   json listed = helper.callTool("list_projects");
   EXPECT_EQ(listed["isError"], false) << listed.dump();
   EXPECT_EQ(listed.dump().find("no such table"), std::string::npos) << listed.dump();

@@ -65,7 +65,7 @@ TEST_F(ModelTest, ADatabaseFileReplacedUnderTheAppIsFollowedAtTheNextPoll) {
   AppModel& m = makeModel(/*liveUpdates=*/true);
   refreshed();
   changeSignalsDrained();
-  for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(databaseFile.string() + suffix);
+  removeDatabaseFiles(databaseFile);
   {
     auto other = TarnwickDatabase::open(databaseFile);
     Writer otherWriter(other);
@@ -98,7 +98,7 @@ TEST_F(ModelTest, ALinkToAnotherUsersFilePutInPlaceIsNeverOpened) {
   }
   ASSERT_EQ(::chown(book.c_str(), 65534, 65534), 0);
   const std::string before = readFile(book);
-  for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(databaseFile.string() + suffix);
+  removeDatabaseFiles(databaseFile);
   std::filesystem::create_symlink(book, databaseFile);
 
   for (int i = 0; i < 3; ++i) {

@@ -134,7 +134,7 @@ TEST_F(ModelTest, EachBoardFamilySignalReachesTheModelOnce) {
   EXPECT_EQ(rows.count(), 1);
 
   QSignalSpy trigger(&m, &AppModel::ringTriggerChanged);
-  QSignalSpy rang(&m.boardRefresh(), &BoardRefresh::cardRang);
+  QSignalSpy rang(&m.boardRefresh(), &BoardRefresh::ringDue);
   clock.advance(0ms);
   EXPECT_EQ(trigger.count(), 1);
   ASSERT_EQ(rang.count(), 1);

@@ -8,6 +8,7 @@
 #include <QUndoStack>
 
 #include "ServicesFixture.h"
+#include "support/app/SeedLibrary.h"
 #include "core/PromptBuilder.h"
 #include "core/WriterInputs.h"
 #include "core/process/ProcessRunner.h"
@@ -44,7 +45,7 @@
 namespace tarnwick {
 namespace {
 
-class FamiliesAloneTest : public test::ServicesTest {
+class FamiliesAloneTest : public test::ServicesTest, public test::SeedsThroughWriter {
  protected:
   FamiliesAloneTest() {
     platform_.clock = &clock_;
@@ -61,6 +62,8 @@ class FamiliesAloneTest : public test::ServicesTest {
     std::shared_ptr<Writer> writer = database ? std::make_shared<Writer>(database) : nullptr;
     return ModelContext{std::move(database), std::move(writer), platform, AppModel::defaultYou(), std::nullopt, pool_};
   }
+
+  const Writer& seedingWriter() const override { return writer_; }
 
   TaskStatus statusOf(const std::string& taskId) {
     return database_->read([&](SQLite::Database& db) { return Queries::task(db, taskId)->status; });
@@ -101,19 +104,17 @@ TEST_F(FamiliesAloneTest, NoticesClearFiveSecondsAfterTheLastShowingOnTheirClock
 }
 
 TEST_F(FamiliesAloneTest, DailyBackupsCopyTheDatabaseOnTheirOwnPool) {
-  writer_.createProject("App", std::nullopt, std::string("AP"), "human");
+  project("App", "AP");
   clock_.setNow(Timestamp::date("2026-01-21T12:00:00.000Z").value());
-  Platform platform;
-  platform.clock = &clock_;
-  platform.application = &application_;
-  QThreadPool pool;
-  DailyBackups backups(database_, platform, pool);
+  const ModelContext shared = context(database_);
+  DailyBackups backups(shared);
   ASSERT_TRUE(finish(backups.runIfNeeded()));
   EXPECT_TRUE(std::filesystem::exists(support() / "backups" / "tarnwick-2026-01-21.sqlite"));
   // Without a database there is nothing to copy, and nothing runs.
-  DailyBackups none(nullptr, platform, pool);
-  EXPECT_TRUE(none.runIfNeeded().isFinished());
-  EXPECT_EQ(pool.activeThreadCount(), 0);
+  const ModelContext none = context(nullptr);
+  DailyBackups without(none);
+  EXPECT_TRUE(without.runIfNeeded().isFinished());
+  EXPECT_EQ(pool_.activeThreadCount(), 0);
 }
 
 TEST_F(FamiliesAloneTest, GitScheduleLinksTheLoadedProjectsCommitsWithTheWriterItIsGiven) {
@@ -137,24 +138,28 @@ TEST_F(FamiliesAloneTest, GitScheduleLinksTheLoadedProjectsCommitsWithTheWriterI
   };
 
   // Without a writer (no database) nothing is linked.
-  GitSchedule readOnly(refresh, nullptr, platform_, pool_);
+  const ModelContext none = context(nullptr);
+  GitSchedule readOnly(none, refresh);
   EXPECT_TRUE(readOnly.scan().isFinished());
   EXPECT_EQ(taskStatus(), TaskStatus::todo);
 
-  GitSchedule schedule(refresh, std::make_shared<Writer>(database_), platform_, pool_);
+  const ModelContext shared = context(database_);
+  GitSchedule schedule(shared, refresh);
   ASSERT_TRUE(finish(schedule.scan()));
   EXPECT_EQ(taskStatus(), TaskStatus::done);
   EXPECT_TRUE(waitFor([&] { return schedule.currentBranch() == std::optional<std::string>("main"); }));
 }
 
 TEST_F(FamiliesAloneTest, PaletteSearchFindsInItsDatabaseAndOpensThroughNavigation) {
-  const Project project = writer_.createProject("App", std::nullopt, std::string("AP"), "human").project;
-  const std::string id = writer_.addTasks(project.id, {TaskInput("Parser"), TaskInput("Lexer")}, "human").back().id;
+  const std::string app = project("App", "AP");
+  task(app, "Parser");
+  const std::string id = task(app, "Lexer");
   Navigation& navigation = model().navigation();
-  navigation.setSelectedProjectID(project.id);
+  navigation.setSelectedProjectID(app);
   ASSERT_TRUE(finish(model().boardRefresh().refresh()));
 
-  PaletteSearch palette(navigation, database_, pool_);
+  const ModelContext shared = context(database_);
+  PaletteSearch palette(shared, navigation);
   palette.setOpen(true);
   palette.setQuery("AP-2");
   ASSERT_TRUE(finish(palette.run()));
@@ -165,15 +170,16 @@ TEST_F(FamiliesAloneTest, PaletteSearchFindsInItsDatabaseAndOpensThroughNavigati
   EXPECT_EQ(navigation.openTaskID(), std::optional<std::string>(id));
   EXPECT_TRUE(model().palette().results().empty());
 
-  PaletteSearch noDatabase(navigation, nullptr, pool_);
+  const ModelContext none = context(nullptr);
+  PaletteSearch noDatabase(none, navigation);
   noDatabase.setQuery("AP-2");
   EXPECT_TRUE(noDatabase.run().isFinished());
   EXPECT_TRUE(noDatabase.results().empty());
 }
 
 TEST_F(FamiliesAloneTest, PromptCopiesPutTheOpenTasksPromptOnItsPasteboardAndTickOnItsClock) {
-  const Project project = writer_.createProject("App", std::nullopt, std::string("AP"), "human").project;
-  const std::string id = writer_.addTasks(project.id, {TaskInput("Write the parser")}, "human").back().id;
+  const std::string app = project("App", "AP");
+  const std::string id = task(app, "Write the parser");
   ASSERT_TRUE(finish(model().boardRefresh().refresh()));
   Navigation& navigation = model().navigation();
   navigation.openTask(id);
@@ -239,9 +245,9 @@ TEST_F(FamiliesAloneTest, AgentSetupWritesRulesIntoTheRefreshedBoardsRepositoryA
 }
 
 TEST_F(FamiliesAloneTest, BoardRefreshLoadsWhatItsNavigationSelectsFillsTheOpenTaskAndTellsWhatFollows) {
-  const Project beta = writer_.createProject("Beta", std::nullopt, std::string("BE"), "human").project;
-  const Project alpha = writer_.createProject("alpha", std::nullopt, std::string("AL"), "human").project;
-  const std::string id = writer_.addTasks(alpha.id, {TaskInput("Write the parser")}, "human").back().id;
+  const std::string beta = project("Beta", "BE");
+  const std::string alpha = project("alpha", "AL");
+  const std::string id = task(alpha, "Write the parser");
   const ModelContext shared = context(database_);
   AloneSpine spine(shared);
   BoardRefresh& refresh = spine.refresh;
@@ -256,8 +262,8 @@ TEST_F(FamiliesAloneTest, BoardRefreshLoadsWhatItsNavigationSelectsFillsTheOpenT
   spine.navigation.setOpenTaskID(id);
   ASSERT_TRUE(finish(refresh.refresh()));
   ASSERT_TRUE(refresh.loaded());
-  EXPECT_EQ(refresh.loaded()->project.id, alpha.id);
-  EXPECT_EQ(spine.navigation.selectedProjectID(), std::optional<std::string>(alpha.id));
+  EXPECT_EQ(refresh.loaded()->project.id, alpha);
+  EXPECT_EQ(spine.navigation.selectedProjectID(), std::optional<std::string>(alpha));
   ASSERT_TRUE(spine.navigation.openDetail());
   EXPECT_EQ(spine.navigation.openDetail()->title, "Write the parser");
   EXPECT_EQ(replaced.count(), 1);
@@ -279,15 +285,15 @@ TEST_F(FamiliesAloneTest, BoardRefreshLoadsWhatItsNavigationSelectsFillsTheOpenT
     db.exec("DELETE FROM projects WHERE id = '" + projectId + "'");
   };
   // The selected project went: the next one is shown and selected.
-  remove(alpha.id);
+  remove(alpha);
   ASSERT_TRUE(finish(refresh.refresh()));
-  EXPECT_EQ(refresh.loaded()->project.id, beta.id);
-  EXPECT_EQ(spine.navigation.selectedProjectID(), std::optional<std::string>(beta.id));
+  EXPECT_EQ(refresh.loaded()->project.id, beta);
+  EXPECT_EQ(spine.navigation.selectedProjectID(), std::optional<std::string>(beta));
   EXPECT_EQ(left.count(), 2);
   EXPECT_EQ(entered.count(), 2);
 
   // The last one went: no board, and the undo history no longer applies.
-  remove(beta.id);
+  remove(beta);
   ASSERT_TRUE(finish(refresh.refresh()));
   EXPECT_FALSE(refresh.loaded());
   EXPECT_EQ(undoVoided.count(), 1);
@@ -297,8 +303,9 @@ TEST_F(FamiliesAloneTest, BoardRefreshLoadsWhatItsNavigationSelectsFillsTheOpenT
 }
 
 TEST_F(FamiliesAloneTest, NavigationMovesOnTheBoardItIsGivenAndTellsWhatFollowsASwitch) {
-  const Project project = writer_.createProject("App", std::nullopt, std::string("AP"), "human").project;
-  const std::string first = writer_.addTasks(project.id, {TaskInput("Parser"), TaskInput("Lexer")}, "human").front().id;
+  const std::string app = project("App", "AP");
+  const std::string first = task(app, "Parser");
+  task(app, "Lexer");
   const ModelContext shared = context(database_);
   std::optional<LoadedBoard> shown;
   int refreshes = 0;
@@ -314,7 +321,7 @@ TEST_F(FamiliesAloneTest, NavigationMovesOnTheBoardItIsGivenAndTellsWhatFollowsA
   // No board: nothing to select.
   navigation.moveSelection(AppModel::SelectionMove::down);
   EXPECT_EQ(navigation.selectedCardID(), std::nullopt);
-  shown = LiveBoardLoader::loadLive(*database_, project.id, shared.you, shared.now(), UserCalendar::current(), false,
+  shown = LiveBoardLoader::loadLive(*database_, app, shared.you, shared.now(), UserCalendar::current(), false,
                                     std::nullopt)
               .board;
   ASSERT_TRUE(shown);
@@ -337,7 +344,7 @@ TEST_F(FamiliesAloneTest, NavigationMovesOnTheBoardItIsGivenAndTellsWhatFollowsA
   navigation.select(BoardTab::overview);
   EXPECT_EQ(overviewWanted.count(), 1);
   EXPECT_GE(promptReset.count(), 1);
-  navigation.switchProject(project.id);
+  navigation.switchProject(app);
   EXPECT_TRUE(waitFor([&] { return overviewWanted.count() == 2; }));
 
   // The open task's page is read from the context's database.
@@ -347,8 +354,8 @@ TEST_F(FamiliesAloneTest, NavigationMovesOnTheBoardItIsGivenAndTellsWhatFollowsA
 }
 
 TEST_F(FamiliesAloneTest, TaskActionsMoveATaskAndUndoItOnTheirStack) {
-  const Project project = writer_.createProject("App", std::nullopt, std::string("AP"), "human").project;
-  const std::string id = writer_.addTasks(project.id, {TaskInput("Parser")}, "human").back().id;
+  const std::string app = project("App", "AP");
+  const std::string id = task(app, "Parser");
   const ModelContext shared = context(database_);
   AloneSpine spine(shared);
   ASSERT_TRUE(finish(spine.refresh.refresh()));
@@ -375,8 +382,9 @@ TEST_F(FamiliesAloneTest, TaskActionsMoveATaskAndUndoItOnTheirStack) {
 }
 
 TEST_F(FamiliesAloneTest, BoardListsShowTheRefreshedBoardThroughTheirFilter) {
-  const Project project = writer_.createProject("App", std::nullopt, std::string("AP"), "human").project;
-  writer_.addTasks(project.id, {TaskInput("Parser"), TaskInput("Lexer")}, "human");
+  const std::string app = project("App", "AP");
+  task(app, "Parser");
+  task(app, "Lexer");
   const ModelContext shared = context(database_);
   AloneSpine spine(shared);
   BoardLists lists(shared, spine.refresh, spine.navigation);
@@ -395,20 +403,20 @@ TEST_F(FamiliesAloneTest, BoardListsShowTheRefreshedBoardThroughTheirFilter) {
 }
 
 TEST_F(FamiliesAloneTest, ProjectEditsRenameThroughTheirWriterAndRetireTheSelectedProject) {
-  const Project project = writer_.createProject("App", std::nullopt, std::string("AP"), "human").project;
+  const std::string app = project("App", "AP");
   const ModelContext shared = context(database_);
   AloneSpine spine(shared);
   ASSERT_TRUE(finish(spine.refresh.refresh()));
   TaskActions actions(shared, spine.navigation, spine.refresh, spine.notices);
   OverviewMetrics overview(shared, spine.navigation, spine.refresh);
-  GitSchedule git(spine.refresh, shared.writer, shared.platform, pool_);
+  GitSchedule git(shared, spine.refresh);
   ProjectEdits edits(shared, spine.navigation, spine.refresh, spine.notices, actions, overview, git);
 
   QSignalSpy renamed(&edits, &ProjectEdits::renameResult);
-  ASSERT_TRUE(finish(edits.rename(project.id, "  Tarn  ")));
+  ASSERT_TRUE(finish(edits.rename(app, "  Tarn  ")));
   ASSERT_EQ(renamed.count(), 1);
   EXPECT_EQ(renamed.at(0).at(1).toString(), "");
-  EXPECT_EQ(database_->read([&](SQLite::Database& db) { return Queries::project(db, project.id)->name; }), "Tarn");
+  EXPECT_EQ(database_->read([&](SQLite::Database& db) { return Queries::project(db, app)->name; }), "Tarn");
   EXPECT_TRUE(waitFor([&] { return spine.refresh.loaded() && spine.refresh.loaded()->project.name == "Tarn"; }));
 
   // Archiving the only project closes the sheet and leaves no board.
@@ -420,7 +428,7 @@ TEST_F(FamiliesAloneTest, ProjectEditsRenameThroughTheirWriterAndRetireTheSelect
 }
 
 TEST_F(FamiliesAloneTest, TaskCreationAddsTheSheetsTaskToTheSelectedProjectAndRemembersQuickAdds) {
-  const Project project = writer_.createProject("App", std::nullopt, std::string("AP"), "human").project;
+  const std::string app = project("App", "AP");
   const ModelContext shared = context(database_);
   AloneSpine spine(shared);
   ASSERT_TRUE(finish(spine.refresh.refresh()));
@@ -431,20 +439,20 @@ TEST_F(FamiliesAloneTest, TaskCreationAddsTheSheetsTaskToTheSelectedProjectAndRe
   ASSERT_TRUE(finish(creation.createTask("  Parser \n", 1, TaskType::feature, "", {"parses", ""}, TaskStatus::todo)));
   EXPECT_EQ(spine.navigation.createSheet(), std::nullopt);
   const std::optional<Task> task =
-      database_->read([&](SQLite::Database& db) { return Queries::task(db, project.id, 1); });
+      database_->read([&](SQLite::Database& db) { return Queries::task(db, app, 1); });
   ASSERT_TRUE(task);
   EXPECT_EQ(task->title, "Parser");
 
-  auto quick = creation.quickCreate(project.id, TaskCreation::Kind::bug, "Crash");
+  auto quick = creation.quickCreate(app, TaskCreation::Kind::bug, "Crash");
   ASSERT_TRUE(finish(quick));
   ASSERT_TRUE(quick.result());
   EXPECT_EQ(statusOf(*quick.result()), TaskStatus::todo);
-  EXPECT_EQ(creation.lastQuickAddProjectID(), std::optional<std::string>(project.id));
+  EXPECT_EQ(creation.lastQuickAddProjectID(), std::optional<std::string>(app));
 }
 
 TEST_F(FamiliesAloneTest, TrashListsTheSelectedProjectsTrashedTaskAndRestoresIt) {
-  const Project project = writer_.createProject("App", std::nullopt, std::string("AP"), "human").project;
-  const std::string id = writer_.addTasks(project.id, {TaskInput("Parser")}, "human").back().id;
+  const std::string app = project("App", "AP");
+  const std::string id = task(app, "Parser");
   writer_.softDeleteTask(id, "human");
   const ModelContext shared = context(database_);
   AloneSpine spine(shared);
@@ -461,8 +469,9 @@ TEST_F(FamiliesAloneTest, TrashListsTheSelectedProjectsTrashedTaskAndRestoresIt)
 }
 
 TEST_F(FamiliesAloneTest, OverviewMetricsCountTheSelectedProjectsOpenTasks) {
-  const Project project = writer_.createProject("App", std::nullopt, std::string("AP"), "human").project;
-  writer_.addTasks(project.id, {TaskInput("Parser"), TaskInput("Lexer")}, "human");
+  const std::string app = project("App", "AP");
+  task(app, "Parser");
+  task(app, "Lexer");
   const ModelContext shared = context(database_);
   AloneSpine spine(shared);
   ASSERT_TRUE(finish(spine.refresh.refresh()));
@@ -479,8 +488,9 @@ TEST_F(FamiliesAloneTest, OverviewMetricsCountTheSelectedProjectsOpenTasks) {
 }
 
 TEST_F(FamiliesAloneTest, MenuListsReadTheTasksInProgressAndPreselectTheShownProjectForQuickAdd) {
-  const Project project = writer_.createProject("App", std::nullopt, std::string("AP"), "human").project;
-  const std::string id = writer_.addTasks(project.id, {TaskInput("Parser"), TaskInput("Lexer")}, "human").back().id;
+  const std::string app = project("App", "AP");
+  task(app, "Parser");
+  const std::string id = task(app, "Lexer");
   TaskUpdate started;
   started.status = TaskStatus::inProgress;
   writer_.updateTask(id, started, "human");
@@ -495,7 +505,7 @@ TEST_F(FamiliesAloneTest, MenuListsReadTheTasksInProgressAndPreselectTheShownPro
   ASSERT_EQ(menus.inProgress().size(), 1u);
   EXPECT_EQ(menus.inProgress()[0].title, "Lexer");
   EXPECT_EQ(menus.inProgressModel()->rowCount(), 1);
-  EXPECT_EQ(creation.lastQuickAddProjectID(), std::optional<std::string>(project.id));
+  EXPECT_EQ(creation.lastQuickAddProjectID(), std::optional<std::string>(app));
 }
 
 TEST_F(FamiliesAloneTest, UsageTrackingStoresItsSwitchWithItsWriter) {
@@ -513,7 +523,7 @@ TEST_F(FamiliesAloneTest, UsageTrackingStoresItsSwitchWithItsWriter) {
 }
 
 TEST_F(FamiliesAloneTest, DataTransferImportsAChecklistIntoTheSelectedProjectAndExportsTheBoard) {
-  writer_.createProject("App", std::nullopt, std::string("AP"), "human");
+  project("App", "AP");
   const ModelContext shared = context(database_);
   AloneSpine spine(shared);
   ASSERT_TRUE(finish(spine.refresh.refresh()));

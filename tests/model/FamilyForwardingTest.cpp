@@ -28,14 +28,6 @@ TEST_F(ModelTest, FamilyChangesNotifyThroughTheModelOnceAndOnlyOnAChange) {
        }},
       {"test message", &AppModel::connectTestMessageChanged, [&] { setup.setTestMessage("Testing\u2026"); }},
       {"highlight", &AppModel::connectHighlightIDChanged, [&] { setup.setHighlightID("codex"); }},
-      {"menu projects", &AppModel::menuProjectsChanged,
-       [&] {
-         m.menus().setProjects({MenuProjectVM{"p1", "Alpha", "AL"}});
-       }},
-      {"menu in progress", &AppModel::menuInProgressChanged,
-       [&] {
-         m.menus().setInProgress({MenuTaskVM{"t1", "AL-1", "Fix login", "Alpha", "6A717C"}});
-       }},
       {"filter", &AppModel::filterChanged, [&] { m.boardLists().setFilter(BoardFilter{.blockedOnly = true}); }},
       {"database busy", &AppModel::databaseBusyChanged, [&] { m.notices().setDatabaseBusy(true); }},
       {"install banner", &AppModel::installBannerDismissedChanged,
@@ -47,6 +39,15 @@ TEST_F(ModelTest, FamilyChangesNotifyThroughTheModelOnceAndOnlyOnAChange) {
     c.change();  // the same value again: no second notification
     EXPECT_EQ(spy.count(), 1) << c.name;
   }
+  // The menu lists' C++ readers (the tray, quick add) watch the family itself.
+  QSignalSpy menuProjects(&m.menus(), &MenuLists::projectsChanged);
+  QSignalSpy menuInProgress(&m.menus(), &MenuLists::inProgressChanged);
+  for (int i = 0; i < 2; ++i) {  // the same value again: no second notification
+    m.menus().setProjects({MenuProjectVM{"p1", "Alpha", "AL"}});
+    m.menus().setInProgress({MenuTaskVM{"t1", "AL-1", "Fix login", "Alpha", "6A717C"}});
+  }
+  EXPECT_EQ(menuProjects.count(), 1);
+  EXPECT_EQ(menuInProgress.count(), 1);
   EXPECT_TRUE(m.connectOpen());
   EXPECT_EQ(m.connectTestMessageText(), QStringLiteral("Testing\u2026"));
   EXPECT_EQ(m.connectHighlightIDText(), QStringLiteral("codex"));

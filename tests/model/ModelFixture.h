@@ -40,7 +40,7 @@ inline bool finished(QFuture<void> future, int timeoutMs = 10000) {
   return QTest::qWaitFor([&] { return future.isFinished(); }, timeoutMs);
 }
 
-class ModelTest : public ::testing::Test {
+class ModelTest : public ::testing::Test, public SeedsThroughWriter {
  protected:
   ModelTest() {
     databaseFile = folder / "tarnwick.sqlite";
@@ -80,13 +80,7 @@ class ModelTest : public ::testing::Test {
     model->boardRefresh().setBoardLoadHook({});
   }
 
-  std::string project(const std::string& name, const std::string& prefix) {
-    return seedProject(*writer, name, prefix);
-  }
-  std::string task(const std::string& projectId, const std::string& title,
-                   TaskStatus status = TaskStatus::todo) {
-    return seedTask(*writer, projectId, title, status);
-  }
+  const Writer& seedingWriter() const override { return *writer; }
   // Runs SQL on a connection of its own: a commit that posts no change signal.
   void plainSQL(const std::string& sql) {
     SQLite::Database db(databaseFile.string(), SQLite::OPEN_READWRITE);

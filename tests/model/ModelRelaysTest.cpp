@@ -16,8 +16,6 @@
 #include "ModelFixture.h"
 #include "support/app/FakeFileChooser.h"
 #include "loading/BoardFilter.h"
-#include "loading/MenuProjectVM.h"
-#include "loading/MenuTaskVM.h"
 #include "loading/PlanDetailVM.h"
 #include "loading/TaskDetailVM.h"
 #include "model/AgentSetup.h"
@@ -138,18 +136,7 @@ TEST_F(ModelTest, EverySignalOfTheModelIsRelayedFromItsFamilyOnceOnARealChange) 
       {"databaseBusyChanged", [&] { m.notices().setDatabaseBusy(true); }},
       {"installBannerDismissedChanged", [&] { m.notices().setInstallBannerDismissed(true); }},
       {"usageTrackingEnabledChanged", [&] { m.usage().setEnabled(!m.usage().enabled()); }},
-      {"usageLastScanChanged", [&] { m.usage().setLastScan(clock.now()); }},
       {"showUsagePromptChanged", [&] { m.usage().setShowPrompt(!m.usage().showPrompt()); }},
-      {"menuInProgressChanged",
-       [&] {
-         m.menus().setInProgress({MenuTaskVM{"t-1", "OT-1", "Other", "Other", "6A717C"}});
-       },
-       menusSettled},
-      {"menuProjectsChanged",
-       [&] {
-         m.menus().setProjects({MenuProjectVM{"p-1", "Other", "OT"}});
-       },
-       menusSettled},
       {"lastQuickAddProjectIDChanged", [&] { m.creation().setLastQuickAddProjectID("p-1"); }, menusSettled},
       {"detailPromptVisibleChanged", [&] { m.prompts().setDetailPromptVisible(!m.prompts().detailPromptVisible()); }},
       {"detailPromptCopiedChanged", [&] { m.prompts().setDetailPromptCopied(!m.prompts().detailPromptCopied()); }},
@@ -159,7 +146,6 @@ TEST_F(ModelTest, EverySignalOfTheModelIsRelayedFromItsFamilyOnceOnARealChange) 
       {"projectSettingsResult", [&] { m.projects().submitPrefix("TR"); }},
       {"projectRenameResult", [&] { ASSERT_TRUE(finished(m.projects().rename(p, "Tarn Two"))); }},
       {"projectFolderChosen", [&] { m.chooseProjectFolder(); }},
-      {"firstProjectChosen", [&] { m.createFirstProject(); }},
   };
 
   // The signals whose properties need not read differently after the change:

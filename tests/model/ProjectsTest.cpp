@@ -66,6 +66,17 @@ TEST_F(ProjectsTest, NewProjectAsksForAFolderAndCancellingChangesNothing) {
   EXPECT_EQ(model().boardRefresh().loaded()->project.repoPath, (dir_.path() / "widgets").string());
 }
 
+// The welcome screen's door takes the command's road: the same chooser, and
+// the folder's last component as the name, also for a path answered with a
+// trailing separator (the door once named that project "" and created nothing).
+TEST_F(ProjectsTest, TheFirstProjectIsNamedAfterItsFolderAsANewOneIs) {
+  chooser_.folder = dir_.path() / "widgets" / "";
+  model().createFirstProject();
+  ASSERT_TRUE(waitUntil([&] { return model().boardRefresh().loaded().has_value(); }));
+  EXPECT_EQ(model().boardRefresh().loaded()->project.name, "widgets");
+  EXPECT_EQ(chooser_.titles, std::vector<QString>{"Choose the repo this project tracks."});
+}
+
 TEST_F(ProjectsTest, RemovingTheSelectedProjectEmptiesTheStackAndShowsANotice) {
   const Project alpha = createProject("Alpha", "AL");
   const Project beta = createProject("Beta", "BE");

@@ -59,10 +59,10 @@ TEST_F(RootViewTest, WithoutAProjectTheWelcomeScreenStandsAlone) {
 TEST_F(RootViewTest, TheFolderChooserNamesTheProjectAndCancelDoesNothing) {
   openDatabase();
   TarnwickApp& shell = start();
-  QSignalSpy asked(shell.model(), &AppModel::firstProjectChosen);
+  auto projects = [&] { return database->read([](SQLite::Database& db) { return Queries::activeProjects(db); }); };
   click("createFirstProjectButton");
-  EXPECT_EQ(asked.count(), 0);
   EXPECT_EQ(chooser.titles, std::vector<QString>{"Choose the repo this project tracks."});
+  EXPECT_TRUE(projects().empty());
 
   EXPECT_FALSE(shell.model()->hasBoard());
 
@@ -70,15 +70,11 @@ TEST_F(RootViewTest, TheFolderChooserNamesTheProjectAndCancelDoesNothing) {
   std::filesystem::create_directories(repo);
   chooser.folder = repo;
   click("createFirstProjectButton");
-  ASSERT_EQ(asked.count(), 1);
-  EXPECT_EQ(asked[0][0].toString(), "myrepo");
-  EXPECT_EQ(asked[0][1].toString(), QString::fromStdString(repo.string()));
   ASSERT_TRUE(QTest::qWaitFor([&] { return shows("boardWindow"); }));
   EXPECT_FALSE(shows("welcomeView"));
-  const std::vector<Project> projects = database->read([](SQLite::Database& db) { return Queries::activeProjects(db); });
-  ASSERT_EQ(projects.size(), 1u);
-  EXPECT_EQ(projects[0].name, "myrepo");
-  EXPECT_EQ(projects[0].repoPath, repo.string());
+  ASSERT_EQ(projects().size(), 1u);
+  EXPECT_EQ(projects()[0].name, "myrepo");
+  EXPECT_EQ(projects()[0].repoPath, repo.string());
 }
 
 TEST_F(RootViewTest, WithoutADatabaseTheWelcomeScreenShows) {

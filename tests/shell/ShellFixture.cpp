@@ -36,14 +36,6 @@ void ShellTest::openDatabase() {
   writer = std::make_shared<Writer>(database);
 }
 
-std::string ShellTest::project(const std::string& name, const std::string& prefix) {
-  return seedProject(*writer, name, prefix);
-}
-
-std::string ShellTest::task(const std::string& projectId, const std::string& title, TaskStatus status) {
-  return seedTask(*writer, projectId, title, status);
-}
-
 std::optional<Task> ShellTest::storedTask(const std::string& id) const {
   return database->read([&](SQLite::Database& db) { return Queries::task(db, id); });
 }

@@ -30,20 +30,20 @@
 #include "support/app/FakeUpdater.h"
 #include "support/app/FakeUserNotifications.h"
 #include "support/app/QuickSettle.h"
+#include "support/app/SeedLibrary.h"
 #include "model/platform/Platform.h"
 #include "data/Enums.h"
 
 namespace tarnwick::test {
 
-class ShellTest : public ::testing::Test {
+class ShellTest : public ::testing::Test, public SeedsThroughWriter {
  protected:
   ShellTest();
   ~ShellTest() override;
 
   // Opens (creating) the database file of this test.
   void openDatabase();
-  std::string project(const std::string& name, const std::string& prefix);
-  std::string task(const std::string& projectId, const std::string& title, TaskStatus status = TaskStatus::todo);
+  const Writer& seedingWriter() const override { return *writer; }
   // The task's row as stored now (trashed and archived ones included).
   std::optional<Task> storedTask(const std::string& id) const;
 

@@ -92,6 +92,17 @@ class TrayBusTest : public ShellTest {
     panelThread_.wait();
   }
 
+  // Starts the shell on a database with the desktop's tray and waits until
+  // its item is registered with the panel.
+  void startOnTheTray() {
+    openDatabase();
+    systemTray = std::make_unique<SystemTrayHost>();
+    ASSERT_TRUE(systemTray->available()) << "the panel's watcher is on the bus";
+    otherTray = systemTray.get();
+    start();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !watcher->items().isEmpty(); }, 10000));
+  }
+
   // Calls the application as the panel does and waits for the answer; the
   // application answers from this thread's event loop, so the call must
   // not block it.
@@ -152,12 +163,8 @@ QString shownLabel(const QString& label) {
 }
 
 TEST_F(TrayBusTest, AClickOnTheIconShowsRaisesAndActivatesTheMainWindow) {
-  openDatabase();
-  systemTray = std::make_unique<SystemTrayHost>();
-  ASSERT_TRUE(systemTray->available()) << "the panel's watcher is on the bus";
-  otherTray = systemTray.get();
-  TarnwickApp& shell = start();
-  ASSERT_TRUE(QTest::qWaitFor([&] { return !watcher->items().isEmpty(); }, 10000));
+  ASSERT_NO_FATAL_FAILURE(startOnTheTray());
+  TarnwickApp& shell = *app;
   const auto [service, path] = registeredItem();
 
   // Hidden (the window closed into the tray), then clicked.
@@ -179,12 +186,8 @@ TEST_F(TrayBusTest, AClickOnTheIconShowsRaisesAndActivatesTheMainWindow) {
 }
 
 TEST_F(TrayBusTest, TheExportedMenuShowsStoredTitlesAsWritten) {
-  openDatabase();
-  systemTray = std::make_unique<SystemTrayHost>();
-  ASSERT_TRUE(systemTray->available());
-  otherTray = systemTray.get();
-  TarnwickApp& shell = start();
-  ASSERT_TRUE(QTest::qWaitFor([&] { return !watcher->items().isEmpty(); }, 10000));
+  ASSERT_NO_FATAL_FAILURE(startOnTheTray());
+  TarnwickApp& shell = *app;
   const auto [service, path] = registeredItem();
 
   const std::vector<std::string> titles{"R&D", "R&D & more", "snake_case_name", "__init__ & R&D_x", "&",

@@ -71,6 +71,10 @@ void writeFile(const fs::path& file, const std::string& text) {
   out << text;
 }
 
+void removeDatabaseFiles(const fs::path& database) {
+  for (const char* suffix : {"", "-wal", "-shm"}) fs::remove(database.string() + suffix);
+}
+
 fs::path binPath(const std::string& name) { return fs::path(TARNWICK_BIN_DIR) / name; }
 
 }  // namespace tarnwick::test

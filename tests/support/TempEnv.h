@@ -65,6 +65,9 @@ std::string readFile(const std::filesystem::path& file);
 // Writes a whole file, creating parent folders.
 void writeFile(const std::filesystem::path& file, const std::string& text);
 
+// Removes a database file and its -wal and -shm files, whichever exist.
+void removeDatabaseFiles(const std::filesystem::path& database);
+
 // Path of a program built into build/bin (test programs, tarnwick-mcp).
 std::filesystem::path binPath(const std::string& name);
 

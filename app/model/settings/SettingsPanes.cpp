@@ -58,11 +58,14 @@ SettingsPanes::SettingsPanes(QObject* parent) : QObject(parent) {}
 
 void SettingsPanes::setModel(AppModel* model) {
   if (model == model_) return;
-  if (model_) disconnect(model_, nullptr, this, nullptr);
+  if (model_) {
+    disconnect(model_, nullptr, this, nullptr);
+    disconnect(&model_->usage(), nullptr, this, nullptr);
+  }
   if (model_ && model_->platform().updater) disconnect(model_->platform().updater, nullptr, this, nullptr);
   model_ = model;
   if (model_) {
-    connect(model_, &AppModel::usageLastScanChanged, this, &SettingsPanes::lastScannedChanged);
+    connect(&model_->usage(), &UsageTracking::lastScanChanged, this, &SettingsPanes::lastScannedChanged);
     if (Updater* updater = model_->platform().updater) {
       connect(updater, &Updater::canCheckForUpdatesChanged, this, &SettingsPanes::canCheckForUpdatesChanged);
     }

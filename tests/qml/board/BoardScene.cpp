@@ -25,14 +25,6 @@ BoardScene::~BoardScene() {
   model.reset();
 }
 
-std::string BoardScene::project(const std::string& name, const std::string& prefix) {
-  return seedProject(*writer, name, prefix);
-}
-
-std::string BoardScene::task(const std::string& projectId, const std::string& title, TaskStatus status) {
-  return seedTask(*writer, projectId, title, status);
-}
-
 AppModel& BoardScene::load() {
   Platform platform;
   platform.clock = &clock;

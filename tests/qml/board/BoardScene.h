@@ -15,19 +15,17 @@
 #include "support/app/FakeClock.h"
 #include "support/app/FakeFileChooser.h"
 #include "support/app/FakePasteboard.h"
+#include "support/app/SeedLibrary.h"
 #include "model/platform/Platform.h"
 #include "data/Enums.h"
 
 namespace tarnwick::test {
 
-class BoardScene {
+class BoardScene : public SeedsThroughWriter {
  public:
   explicit BoardScene(QSize size = {1000, 640});
   ~BoardScene();
 
-  std::string project(const std::string& name, const std::string& prefix);
-  // A task of `projectId` in `status` (through an update when not todo or backlog).
-  std::string task(const std::string& projectId, const std::string& title, TaskStatus status = TaskStatus::todo);
   // Builds the model (selecting the first project) and waits for its first load.
   AppModel& load();
   // Refreshes the model and waits for the refresh to end.
@@ -49,6 +47,9 @@ class BoardScene {
   FakeFileChooser chooser;
   std::unique_ptr<AppModel> model;
   ComponentScene components;
+
+ protected:
+  const Writer& seedingWriter() const override { return *writer; }
 };
 
 // The lane card showing task `id` (null when none is shown).

@@ -24,6 +24,23 @@ std::string seedProject(const Writer& writer, const std::string& name, const std
 std::string seedTask(const Writer& writer, const std::string& projectId, const std::string& title,
                      TaskStatus status = TaskStatus::todo, const std::string& actor = "human");
 
+// The fixtures' project() and task(), written once: seedProject and seedTask
+// through the writer the fixture holds.
+class SeedsThroughWriter {
+ public:
+  virtual ~SeedsThroughWriter() = default;
+  std::string project(const std::string& name, const std::string& prefix) const {
+    return seedProject(seedingWriter(), name, prefix);
+  }
+  std::string task(const std::string& projectId, const std::string& title,
+                   TaskStatus status = TaskStatus::todo) const {
+    return seedTask(seedingWriter(), projectId, title, status);
+  }
+
+ protected:
+  virtual const Writer& seedingWriter() const = 0;
+};
+
 // A title long enough to wrap to a second line on any lane; `n` tells them apart.
 std::string longTitle(int n);
 

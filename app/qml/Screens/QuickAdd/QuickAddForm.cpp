@@ -31,7 +31,7 @@ QuickAddForm::QuickAddForm(AppModel* model, AppModel::CreateKind kind, QString p
       projectID_(std::move(projectID)),
       attachment_(std::move(attachment)),
       attachmentSource_(std::move(attachmentSource)) {
-  connect(model_, &AppModel::menuProjectsChanged, this, [this] {
+  connect(&model_->menus(), &MenuLists::projectsChanged, this, [this] {
     emit projectIndexChanged();
     emit hintChanged();
   });
