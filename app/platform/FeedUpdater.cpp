@@ -1,5 +1,6 @@
 #include "platform/FeedUpdater.h"
 
+#include <QAbstractButton>
 #include <QDesktopServices>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -112,25 +113,34 @@ void FeedUpdater::present(const Result& result) {
     return;
   }
   if (result.kind != Result::Kind::newer && !result.userInitiated) return;
+  // Opened, not run: the reply handler that got here returns at once and the
+  // person's answer arrives as a signal, so no event loop nests under it.
+  const QString title = QStringLiteral("Software Update");
+  QMessageBox* box = nullptr;
   switch (result.kind) {
     case Result::Kind::newer: {
-      const auto answer = QMessageBox::information(
-          nullptr, QStringLiteral("Software Update"),
-          QStringLiteral("Tarnwick %1 is available. You have %2.")
-              .arg(QString::fromStdString(result.item.version), currentVersion_),
-          QMessageBox::Open | QMessageBox::Close, QMessageBox::Open);
-      if (answer == QMessageBox::Open) openPage(QString::fromStdString(result.item.url));
+      box = new QMessageBox(QMessageBox::Information, title,
+                            QStringLiteral("Tarnwick %1 is available. You have %2.")
+                                .arg(QString::fromStdString(result.item.version), currentVersion_),
+                            QMessageBox::Open | QMessageBox::Close);
+      box->setDefaultButton(QMessageBox::Open);
+      const QString page = QString::fromStdString(result.item.url);
+      connect(box, &QMessageBox::buttonClicked, this, [this, box, page](QAbstractButton* button) {
+        if (box->standardButton(button) == QMessageBox::Open) openPage(page);
+      });
       break;
     }
     case Result::Kind::upToDate:
-      QMessageBox::information(nullptr, QStringLiteral("Software Update"),
-                               QStringLiteral("Tarnwick %1 is the newest version.").arg(currentVersion_));
+      box = new QMessageBox(QMessageBox::Information, title,
+                            QStringLiteral("Tarnwick %1 is the newest version.").arg(currentVersion_));
       break;
     case Result::Kind::failed:
-      QMessageBox::warning(nullptr, QStringLiteral("Software Update"),
-                           QStringLiteral("Tarnwick couldn't check for updates. Try again later."));
+      box = new QMessageBox(QMessageBox::Warning, title,
+                            QStringLiteral("Tarnwick couldn't check for updates. Try again later."));
       break;
   }
+  box->setAttribute(Qt::WA_DeleteOnClose);
+  box->open();
 }
 
 }  // namespace tarnwick

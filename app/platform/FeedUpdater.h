@@ -60,11 +60,12 @@ class FeedUpdater : public Updater {
   void setPresenter(std::function<void(const Result&)> presenter) { presenter_ = std::move(presenter); }
   // Who opens pages (default: the desktop's browser).
   void setOpener(std::function<bool(const QUrl&)> opener) { opener_ = std::move(opener); }
+  // Shows what a check found (to the presenter when one is set).
+  void present(const Result& result);
 
  private:
   void check(bool userInitiated);
   void finish(QNetworkReply* reply, bool userInitiated);
-  void present(const Result& result);
 
   QUrl feed_;
   QString host_;

@@ -1,6 +1,9 @@
 // The updater: what a feed offers, which pages open, and that the feed is
 // only read over https with a checked certificate.
+#include <QAbstractButton>
+#include <QApplication>
 #include <QFile>
+#include <QMessageBox>
 #include <QSignalSpy>
 #include <QSslCertificate>
 #include <QSslConfiguration>
@@ -121,6 +124,53 @@ TEST(FeedUpdater, AutomaticChecksAreOffUntilSwitchedOn) {
   updater.setAutomaticallyChecksForUpdates(true);
   EXPECT_TRUE(updater.automaticallyChecksForUpdates());
   updater.setAutomaticallyChecksForUpdates(false);
+}
+
+QMessageBox* shownBox() {
+  for (QWidget* widget : QApplication::topLevelWidgets()) {
+    if (auto* box = qobject_cast<QMessageBox*>(widget); box && box->isVisible()) return box;
+  }
+  return nullptr;
+}
+
+// The default messages open without a nested event loop: the call returns with
+// the box on screen, and the answer is acted on when it is given.
+TEST(FeedUpdater, ResultsAreShownWithoutWaitingForTheAnswer) {
+  FeedUpdater updater(QUrl(QStringLiteral("https://downloads.tarnwick.app/feed.json")), host, QStringLiteral("1.0"));
+  QList<QUrl> opened;
+  updater.setOpener([&](const QUrl& url) {
+    opened << url;
+    return true;
+  });
+
+  updater.present({FeedUpdater::Result::Kind::newer, {"2.0", "https://downloads.tarnwick.app/releases/2.0"}, false});
+  QMessageBox* box = shownBox();
+  ASSERT_TRUE(box);
+  EXPECT_EQ(box->text().toStdString(), "Tarnwick 2.0 is available. You have 1.0.");
+  EXPECT_TRUE(opened.isEmpty());
+  box->button(QMessageBox::Open)->click();
+  ASSERT_TRUE(QTest::qWaitFor([] { return shownBox() == nullptr; }, 2000));
+  ASSERT_EQ(opened.size(), 1);
+  EXPECT_EQ(opened.front().toString().toStdString(), "https://downloads.tarnwick.app/releases/2.0");
+
+  updater.present({FeedUpdater::Result::Kind::newer, {"2.0", "https://downloads.tarnwick.app/releases/2.0"}, false});
+  box = shownBox();
+  ASSERT_TRUE(box);
+  box->button(QMessageBox::Close)->click();
+  ASSERT_TRUE(QTest::qWaitFor([] { return shownBox() == nullptr; }, 2000));
+  EXPECT_EQ(opened.size(), 1) << "Close opens nothing";
+
+  // A check the person asked for, with no feed it may read, says so.
+  FeedUpdater unconfigured(QUrl(QStringLiteral("http://downloads.tarnwick.app/feed.json")), host, QStringLiteral("1.0"));
+  unconfigured.checkForUpdates();
+  box = shownBox();
+  ASSERT_TRUE(box);
+  EXPECT_EQ(box->text().toStdString(), "Tarnwick couldn't check for updates. Try again later.");
+  box->close();
+  ASSERT_TRUE(QTest::qWaitFor([] { return shownBox() == nullptr; }, 2000));
+
+  updater.present({FeedUpdater::Result::Kind::upToDate, {}, false});
+  EXPECT_EQ(shownBox(), nullptr) << "an automatic check that finds nothing new stays quiet";
 }
 
 }  // namespace
