@@ -123,7 +123,6 @@ bool TarnwickApp::load() {
       {"preferences", QVariant::fromValue<QObject*>(preferences_)},
       {"undoStack", QVariant::fromValue<QObject*>(&undoStack_)},
       {"taskMenuActions", QVariant::fromValue<QObject*>(taskMenuActions_)},
-      {"boardPending", firstRefresh.has_value()},
   });
   engine_->load(QUrl(QStringLiteral("qrc:/Tarnwick/Screens/Root/MainWindow.qml")));
   StartTrace::mark("main-window-qml");
