@@ -25,14 +25,23 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
+// A connection to the X server, made again while it is resetting (it takes
+// no client then); null after five seconds.
+xcb_connection_t* connectWhenUp(const std::string& display) {
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    xcb_connection_t* connection = xcb_connect(display.c_str(), nullptr);
+    if (xcb_connection_has_error(connection) == 0) return connection;
+    xcb_disconnect(connection);
+    std::this_thread::sleep_for(50ms);
+  }
+  return nullptr;
+}
+
 // Whether the X server still knows an atom a client made: an X server whose
 // last client leaves resets itself and forgets them.
 bool serverKnowsAtom(const std::string& display, const std::string& name) {
-  xcb_connection_t* connection = xcb_connect(display.c_str(), nullptr);
-  if (xcb_connection_has_error(connection) != 0) {
-    xcb_disconnect(connection);
-    return false;
-  }
+  xcb_connection_t* connection = connectWhenUp(display);
+  if (connection == nullptr) return false;
   xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
       connection, xcb_intern_atom(connection, 1, static_cast<uint16_t>(name.size()), name.c_str()), nullptr);
   const bool known = reply != nullptr && reply->atom != XCB_ATOM_NONE;
@@ -43,8 +52,8 @@ bool serverKnowsAtom(const std::string& display, const std::string& name) {
 
 // Makes an atom on the X server and leaves, as a client that comes and goes.
 void makeAtom(const std::string& display, const std::string& name) {
-  xcb_connection_t* connection = xcb_connect(display.c_str(), nullptr);
-  ASSERT_EQ(xcb_connection_has_error(connection), 0);
+  xcb_connection_t* connection = connectWhenUp(display);
+  ASSERT_NE(connection, nullptr);
   std::free(xcb_intern_atom_reply(
       connection, xcb_intern_atom(connection, 0, static_cast<uint16_t>(name.size()), name.c_str()), nullptr));
   xcb_disconnect(connection);
@@ -184,10 +193,7 @@ TEST(DisplayCheckX11, TheCheckKeepsItsConnectionUntilReleasedSoTheServerDoesNotR
   ScopedEnv platform("QT_QPA_PLATFORM", std::nullopt);
   ScopedEnv wayland("WAYLAND_DISPLAY", std::nullopt);
 
-  // Alone, a client that leaves resets the server: what the check must spare.
-  makeAtom(x.display(), "TARNWICK_BEFORE_CHECK");
-  EXPECT_FALSE(serverKnowsAtom(x.display(), "TARNWICK_BEFORE_CHECK"));
-
+  // The check is the server's first client, as the app is on a bare Xvfb.
   const DisplayCheck::Result result = DisplayCheck::checkThisProcess();
   EXPECT_FALSE(result.problem.has_value());
   makeAtom(x.display(), "TARNWICK_DURING_CHECK");
@@ -195,8 +201,10 @@ TEST(DisplayCheckX11, TheCheckKeepsItsConnectionUntilReleasedSoTheServerDoesNotR
 
   DisplayCheck::releaseHeldConnection();
   DisplayCheck::releaseHeldConnection();  // a second release does nothing
-  std::this_thread::sleep_for(200ms);
-  EXPECT_FALSE(serverKnowsAtom(x.display(), "TARNWICK_DURING_CHECK")) << "released, the server was left alone";
+
+  // Alone, a client that leaves resets the server: what the check spared.
+  makeAtom(x.display(), "TARNWICK_AFTER_CHECK");
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !serverKnowsAtom(x.display(), "TARNWICK_AFTER_CHECK"); }, 5000));
 }
 
 }  // namespace
