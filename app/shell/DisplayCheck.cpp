@@ -16,6 +16,9 @@ namespace tarnwick::DisplayCheck {
 
 namespace {
 
+// The connection checkThisProcess() keeps open for Qt's sake.
+xcb_connection_t* heldConnection = nullptr;
+
 std::vector<std::string> namedPlatforms(const std::string& value) {
   std::vector<std::string> names;
   std::size_t start = 0;
@@ -98,6 +101,12 @@ Result check(const Probes& probes) {
   return result;
 }
 
+void releaseHeldConnection() {
+  if (heldConnection == nullptr) return;
+  xcb_disconnect(heldConnection);
+  heldConnection = nullptr;
+}
+
 Result checkThisProcess() {
   Probes probes;
   probes.getenv = [](const char* name) -> std::optional<std::string> {
@@ -106,10 +115,16 @@ Result checkThisProcess() {
     return std::string(value);
   };
   probes.x11Answers = [](const std::string& display) {
-    // The same connection Qt makes (authorisation included), closed at once.
+    // The same connection Qt makes (authorisation included), kept until Qt
+    // has made its own (see releaseHeldConnection).
     xcb_connection_t* connection = xcb_connect(display.c_str(), nullptr);
     const bool answers = connection != nullptr && xcb_connection_has_error(connection) == 0;
-    if (connection != nullptr) xcb_disconnect(connection);
+    if (connection != nullptr && answers) {
+      releaseHeldConnection();
+      heldConnection = connection;
+    } else if (connection != nullptr) {
+      xcb_disconnect(connection);
+    }
     return answers;
   };
   probes.waylandAnswers = [](const std::string& display) {

@@ -35,7 +35,15 @@ struct Result {
 // The pure rule.
 Result check(const Probes& probes);
 
-// check() on this process's environment and machine.
+// check() on this process's environment and machine. The X connection it
+// made stays open until releaseHeldConnection(): an X server that has no
+// other client (Xvfb, a bare xinit session) resets itself when its last
+// client leaves, and Qt's own connection, made right after, would wait for
+// that reset (a tenth of a second and more).
 Result checkThisProcess();
+
+// Closes the connection checkThisProcess() kept; call it once Qt has made
+// its own. Does nothing when none is kept.
+void releaseHeldConnection();
 
 }  // namespace tarnwick::DisplayCheck

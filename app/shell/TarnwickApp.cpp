@@ -152,18 +152,23 @@ bool TarnwickApp::load() {
   connect(windowLife_, &MainWindowLife::quitRequested, this, &TarnwickApp::quit);
   if (!firstRefresh || firstRefresh->isFinished()) {
     if (firstRefresh) windowLife_->takeFirstRefresh(std::move(*firstRefresh));
+    mainWindow_->setProperty("boardPending", false);
     mainWindow_->show();
     return true;
   }
   // Shown once the first board is read, so that its first frame is the
-  // board: before it, the window holds the first-run welcome screen, which
-  // would flash by on every start. A read that takes long does not hold the
-  // window back longer than firstBoardWaitMs.
+  // board; until then the window builds neither the board nor the first-run
+  // welcome screen (boardPending), which would only be thrown away. A read
+  // that takes long does not hold the window back longer than
+  // firstBoardWaitMs.
   auto shown = std::make_shared<bool>(false);
   auto show = [this, shown] {
     if (*shown) return;
     *shown = true;
-    if (mainWindow_) mainWindow_->show();
+    if (!mainWindow_) return;
+    // Without a board by now the welcome screen is what the window shows.
+    mainWindow_->setProperty("boardPending", false);
+    mainWindow_->show();
   };
   firstRefresh->then(this, show);
   QTimer::singleShot(firstBoardWaitMs, this, show);

@@ -73,6 +73,8 @@ int main(int argc, char** argv) {
   QCoreApplication::setApplicationVersion(QStringLiteral(TARNWICK_APP_VERSION));
   QQuickStyle::setStyle(QStringLiteral("Basic"));
   QApplication application(argc, argv);
+  // Qt holds its own connection to the display now.
+  DisplayCheck::releaseHeldConnection();
   QGuiApplication::setDesktopFileName(QStringLiteral("tarnwick"));
   // Every window carries it (_NET_WM_ICON): task switchers and docks show it
   // even where no desktop entry is installed.

@@ -36,6 +36,13 @@ and the settled ratio are printed, and with --json the raw marks as well.
 With --other-app, another build's application runs in each round too (its
 column is "other"), for a before/after in one sitting.
 
+An X server resets itself whenever its last client leaves, and the next
+client's connection waits for that (a tenth of a second and more). A desktop
+always has other clients (its window manager, panels), so by default the
+script keeps one idle connection open for the whole run, as a desktop would;
+--bare-server leaves the server alone between runs, as a bare Xvfb or xinit
+session starts the app.
+
 Every run works in a fresh temporary folder and removes it. Only the
 standard library: it runs wherever the build does.
 """
@@ -45,6 +52,7 @@ import json
 import os
 import shutil
 import signal
+import socket
 import statistics
 import subprocess
 import sys
@@ -67,6 +75,28 @@ def seed(helper, repo, tasks):
         status = "done" if number % 3 == 0 else "in_progress" if number % 10 == 1 else None
         if status:
             helper.call("update_task", {"project": "ST", "key": f"ST-{number}", "status": status})
+
+
+def hold_display(display):
+    """An idle client of the X server on `display` (":N"), as a desktop's
+    window manager is: the server never resets between runs. The X
+    connection set-up is sent by hand (no authorisation: the script's own
+    Xvfb asks for none)."""
+    client = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
+    client.connect(f"/tmp/.X11-unix/X{display.lstrip(':')}")
+    # Little-endian, protocol 11.0, no authorisation name or data.
+    client.sendall(b"l\0\x0b\0\0\0\0\0\0\0\0\0")
+    header = b""
+    while len(header) < 8:
+        chunk = client.recv(8 - len(header))
+        if not chunk:
+            raise RuntimeError("the X server closed the idle connection")
+        header += chunk
+    if header[0] != 1:
+        raise RuntimeError("the X server refused the idle connection")
+    # The rest of the server's answer is left unread: the connection only
+    # has to stay open.
+    return client
 
 
 def read_marks(path):
@@ -121,6 +151,8 @@ def main():
     parser.add_argument("--app", help="the Tarnwick to start (default: the build's); a release build's, "
                         "which has no benchmark programs, with --build naming a build that has them")
     parser.add_argument("--other-app", help="another build's Tarnwick, started in turn with this one's")
+    parser.add_argument("--bare-server", action="store_true",
+                        help="no idle X client: the server resets after each run, as a bare Xvfb does")
     options = parser.parse_args()
     binaries = os.path.abspath(os.path.join(options.build, "bin"))
     app = os.path.abspath(options.app) if options.app else os.path.join(binaries, "Tarnwick")
@@ -133,6 +165,7 @@ def main():
 
     root = tempfile.mkdtemp(prefix="tarnwick-start-steps-")
     xvfb = None
+    resident = None
     try:
         home, support, runtime, repo = (os.path.join(root, name) for name in ("home", "support", "runtime", "repo"))
         for folder in (home, support, runtime, repo):
@@ -147,6 +180,7 @@ def main():
         helper.close()
 
         xvfb, display = start_xvfb()
+        resident = None if options.bare_server else hold_display(display)
         env["DISPLAY"] = display
         env["QT_QPA_PLATFORM"] = "xcb"
         # The minimal window gets the scene graph the app chooses here
@@ -171,7 +205,8 @@ def main():
                 if marks:
                     runs[name].append(marks)
 
-        print(f"{options.rounds} rounds, {options.tasks} tasks, load average {os.getloadavg()[0]:.1f}")
+        print(f"{options.rounds} rounds, {options.tasks} tasks, load average {os.getloadavg()[0]:.1f}, "
+              + ("bare X server (resets after each run)" if options.bare_server else "an idle X client held open"))
         names = ["app", "other", "minimal"] if other else ["app", "minimal"]
         print(f"{'step':<16}" + "".join(f"{name + ' ms':>12}" for name in names))
         for step in STEPS:
@@ -198,6 +233,8 @@ def main():
         if options.json:
             print(json.dumps(runs))
     finally:
+        if resident:
+            resident.close()
         if xvfb:
             xvfb.terminate()
             xvfb.wait()

@@ -3,6 +3,7 @@
 // runs natively.
 #include <chrono>
 #include <csignal>
+#include <cstdlib>
 #include <map>
 #include <thread>
 
@@ -11,16 +12,54 @@
 
 #include <sys/wait.h>
 #include <unistd.h>
+#include <xcb/xcb.h>
 
 #include "shell/BundleRun.h"
 #include "shell/DisplayCheck.h"
 #include "support/TempEnv.h"
+#include "support/app/PrivateXServer.h"
 
 namespace tarnwick::test {
 namespace {
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
+
+// A connection to the X server, made again while it is resetting (it takes
+// no client then); null after five seconds.
+xcb_connection_t* connectWhenUp(const std::string& display) {
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    xcb_connection_t* connection = xcb_connect(display.c_str(), nullptr);
+    if (xcb_connection_has_error(connection) == 0) return connection;
+    xcb_disconnect(connection);
+    std::this_thread::sleep_for(50ms);
+  }
+  return nullptr;
+}
+
+// Whether the X server still knows an atom a client made: an X server whose
+// last client leaves resets itself and forgets them.
+bool serverKnowsAtom(const std::string& display, const std::string& name) {
+  xcb_connection_t* connection = connectWhenUp(display);
+  if (connection == nullptr) return false;
+  xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
+      connection, xcb_intern_atom(connection, 1, static_cast<uint16_t>(name.size()), name.c_str()), nullptr);
+  const bool known = reply != nullptr && reply->atom != XCB_ATOM_NONE;
+  std::free(reply);
+  xcb_disconnect(connection);
+  return known;
+}
+
+// Makes an atom on the X server and leaves, as a client that comes and goes.
+void makeAtom(const std::string& display, const std::string& name) {
+  xcb_connection_t* connection = connectWhenUp(display);
+  ASSERT_NE(connection, nullptr);
+  std::free(xcb_intern_atom_reply(
+      connection, xcb_intern_atom(connection, 0, static_cast<uint16_t>(name.size()), name.c_str()), nullptr));
+  xcb_disconnect(connection);
+  // The server notices the leaving client on its next turn.
+  std::this_thread::sleep_for(200ms);
+}
 
 // A machine described by its environment and what answers on it.
 struct DisplayCase {
@@ -135,6 +174,37 @@ TEST(DisplayCheckLaunch, OnAWaylandCompositorAloneTheAppRuns) {
   EXPECT_EQ(BundleRun::terminate(app, 60s), 0) << BundleRun::bytesOf(errors);
   EXPECT_EQ(BundleRun::bytesOf(errors).find("needs a display"), std::string::npos);
   BundleRun::terminate(compositor, 10s);
+}
+
+}  // namespace
+}  // namespace tarnwick::test
+
+namespace tarnwick::test {
+namespace {
+
+// The check's connection stays open until Qt has made its own: on an X
+// server with no other client, closing it would reset the server, and Qt's
+// connection made right after waited for that reset (about 0.1 s quiet and
+// several times that on a loaded machine).
+TEST(DisplayCheckX11, TheCheckKeepsItsConnectionUntilReleasedSoTheServerDoesNotReset) {
+  if (!PrivateXServer::wanted()) GTEST_SKIP() << "runs on a private X server (TARNWICK_TEST_X11)";
+  PrivateXServer x;
+  ASSERT_FALSE(x.display().empty());
+  ScopedEnv platform("QT_QPA_PLATFORM", std::nullopt);
+  ScopedEnv wayland("WAYLAND_DISPLAY", std::nullopt);
+
+  // The check is the server's first client, as the app is on a bare Xvfb.
+  const DisplayCheck::Result result = DisplayCheck::checkThisProcess();
+  EXPECT_FALSE(result.problem.has_value());
+  makeAtom(x.display(), "TARNWICK_DURING_CHECK");
+  EXPECT_TRUE(serverKnowsAtom(x.display(), "TARNWICK_DURING_CHECK")) << "the check's connection kept the server up";
+
+  DisplayCheck::releaseHeldConnection();
+  DisplayCheck::releaseHeldConnection();  // a second release does nothing
+
+  // Alone, a client that leaves resets the server: what the check spared.
+  makeAtom(x.display(), "TARNWICK_AFTER_CHECK");
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !serverKnowsAtom(x.display(), "TARNWICK_AFTER_CHECK"); }, 5000));
 }
 
 }  // namespace

@@ -36,6 +36,9 @@ AbstractButton {
     }
     onEntriesChanged: follow()
     Component.onCompleted: follow()
+    // The submenus are made when the menu is first opened: a board's first
+    // frame does not wait for a menu it does not show.
+    property bool menuWanted: false
     // The tag and milestone lists go right after "Blocked only".
     function listsAt() {
         for (let i = 0; i < menu.count; ++i) {
@@ -55,7 +58,10 @@ AbstractButton {
     }
     Accessible.role: Accessible.ButtonMenu
     Accessible.name: entries.accessibleName
-    onClicked: menu.popup(button, 0, button.height + 4)
+    onClicked: {
+        button.menuWanted = true;
+        menu.popup(button, 0, button.height + 4);
+    }
 
     background: Rectangle {
         radius: 8
@@ -99,6 +105,7 @@ AbstractButton {
     }
 
     Instantiator {
+        active: button.menuWanted
         model: button.pickers
         delegate: FilterSubmenu {
             filterModel: button.model
@@ -107,6 +114,7 @@ AbstractButton {
         onObjectRemoved: (index, object) => menu.removeMenu(object)
     }
     Instantiator {
+        active: button.menuWanted
         model: button.lists
         delegate: FilterSubmenu {
             filterModel: button.model

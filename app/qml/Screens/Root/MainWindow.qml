@@ -16,6 +16,10 @@ ApplicationWindow {
     required property Preferences preferences
     required property UndoStack undoStack
     required property TaskMenuActions taskMenuActions
+    // True from the start until the shell has the first board read's answer
+    // (or stops waiting for it): the welcome screen is not built for a
+    // window whose first frame will be the board.
+    property bool boardPending: true
 
     objectName: "mainWindow"
     title: ""
@@ -51,5 +55,6 @@ ApplicationWindow {
         actions: window.actions
         bindings: window.bindings
         taskMenuActions: window.taskMenuActions
+        boardPending: window.boardPending
     }
 }

@@ -16,6 +16,9 @@ Item {
     required property RootActions actions
     required property RootBindings bindings
     required property TaskMenuActions taskMenuActions
+    // While the first board read is under way neither screen is built: the
+    // welcome screen would be made only to be thrown away for the board.
+    property bool boardPending: false
 
     objectName: "rootView"
 
@@ -23,7 +26,7 @@ Item {
         id: welcome
         objectName: "welcomeLoader"
         anchors.fill: parent
-        active: !root.model.hasBoard
+        active: !root.model.hasBoard && !root.boardPending
         Component.onCompleted: setSource(Qt.resolvedUrl("WelcomeView.qml"), {
             "model": root.model
         })
@@ -49,7 +52,7 @@ Item {
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.top: parent.top
-        active: !root.model.hasBoard
+        active: !root.model.hasBoard && !root.boardPending
         Component.onCompleted: setSource(Qt.resolvedUrl("BannerStrip.qml"), {
             "bindings": root.bindings,
             "model": root.model
