@@ -7,6 +7,7 @@
 #include <QtQml/qqmlregistration.h>
 
 #include "model/bridge/ActorValue.h"
+#include "model/bridge/CardValue.h"
 #include "model/bridge/DetailValues.h"
 #include "model/bridge/OverviewValues.h"
 
@@ -16,6 +17,18 @@ struct ActorQmlType {
   Q_GADGET
   QML_FOREIGN(tarnwick::ActorValue)
   QML_VALUE_TYPE(actor)
+};
+
+struct CardQmlType {
+  Q_GADGET
+  QML_FOREIGN(tarnwick::CardValue)
+  QML_VALUE_TYPE(card)
+};
+
+struct CardPeekQmlType {
+  Q_GADGET
+  QML_FOREIGN(tarnwick::CardPeekValue)
+  QML_VALUE_TYPE(cardPeek)
 };
 
 struct TaskDetailQmlType {

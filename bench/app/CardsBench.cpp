@@ -13,7 +13,7 @@
 #include <QTemporaryDir>
 #include <QtQml/qqmlextensionplugin.h>
 
-#include "model/components/ComponentVariants.h"
+#include "model/bridge/CardValue.h"
 
 Q_IMPORT_QML_PLUGIN(TarnwickPlugin)
 
@@ -40,7 +40,7 @@ QVariantList boardCards() {
     vm.status = i % 10 == 0 ? TaskStatus::done : i % 4 == 1 ? TaskStatus::inProgress : TaskStatus::todo;
     vm.isWorking = vm.status == TaskStatus::inProgress && i % 2;
     if (i % 6 == 0) vm.usageText = "12k · ~$0.40";
-    cards.append(ComponentVariants::card(vm));
+    cards.append(QVariant::fromValue(CardValue::of(vm)));
   }
   return cards;
 }
@@ -55,7 +55,7 @@ Flow {
     Repeater {
         model: parent.cards
         delegate: TaskCard {
-            required property var modelData
+            required property card modelData
             card: modelData
             width: 260
         }

@@ -1,13 +1,11 @@
 #include "model/bridge/BoardRows.h"
 
-#include <QStringList>
-
 #include "core/usage/UsageFormat.h"
 #include "data/Enums.h"
 #include "loading/DisplayText.h"
 #include "loading/DrawnText.h"
+#include "model/bridge/CardValue.h"
 #include "model/bridge/VariantValues.h"
-#include "model/components/ComponentVariants.h"
 
 namespace tarnwick::BoardRows {
 
@@ -30,22 +28,10 @@ KeyedRow columnRow(const ColumnVM& column, int totalCount, QObject* cards) {
            QVariant::fromValue(cards)}};
 }
 
-QList<QByteArray> cardRoles() {
-  return {"key",       "title",   "priorityLabel", "isBug",   "severityLabel", "actor",
-          "filesCount", "status", "isWorking",     "sortOrder", "blocked",     "tags",
-          "createdByHuman", "milestoneName", "usageText", "ring", "card"};
-}
+QList<QByteArray> cardRoles() { return {"sortOrder", "ring", "card"}; }
 
 KeyedRow cardRow(const TaskCardVM& card, int ring) {
-  // What a card draws, not what the agent wrote (the filter reads the view
-  // model's own tags).
-  QStringList tags;
-  for (const std::string& tag : DrawnText::tags(card.tags)) tags.push_back(text(tag));
-  return {text(card.id),
-          {text(card.key), text(DrawnText::title(card.title)), text(card.priorityLabel), card.isBug, text(card.severityLabel),
-           VariantValues::actor(card.actor), card.filesCount, text(std::string(toText(card.status))),
-           card.isWorking, card.sortOrder, card.blocked, tags, card.createdByHuman, text(card.milestoneName),
-           text(card.usageText), ring, ComponentVariants::card(card)}};
+  return {text(card.id), {card.sortOrder, ring, QVariant::fromValue(CardValue::of(card))}};
 }
 
 QList<QByteArray> activityRoles() { return {"activityId", "actor", "actorText", "text", "timeText", "isNew"}; }

@@ -6,11 +6,10 @@
 //   columns:    status ("todo"), title ("Todo"), count (cards shown after the
 //               filter), totalCount (cards loaded), cards (the column's card
 //               model; the same object for the life of the model)
-//   cards:      key, title, priorityLabel, isBug, severityLabel, actor,
-//               filesCount, status, isWorking, sortOrder, blocked, tags,
-//               createdByHuman, milestoneName, usageText, ring (the card's
-//               ringTrigger value, 0 before its first ring), card (the
-//               TaskCard's map, ComponentVariants::card)
+//   cards:      sortOrder (what a drop between cards reads), ring (the
+//               card's ringTrigger value, 0 before its first ring), card
+//               (everything the card draws, a CardValue: a change to any of
+//               it reports this one role)
 //   activity:   activityId, actor, text, timeText, isNew (newer than the
 //               last-seen marker)
 //   agents:     actor, statusLine

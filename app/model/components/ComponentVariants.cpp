@@ -2,7 +2,6 @@
 
 #include "loading/DisplayText.h"
 #include "model/components/BoardPieceTexts.h"
-#include "model/components/CardTexts.h"
 #include "model/components/PropertyRows.h"
 #include "model/components/UsageLines.h"
 #include "loading/DrawnText.h"
@@ -41,40 +40,6 @@ QVariantMap actor(const ActorRef& actor) {
           {QStringLiteral("displayName"), q(actor.displayName)},
           {QStringLiteral("initials"), q(actor.initials)},
           {QStringLiteral("hueHex"), q(actor.hueHex)}};
-}
-
-namespace {
-
-QVariantMap cardMap(const TaskCardVM& card) {
-  return {{QStringLiteral("id"), q(card.id)},
-          {QStringLiteral("key"), q(card.key)},
-          {QStringLiteral("title"), q(card.title)},
-          {QStringLiteral("priorityLabel"), q(card.priorityLabel)},
-          {QStringLiteral("isBug"), card.isBug},
-          {QStringLiteral("severityLabel"), q(card.severityLabel)},
-          {QStringLiteral("showsSeverity"), CardTexts::showsSeverity(card)},
-          {QStringLiteral("actor"), actor(card.actor)},
-          {QStringLiteral("filesCount"), card.filesCount},
-          {QStringLiteral("filesText"), q(CardTexts::filesText(card.filesCount))},
-          {QStringLiteral("status"), q(std::string(toText(card.status)))},
-          {QStringLiteral("isDone"), card.status == TaskStatus::done},
-          {QStringLiteral("isWorking"), card.isWorking},
-          {QStringLiteral("workingText"), q(CardTexts::workingLine(card))},
-          {QStringLiteral("blocked"), card.blocked},
-          {QStringLiteral("usageText"), q(card.usageText)},
-          {QStringLiteral("accessibleName"), q(CardTexts::accessibilityLabel(card))},
-          {QStringLiteral("accessibleValue"), q(CardTexts::accessibilityValue(card))}};
-}
-
-}  // namespace
-
-QVariantMap card(const TaskCardVM& card) {
-  const std::string title = DrawnText::title(card.title);
-  if (title.size() == card.title.size()) return cardMap(card);
-  // Only a title too long to draw pays for the copy.
-  TaskCardVM drawn = card;
-  drawn.title = title;
-  return cardMap(drawn);
 }
 
 QVariantMap closed(const ClosedThisWeekVM& closed) {

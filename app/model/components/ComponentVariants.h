@@ -19,10 +19,6 @@ namespace tarnwick::ComponentVariants {
 // {id, displayName, initials, hueHex}
 QVariantMap actor(const ActorRef& actor);
 
-// The card's fields plus showsSeverity, isDone, filesText, accessibleName and
-// accessibleValue.
-QVariantMap card(const TaskCardVM& card);
-
 // {total, segments: [{id, actor, count, legend}]}
 QVariantMap closed(const ClosedThisWeekVM& closed);
 

@@ -41,7 +41,7 @@ std::vector<TaskCardVM> laneCards(const BoardVM& board) {
 
 QList<QByteArray> rowRoles() {
   QList<QByteArray> roles = BoardRows::cardRoles();
-  roles << "groupTitle" << "groupCount" << "statusTitle" << "isDone";
+  roles << "groupTitle" << "groupCount";
   return roles;
 }
 
@@ -61,8 +61,8 @@ std::vector<KeyedRow> groupRows(const std::vector<ListGroup>& groups, CardRow&& 
     for (const TaskCardVM& card : group.cards) {
       KeyedRow row = cardRow(card);
       QList<QVariant> values;
-      values.reserve(row.values.size() + 4);
-      values << row.values << title << count << title << (card.status == TaskStatus::done);
+      values.reserve(row.values.size() + 2);
+      values << row.values << title << count;
       row.values = std::move(values);
       out.push_back(std::move(row));
     }

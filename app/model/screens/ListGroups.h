@@ -32,8 +32,8 @@ std::vector<TaskCardVM> bugs(const std::vector<TaskCardVM>& cards);
 std::vector<TaskCardVM> laneCards(const BoardVM& board);
 
 // The list model's roles: the card roles of BoardRows, then groupTitle (the
-// status's display name, the ListView's section), groupCount (rows in that
-// group), statusTitle and isDone.
+// status's display name, the ListView's section) and groupCount (rows in that
+// group). A row draws its card's statusTitle and isDone.
 QList<QByteArray> rowRoles();
 // The groups flattened to rows for the keyed list model.
 std::vector<KeyedRow> rows(const std::vector<ListGroup>& groups);

@@ -2,7 +2,7 @@ import QtQuick
 import Tarnwick
 
 // One task on the board: key, chips, title, actor and counts on a rounded
-// card. `card` is the card map of ComponentVariants::card. A pure view: taps,
+// card. `card` is the card's value (CardValue). A pure view: taps,
 // drags, the context menu and the ring pulse are attached by the board.
 //
 // A board makes up to a thousand of these at once, so the card keeps its
@@ -16,6 +16,7 @@ import Tarnwick
 TaskCardBase {
     id: root
 
+    required property card card
     property bool isSelected: false
 
     // Parsed for working cards only, so idle cards skip it.
@@ -49,8 +50,12 @@ TaskCardBase {
 
     onIsSelectedChanged: ring = piece(ring, isSelected, TaskCardPieces.ring, root, { taskCard: root })
     onShowsSeverityChanged: severity = piece(severity, showsSeverity, TaskCardPieces.severity, header,
-                                             { taskCard: root, key: keyText, priority: priority })
-    onShowsUsageChanged: usage = piece(usage, showsUsage, TaskCardPieces.usage, counts, { taskCard: root })
+                                             { taskCard: root, key: keyText, priority: priority,
+                                               label: Qt.binding(() => root.card.severityLabel) })
+    onShowsUsageChanged: usage = piece(usage, showsUsage, TaskCardPieces.usage, counts, {
+        taskCard: root,
+        text: Qt.binding(() => root.card.usageText)
+    })
     onIsDoneChanged: strike = piece(strike, isDone, TaskCardPieces.strike, title, { taskCard: root })
     onIsWorkingChanged: {
         trail = piece(trail, isWorking, TaskCardPieces.trail, root, { taskCard: root });

@@ -4,9 +4,9 @@ import QtQuick
 // the pieces name this type rather than the card itself, which makes them.
 // It imports nothing of ours: every file that imports the module waits for
 // the module's singletons, TaskCardPieces among them, which names this type.
+// So it cannot name the card's value type either: the pieces that show a
+// text of the card are handed it, bound, as they are made.
 Item {
-    // The card map of ComponentVariants::card.
-    required property var card
     property bool isWorking: false
     // The working agent's colour (read by the working card's pieces only).
     property color hue: "black"

@@ -28,10 +28,10 @@ QtObject {
 
     // The usage text after the file count, on the cards that have one.
     readonly property Component usage: Component {
+        // Its text is bound to the card's usage text as it is made.
         Text {
             required property TaskCardBase taskCard
             objectName: "cardUsage"
-            text: taskCard.card.usageText
             textFormat: Text.PlainText
             font: pieces.smallFont
             color: Tones.inkTertiary
@@ -60,6 +60,8 @@ QtObject {
             // the priority chip leaves it too little room.
             required property Item key
             required property Item priority
+            // The card's severity label, bound as the chip is made.
+            required property string label
             readonly property bool below: key.implicitWidth + 8 + implicitWidth + 8 + priority.implicitWidth > parent.width
             objectName: "severityChip"
             x: below ? 0 : key.implicitWidth + 8
@@ -74,7 +76,7 @@ QtObject {
                 id: severityText
                 x: 6
                 y: 2
-                text: "Bug, " + chip.taskCard.card.severityLabel
+                text: "Bug, " + chip.label
                 textFormat: Text.PlainText
                 font: pieces.chipFont
                 lineHeightMode: Text.FixedHeight

@@ -9,8 +9,8 @@ import Tarnwick
 FittedMenu {
     id: contextMenu
 
-    // The card map (reads `id` and `key`).
-    required property var card
+    // The card (reads `id` and `key`).
+    required property card card
     required property TaskMenuActions actions
 
     font: Type.ui

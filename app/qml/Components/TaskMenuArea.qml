@@ -9,7 +9,7 @@ import Tarnwick
 Item {
     id: area
 
-    required property var card
+    required property card card
     property TaskMenuActions actions: null
     readonly property alias menu: made.menu
 

@@ -5,35 +5,10 @@
 namespace tarnwick {
 namespace {
 
-TEST(ComponentVariants, CardCarriesItsShownTexts) {
-  TaskCardVM vm;
-  vm.id = "t-1";
-  vm.key = "TW-1";
-  vm.title = "<b>Title</b>";
-  vm.priorityLabel = "P0";
-  vm.filesCount = 12;
-  vm.status = TaskStatus::done;
-  vm.actor = ActorRef{"human", "You", "YO", "6A717C"};
-  const QVariantMap card = ComponentVariants::card(vm);
-  EXPECT_EQ(card["title"].toString(), "<b>Title</b>");
-  EXPECT_EQ(card["status"].toString(), "done");
-  EXPECT_TRUE(card["isDone"].toBool());
-  EXPECT_EQ(card["filesText"].toString(), "12 files");
-  EXPECT_EQ(card["severityLabel"].toString(), "");
-  EXPECT_EQ(card["usageText"].toString(), "");
-  EXPECT_EQ(card["accessibleValue"].toString(), "P0, done, You");
-  EXPECT_EQ(card["actor"].toMap()["hueHex"].toString(), "6A717C");
-}
-
 // A right-to-left override in an agent's name stays inside the name: the
 // sentences around it get the name as a directional isolate.
 TEST(ComponentVariants, AgentNamesInSentencesAreIsolated) {
   const ActorRef evil{"evil", "\u202Eevil", "EV", "#112233"};
-  TaskCardVM vm;
-  vm.actor = evil;
-  vm.isWorking = true;
-  EXPECT_EQ(ComponentVariants::card(vm)["workingText"].toString(),
-            QString::fromUtf8("\u2068\u202Eevil\u2069 is working on this"));
   const QVariantMap row = ComponentVariants::activity(ActivityRowVM{7, evil, "completed HP-2", "1m"});
   EXPECT_EQ(row["actorText"].toString(), QString::fromUtf8("\u2068\u202Eevil\u2069"));
   EXPECT_EQ(row["text"].toString(), "completed HP-2");

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "model/bridge/CardValue.h"
 #include "model/screens/ListGroups.h"
 
 namespace tarnwick {
@@ -50,16 +51,17 @@ TEST(ListGroups, RowsCarryTheirGroupAndCount) {
   const std::vector<KeyedRow> rows = ListGroups::rows(ListGroups::groups(cards));
   const QList<QByteArray> roles = ListGroups::rowRoles();
   const auto at = [&](const KeyedRow& row, const char* role) { return row.values[roles.indexOf(role)]; };
+  const auto shown = [&](const KeyedRow& row) { return at(row, "card").value<CardValue>(); };
   ASSERT_EQ(rows.size(), 3u);
   EXPECT_EQ(rows[0].id, "b");
   EXPECT_EQ(at(rows[0], "groupTitle").toString(), "Todo");
   EXPECT_EQ(at(rows[0], "groupCount").toInt(), 1);
-  EXPECT_FALSE(at(rows[0], "isDone").toBool());
+  EXPECT_FALSE(shown(rows[0]).isDone);
   EXPECT_EQ(rows[1].id, "a");
   EXPECT_EQ(at(rows[2], "groupTitle").toString(), "Done");
   EXPECT_EQ(at(rows[2], "groupCount").toInt(), 2);
-  EXPECT_EQ(at(rows[2], "statusTitle").toString(), "Done");
-  EXPECT_TRUE(at(rows[2], "isDone").toBool());
+  EXPECT_EQ(shown(rows[2]).statusTitle, "Done");
+  EXPECT_TRUE(shown(rows[2]).isDone);
 }
 
 TEST(ListGroups, RowsFromKeptCardRowsEqualFreshOnesAfterAnyChange) {

@@ -6,7 +6,7 @@
 
 #include "Ambient.h"
 #include "ComponentScene.h"
-#include "model/components/ComponentVariants.h"
+#include "model/bridge/CardValue.h"
 
 namespace tarnwick::test {
 namespace {
@@ -39,8 +39,10 @@ TaskCardVM loginCard() {
 
 const char* kCard = "TaskCard { width: 260 }";
 
+QVariant cardValue(const TaskCardVM& vm) { return QVariant::fromValue(CardValue::of(vm)); }
+
 QQuickItem* makeCardItem(ComponentScene& scene, const TaskCardVM& vm, bool selected = false) {
-  return scene.create(kCard, {{"card", ComponentVariants::card(vm)}, {"isSelected", selected}});
+  return scene.create(kCard, {{"card", cardValue(vm)}, {"isSelected", selected}});
 }
 
 // Pieces a card does not show may not be made at all.
@@ -133,17 +135,17 @@ TEST(TaskCard, PiecesFollowTheCard) {
   TaskCardVM other = loginCard();
   other.actor.displayName = "Robin";
   other.usageText = "12k · ~$0.40";
-  card->setProperty("card", ComponentVariants::card(other));
+  card->setProperty("card", cardValue(other));
   EXPECT_EQ(text(findItem(card, "workingIndicator"), "text"), QString::fromUtf8("\u2068Robin\u2069 is working on this"));
   // A right-to-left override in the name ends with the name.
   other.actor.displayName = "\u202Eevil";
-  card->setProperty("card", ComponentVariants::card(other));
+  card->setProperty("card", cardValue(other));
   EXPECT_EQ(text(findItem(card, "workingIndicator"), "text"), QString::fromUtf8("\u2068\u202Eevil\u2069 is working on this"));
   EXPECT_EQ(text(card, "cardUsage"), "12k · ~$0.40");
 
   TaskCardVM done = makeCard("TW-46", "Done now");
   done.status = TaskStatus::done;
-  card->setProperty("card", ComponentVariants::card(done));
+  card->setProperty("card", cardValue(done));
   card->setProperty("isSelected", true);
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   scene.scene.settle();
@@ -237,7 +239,7 @@ TEST(TaskCard, StrikeLinesFollowTheTitleWhateverTheOrderOfChanges) {
   EXPECT_TRUE(strikes(card).isEmpty());
   // Done with the same title: the title is not laid out again.
   vm.status = TaskStatus::done;
-  card->setProperty("card", ComponentVariants::card(vm));
+  card->setProperty("card", cardValue(vm));
   settle();
   ASSERT_EQ(strikes(card).size(), title->property("lineCount").toInt());
   EXPECT_GT(strikes(card).size(), 1);
@@ -247,11 +249,11 @@ TEST(TaskCard, StrikeLinesFollowTheTitleWhateverTheOrderOfChanges) {
   }
   // Back to todo and done again.
   vm.status = TaskStatus::todo;
-  card->setProperty("card", ComponentVariants::card(vm));
+  card->setProperty("card", cardValue(vm));
   settle();
   EXPECT_TRUE(strikes(card).isEmpty());
   vm.status = TaskStatus::done;
-  card->setProperty("card", ComponentVariants::card(vm));
+  card->setProperty("card", cardValue(vm));
   settle();
   EXPECT_EQ(strikes(card).size(), title->property("lineCount").toInt());
 
@@ -275,10 +277,10 @@ TEST(TaskCard, StrikeLinesFollowTheTitleWhateverTheOrderOfChanges) {
 TEST(TaskCard, AMegabyteTitleArrivesCut) {
   ComponentScene scene;
   TaskCardVM vm = makeCard("TW-5", std::string(2'000'000, 'w'));
-  const QVariantMap map = ComponentVariants::card(vm);
-  EXPECT_LT(map.value("title").toString().size(), 1000);
-  EXPECT_LT(map.value("accessibleName").toString().size(), 1000);
-  QQuickItem* card = scene.create(kCard, {{"card", map}});
+  const CardValue value = CardValue::of(vm);
+  EXPECT_LT(value.title.size(), 1000);
+  EXPECT_LT(value.accessibleName.size(), 1000);
+  QQuickItem* card = scene.create(kCard, {{"card", QVariant::fromValue(value)}});
   ASSERT_TRUE(card);
   EXPECT_EQ(findItem(card, "cardTitle")->property("lineCount").toInt(), 3);
 }

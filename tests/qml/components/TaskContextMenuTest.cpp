@@ -5,12 +5,12 @@
 
 #include "ComponentScene.h"
 #include "TaskMenuActions.h"
-#include "model/components/ComponentVariants.h"
+#include "model/bridge/CardValue.h"
 
 namespace tarnwick::test {
 namespace {
 
-QVariantMap doneCard() {
+QVariant doneCard() {
   TaskCardVM vm;
   vm.id = "task-45";
   vm.key = "TW-45";
@@ -18,7 +18,7 @@ QVariantMap doneCard() {
   vm.priorityLabel = "P2";
   vm.status = TaskStatus::done;
   vm.actor = ActorRef{"human", "You", "YO", "6A717C"};
-  return ComponentVariants::card(vm);
+  return QVariant::fromValue(CardValue::of(vm));
 }
 
 const char* kCardWithMenu = R"(

@@ -7,7 +7,6 @@
 #include "model/ConnectedAgentNames.h"
 #include "model/bridge/KeyedListModel.h"
 #include "model/components/ComponentVariants.h"
-#include "loading/DrawnText.h"
 #include "model/screens/BoardKeys.h"
 #include "model/screens/DropOrder.h"
 #include "model/screens/FilterMenu.h"
@@ -118,24 +117,12 @@ QVariantMap BoardRules::key(int key, int modifiers, const QString& selectedId, c
   return {{"handled", step.handled}, {"peekId", q(step.peekId)}, {"call", calls[static_cast<int>(step.call)]}};
 }
 
-QVariantMap BoardRules::peek(AppModel* model, const QString& id) const {
+CardPeekValue BoardRules::peek(AppModel* model, const QString& id) const {
   if (!model || !model->boardRefresh().loaded()) return {};
   const TaskCardVM* card = PeekTexts::findCard(model->boardRefresh().loaded()->board,
                                                model->boardRefresh().loaded()->backlogCards, id.toStdString());
   if (!card) return {};
-  QVariantMap map = ComponentVariants::card(*card);
-  QStringList tags;
-  for (const std::string& tag : DrawnText::tags(card->tags)) tags.push_back(q(tag));
-  map.insert("statusTitle", q(std::string(displayName(card->status))));
-  map.insert("filesText", q(PeekTexts::filesText(card->filesCount)));
-  map.insert("showsExtras", PeekTexts::showsExtras(*card));
-  map.insert("tags", tags);
-  map.insert("milestoneName", q(card->milestoneName.value_or("")));
-  TaskCardVM drawn = *card;
-  drawn.title = DrawnText::title(card->title);
-  map.insert("accessibleLabel", q(PeekTexts::accessibleLabel(drawn)));
-  map.insert("accessibleValue", q(PeekTexts::accessibleValue(*card)));
-  return map;
+  return CardPeekValue::of(*card);
 }
 
 QVariantMap BoardRules::guide(AppModel* model) const {

@@ -8,6 +8,8 @@
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
+#include "model/bridge/CardValue.h"
+
 Q_MOC_INCLUDE("model/AppModel.h")
 Q_MOC_INCLUDE("model/bridge/KeyedListModel.h")
 
@@ -44,10 +46,9 @@ class BoardRules : public QObject {
   // context menu, by the Menu key or Shift+F10).
   Q_INVOKABLE QVariantMap key(int key, int modifiers, const QString& selectedId, const QString& peekId) const;
 
-  // The peek of the card `id` on `model`'s loaded board: the card map plus
-  // statusTitle, filesText, showsExtras, showsSeverity, tags, milestoneName,
-  // accessibleLabel and accessibleValue. Empty when the card is not loaded.
-  Q_INVOKABLE QVariantMap peek(AppModel* model, const QString& id) const;
+  // The peek of the card `id` on `model`'s loaded board; not valid when the
+  // card is not loaded.
+  Q_INVOKABLE tarnwick::CardPeekValue peek(AppModel* model, const QString& id) const;
 
   // The first-run guide's texts for `model`'s connected agents: connected
   // (bool), connectedLine, copyLine, leadLine, watchLine and the three

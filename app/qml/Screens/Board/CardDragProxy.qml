@@ -54,7 +54,7 @@ Item {
     Repeater {
         model: proxy.source !== null ? [proxy.source.card] : []
         delegate: TaskCard {
-            required property var modelData
+            required property card modelData
             width: proxy.width
             height: proxy.height
             card: modelData

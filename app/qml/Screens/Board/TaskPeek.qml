@@ -3,12 +3,12 @@ import QtQuick.Layouts
 import Tarnwick
 
 // The quick look of a board card: key and chips, the full title, status and
-// actor, and milestone, tags and files when there are any. `peek` is the map
-// of BoardRules.peek.
+// actor, and milestone, tags and files when there are any. `peek` is
+// BoardRules.peek's.
 Item {
     id: root
 
-    required property var peek
+    required property cardPeek peek
 
     implicitWidth: 280
     implicitHeight: rows.implicitHeight + 32
@@ -29,17 +29,17 @@ Item {
             spacing: 8
             Text {
                 objectName: "peekKey"
-                text: root.peek.key
+                text: root.peek.card.key
                 textFormat: Text.PlainText
                 font: Type.mono
                 color: Tones.inkTertiary
             }
             SeverityChip {
-                visible: root.peek.showsSeverity
-                severity: root.peek.severityLabel
+                visible: root.peek.card.showsSeverity
+                severity: root.peek.card.severityLabel
             }
             PeekBadge {
-                visible: root.peek.blocked
+                visible: root.peek.card.blocked
                 text: qsTr("Blocked")
             }
             Item {
@@ -47,14 +47,14 @@ Item {
                 Layout.minimumWidth: 16
             }
             PriorityChip {
-                label: root.peek.priorityLabel
+                label: root.peek.card.priorityLabel
             }
         }
 
         Text {
             objectName: "peekTitle"
             Layout.fillWidth: true
-            text: root.peek.title
+            text: root.peek.card.title
             textFormat: Text.PlainText
             wrapMode: Text.Wrap
             font: Type.cardTitle
@@ -70,7 +70,7 @@ Item {
             Text {
                 objectName: "peekStatus"
                 textFormat: Text.PlainText
-                text: root.peek.statusTitle
+                text: root.peek.card.statusTitle
                 font: Type.meta
                 color: Tones.inkSecondary
             }
@@ -78,11 +78,11 @@ Item {
                 Layout.fillWidth: true
             }
             ActorAvatar {
-                actor: root.peek.actor
+                actor: root.peek.card.actor
                 size: 18
             }
             Text {
-                text: root.peek.actor.displayName
+                text: root.peek.card.actor.displayName
                 textFormat: Text.PlainText
                 font: Type.meta
                 color: Tones.inkSecondary
@@ -95,11 +95,11 @@ Item {
             Layout.fillWidth: true
             spacing: 8
             PeekBadge {
-                visible: root.peek.milestoneName !== ""
-                text: root.peek.milestoneName
+                visible: root.peek.card.milestoneName !== ""
+                text: root.peek.card.milestoneName
             }
             Repeater {
-                model: root.peek.tags
+                model: root.peek.card.tags
                 PeekBadge {
                     required property string modelData
                     text: modelData
@@ -112,7 +112,7 @@ Item {
                 objectName: "peekFiles"
                 visible: text !== ""
                 textFormat: Text.PlainText
-                text: root.peek.filesText
+                text: root.peek.card.filesText
                 font: Type.small
                 color: Tones.inkTertiary
             }

@@ -6,8 +6,8 @@ import Tarnwick
 Item {
     id: row
 
-    // A row of TaskListModel (card roles plus statusTitle and isDone).
-    required property var card
+    // The card of a row of TaskListModel.
+    required property card card
     property bool showSeverity: false
 
     implicitHeight: 44

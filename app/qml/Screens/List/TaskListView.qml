@@ -53,17 +53,17 @@ Rectangle {
 
         delegate: Item {
             id: rowItem
-            required property var model
+            required property card card
             required property string id
             readonly property TaskListRows rows: rowItem.ListView.view as TaskListRows
-            objectName: "listRow_" + rowItem.model.key
+            objectName: "listRow_" + rowItem.card.key
             width: rowItem.rows ? rowItem.rows.width : 0
             height: 45
 
             TaskListRow {
                 width: parent.width
                 height: 44
-                card: rowItem.model
+                card: rowItem.card
                 showSeverity: rowItem.rows ? rowItem.rows.showSeverity : false
             }
             Rectangle {
@@ -77,7 +77,7 @@ Rectangle {
                 onTapped: rowItem.rows.rowTapped(rowItem.id)
             }
             TaskMenuArea {
-                card: ({ "id": rowItem.id, "key": rowItem.model.key })
+                card: rowItem.card
                 actions: rowItem.rows ? rowItem.rows.menuActions : null
             }
         }
