@@ -290,11 +290,16 @@ TEST_F(BoardScreenTest, FilterMenuWritesOneFieldAndShowsWhetherItIsActive) {
   EXPECT_EQ(item("statOpen")->property("text").toString(), open) << "the counts are the project's, not the filter's";
   EXPECT_TRUE(find("clearFiltersItem")->property("enabled").toBool());
 
-  // Tags on the board bring the Tag menu, led by "Any".
+  // Tags on the board bring the Tag menu, led by "Any", when the menu opens
+  // again.
   TaskInput tagged("Tagged");
   tagged.tags = {"ui"};
   writer->addTasks(p, {tagged}, "human");
   refreshed();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !menu->property("visible").toBool(); }));
+  EXPECT_EQ(find("filterSubmenu_tag"), nullptr) << "a closed menu makes no entries";
+  click("filterButton");
+  ASSERT_TRUE(QTest::qWaitFor([&] { return menu->property("opened").toBool(); }));
   ASSERT_TRUE(QTest::qWaitFor([&] { return find("filterSubmenu_tag") != nullptr; }));
   EXPECT_EQ(menuItemText(menu, 4), "Tag");
   EXPECT_EQ(menuItemText(find("filterSubmenu_tag"), 1), "ui");
