@@ -13,6 +13,7 @@
 #include "data/Queries.h"
 #include "shell/screens/TaskScreensFixture.h"
 #include "core/Writer.h"
+#include "loading/DrawnText.h"
 #include "loading/LoadedBoard.h"
 #include "model/TaskActions.h"
 #include "model/GitSchedule.h"
@@ -349,7 +350,9 @@ TEST_F(BoardScreenTest, ThousandsOfTagsAndAHugeTagMakeABoundedTagMenu) {
   ASSERT_NE(cut, nullptr);
   clickItem(cut);
   ASSERT_TRUE(QTest::qWaitFor([&] { return model.boardLists().filter().tag.has_value(); }));
-  EXPECT_EQ(*model.boardLists().filter().tag, hugeTag);
+  // The card holds the tag cut far past what is drawn, and filters by that.
+  EXPECT_EQ(*model.boardLists().filter().tag, DrawnText::heldTag(hugeTag));
+  EXPECT_GT(model.boardLists().filter().tag->size(), DrawnText::heldTagGraphemes);
   ASSERT_TRUE(QTest::qWaitFor([&] { return card(manyId) == nullptr && card(hugeId) != nullptr; }));
   model.clearFilter();
 }
