@@ -242,13 +242,24 @@ def xdotool(ctx, *arguments):
                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
 
 
-def open_task_by_keys(ctx, key):
-    """Opens task `key` as a person would: search palette, the key, Return."""
+def app_window(ctx):
     found = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(ctx.app_pid)],
                            env=dict(ctx.env, DISPLAY=ctx.display), capture_output=True, text=True).stdout.split()
     if not found:
         raise RuntimeError("no Tarnwick window to type into")
-    window = found[-1]
+    return found[-1]
+
+
+def dismiss_alert(ctx):
+    window = app_window(ctx)
+    xdotool(ctx, "windowfocus", "--sync", window)
+    xdotool(ctx, "key", "--window", window, "Escape")
+    time.sleep(1)
+
+
+def open_task_by_keys(ctx, key):
+    """Opens task `key` as a person would: search palette, the key, Return."""
+    window = app_window(ctx)
     xdotool(ctx, "windowfocus", "--sync", window)
     xdotool(ctx, "key", "--window", window, "ctrl+k")
     time.sleep(1)
@@ -525,6 +536,11 @@ def main():
         probe.start()
         memory.start()
         time.sleep(8)  # the first board load and the window's entrance
+        # A first start asks whether to read token usage, in a modal alert
+        # that takes every key: answered "Not now" (its Escape), as a person
+        # would before using the board. Unanswered, it swallowed the note
+        # case's palette keys, and its Escape closed the alert, not the page.
+        dismiss_alert(ctx)
 
         print(f"{'case':8} {'probes':>6} {'longest ms':>10} {'p99 ms':>8} {'median ms':>9} "
               f"{'peak MB':>8} {'after MB':>8} {'closed MB':>9} {'final ms':>8} {'still ms':>8}  notes")
