@@ -5,6 +5,7 @@
 
 #include "core/TaskKey.h"
 #include "loading/DisplayText.h"
+#include "loading/DrawnText.h"
 
 namespace tarnwick {
 
@@ -44,7 +45,8 @@ TaskCardVM BoardMapper::card(const Task& task, int filesCount) const {
                    activeAgentIDs.contains(*task.assignee);
   card.sortOrder = task.sortOrder;
   card.blocked = task.blocked;
-  card.tags = task.tags;
+  card.tags.reserve(task.tags.size());
+  for (const std::string& tag : task.tags) card.tags.push_back(DrawnText::heldTag(tag));
   card.createdByHuman = task.createdBy == Actor::human;
   if (task.milestoneId) {
     if (auto found = milestonesByID.find(*task.milestoneId); found != milestonesByID.end()) {

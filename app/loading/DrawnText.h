@@ -21,6 +21,12 @@ inline constexpr std::size_t activityGraphemes = 400;
 // The tags a card or peek shows before "+N", and the length of each.
 inline constexpr std::size_t shownTags = 5;
 inline constexpr std::size_t tagGraphemes = 40;
+// The length a card keeps of each tag, on the way from the database to the
+// GUI thread, for the filter menu and the filter: far more than any menu or
+// card draws, so real tags stay whole, but a megabyte tag is not copied,
+// compared and converted at every board refresh. Tags that agree on their
+// first `heldTagGraphemes` characters filter together.
+inline constexpr std::size_t heldTagGraphemes = 1000;
 // The names a filter menu's list offers before "+N": more than a menu shows
 // on a small screen, few enough to make at once.
 inline constexpr std::size_t listedTags = 40;
@@ -34,6 +40,9 @@ inline std::string title(std::string_view text) { return cut(text, titleGrapheme
 
 // An activity row's summary as it is drawn.
 inline std::string activity(std::string_view text) { return cut(text, activityGraphemes); }
+
+// A tag as a card holds it.
+inline std::string heldTag(std::string_view text) { return cut(text, heldTagGraphemes); }
 
 // The tags as they are drawn: the first `shownTags`, each cut to
 // `tagGraphemes`, then "+N" for the N left out.

@@ -25,17 +25,28 @@ an agent; `page_shown` in its notes). Every run works in a
 fresh temporary folder and removes it.
 
 After each case's last write the screen is grabbed every 100 ms (a GetImage
-request to the X server, never the application): `final ms` is how long
-after the last write the picture last changed, so the time the window took to
-show the final state. Cells of the screen that keep changing through the end of
-the settle time are an agent's ambient motion (its working trail, its breathing
-dot, drawn as long as it counts as active), not the board's state: they are
-left out, and their number is noted. A picture still changing elsewhere when
-the case's settle time ends is shown as `>` the settle time; a board final in
-the first picture after the load as `<` that picture's time. A card an agent
-changed rings once (a 1 s pulse after it is shown): a write's board at rest
-comes a second after it is drawn. The screen is not read during the load: each
-read costs the X server, which the application waits for to paint.
+request to the X server, never the application), as cells of 64 x 8 pixels.
+Cells that keep changing through the end of the settle time are an agent's
+ambient motion (its working trail, its breathing dot, drawn as long as it
+counts as active), not the board's state: they are left out of both figures,
+and their number is noted.
+- `final ms`: how long after the last write the screen first showed its final
+  content: the latest, over the cells, of the first picture in which a cell
+  showed what it shows at the end. A card an agent changed rings once (an
+  outline that grows over the card and past its edge while it fades out, 1 s
+  by design, after the card is shown); a cell it crosses leaves its final
+  picture and comes back to it, so the pulse does not count here.
+- `still ms`: how long after the last write the picture last changed at all,
+  the pulse included: a write's board at rest comes a second after it is drawn.
+A picture still changing when the case's settle time ends is shown as `>` the
+settle time; a board final in the first picture after the load as `<` that
+picture's time. The screen is not read during the load: each read costs the X
+server, which the application waits for to paint.
+
+Memory: `peak MB` is the highest resident set of the case, `after MB` at its
+end; for a case that opens a page (note), `closed MB` is read 5 s after the
+page is closed with Escape, as a person closes it. The run's peak is printed
+last.
 Only the standard library, Xvfb and xdotool: what the test
 dependencies install.
 """
@@ -231,13 +242,24 @@ def xdotool(ctx, *arguments):
                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
 
 
-def open_task_by_keys(ctx, key):
-    """Opens task `key` as a person would: search palette, the key, Return."""
+def app_window(ctx):
     found = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(ctx.app_pid)],
                            env=dict(ctx.env, DISPLAY=ctx.display), capture_output=True, text=True).stdout.split()
     if not found:
         raise RuntimeError("no Tarnwick window to type into")
-    window = found[-1]
+    return found[-1]
+
+
+def dismiss_alert(ctx):
+    window = app_window(ctx)
+    xdotool(ctx, "windowfocus", "--sync", window)
+    xdotool(ctx, "key", "--window", window, "Escape")
+    time.sleep(1)
+
+
+def open_task_by_keys(ctx, key):
+    """Opens task `key` as a person would: search palette, the key, Return."""
+    window = app_window(ctx)
     xdotool(ctx, "windowfocus", "--sync", window)
     xdotool(ctx, "key", "--window", window, "ctrl+k")
     time.sleep(1)
@@ -272,7 +294,17 @@ def note_case(ctx):
     helper.call("add_note", {"key": "LD-2", "body": body[:10 * 1024 * 1024]})
     ctx.last_write = time.monotonic()
     helper.close()
+    ctx.close_page = close_task_page
     return {"note_bytes": len(body[:10 * 1024 * 1024]), "page_shown": shown}
+
+
+def close_task_page(ctx):
+    """Escape closes the open task, as a person closes it."""
+    xdotool(ctx, "key", "Escape")
+
+
+# How long after a large page closes the application's memory is read.
+CLOSED_SETTLE = 5
 
 
 def idle_case(ctx):
@@ -382,15 +414,18 @@ class Settle(threading.Thread):
         self.changes = []  # (time, indices of the cells that changed)
         self.grabs = []    # times of the pictures
         self.first = None  # time of the first picture
+        self.pictures = []  # (time, cells) of every picture, the first included
         self.running = True
 
     def run(self):
         previous = cells(self.ctx, grab(self.ctx))
         self.first = time.monotonic()
+        self.pictures.append((self.first, previous))
         while self.running:
             current = cells(self.ctx, grab(self.ctx))
             at = time.monotonic()
             self.grabs.append(at)
+            self.pictures.append((at, current))
             changed = [i for i, (a, b) in enumerate(zip(previous, current)) if a != b]
             if changed:
                 self.changes.append((at, changed))
@@ -419,6 +454,28 @@ class Settle(threading.Thread):
                 last = at
         return last, len(ambient)
 
+    def content_shown(self, end):
+        """When the screen first showed its final content: the latest, over
+        the cells outside the ambient ones, of the first picture in which a
+        cell showed what it shows in the last picture. A cell that left that
+        picture afterwards only to come back to it was passed over by a
+        transient drawing, not changed: the changed card's ring pulse, an
+        outline that grows over the card and past its edge while it fades out
+        (1 s, by design), leaves every cell it crosses as it found it. None
+        when every cell was final in the first picture."""
+        ambient = self.ambient(end)
+        final = self.pictures[-1][1]
+        latest = None
+        for i, last in enumerate(final):
+            if i in ambient:
+                continue
+            for at, picture in self.pictures:
+                if picture[i] == last:
+                    break
+            if at > self.first and (latest is None or at > latest):
+                latest = at
+        return latest
+
 
 class Context:
     pass
@@ -430,6 +487,9 @@ def main():
     parser.add_argument("--cases", default="idle,writers,flood,tags")
     parser.add_argument("--tasks", type=int, default=1000)
     parser.add_argument("--settle", type=float, default=5, help="seconds measured after each case's load ends")
+    parser.add_argument("--app-log", help="a file for the application's own output (else it is dropped)")
+    parser.add_argument("--waits", help="a JSON file for every probe's start and wait (monotonic seconds) and each "
+                        "case's span, to line up with a profile recorded with -k CLOCK_MONOTONIC")
     args = parser.parse_args()
     build = os.path.abspath(args.build)
     app = os.path.join(build, "Tarnwick.app", "Contents", "MacOS", "Tarnwick")
@@ -459,7 +519,8 @@ def main():
         ctx.display = display
         ctx.screen = Screen(display)
         app_env = dict(ctx.env, DISPLAY=display, QT_QUICK_BACKEND="software", QT_QPA_PLATFORM="xcb")
-        application = subprocess.Popen([app], env=app_env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        log = open(args.app_log, "w") if args.app_log else subprocess.DEVNULL
+        application = subprocess.Popen([app], env=app_env, stdout=log, stderr=log)
         ctx.app_pid = application.pid
         deadline = time.monotonic() + 120
         sockets = []
@@ -475,13 +536,20 @@ def main():
         probe.start()
         memory.start()
         time.sleep(8)  # the first board load and the window's entrance
+        # A first start asks whether to read token usage, in a modal alert
+        # that takes every key: answered "Not now" (its Escape), as a person
+        # would before using the board. Unanswered, it swallowed the note
+        # case's palette keys, and its Escape closed the alert, not the page.
+        dismiss_alert(ctx)
 
         print(f"{'case':8} {'probes':>6} {'longest ms':>10} {'p99 ms':>8} {'median ms':>9} "
-              f"{'peak MB':>8} {'after MB':>8} {'final ms':>8}  notes")
+              f"{'peak MB':>8} {'after MB':>8} {'closed MB':>9} {'final ms':>8} {'still ms':>8}  notes")
+        spans = []
         for name in args.cases.split(","):
             begin = ctx.case_begin = time.monotonic()
             ctx.last_write = 0.0
             ctx.gui_cpu = None
+            ctx.close_page = None
             ctx.board_picture = grab(ctx)
             notes = CASES[name](ctx)
             begin = max(begin, ctx.case_begin)
@@ -493,26 +561,45 @@ def main():
             settle.join()
             if ctx.gui_cpu:
                 notes["gui_cpu_ms"] = ctx.gui_cpu.used()
-            final = "-"
+            final = still = "-"
             if ctx.last_write:
                 last_change, ambient = settle.last_change(end)
                 if ambient:
                     notes = dict(notes, ambient_cells=ambient)
+                shown = settle.content_shown(end)
+                first = f"<{max(0.0, settle.first - ctx.last_write) * 1000:.0f}"
                 if last_change is None:
                     # Final already in the first picture after the load.
-                    final = f"<{max(0.0, settle.first - ctx.last_write) * 1000:.0f}"
+                    final = still = first
                 elif last_change > end - 1:
-                    final = f">{args.settle * 1000:.0f}"
+                    # Still changing at the end: not final, in content either.
+                    final = still = f">{args.settle * 1000:.0f}"
                 else:
-                    final = f"{max(0.0, last_change - ctx.last_write) * 1000:.0f}"
+                    still = f"{max(0.0, last_change - ctx.last_write) * 1000:.0f}"
+                    final = first if shown is None else f"{max(0.0, shown - ctx.last_write) * 1000:.0f}"
+            spans.append({"case": name, "begin": begin, "last_write": ctx.last_write, "end": end})
             waits = sorted(w * 1000 for w in probe.waits_between(begin, end))
             if not waits:
                 waits = [float("nan")]
             p99 = waits[min(len(waits) - 1, int(len(waits) * 0.99))]
             after = memory.samples[-1][1] if memory.samples else 0
+            closed = "-"
+            if ctx.close_page:
+                ctx.close_page(ctx)
+                time.sleep(CLOSED_SETTLE)
+                closed = f"{memory.samples[-1][1]:.0f}"
             print(f"{name:8} {len(waits):6d} {waits[-1]:10.0f} {p99:8.0f} {statistics.median(waits):9.1f} "
-                  f"{memory.peak_between(begin, end):8.0f} {after:8.0f} {final:>8}  {notes}", flush=True)
+                  f"{memory.peak_between(begin, end):8.0f} {after:8.0f} {closed:>9} {final:>8} {still:>8}  {notes}",
+                  flush=True)
         probe.running = memory.running = False
+        print(f"peak MB through the run: {max((mb for _, mb in memory.samples), default=0):.0f}; "
+              f"final ms: the screen first showing its final content (a cell passed over by the ring pulse and "
+              f"left as it was counts from when it first showed it); still ms: the last change of any pixel "
+              f"(the pulse included); both leave out the ambient cells; closed MB: {CLOSED_SETTLE} s after the "
+              f"case's page closed", flush=True)
+        if args.waits:
+            with open(args.waits, "w") as out:
+                json.dump({"cases": spans, "probes": probe.samples}, out)
     finally:
         if application:
             application.send_signal(signal.SIGTERM)

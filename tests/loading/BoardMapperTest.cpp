@@ -6,6 +6,7 @@
 #include "fixture/Clock.h"
 #include "fixture/Records.h"
 #include "loading/BoardMapper.h"
+#include "loading/DrawnText.h"
 
 namespace tarnwick {
 namespace {
@@ -51,6 +52,20 @@ TEST_F(BoardMapperTest, CardCarriesTheTaskAsDrawn) {
                       ActorRef{"claude_code", "Claude Code", "CC", "#6E52CC"},
                       3, TaskStatus::inProgress, true, 2.5, true, {"ui", "auth"}, false, "Beta", std::nullopt};
   EXPECT_EQ(card, expected);
+}
+
+// A card carries every tag, each cut far past what it draws: a megabyte tag
+// an agent wrote never reaches the GUI thread whole.
+TEST_F(BoardMapperTest, ACardHoldsEveryTagCutFarPastWhatItDraws) {
+  Task t = test::task("t1", 1);
+  const std::string longest(DrawnText::heldTagGraphemes, 'x');
+  t.tags = {"ui", longest, longest + "y", std::string(2 * 1024 * 1024, 'z')};
+  const TaskCardVM card = mapper({}, {}).card(t, 0);
+  ASSERT_EQ(card.tags.size(), 4u);
+  EXPECT_EQ(card.tags[0], "ui");
+  EXPECT_EQ(card.tags[1], longest);
+  EXPECT_EQ(card.tags[2], longest + "\u2026");
+  EXPECT_EQ(card.tags[3], std::string(DrawnText::heldTagGraphemes, 'z') + "\u2026");
 }
 
 TEST_F(BoardMapperTest, CardFieldRules) {

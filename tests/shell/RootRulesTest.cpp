@@ -7,7 +7,9 @@
 #include <QImage>
 #include <QSignalSpy>
 
+#include "loading/DrawnText.h"
 #include "model/TaskCreation.h"
+#include "model/screens/FilterMenu.h"
 #include "RootActions.h"
 #include "RootRules.h"
 #include "shell/SceneRules.h"
@@ -97,13 +99,42 @@ TEST(RootRules, TagsAndMilestonesAreDistinctSortedAndIncludeTheBacklog) {
   loaded.board.columns[3].cards = {card("c", {"UI"}, "Alpha")};
   loaded.backlogCards = {card("d", {"parked"}, "Beta"), card("e", {})};
 
-  EXPECT_EQ(RootRules::availableTags(loaded), (std::vector<std::string>{"UI", "api", "parked", "ui"}));
+  EXPECT_EQ(RootRules::availableTags(loaded), (std::vector<std::string_view>{"UI", "api", "parked", "ui"}));
   EXPECT_EQ(RootRules::availableMilestones(loaded), (std::vector<std::string>{"Alpha", "Beta"}));
   const std::vector<TaskCardVM> all = RootRules::allCards(loaded);
   ASSERT_EQ(all.size(), 5u);
   EXPECT_EQ(all[2].id, "c");
   EXPECT_EQ(all[4].id, "e");
   EXPECT_TRUE(RootRules::availableTags(emptyBoard()).empty());
+}
+
+// The filter menu is handed the names it offers whole and only counts the
+// rest: a 2 MB tag past the offered ones never crosses, yet "+N" holds it.
+TEST(RootRules, TheFilterMenuIsHandedOnlyTheNamesItOffers) {
+  LoadedBoard loaded = emptyBoard();
+  loaded.board.columns.resize(1);
+  std::vector<std::string> many;
+  for (int i = 0; i < 50; ++i) many.push_back("tag-" + std::to_string(100 + i));
+  const std::string huge(2 * 1024 * 1024, 'x');
+  loaded.board.columns[0].cards = {card("a", many), card("b", {huge})};
+
+  const std::vector<std::string_view> offered = RootRules::offeredNames(RootRules::availableTags(loaded));
+  ASSERT_EQ(offered.size(), 51u);
+  EXPECT_EQ(offered[0], "tag-100");
+  EXPECT_EQ(offered[DrawnText::listedTags - 1], "tag-" + std::to_string(100 + DrawnText::listedTags - 1));
+  std::size_t handedBytes = 0;
+  for (std::size_t i = DrawnText::listedTags; i < offered.size(); ++i) handedBytes += offered[i].size();
+  EXPECT_EQ(handedBytes, 0u);
+
+  const std::vector<FilterMenu::Submenu> menus =
+      FilterMenu::lists(std::vector<std::string>(offered.begin(), offered.end()), {});
+  ASSERT_EQ(menus.size(), 1u);
+  EXPECT_EQ(menus[0].choices.back().label, "+11");
+  EXPECT_EQ(menus[0].choices[1].value, FilterMenu::Value(std::string("tag-100")));
+
+  // A short list is handed whole.
+  const std::vector<std::string_view> few{"api", "ui"};
+  EXPECT_EQ(RootRules::offeredNames(few), few);
 }
 
 TEST(SceneRules, ColourSchemeComesFromTheCaptureElseThePreference) {

@@ -13,6 +13,7 @@
 #include "data/Queries.h"
 #include "shell/screens/TaskScreensFixture.h"
 #include "core/Writer.h"
+#include "loading/DrawnText.h"
 #include "loading/LoadedBoard.h"
 #include "model/TaskActions.h"
 #include "model/GitSchedule.h"
@@ -290,11 +291,16 @@ TEST_F(BoardScreenTest, FilterMenuWritesOneFieldAndShowsWhetherItIsActive) {
   EXPECT_EQ(item("statOpen")->property("text").toString(), open) << "the counts are the project's, not the filter's";
   EXPECT_TRUE(find("clearFiltersItem")->property("enabled").toBool());
 
-  // Tags on the board bring the Tag menu, led by "Any".
+  // Tags on the board bring the Tag menu, led by "Any", when the menu opens
+  // again.
   TaskInput tagged("Tagged");
   tagged.tags = {"ui"};
   writer->addTasks(p, {tagged}, "human");
   refreshed();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !menu->property("visible").toBool(); }));
+  EXPECT_EQ(find("filterSubmenu_tag"), nullptr) << "a closed menu makes no entries";
+  click("filterButton");
+  ASSERT_TRUE(QTest::qWaitFor([&] { return menu->property("opened").toBool(); }));
   ASSERT_TRUE(QTest::qWaitFor([&] { return find("filterSubmenu_tag") != nullptr; }));
   EXPECT_EQ(menuItemText(menu, 4), "Tag");
   EXPECT_EQ(menuItemText(find("filterSubmenu_tag"), 1), "ui");
@@ -344,7 +350,9 @@ TEST_F(BoardScreenTest, ThousandsOfTagsAndAHugeTagMakeABoundedTagMenu) {
   ASSERT_NE(cut, nullptr);
   clickItem(cut);
   ASSERT_TRUE(QTest::qWaitFor([&] { return model.boardLists().filter().tag.has_value(); }));
-  EXPECT_EQ(*model.boardLists().filter().tag, hugeTag);
+  // The card holds the tag cut far past what is drawn, and filters by that.
+  EXPECT_EQ(*model.boardLists().filter().tag, DrawnText::heldTag(hugeTag));
+  EXPECT_GT(model.boardLists().filter().tag->size(), DrawnText::heldTagGraphemes);
   ASSERT_TRUE(QTest::qWaitFor([&] { return card(manyId) == nullptr && card(hugeId) != nullptr; }));
   model.clearFilter();
 }

@@ -24,8 +24,9 @@ AbstractButton {
     readonly property bool active: entries.active
     // The filter's fields (a map from C++).
     readonly property var filter: button.model ? button.model.boardFilter : ({})
-    // The submenus are made again only when what they show changes, not on
-    // every refresh of the board that hands in the same tags.
+    // The submenus are made when the menu opens and made again, while it is
+    // open, only when what they show changes: agents changing the board's
+    // tags make and lay out no menu items nobody sees, at every refresh.
     property var pickers: []
     property var lists: []
     function follow() {
@@ -34,11 +35,10 @@ AbstractButton {
         if (JSON.stringify(entries.lists) !== JSON.stringify(lists))
             lists = entries.lists;
     }
-    onEntriesChanged: follow()
-    Component.onCompleted: follow()
-    // The submenus are made when the menu is first opened: a board's first
-    // frame does not wait for a menu it does not show.
-    property bool menuWanted: false
+    onEntriesChanged: {
+        if (menu.visible)
+            follow();
+    }
     // The tag and milestone lists go right after "Blocked only".
     function listsAt() {
         for (let i = 0; i < menu.count; ++i) {
@@ -58,10 +58,7 @@ AbstractButton {
     }
     Accessible.role: Accessible.ButtonMenu
     Accessible.name: entries.accessibleName
-    onClicked: {
-        button.menuWanted = true;
-        menu.popup(button, 0, button.height + 4);
-    }
+    onClicked: menu.popup(button, 0, button.height + 4)
 
     background: Rectangle {
         radius: 8
@@ -82,6 +79,7 @@ AbstractButton {
     BoardMenu {
         id: menu
         objectName: "filterMenu"
+        onAboutToShow: button.follow()
 
         BoardMenuItem {
             id: blockedOnly
@@ -105,7 +103,6 @@ AbstractButton {
     }
 
     Instantiator {
-        active: button.menuWanted
         model: button.pickers
         delegate: FilterSubmenu {
             filterModel: button.model
@@ -114,7 +111,6 @@ AbstractButton {
         onObjectRemoved: (index, object) => menu.removeMenu(object)
     }
     Instantiator {
-        active: button.menuWanted
         model: button.lists
         delegate: FilterSubmenu {
             filterModel: button.model

@@ -14,10 +14,11 @@ namespace tarnwick {
 
 namespace {
 
-QStringList toStringList(const std::vector<std::string>& texts) {
+template <typename Text>
+QStringList toStringList(const std::vector<Text>& texts) {
   QStringList out;
   out.reserve(static_cast<qsizetype>(texts.size()));
-  for (const std::string& text : texts) out << QString::fromStdString(text);
+  for (const Text& text : texts) out << QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
   return out;
 }
 
@@ -77,7 +78,7 @@ QString RootBindings::bannerText() const {
 
 QStringList RootBindings::availableTags() const {
   if (!model_ || !model_->boardRefresh().loaded()) return {};
-  return toStringList(RootRules::availableTags(*model_->boardRefresh().loaded()));
+  return toStringList(RootRules::offeredNames(RootRules::availableTags(*model_->boardRefresh().loaded())));
 }
 
 QStringList RootBindings::availableMilestones() const {

@@ -3,6 +3,8 @@
 #include <set>
 #include <string_view>
 
+#include "loading/DrawnText.h"
+
 namespace tarnwick::RootRules {
 
 DetailRoute detailRoute(bool taskOpen, BoardTab tab, bool hasOverviewMetrics) {
@@ -77,12 +79,17 @@ std::vector<TaskCardVM> allCards(const LoadedBoard& loaded) {
   return cards;
 }
 
-std::vector<std::string> availableTags(const LoadedBoard& loaded) {
+std::vector<std::string_view> availableTags(const LoadedBoard& loaded) {
   // Read in place: a copy of every card would copy every tag an agent wrote,
   // megabytes of them, at each rebuild.
   std::set<std::string_view> tags;
   forEachCard(loaded, [&tags](const TaskCardVM& card) { tags.insert(card.tags.begin(), card.tags.end()); });
   return {tags.begin(), tags.end()};
+}
+
+std::vector<std::string_view> offeredNames(std::vector<std::string_view> names) {
+  for (std::size_t i = DrawnText::listedTags; i < names.size(); ++i) names[i] = {};
+  return names;
 }
 
 std::vector<std::string> availableMilestones(const LoadedBoard& loaded) {

@@ -6,6 +6,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "loading/LoadedBoard.h"
@@ -42,9 +43,15 @@ void forEachCard(const LoadedBoard& loaded, const std::function<void(const TaskC
 // Copies of the cards forEachCard visits, in its order.
 std::vector<TaskCardVM> allCards(const LoadedBoard& loaded);
 // The distinct tags of allCards(), sorted by plain byte comparison (so "UI"
-// comes before "ui").
-std::vector<std::string> availableTags(const LoadedBoard& loaded);
+// comes before "ui"), read in place: valid while `loaded` is.
+std::vector<std::string_view> availableTags(const LoadedBoard& loaded);
 // The distinct milestone names of allCards() that have one, sorted the same way.
 std::vector<std::string> availableMilestones(const LoadedBoard& loaded);
+// The names a filter menu's list is handed: the first `DrawnText::listedTags`
+// whole (a choice filters by its whole name), then an empty one for each name
+// the list only counts in its "+N". An agent may tag a task with thousands of
+// tags of megabytes each; those the menu does not offer are never converted
+// or copied on their way to it, at every refresh of the board.
+std::vector<std::string_view> offeredNames(std::vector<std::string_view> names);
 
 }  // namespace tarnwick::RootRules
