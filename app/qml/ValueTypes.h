@@ -7,6 +7,7 @@
 #include <QtQml/qqmlregistration.h>
 
 #include "model/bridge/ActorValue.h"
+#include "model/bridge/BoardValues.h"
 #include "model/bridge/DetailValues.h"
 #include "model/bridge/OverviewValues.h"
 
@@ -124,6 +125,42 @@ struct TokensWentFiguresQmlType {
   Q_GADGET
   QML_FOREIGN(tarnwick::TokensWentFigures)
   QML_VALUE_TYPE(tokensWentFigures)
+};
+
+struct ClosedSegmentValueQmlType {
+  Q_GADGET
+  QML_FOREIGN(tarnwick::ClosedSegmentValue)
+  QML_VALUE_TYPE(closedSegment)
+};
+
+struct BoardHeaderValueQmlType {
+  Q_GADGET
+  QML_FOREIGN(tarnwick::BoardHeaderValue)
+  QML_VALUE_TYPE(boardHeaderValue)
+};
+
+struct BoardFilterValueQmlType {
+  Q_GADGET
+  QML_FOREIGN(tarnwick::BoardFilterValue)
+  QML_VALUE_TYPE(boardFilterValue)
+};
+
+struct RingTriggerValueQmlType {
+  Q_GADGET
+  QML_FOREIGN(tarnwick::RingTriggerValue)
+  QML_VALUE_TYPE(ringTriggerValue)
+};
+
+struct WhoClosedRowQmlType {
+  Q_GADGET
+  QML_FOREIGN(tarnwick::WhoClosedRow)
+  QML_VALUE_TYPE(whoClosedRow)
+};
+
+struct ExpensiveRowQmlType {
+  Q_GADGET
+  QML_FOREIGN(tarnwick::ExpensiveRow)
+  QML_VALUE_TYPE(expensiveRow)
 };
 
 }  // namespace tarnwick
