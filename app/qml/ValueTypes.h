@@ -10,6 +10,7 @@
 #include "model/bridge/BoardValues.h"
 #include "model/bridge/DetailValues.h"
 #include "model/bridge/OverviewValues.h"
+#include "model/components/ComponentValues.h"
 
 namespace tarnwick {
 
@@ -161,6 +162,12 @@ struct ExpensiveRowQmlType {
   Q_GADGET
   QML_FOREIGN(tarnwick::ExpensiveRow)
   QML_VALUE_TYPE(expensiveRow)
+};
+
+struct ConnectRowQmlType {
+  Q_GADGET
+  QML_FOREIGN(tarnwick::ConnectRowValue)
+  QML_VALUE_TYPE(connectRowValue)
 };
 
 }  // namespace tarnwick

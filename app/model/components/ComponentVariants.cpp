@@ -103,12 +103,13 @@ QVariantList activities(const std::vector<ActivityRowVM>& rows) {
   return out;
 }
 
-QVariantMap criterion(const CriterionVM& criterion) {
-  return {{QStringLiteral("id"), q(criterion.id)},
-          {QStringLiteral("text"), q(criterion.text)},
-          {QStringLiteral("done"), criterion.done},
-          {QStringLiteral("checkedByAgent"),
-           criterion.checkedByAgent ? QVariant(actor(*criterion.checkedByAgent)) : QVariant::fromValue(nullptr)}};
+DetailCriterion criterion(const CriterionVM& criterion) {
+  DetailCriterion row;
+  row.id = q(criterion.id);
+  row.text = q(criterion.text);
+  row.done = criterion.done;
+  if (criterion.checkedByAgent) row.checkedByAgent = QVariant::fromValue(ActorValue(*criterion.checkedByAgent));
+  return row;
 }
 
 QVariantList properties(const TaskDetailVM& detail) {
@@ -142,15 +143,10 @@ QVariantMap usage(const UsageTotals& usage) {
           {QStringLiteral("unpricedNote"), q(UsageLines::unpricedNote(usage))}};
 }
 
-QVariantMap connectRow(const std::string& id, const ActorRef& rowActor, const std::string& name,
-                       const std::string& note, ConnectStep step) {
+ConnectRowValue connectRow(const std::string& id, const ActorRef& rowActor, const std::string& name,
+                           const std::string& note, ConnectStep step) {
   const ConnectControl control = ConnectControl::forStep(step);
-  return {{QStringLiteral("id"), q(id)},
-          {QStringLiteral("actor"), actor(rowActor)},
-          {QStringLiteral("name"), q(name)},
-          {QStringLiteral("note"), q(note)},
-          {QStringLiteral("control"), controlText(control.kind)},
-          {QStringLiteral("controlText"), q(control.text)}};
+  return {q(id), ActorValue(rowActor), q(name), q(note), controlText(control.kind), q(control.text)};
 }
 
 }  // namespace tarnwick::ComponentVariants

@@ -42,9 +42,9 @@ TEST(ComponentVariants, AgentNamesInSentencesAreIsolated) {
 
 TEST(ComponentVariants, AbsentActorsAreNull) {
   CriterionVM criterion{"c1", "Works", false, std::nullopt};
-  EXPECT_TRUE(ComponentVariants::criterion(criterion)["checkedByAgent"].isNull());
+  EXPECT_TRUE(ComponentVariants::criterion(criterion).checkedByAgent.isNull());
   criterion.checkedByAgent = ActorRef{"codex", "Codex", "CO", "#10A37F"};
-  EXPECT_EQ(ComponentVariants::criterion(criterion)["checkedByAgent"].toMap()["id"].toString(), "codex");
+  EXPECT_EQ(ComponentVariants::criterion(criterion).checkedByAgent.value<ActorValue>().id, "codex");
 }
 
 TEST(ComponentVariants, PropertiesAndUsage) {
