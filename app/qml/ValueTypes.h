@@ -170,4 +170,10 @@ struct ConnectRowQmlType {
   QML_VALUE_TYPE(connectRowValue)
 };
 
+struct PropertyRowQmlType {
+  Q_GADGET
+  QML_FOREIGN(tarnwick::PropertyRowValue)
+  QML_VALUE_TYPE(propertyRowValue)
+};
+
 }  // namespace tarnwick

@@ -30,4 +30,24 @@ class ConnectRowValue {
   bool operator==(const ConnectRowValue&) const = default;
 };
 
+// One row of the properties list (ComponentVariants::properties): kind is
+// "text", "chip", "actor" or "mono"; actor is set only for an "actor" row,
+// tooltip is "" for none.
+class PropertyRowValue {
+  Q_GADGET
+  Q_PROPERTY(QString label MEMBER label)
+  Q_PROPERTY(QString kind MEMBER kind)
+  Q_PROPERTY(QString value MEMBER value)
+  Q_PROPERTY(tarnwick::ActorValue actor MEMBER actor)
+  Q_PROPERTY(QString tooltip MEMBER tooltip)
+
+ public:
+  QString label;
+  QString kind;
+  QString value;
+  ActorValue actor;
+  QString tooltip;
+  bool operator==(const PropertyRowValue&) const = default;
+};
+
 }  // namespace tarnwick

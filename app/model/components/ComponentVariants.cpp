@@ -115,11 +115,8 @@ DetailCriterion criterion(const CriterionVM& criterion) {
 QVariantList properties(const TaskDetailVM& detail) {
   QVariantList out;
   for (const PropertyRow& row : PropertyRows::rows(detail)) {
-    out.append(QVariantMap{{QStringLiteral("label"), q(row.label)},
-                           {QStringLiteral("kind"), kindText(row.kind)},
-                           {QStringLiteral("value"), q(row.value)},
-                           {QStringLiteral("actor"), row.actor ? QVariant(actor(*row.actor)) : QVariant::fromValue(nullptr)},
-                           {QStringLiteral("tooltip"), q(row.tooltip)}});
+    out.append(QVariant::fromValue(PropertyRowValue{q(row.label), kindText(row.kind), q(row.value),
+                                                    row.actor ? ActorValue(*row.actor) : ActorValue(), q(row.tooltip)}));
   }
   return out;
 }

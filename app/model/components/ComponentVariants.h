@@ -35,8 +35,7 @@ QVariantList activities(const std::vector<ActivityRowVM>& rows);
 // Typed (DetailValues.h); checkedByAgent holds an ActorValue, or nothing.
 DetailCriterion criterion(const CriterionVM& criterion);
 
-// The properties list's rows: [{label, kind ("text", "chip", "actor",
-// "mono"), value, actor (map or null), tooltip ("" for none)}].
+// The properties list's rows: PropertyRowValue (ComponentValues.h).
 QVariantList properties(const TaskDetailVM& detail);
 
 // {tokens, cost, hasCost, lines: [{id, label, tokensText, costText, fill}],

@@ -54,10 +54,11 @@ TEST(ComponentVariants, PropertiesAndUsage) {
   detail.commit = "abcdef0123";
   const QVariantList rows = ComponentVariants::properties(detail);
   ASSERT_EQ(rows.size(), 5);
-  EXPECT_EQ(rows[1].toMap()["kind"].toString(), "chip");
-  EXPECT_EQ(rows[3].toMap()["kind"].toString(), "actor");
-  EXPECT_EQ(rows[4].toMap()["value"].toString(), "abcdef0");
-  EXPECT_EQ(rows[4].toMap()["tooltip"].toString(), "abcdef0123");
+  EXPECT_EQ(rows[1].value<PropertyRowValue>().kind, "chip");
+  EXPECT_EQ(rows[3].value<PropertyRowValue>().kind, "actor");
+  EXPECT_EQ(rows[3].value<PropertyRowValue>().actor.displayName, "You");
+  EXPECT_EQ(rows[4].value<PropertyRowValue>().value, "abcdef0");
+  EXPECT_EQ(rows[4].value<PropertyRowValue>().tooltip, "abcdef0123");
 
   UsageTotals usage;
   usage.output = 2500;
