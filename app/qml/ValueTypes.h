@@ -176,4 +176,28 @@ struct PropertyRowQmlType {
   QML_VALUE_TYPE(propertyRowValue)
 };
 
+struct UsageLineQmlType {
+  Q_GADGET
+  QML_FOREIGN(tarnwick::UsageLineValue)
+  QML_VALUE_TYPE(usageLineValue)
+};
+
+struct UsageBlockQmlType {
+  Q_GADGET
+  QML_FOREIGN(tarnwick::UsageBlockValue)
+  QML_VALUE_TYPE(usageBlockValue)
+};
+
+struct ClosedBarSegmentQmlType {
+  Q_GADGET
+  QML_FOREIGN(tarnwick::ClosedBarSegmentValue)
+  QML_VALUE_TYPE(closedBarSegmentValue)
+};
+
+struct ClosedBarQmlType {
+  Q_GADGET
+  QML_FOREIGN(tarnwick::ClosedBarValue)
+  QML_VALUE_TYPE(closedBarValue)
+};
+
 }  // namespace tarnwick

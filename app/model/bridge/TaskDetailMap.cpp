@@ -74,7 +74,7 @@ TaskDetailValue from(const std::optional<TaskDetailVM>& detail) {
   value.fraction = fraction(*detail);
   value.tintHex = text(tintHex(*detail));
   value.properties = ComponentVariants::properties(*detail);
-  value.usageBlock = detail->usage ? QVariant(ComponentVariants::usage(*detail->usage)) : QVariant();
+  value.usageBlock = detail->usage ? QVariant::fromValue(ComponentVariants::usage(*detail->usage)) : QVariant();
   return value;
 }
 

@@ -77,15 +77,16 @@ QVariantMap card(const TaskCardVM& card) {
   return cardMap(drawn);
 }
 
-QVariantMap closed(const ClosedThisWeekVM& closed) {
-  QVariantList segments;
+ClosedBarValue closed(const ClosedThisWeekVM& closed) {
+  ClosedBarValue bar;
+  bar.valid = true;
+  bar.total = BoardPieceTexts::closedTotal(closed);
   for (const ClosedThisWeekVM::Segment& segment : closed.segments) {
-    segments.append(QVariantMap{{QStringLiteral("id"), q(segment.actor.id)},
-                                {QStringLiteral("actor"), actor(segment.actor)},
-                                {QStringLiteral("count"), segment.count},
-                                {QStringLiteral("legend"), q(BoardPieceTexts::legendText(segment))}});
+    bar.segments.append(QVariant::fromValue(ClosedBarSegmentValue{q(segment.actor.id), ActorValue(segment.actor),
+                                                                  segment.count,
+                                                                  q(BoardPieceTexts::legendText(segment))}));
   }
-  return {{QStringLiteral("total"), BoardPieceTexts::closedTotal(closed)}, {QStringLiteral("segments"), segments}};
+  return bar;
 }
 
 QVariantMap activity(const ActivityRowVM& row) {
@@ -121,23 +122,20 @@ QVariantList properties(const TaskDetailVM& detail) {
   return out;
 }
 
-QVariantMap usage(const UsageTotals& usage) {
-  QVariantList lines;
+UsageBlockValue usage(const UsageTotals& usage) {
+  UsageBlockValue block;
   for (const UsageLine& line : UsageLines::lines(usage)) {
-    lines.append(QVariantMap{{QStringLiteral("id"), q(line.id)},
-                             {QStringLiteral("label"), q(line.label)},
-                             {QStringLiteral("tokensText"), q(line.tokensText)},
-                             {QStringLiteral("costText"), q(line.costText)},
-                             {QStringLiteral("fill"), UsageLines::costFillWidth(line.fraction)}});
+    block.lines.append(QVariant::fromValue(UsageLineValue{q(line.id), q(line.label), q(line.tokensText),
+                                                          q(line.costText), UsageLines::costFillWidth(line.fraction)}));
   }
   const std::optional<std::string> cost = UsageLines::costHeadline(usage);
-  return {{QStringLiteral("tokens"), q(UsageLines::tokensHeadline(usage))},
-          {QStringLiteral("cost"), q(cost)},
-          {QStringLiteral("hasCost"), cost.has_value()},
-          {QStringLiteral("lines"), lines},
-          {QStringLiteral("followUpNote"), q(UsageLines::followUpNote(usage))},
-          {QStringLiteral("modelsNote"), q(UsageLines::modelsNote(usage))},
-          {QStringLiteral("unpricedNote"), q(UsageLines::unpricedNote(usage))}};
+  block.tokens = q(UsageLines::tokensHeadline(usage));
+  block.cost = q(cost);
+  block.hasCost = cost.has_value();
+  block.followUpNote = q(UsageLines::followUpNote(usage));
+  block.modelsNote = q(UsageLines::modelsNote(usage));
+  block.unpricedNote = q(UsageLines::unpricedNote(usage));
+  return block;
 }
 
 ConnectRowValue connectRow(const std::string& id, const ActorRef& rowActor, const std::string& name,

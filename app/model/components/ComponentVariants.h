@@ -25,8 +25,8 @@ QVariantMap actor(const ActorRef& actor);
 // accessibleValue.
 QVariantMap card(const TaskCardVM& card);
 
-// {total, segments: [{id, actor, count, legend}]}
-QVariantMap closed(const ClosedThisWeekVM& closed);
+// Typed (ComponentValues.h).
+ClosedBarValue closed(const ClosedThisWeekVM& closed);
 
 // {id, actor, text, timeText}; the list keeps the feed's order.
 QVariantMap activity(const ActivityRowVM& row);
@@ -38,9 +38,8 @@ DetailCriterion criterion(const CriterionVM& criterion);
 // The properties list's rows: PropertyRowValue (ComponentValues.h).
 QVariantList properties(const TaskDetailVM& detail);
 
-// {tokens, cost, hasCost, lines: [{id, label, tokensText, costText, fill}],
-// followUpNote, modelsNote, unpricedNote}; absent texts are "".
-QVariantMap usage(const UsageTotals& usage);
+// Typed (ComponentValues.h).
+UsageBlockValue usage(const UsageTotals& usage);
 
 // Typed (ComponentValues.h).
 ConnectRowValue connectRow(const std::string& id, const ActorRef& actor, const std::string& name,

@@ -62,11 +62,11 @@ TEST(ComponentVariants, PropertiesAndUsage) {
 
   UsageTotals usage;
   usage.output = 2500;
-  const QVariantMap map = ComponentVariants::usage(usage);
-  EXPECT_EQ(map["tokens"].toString(), "2.5k");
-  EXPECT_FALSE(map["hasCost"].toBool());
-  EXPECT_EQ(map["lines"].toList().size(), 4);
-  EXPECT_EQ(map["modelsNote"].toString(), "");
+  const UsageBlockValue block = ComponentVariants::usage(usage);
+  EXPECT_EQ(block.tokens, "2.5k");
+  EXPECT_FALSE(block.hasCost);
+  EXPECT_EQ(block.lines.size(), 4);
+  EXPECT_EQ(block.modelsNote, "");
 }
 
 }  // namespace

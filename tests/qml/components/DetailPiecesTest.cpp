@@ -149,7 +149,7 @@ TEST(PromptPreview, DraggedSelectionIsCopiedExactly) {
   EXPECT_GT(empty->height(), findItem(empty, "promptTitle")->height() + 24);
 }
 
-QVariantMap usageMap(const UsageTotals& usage) { return ComponentVariants::usage(usage); }
+QVariant usageMap(const UsageTotals& usage) { return QVariant::fromValue(ComponentVariants::usage(usage)); }
 
 TEST(UsageBlock, HeadlinesRowsAndNotes) {
   ComponentScene scene({480, 480});
@@ -276,7 +276,7 @@ void saveDetailPieces(bool dark, const QString& file) {
   usage.models = {"claude-sonnet-4"};
   usage.sessions = 3;
   usage.unpricedTokens = 2500;
-  place(scene.create("UsageBlock { width: 500 }", {{"usage", ComponentVariants::usage(usage)}}), 460, 20);
+  place(scene.create("UsageBlock { width: 500 }", {{"usage", usageMap(usage)}}), 460, 20);
   place(scene.create("AgentConnectRow { width: 500; highlighted: true }", {{"row", connectRow(ConnectStep::idle)}}), 460,
         330);
   place(scene.create("AgentConnectRow { width: 500 }", {{"row", connectRow(ConnectStep::busy)}}), 460, 400);
