@@ -23,6 +23,7 @@
 
 #include "loading/ActorRef.h"
 #include "model/CaptureConfig.h"
+#include "model/bridge/BoardValues.h"
 #include "model/bridge/DetailValues.h"
 #include "model/bridge/OverviewValues.h"
 
@@ -82,16 +83,16 @@ class AppModel : public QObject {
   Q_OBJECT
 
   Q_PROPERTY(bool hasBoard READ hasBoard NOTIFY loadedChanged)
-  Q_PROPERTY(QVariantMap boardHeader READ boardHeader NOTIFY loadedChanged)
+  Q_PROPERTY(tarnwick::BoardHeaderValue boardHeader READ boardHeader NOTIFY loadedChanged)
   Q_PROPERTY(QString boardMotion READ boardMotionText NOTIFY boardMotionChanged)
-  Q_PROPERTY(QVariantMap ringTrigger READ ringTriggerMap NOTIFY ringTriggerChanged)
+  Q_PROPERTY(tarnwick::RingTriggerValue ringTrigger READ ringTriggerValue NOTIFY ringTriggerChanged)
   Q_PROPERTY(QString currentTab READ currentTabText WRITE setCurrentTabText NOTIFY currentTabChanged)
   Q_PROPERTY(QString overviewRange READ overviewRangeText NOTIFY overviewRangeChanged)
   Q_PROPERTY(tarnwick::OverviewFiguresValue overviewMetrics READ overviewMetricsValue NOTIFY overviewMetricsChanged)
   Q_PROPERTY(bool inspectorVisible READ inspectorVisible WRITE setInspectorVisible NOTIFY inspectorVisibleChanged)
   Q_PROPERTY(bool backlogOpen READ backlogOpen WRITE setBacklogOpen NOTIFY backlogOpenChanged)
   Q_PROPERTY(bool filterActive READ filterActive NOTIFY filterChanged)
-  Q_PROPERTY(QVariantMap boardFilter READ filterMap NOTIFY filterChanged)
+  Q_PROPERTY(tarnwick::BoardFilterValue boardFilter READ boardFilter NOTIFY filterChanged)
   Q_PROPERTY(int createSheet READ createSheetValue WRITE setCreateSheetValue NOTIFY createSheetChanged)
   Q_PROPERTY(QString searchText READ searchText WRITE setSearchText NOTIFY searchTextChanged)
   Q_PROPERTY(int searchFocusToken READ searchFocusToken WRITE setSearchFocusToken NOTIFY searchFocusTokenChanged)
@@ -201,7 +202,7 @@ class AppModel : public QObject {
   // ---- Refresh (BoardRefresh) ----
   bool hasBoard() const;
   QString boardMotionText() const;
-  QVariantMap ringTriggerMap() const;
+  RingTriggerValue ringTriggerValue() const;
 
   // ---- Navigation ----
   Q_INVOKABLE void selectTab(const QString& tabRaw);
@@ -253,9 +254,9 @@ class AppModel : public QObject {
   int64_t lastSeenActivityID() const;
   Q_INVOKABLE void setFilterField(const QString& field, const QVariant& value);
   Q_INVOKABLE void clearFilter();
-  QVariantMap filterMap() const;
+  BoardFilterValue boardFilter() const;
   bool filterActive() const;
-  QVariantMap boardHeader() const;
+  BoardHeaderValue boardHeader() const;
   KeyedListModel* columnsModel() const;
   KeyedListModel* backlogCardsModel() const;
   KeyedListModel* activityModel() const;

@@ -18,7 +18,7 @@ bool AppModel::hasBoard() const { return refresh_->loaded().has_value(); }
 
 QString AppModel::boardMotionText() const { return refresh_->boardMotionText(); }
 
-QVariantMap AppModel::ringTriggerMap() const { return refresh_->ringTriggerMap(); }
+RingTriggerValue AppModel::ringTriggerValue() const { return refresh_->ringTriggerValue(); }
 
 // ---- Board lists, filter and activity marker -------------------------------------
 
@@ -32,11 +32,11 @@ void AppModel::setFilterField(const QString& field, const QVariant& value) { lis
 
 void AppModel::clearFilter() { lists_->setFilter(BoardFilter{}); }
 
-QVariantMap AppModel::filterMap() const { return lists_->filterMap(); }
+BoardFilterValue AppModel::boardFilter() const { return lists_->filterValue(); }
 
 bool AppModel::filterActive() const { return lists_->filter().isActive(); }
 
-QVariantMap AppModel::boardHeader() const { return lists_->boardHeader(); }
+BoardHeaderValue AppModel::boardHeader() const { return lists_->boardHeader(); }
 
 KeyedListModel* AppModel::columnsModel() const { return lists_->columns(); }
 

@@ -48,7 +48,7 @@ std::vector<ActivityRowVM> BoardLists::inspectorRows() const {
   return rows;
 }
 
-QVariantMap BoardLists::boardHeader() const { return BoardHeaderMap::from(boardRefresh_.loaded()); }
+BoardHeaderValue BoardLists::boardHeader() const { return BoardHeaderMap::from(boardRefresh_.loaded()); }
 
 KeyedListModel* BoardLists::columnCards(int column) const {
   if (column < 0 || column >= static_cast<int>(columnCards_.size())) return nullptr;
@@ -146,15 +146,15 @@ void BoardLists::setFilter(const BoardFilter& filter) {
   publishBoard();
 }
 
-QVariantMap BoardLists::filterMap() const {
-  return QVariantMap{
-      {QStringLiteral("kind"), VariantValues::text(std::string(BoardFilter::rawValue(filter_.kind)))},
-      {QStringLiteral("priorityMax"), filter_.priorityMax.value_or(-1)},
-      {QStringLiteral("creator"), VariantValues::text(std::string(BoardFilter::rawValue(filter_.creator)))},
-      {QStringLiteral("blockedOnly"), filter_.blockedOnly},
-      {QStringLiteral("tag"), VariantValues::text(filter_.tag)},
-      {QStringLiteral("milestone"), VariantValues::text(filter_.milestone)},
-  };
+BoardFilterValue BoardLists::filterValue() const {
+  BoardFilterValue value;
+  value.kind = VariantValues::text(std::string(BoardFilter::rawValue(filter_.kind)));
+  value.priorityMax = filter_.priorityMax.value_or(-1);
+  value.creator = VariantValues::text(std::string(BoardFilter::rawValue(filter_.creator)));
+  value.blockedOnly = filter_.blockedOnly;
+  value.tag = VariantValues::text(filter_.tag);
+  value.milestone = VariantValues::text(filter_.milestone);
+  return value;
 }
 
 void BoardLists::setFilterField(const QString& field, const QVariant& value) {

@@ -11,10 +11,10 @@
 #include <QObject>
 #include <QString>
 #include <QVariant>
-#include <QVariantMap>
 
 #include "loading/ActivityRowVM.h"
 #include "model/bridge/ActivitySlots.h"
+#include "model/bridge/BoardValues.h"
 #include "loading/BoardFilter.h"
 #include "loading/BoardVM.h"
 #include "model/bridge/CardRowCache.h"
@@ -47,18 +47,17 @@ class BoardLists : public QObject {
   // marker while activitySinceOnly is on.
   std::vector<ActivityRowVM> inspectorRows() const;
   // The loaded board's header as QML reads it.
-  QVariantMap boardHeader() const;
+  BoardHeaderValue boardHeader() const;
 
   // The toolbar's filter. Setting a different one emits filterChanged once
   // and republishes the board; the same value again does nothing.
   const BoardFilter& filter() const { return filter_; }
   void setFilter(const BoardFilter& filter);
-  // Sets one field by its name in filterMap; unknown names and values are
+  // Sets one field by its name in filterValue; unknown names and values are
   // ignored.
   void setFilterField(const QString& field, const QVariant& value);
-  // {kind ("All", "Tasks", "Bugs"), priorityMax (-1 for none), creator
-  // ("Anyone", "You", "Agents"), blockedOnly, tag, milestone (empty for none)}
-  QVariantMap filterMap() const;
+  // The filter as QML reads it (BoardValues.h).
+  BoardFilterValue filterValue() const;
 
   bool activitySinceOnly() const { return activitySinceOnly_; }
   // Republishes the activity rows when the value changes.

@@ -19,7 +19,6 @@
 #include "model/Notices.h"
 #include "model/settings/Preferences.h"
 #include "model/Navigation.h"
-#include "model/bridge/VariantValues.h"
 #include "core/Writer.h"
 #include "data/TarnwickDatabase.h"
 #include "model/platform/Platform.h"
@@ -305,11 +304,7 @@ QString BoardRefresh::boardMotionText() const {
   return QStringLiteral("land");
 }
 
-QVariantMap BoardRefresh::ringTriggerMap() const {
-  QVariantMap map;
-  for (const auto& [id, value] : ringTrigger_) map.insert(VariantValues::text(id), value);
-  return map;
-}
+RingTriggerValue BoardRefresh::ringTriggerValue() const { return RingTriggerValue(ringTrigger_); }
 
 // ---- Live triggers -----------------------------------------------------------
 

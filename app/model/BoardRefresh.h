@@ -20,12 +20,12 @@
 #include <QPromise>
 #include <QObject>
 #include <QString>
-#include <QVariantMap>
 
 #include "loading/BoardDiff.h"
 #include "loading/LiveBoardLoader.h"
 #include "loading/LoadedBoard.h"
 #include "model/ModelContext.h"
+#include "model/bridge/BoardValues.h"
 
 namespace tarnwick {
 
@@ -81,9 +81,9 @@ class BoardRefresh : public QObject {
   bool hasObserver() const { return observer_ != nullptr; }
   bool isPolling() const { return pollWait_ != nullptr; }
 
-  // As QML reads them: "tarn", "land" or "reduced"; card id to counter.
+  // As QML reads them: "tarn", "land" or "reduced"; each card's counter.
   QString boardMotionText() const;
-  QVariantMap ringTriggerMap() const;
+  RingTriggerValue ringTriggerValue() const;
 
   // Tests only: runs inside every board read, on the reading thread, right
   // after the snapshot began, with the refresh's number.

@@ -7,9 +7,11 @@
 #include <QtQml/qqmlregistration.h>
 
 #include "model/bridge/ActorValue.h"
+#include "model/bridge/BoardValues.h"
 #include "model/bridge/CardValue.h"
 #include "model/bridge/DetailValues.h"
 #include "model/bridge/OverviewValues.h"
+#include "model/components/ComponentValues.h"
 
 namespace tarnwick {
 
@@ -137,6 +139,78 @@ struct TokensWentFiguresQmlType {
   Q_GADGET
   QML_FOREIGN(tarnwick::TokensWentFigures)
   QML_VALUE_TYPE(tokensWentFigures)
+};
+
+struct ClosedSegmentValueQmlType {
+  Q_GADGET
+  QML_FOREIGN(tarnwick::ClosedSegmentValue)
+  QML_VALUE_TYPE(closedSegment)
+};
+
+struct BoardHeaderValueQmlType {
+  Q_GADGET
+  QML_FOREIGN(tarnwick::BoardHeaderValue)
+  QML_VALUE_TYPE(boardHeaderValue)
+};
+
+struct BoardFilterValueQmlType {
+  Q_GADGET
+  QML_FOREIGN(tarnwick::BoardFilterValue)
+  QML_VALUE_TYPE(boardFilterValue)
+};
+
+struct RingTriggerValueQmlType {
+  Q_GADGET
+  QML_FOREIGN(tarnwick::RingTriggerValue)
+  QML_VALUE_TYPE(ringTriggerValue)
+};
+
+struct WhoClosedRowQmlType {
+  Q_GADGET
+  QML_FOREIGN(tarnwick::WhoClosedRow)
+  QML_VALUE_TYPE(whoClosedRow)
+};
+
+struct ExpensiveRowQmlType {
+  Q_GADGET
+  QML_FOREIGN(tarnwick::ExpensiveRow)
+  QML_VALUE_TYPE(expensiveRow)
+};
+
+struct ConnectRowQmlType {
+  Q_GADGET
+  QML_FOREIGN(tarnwick::ConnectRowValue)
+  QML_VALUE_TYPE(connectRowValue)
+};
+
+struct PropertyRowQmlType {
+  Q_GADGET
+  QML_FOREIGN(tarnwick::PropertyRowValue)
+  QML_VALUE_TYPE(propertyRowValue)
+};
+
+struct UsageLineQmlType {
+  Q_GADGET
+  QML_FOREIGN(tarnwick::UsageLineValue)
+  QML_VALUE_TYPE(usageLineValue)
+};
+
+struct UsageBlockQmlType {
+  Q_GADGET
+  QML_FOREIGN(tarnwick::UsageBlockValue)
+  QML_VALUE_TYPE(usageBlockValue)
+};
+
+struct ClosedBarSegmentQmlType {
+  Q_GADGET
+  QML_FOREIGN(tarnwick::ClosedBarSegmentValue)
+  QML_VALUE_TYPE(closedBarSegmentValue)
+};
+
+struct ClosedBarQmlType {
+  Q_GADGET
+  QML_FOREIGN(tarnwick::ClosedBarValue)
+  QML_VALUE_TYPE(closedBarValue)
 };
 
 }  // namespace tarnwick

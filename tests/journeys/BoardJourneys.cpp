@@ -115,7 +115,7 @@ TEST_P(BoardJourney, SwitchProjectsThereAndBack) {
     return [&m, this, projectId] {
       m.switchProject(QString::fromStdString(projectId));
       ASSERT_TRUE(QTest::qWaitFor([&] {
-        return m.boardHeader().value("projectKey").toString().isEmpty() == false &&
+        return m.boardHeader().projectKey.isEmpty() == false &&
                m.navigation().selectedProjectID() == projectId;
       }));
       refreshed();

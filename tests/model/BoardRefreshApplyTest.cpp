@@ -100,7 +100,7 @@ TEST_F(ModelTest, TheFilterNarrowsTheShownColumnsOnly) {
   m.setFilterField("kind", "Bugs");
   m.setFilterField("kind", "bugs");  // not a menu text: ignored
   EXPECT_TRUE(m.filterActive());
-  EXPECT_EQ(m.filterMap().value("kind").toString(), "Bugs");
+  EXPECT_EQ(m.boardFilter().kind, "Bugs");
   EXPECT_EQ(m.boardLists().columnCards(0)->count(), 1);
   EXPECT_EQ(m.columnsModel()->get(0).value("count").toInt(), 1);
   EXPECT_EQ(m.columnsModel()->get(0).value("totalCount").toInt(), 2);

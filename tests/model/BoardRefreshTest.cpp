@@ -52,7 +52,7 @@ TEST_F(ModelTest, TheFirstRefreshLoadsTheFirstOpenProjectAndStoresTheVersion) {
   EXPECT_EQ(m.navigation().selectedProjectID(), std::optional<std::string>(alpha));
   EXPECT_GE(m.boardRefresh().lastDataVersion(), 0);
   EXPECT_TRUE(boardHolds("Write the parser"));
-  EXPECT_EQ(m.boardHeader().value("projectKey").toString(), "AL");
+  EXPECT_EQ(m.boardHeader().projectKey, "AL");
   (void)beta;
 }
 

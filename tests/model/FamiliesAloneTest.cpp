@@ -391,7 +391,7 @@ TEST_F(FamiliesAloneTest, BoardListsShowTheRefreshedBoardThroughTheirFilter) {
   QObject::connect(&spine.refresh, &BoardRefresh::boardReplaced, &lists, &BoardLists::publishBoard);
   ASSERT_TRUE(finish(spine.refresh.refresh()));
   EXPECT_EQ(lists.columnCards(0)->rowCount(), 2);
-  EXPECT_EQ(lists.boardHeader().value("projectKey").toString(), "AP");
+  EXPECT_EQ(lists.boardHeader().projectKey, "AP");
 
   QSignalSpy filter(&lists, &BoardLists::filterChanged);
   lists.setFilterField("kind", "Bugs");

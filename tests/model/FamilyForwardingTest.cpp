@@ -54,7 +54,7 @@ TEST_F(ModelTest, FamilyChangesNotifyThroughTheModelOnceAndOnlyOnAChange) {
   EXPECT_EQ(m.menuProjectsModel()->rowCount(), 1);
   EXPECT_EQ(m.menuInProgressModel()->rowCount(), 1);
   EXPECT_TRUE(m.filterActive());
-  EXPECT_EQ(m.filterMap().value(QStringLiteral("blockedOnly")), QVariant(true));
+  EXPECT_TRUE(m.boardFilter().blockedOnly);
   EXPECT_TRUE(m.databaseBusy());
   EXPECT_TRUE(m.installBannerDismissed());
 

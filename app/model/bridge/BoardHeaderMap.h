@@ -1,17 +1,13 @@
 #pragma once
-// The board header as QML reads it: an empty map without a board, else
-//   projectId, projectName, projectKey, repoPath (empty when none),
-//   openCount, inProgressCount, openBugCount, backlogCount, hasTasks,
-//   closedThisWeekSummary, weekTokensSummary (empty when none),
-//   closedSegments: [{actor, count}] (most completions first)
+// The board header as QML reads it (BoardValues.h): not valid without a
+// board.
 #include <optional>
 
-#include <QVariantMap>
-
 #include "loading/LoadedBoard.h"
+#include "model/bridge/BoardValues.h"
 
 namespace tarnwick::BoardHeaderMap {
 
-QVariantMap from(const std::optional<LoadedBoard>& loaded);
+BoardHeaderValue from(const std::optional<LoadedBoard>& loaded);
 
 }  // namespace tarnwick::BoardHeaderMap

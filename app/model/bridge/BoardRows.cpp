@@ -4,6 +4,7 @@
 #include "data/Enums.h"
 #include "loading/DisplayText.h"
 #include "loading/DrawnText.h"
+#include "model/bridge/ActorValue.h"
 #include "model/bridge/CardValue.h"
 #include "model/bridge/VariantValues.h"
 
@@ -38,7 +39,7 @@ QList<QByteArray> activityRoles() { return {"activityId", "actor", "actorText", 
 
 KeyedRow activityRow(const ActivityRowVM& row, int64_t lastSeenActivityID) {
   return {QString::number(row.id),
-          {QVariant::fromValue<qint64>(row.id), VariantValues::actor(row.actor),
+          {QVariant::fromValue<qint64>(row.id), QVariant::fromValue(ActorValue(row.actor)),
            text(DisplayText::isolated(row.actor.displayName)), text(DrawnText::activity(row.text)),
            text(row.timeText),
            row.id > lastSeenActivityID}};
@@ -47,7 +48,7 @@ KeyedRow activityRow(const ActivityRowVM& row, int64_t lastSeenActivityID) {
 QList<QByteArray> agentRoles() { return {"actor", "statusLine"}; }
 
 KeyedRow agentRow(const AgentRowVM& row) {
-  return {text(row.id), {VariantValues::actor(row.actor), text(row.statusLine)}};
+  return {text(row.id), {QVariant::fromValue(ActorValue(row.actor)), text(row.statusLine)}};
 }
 
 QList<QByteArray> projectRoles() {

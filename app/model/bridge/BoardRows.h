@@ -1,7 +1,8 @@
 #pragma once
 // Row converters of the board's lists for KeyedListModel. Every model also
-// has the role "id" (text) first. Actors are maps {id, displayName, initials,
-// hueHex}; usage values are the maps of VariantValues::usage.
+// has the role "id" (text) first. A card's actor is a map {id, displayName,
+// initials, hueHex}, the activity's and agents' actors are ActorValue; usage
+// values are the maps of VariantValues::usage.
 //
 //   columns:    status ("todo"), title ("Todo"), count (cards shown after the
 //               filter), totalCount (cards loaded), cards (the column's card

@@ -72,8 +72,8 @@ class DetailHistoryItem {
 // usage); hasDescription counts spaces; countText is "2 of 5" and fraction
 // the done criteria over all (0 without any); tintHex is the criteria's
 // tint: the working hue, else the assignee's, else "" for the person's own
-// colour; properties and usageBlock are ComponentVariants' (usageBlock null
-// without usage).
+// colour; properties and usageBlock are ComponentVariants' (usageBlock a
+// UsageBlockValue, null without usage).
 class TaskDetailValue {
   Q_GADGET
   Q_PROPERTY(bool valid MEMBER valid)

@@ -1,5 +1,6 @@
 #include "model/bridge/ListRows.h"
 
+#include "model/bridge/ActorValue.h"
 #include "model/bridge/VariantValues.h"
 
 namespace tarnwick::ListRows {
@@ -37,7 +38,7 @@ KeyedRow menuProjectRow(const MenuProjectVM& row) { return {text(row.id), {text(
 QList<QByteArray> managedAgentRoles() { return {"actor", "displayName", "hidden", "deletable"}; }
 
 KeyedRow managedAgentRow(const AgentAdminRowVM& row) {
-  return {text(row.id), {VariantValues::actor(row.actor), text(row.displayName), row.hidden, row.deletable}};
+  return {text(row.id), {QVariant::fromValue(ActorValue(row.actor)), text(row.displayName), row.hidden, row.deletable}};
 }
 
 QList<QByteArray> connectRowRoles() { return {"actor", "name", "note", "state", "message"}; }
@@ -55,7 +56,7 @@ QString connectStateText(const ConnectState& state) {
 
 KeyedRow connectRow(const AgentConnectRowVM& row) {
   return {text(row.id),
-          {VariantValues::actor(row.actor), text(row.name), text(row.note), connectStateText(row.state),
+          {QVariant::fromValue(ActorValue(row.actor)), text(row.name), text(row.note), connectStateText(row.state),
            text(row.state.message)}};
 }
 

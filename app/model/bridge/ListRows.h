@@ -1,5 +1,6 @@
 #pragma once
-// Row converters of the model's other lists for KeyedListModel ("id" first):
+// Row converters of the model's other lists for KeyedListModel ("id" first;
+// actors are ActorValue):
 //
 //   palette:       kind, key (empty when none), title, snippet
 //   trashTasks:    key, title, deletedText

@@ -78,10 +78,7 @@ WhoClosedFigures whoClosed(const OverviewData::Snapshot& snapshot, const Context
   QVariantList rows;
   for (const auto& share : snapshot.whoClosed) {
     const ActorRef actor = directory.actor(share.actor);
-    rows.push_back(QVariantMap{{QStringLiteral("actorId"), text(share.actor)},
-                               {QStringLiteral("actor"), VariantValues::actor(actor)},
-                               {QStringLiteral("count"), digits(share.count)},
-                               {QStringLiteral("fraction"), share.fraction}});
+    rows.push_back(QVariant::fromValue(WhoClosedRow{text(share.actor), ActorValue(actor), digits(share.count), share.fraction}));
   }
   return {text(snapshot.agentShareText), rows};
 }
@@ -119,14 +116,10 @@ ExpensiveFigures expensive(const OverviewData::Snapshot& snapshot, const Context
   QVariantList rows;
   for (const auto& task : snapshot.expensive) {
     const auto bar = OverviewFigures::expensiveBar(task.tokens, task.followUpTokens, scale);
-    rows.push_back(QVariantMap{
-        {QStringLiteral("taskId"), text(task.taskId)},
-        {QStringLiteral("key"), text(context.keyPrefix + "-" + task.key)},
-        {QStringLiteral("title"), text(task.title)},
-        {QStringLiteral("tokens"), text(UsageFormat::tokens(task.tokens))},
-        {QStringLiteral("cost"), task.usd > 0 ? text(UsageFormat::cost(task.usd)) : QStringLiteral("\u2014")},
-        {QStringLiteral("firstWidth"), bar.first},
-        {QStringLiteral("followUpWidth"), bar.followUp}});
+    rows.push_back(QVariant::fromValue(ExpensiveRow{
+        text(task.taskId), text(context.keyPrefix + "-" + task.key), text(task.title),
+        text(UsageFormat::tokens(task.tokens)),
+        task.usd > 0 ? text(UsageFormat::cost(task.usd)) : QStringLiteral("\u2014"), bar.first, bar.followUp}));
   }
   return {showsCost, rows};
 }

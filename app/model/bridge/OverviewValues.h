@@ -10,6 +10,8 @@
 #include <QVariant>
 #include <QVariantList>
 
+#include "model/bridge/ActorValue.h"
+
 namespace tarnwick {
 
 // One key figure; note is " " when there is none.
@@ -76,8 +78,23 @@ class BurnUpFigures {
   bool operator==(const BurnUpFigures&) const = default;
 };
 
-// rows: [{actorId, actor {id, displayName, initials, hueHex}, count,
-// fraction}] (maps: the list adds its own values to each).
+// One actor's completions: count as digits, fraction of the window's.
+class WhoClosedRow {
+  Q_GADGET
+  Q_PROPERTY(QString actorId MEMBER actorId)
+  Q_PROPERTY(tarnwick::ActorValue actor MEMBER actor)
+  Q_PROPERTY(QString count MEMBER count)
+  Q_PROPERTY(double fraction MEMBER fraction)
+
+ public:
+  QString actorId;
+  ActorValue actor;
+  QString count;
+  double fraction = 0;
+  bool operator==(const WhoClosedRow&) const = default;
+};
+
+// rows hold WhoClosedRow, most completions first.
 class WhoClosedFigures {
   Q_GADGET
   Q_PROPERTY(QString subtitle MEMBER subtitle)
@@ -112,8 +129,30 @@ class TokenFigures {
   bool operator==(const TokenFigures&) const = default;
 };
 
-// rows: [{taskId, key, title, tokens, cost, firstWidth, followUpWidth}]
-// (maps: the list adds showsCost to each).
+// One task of the most expensive: tokens and cost ("\u2014" for none) as
+// texts, the bar's two parts as widths.
+class ExpensiveRow {
+  Q_GADGET
+  Q_PROPERTY(QString taskId MEMBER taskId)
+  Q_PROPERTY(QString key MEMBER key)
+  Q_PROPERTY(QString title MEMBER title)
+  Q_PROPERTY(QString tokens MEMBER tokens)
+  Q_PROPERTY(QString cost MEMBER cost)
+  Q_PROPERTY(double firstWidth MEMBER firstWidth)
+  Q_PROPERTY(double followUpWidth MEMBER followUpWidth)
+
+ public:
+  QString taskId;
+  QString key;
+  QString title;
+  QString tokens;
+  QString cost;
+  double firstWidth = 0;
+  double followUpWidth = 0;
+  bool operator==(const ExpensiveRow&) const = default;
+};
+
+// rows hold ExpensiveRow, most tokens first.
 class ExpensiveFigures {
   Q_GADGET
   Q_PROPERTY(bool showsCost MEMBER showsCost)

@@ -30,12 +30,7 @@ TaskDetailValue from(const std::optional<TaskDetailVM>& detail) {
   if (!detail) return value;
   value.valid = true;
   for (const CriterionVM& criterion : detail->criteria) {
-    DetailCriterion row;
-    row.id = text(criterion.id);
-    row.text = text(criterion.text);
-    row.done = criterion.done;
-    if (criterion.checkedByAgent) row.checkedByAgent = QVariant::fromValue(ActorValue(*criterion.checkedByAgent));
-    value.criteria.push_back(QVariant::fromValue(row));
+    value.criteria.push_back(QVariant::fromValue(ComponentVariants::criterion(criterion)));
   }
   for (const std::string& file : detail->files) value.files.push_back(text(file));
   for (const NoteVM& note : detail->notes) {
@@ -79,7 +74,7 @@ TaskDetailValue from(const std::optional<TaskDetailVM>& detail) {
   value.fraction = fraction(*detail);
   value.tintHex = text(tintHex(*detail));
   value.properties = ComponentVariants::properties(*detail);
-  value.usageBlock = detail->usage ? QVariant(ComponentVariants::usage(*detail->usage)) : QVariant();
+  value.usageBlock = detail->usage ? QVariant::fromValue(ComponentVariants::usage(*detail->usage)) : QVariant();
   return value;
 }
 

@@ -42,15 +42,16 @@ QVariantMap actor(const ActorRef& actor) {
           {QStringLiteral("hueHex"), q(actor.hueHex)}};
 }
 
-QVariantMap closed(const ClosedThisWeekVM& closed) {
-  QVariantList segments;
+ClosedBarValue closed(const ClosedThisWeekVM& closed) {
+  ClosedBarValue bar;
+  bar.valid = true;
+  bar.total = BoardPieceTexts::closedTotal(closed);
   for (const ClosedThisWeekVM::Segment& segment : closed.segments) {
-    segments.append(QVariantMap{{QStringLiteral("id"), q(segment.actor.id)},
-                                {QStringLiteral("actor"), actor(segment.actor)},
-                                {QStringLiteral("count"), segment.count},
-                                {QStringLiteral("legend"), q(BoardPieceTexts::legendText(segment))}});
+    bar.segments.append(QVariant::fromValue(ClosedBarSegmentValue{q(segment.actor.id), ActorValue(segment.actor),
+                                                                  segment.count,
+                                                                  q(BoardPieceTexts::legendText(segment))}));
   }
-  return {{QStringLiteral("total"), BoardPieceTexts::closedTotal(closed)}, {QStringLiteral("segments"), segments}};
+  return bar;
 }
 
 QVariantMap activity(const ActivityRowVM& row) {
@@ -68,54 +69,44 @@ QVariantList activities(const std::vector<ActivityRowVM>& rows) {
   return out;
 }
 
-QVariantMap criterion(const CriterionVM& criterion) {
-  return {{QStringLiteral("id"), q(criterion.id)},
-          {QStringLiteral("text"), q(criterion.text)},
-          {QStringLiteral("done"), criterion.done},
-          {QStringLiteral("checkedByAgent"),
-           criterion.checkedByAgent ? QVariant(actor(*criterion.checkedByAgent)) : QVariant::fromValue(nullptr)}};
+DetailCriterion criterion(const CriterionVM& criterion) {
+  DetailCriterion row;
+  row.id = q(criterion.id);
+  row.text = q(criterion.text);
+  row.done = criterion.done;
+  if (criterion.checkedByAgent) row.checkedByAgent = QVariant::fromValue(ActorValue(*criterion.checkedByAgent));
+  return row;
 }
 
 QVariantList properties(const TaskDetailVM& detail) {
   QVariantList out;
   for (const PropertyRow& row : PropertyRows::rows(detail)) {
-    out.append(QVariantMap{{QStringLiteral("label"), q(row.label)},
-                           {QStringLiteral("kind"), kindText(row.kind)},
-                           {QStringLiteral("value"), q(row.value)},
-                           {QStringLiteral("actor"), row.actor ? QVariant(actor(*row.actor)) : QVariant::fromValue(nullptr)},
-                           {QStringLiteral("tooltip"), q(row.tooltip)}});
+    out.append(QVariant::fromValue(PropertyRowValue{q(row.label), kindText(row.kind), q(row.value),
+                                                    row.actor ? ActorValue(*row.actor) : ActorValue(), q(row.tooltip)}));
   }
   return out;
 }
 
-QVariantMap usage(const UsageTotals& usage) {
-  QVariantList lines;
+UsageBlockValue usage(const UsageTotals& usage) {
+  UsageBlockValue block;
   for (const UsageLine& line : UsageLines::lines(usage)) {
-    lines.append(QVariantMap{{QStringLiteral("id"), q(line.id)},
-                             {QStringLiteral("label"), q(line.label)},
-                             {QStringLiteral("tokensText"), q(line.tokensText)},
-                             {QStringLiteral("costText"), q(line.costText)},
-                             {QStringLiteral("fill"), UsageLines::costFillWidth(line.fraction)}});
+    block.lines.append(QVariant::fromValue(UsageLineValue{q(line.id), q(line.label), q(line.tokensText),
+                                                          q(line.costText), UsageLines::costFillWidth(line.fraction)}));
   }
   const std::optional<std::string> cost = UsageLines::costHeadline(usage);
-  return {{QStringLiteral("tokens"), q(UsageLines::tokensHeadline(usage))},
-          {QStringLiteral("cost"), q(cost)},
-          {QStringLiteral("hasCost"), cost.has_value()},
-          {QStringLiteral("lines"), lines},
-          {QStringLiteral("followUpNote"), q(UsageLines::followUpNote(usage))},
-          {QStringLiteral("modelsNote"), q(UsageLines::modelsNote(usage))},
-          {QStringLiteral("unpricedNote"), q(UsageLines::unpricedNote(usage))}};
+  block.tokens = q(UsageLines::tokensHeadline(usage));
+  block.cost = q(cost);
+  block.hasCost = cost.has_value();
+  block.followUpNote = q(UsageLines::followUpNote(usage));
+  block.modelsNote = q(UsageLines::modelsNote(usage));
+  block.unpricedNote = q(UsageLines::unpricedNote(usage));
+  return block;
 }
 
-QVariantMap connectRow(const std::string& id, const ActorRef& rowActor, const std::string& name,
-                       const std::string& note, ConnectStep step) {
+ConnectRowValue connectRow(const std::string& id, const ActorRef& rowActor, const std::string& name,
+                           const std::string& note, ConnectStep step) {
   const ConnectControl control = ConnectControl::forStep(step);
-  return {{QStringLiteral("id"), q(id)},
-          {QStringLiteral("actor"), actor(rowActor)},
-          {QStringLiteral("name"), q(name)},
-          {QStringLiteral("note"), q(note)},
-          {QStringLiteral("control"), controlText(control.kind)},
-          {QStringLiteral("controlText"), q(control.text)}};
+  return {q(id), ActorValue(rowActor), q(name), q(note), controlText(control.kind), q(control.text)};
 }
 
 }  // namespace tarnwick::ComponentVariants

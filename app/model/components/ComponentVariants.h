@@ -12,6 +12,8 @@
 #include "loading/ClosedThisWeekVM.h"
 #include "loading/TaskCardVM.h"
 #include "loading/TaskDetailVM.h"
+#include "model/bridge/DetailValues.h"
+#include "model/components/ComponentValues.h"
 #include "model/components/ConnectControl.h"
 
 namespace tarnwick::ComponentVariants {
@@ -19,26 +21,24 @@ namespace tarnwick::ComponentVariants {
 // {id, displayName, initials, hueHex}
 QVariantMap actor(const ActorRef& actor);
 
-// {total, segments: [{id, actor, count, legend}]}
-QVariantMap closed(const ClosedThisWeekVM& closed);
+// Typed (ComponentValues.h).
+ClosedBarValue closed(const ClosedThisWeekVM& closed);
 
 // {id, actor, text, timeText}; the list keeps the feed's order.
 QVariantMap activity(const ActivityRowVM& row);
 QVariantList activities(const std::vector<ActivityRowVM>& rows);
 
-// {id, text, done, checkedByAgent (an actor map, or null)}
-QVariantMap criterion(const CriterionVM& criterion);
+// Typed (DetailValues.h); checkedByAgent holds an ActorValue, or nothing.
+DetailCriterion criterion(const CriterionVM& criterion);
 
-// The properties list's rows: [{label, kind ("text", "chip", "actor",
-// "mono"), value, actor (map or null), tooltip ("" for none)}].
+// The properties list's rows: PropertyRowValue (ComponentValues.h).
 QVariantList properties(const TaskDetailVM& detail);
 
-// {tokens, cost, hasCost, lines: [{id, label, tokensText, costText, fill}],
-// followUpNote, modelsNote, unpricedNote}; absent texts are "".
-QVariantMap usage(const UsageTotals& usage);
+// Typed (ComponentValues.h).
+UsageBlockValue usage(const UsageTotals& usage);
 
-// {id, actor, name, note, control ("button", "busy", "done"), controlText}
-QVariantMap connectRow(const std::string& id, const ActorRef& actor, const std::string& name,
+// Typed (ComponentValues.h).
+ConnectRowValue connectRow(const std::string& id, const ActorRef& actor, const std::string& name,
                        const std::string& note, ConnectStep step);
 
 }  // namespace tarnwick::ComponentVariants

@@ -310,12 +310,10 @@ QString SettingsPanes::removeAgentButton(const QString& name) const { return Set
 
 QString SettingsPanes::deleteAgentTooltip(bool deletable) const { return SettingsTexts::deleteAgentTooltip(deletable); }
 
-QVariantMap SettingsPanes::connectRow(const QString& id, const QVariantMap& actor, const QString& name,
-                                      const QString& note, const QString& state) const {
-  const ActorRef ref{actor.value(QStringLiteral("id")).toString().toStdString(),
-                     actor.value(QStringLiteral("displayName")).toString().toStdString(),
-                     actor.value(QStringLiteral("initials")).toString().toStdString(),
-                     actor.value(QStringLiteral("hueHex")).toString().toStdString()};
+ConnectRowValue SettingsPanes::connectRow(const QString& id, const ActorValue& actor, const QString& name,
+                                          const QString& note, const QString& state) const {
+  const ActorRef ref{actor.id.toStdString(), actor.displayName.toStdString(), actor.initials.toStdString(),
+                     actor.hueHex.toStdString()};
   return ComponentVariants::connectRow(id.toStdString(), ref, name.toStdString(), note.toStdString(),
                                        stepFromText(state));
 }

@@ -17,6 +17,7 @@
 #include <QVariantMap>
 
 #include "model/AppModel.h"
+#include "model/components/ComponentValues.h"
 
 namespace tarnwick {
 
@@ -113,9 +114,10 @@ class SettingsPanes : public QObject {
   Q_INVOKABLE QString removeAgentTitle(const QString& name) const;
   Q_INVOKABLE QString removeAgentButton(const QString& name) const;
   Q_INVOKABLE QString deleteAgentTooltip(bool deletable) const;
-  // The connect row component's map for a row of the model's connectRows.
-  Q_INVOKABLE QVariantMap connectRow(const QString& id, const QVariantMap& actor, const QString& name,
-                                     const QString& note, const QString& state) const;
+  // The connect row component's value for a row of the model's connectRows.
+  Q_INVOKABLE tarnwick::ConnectRowValue connectRow(const QString& id, const tarnwick::ActorValue& actor,
+                                                   const QString& name, const QString& note,
+                                                   const QString& state) const;
 
  signals:
   void modelChanged();

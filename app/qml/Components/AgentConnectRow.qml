@@ -6,12 +6,12 @@ import Tarnwick
 
 // One coding agent that can be connected: avatar, name, a note below it, and
 // at the end a button that connects (or retries, or repairs), a spinner while
-// connecting, or the connected mark. `row` is the map of
+// connecting, or the connected mark. `row` is the value of
 // ComponentVariants::connectRow; every button emits `connect`.
 Rectangle {
     id: root
 
-    required property var row
+    required property connectRowValue row
     property bool highlighted: false
 
     signal connect()

@@ -3,12 +3,12 @@ import QtQuick
 import Tarnwick
 
 // Who closed how many tasks this week: one coloured segment per actor in a
-// thin bar, and a legend of names and counts below it. `closed` is the map of
-// ComponentVariants::closed ({total, segments}).
+// thin bar, and a legend of names and counts below it. `closed` is the value
+// of ComponentVariants::closed.
 Column {
     id: root
 
-    required property var closed
+    required property closedBarValue closed
     readonly property var segments: root.closed.segments
     readonly property var widths: Views.closedSegmentWidths(root.segments.map(s => s.count), root.width)
 
@@ -36,7 +36,7 @@ Column {
             Repeater {
                 model: root.segments
                 delegate: Item {
-                    required property var modelData
+                    required property closedBarSegmentValue modelData
                     required property int index
                     objectName: "closedSegment"
                     width: root.widths[index] ?? 0
@@ -69,7 +69,7 @@ Column {
         Repeater {
             model: root.segments
             delegate: Text {
-                required property var modelData
+                required property closedBarSegmentValue modelData
                 objectName: "closedLegendEntry"
                 width: Math.max(0, Math.min(implicitWidth, legend.width - x))
                 opacity: width >= 12 ? 1 : 0
@@ -85,7 +85,7 @@ Column {
 
     Rectangle {
         objectName: "closedEmptyBar"
-        visible: root.closed.total <= 0
+        visible: root.closed.valid && root.closed.total <= 0
         width: root.width
         height: 6
         radius: 3
@@ -95,7 +95,7 @@ Column {
 
     Text {
         objectName: "closedEmpty"
-        visible: root.closed.total <= 0
+        visible: root.closed.valid && root.closed.total <= 0
         text: "Nothing closed yet"
         font: Type.small
         color: Tones.inkTertiary

@@ -2,14 +2,14 @@ import QtQuick
 import Tarnwick
 
 // One acceptance criterion: a checkbox the person can click, the text, and
-// the avatar of the agent that ticked it. `criterion` is the map of
+// the avatar of the agent that ticked it. `criterion` is the value of
 // ComponentVariants::criterion. The row keeps the box's state itself:
 // `toggle` reports every change after the row was made (a click, or a tick
 // that arrives from the model while the box shows the other value).
 Item {
     id: root
 
-    required property var criterion
+    required property detailCriterion criterion
     property color tint: Tones.inkPrimary
     // The value the box shows; starts as the criterion's `done`.
     property bool isOn: false

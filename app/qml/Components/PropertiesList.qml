@@ -8,6 +8,8 @@ import Tarnwick
 Column {
     id: root
 
+    // PropertyRowValue values. A var, so C++ hands the list over as it is
+    // (a list<> property leaves a QVariantList set from C++ empty).
     property var rows: []
 
     spacing: 12
@@ -16,7 +18,7 @@ Column {
         model: root.rows
         delegate: Item {
             id: row
-            required property var modelData
+            required property propertyRowValue modelData
             objectName: "propertyRow_" + modelData.label
             readonly property string label: modelData.label
             readonly property string kind: modelData.kind

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Tarnwick
 
@@ -8,7 +9,7 @@ import Tarnwick
 Item {
     id: root
 
-    required property var usage
+    required property usageBlockValue usage
 
     implicitWidth: 420
     implicitHeight: content.implicitHeight + 32
@@ -85,12 +86,10 @@ Item {
             topPadding: 4
             spacing: 8
             Repeater {
-                // Each line carries whether costs show, so the row reads
-                // only its own data.
-                model: Array.from(root.usage.lines || [], entry => Object.assign({ "hasCost": root.usage.hasCost }, entry))
+                model: root.usage.lines
                 delegate: Item {
                     id: line
-                    required property var modelData
+                    required property usageLineValue modelData
                     objectName: "usageLine_" + modelData.id
                     // The lines' column, as wide as the block's content.
                     width: parent ? parent.width : 0
@@ -140,7 +139,7 @@ Item {
                     Text {
                         id: cost
                         objectName: "usageLineCost"
-                        visible: line.modelData.hasCost
+                        visible: root.usage.hasCost
                         anchors.right: parent.right
                         anchors.verticalCenter: parent.verticalCenter
                         width: 64

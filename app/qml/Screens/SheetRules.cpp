@@ -26,12 +26,9 @@ SheetRules::SheetRules(QObject* parent) : QObject(parent) {}
 
 SheetRules* SheetRules::create(QQmlEngine*, QJSEngine*) { return new SheetRules(); }
 
-QVariantMap SheetRules::connectRow(const QString& id, const QVariantMap& actor, const QString& name,
-                                   const QString& note, const QString& state) const {
-  const ActorRef ref{s(actor.value(QStringLiteral("id")).toString()),
-                     s(actor.value(QStringLiteral("displayName")).toString()),
-                     s(actor.value(QStringLiteral("initials")).toString()),
-                     s(actor.value(QStringLiteral("hueHex")).toString())};
+ConnectRowValue SheetRules::connectRow(const QString& id, const ActorValue& actor, const QString& name,
+                                       const QString& note, const QString& state) const {
+  const ActorRef ref{s(actor.id), s(actor.displayName), s(actor.initials), s(actor.hueHex)};
   return ComponentVariants::connectRow(s(id), ref, s(name), s(note), stepOf(state));
 }
 

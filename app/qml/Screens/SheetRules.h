@@ -9,6 +9,7 @@
 #include <QtQml/qqmlregistration.h>
 
 #include "Shadow.h"
+#include "model/components/ComponentValues.h"
 
 class QQmlEngine;
 class QJSEngine;
@@ -31,8 +32,9 @@ class SheetRules : public QObject {
   // AgentConnectRow's `row` from one row of the model's connectRows (its
   // roles; `state` "idle", "busy", "done", "repair" or "failed", anything
   // else counts as idle).
-  Q_INVOKABLE QVariantMap connectRow(const QString& id, const QVariantMap& actor, const QString& name,
-                                     const QString& note, const QString& state) const;
+  Q_INVOKABLE tarnwick::ConnectRowValue connectRow(const QString& id, const tarnwick::ActorValue& actor,
+                                                   const QString& name, const QString& note,
+                                                   const QString& state) const;
 
   // The search palette's drop shadow: black at 18 %, spread 24, 12 down.
   Q_INVOKABLE tarnwick::ShadowValue paletteShadow() const;

@@ -17,9 +17,9 @@ TEST(ComponentVariants, AgentNamesInSentencesAreIsolated) {
 
 TEST(ComponentVariants, AbsentActorsAreNull) {
   CriterionVM criterion{"c1", "Works", false, std::nullopt};
-  EXPECT_TRUE(ComponentVariants::criterion(criterion)["checkedByAgent"].isNull());
+  EXPECT_TRUE(ComponentVariants::criterion(criterion).checkedByAgent.isNull());
   criterion.checkedByAgent = ActorRef{"codex", "Codex", "CO", "#10A37F"};
-  EXPECT_EQ(ComponentVariants::criterion(criterion)["checkedByAgent"].toMap()["id"].toString(), "codex");
+  EXPECT_EQ(ComponentVariants::criterion(criterion).checkedByAgent.value<ActorValue>().id, "codex");
 }
 
 TEST(ComponentVariants, PropertiesAndUsage) {
@@ -29,18 +29,19 @@ TEST(ComponentVariants, PropertiesAndUsage) {
   detail.commit = "abcdef0123";
   const QVariantList rows = ComponentVariants::properties(detail);
   ASSERT_EQ(rows.size(), 5);
-  EXPECT_EQ(rows[1].toMap()["kind"].toString(), "chip");
-  EXPECT_EQ(rows[3].toMap()["kind"].toString(), "actor");
-  EXPECT_EQ(rows[4].toMap()["value"].toString(), "abcdef0");
-  EXPECT_EQ(rows[4].toMap()["tooltip"].toString(), "abcdef0123");
+  EXPECT_EQ(rows[1].value<PropertyRowValue>().kind, "chip");
+  EXPECT_EQ(rows[3].value<PropertyRowValue>().kind, "actor");
+  EXPECT_EQ(rows[3].value<PropertyRowValue>().actor.displayName, "You");
+  EXPECT_EQ(rows[4].value<PropertyRowValue>().value, "abcdef0");
+  EXPECT_EQ(rows[4].value<PropertyRowValue>().tooltip, "abcdef0123");
 
   UsageTotals usage;
   usage.output = 2500;
-  const QVariantMap map = ComponentVariants::usage(usage);
-  EXPECT_EQ(map["tokens"].toString(), "2.5k");
-  EXPECT_FALSE(map["hasCost"].toBool());
-  EXPECT_EQ(map["lines"].toList().size(), 4);
-  EXPECT_EQ(map["modelsNote"].toString(), "");
+  const UsageBlockValue block = ComponentVariants::usage(usage);
+  EXPECT_EQ(block.tokens, "2.5k");
+  EXPECT_FALSE(block.hasCost);
+  EXPECT_EQ(block.lines.size(), 4);
+  EXPECT_EQ(block.modelsNote, "");
 }
 
 }  // namespace

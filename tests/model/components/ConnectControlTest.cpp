@@ -12,7 +12,7 @@ namespace tarnwick {
 namespace {
 
 // The control the pane shows for an agent whose connection stands at `state`.
-QVariantMap shownControl(const ConnectState& state) {
+ConnectRowValue shownControl(const ConnectState& state) {
   KeyedListModel rows(ListRows::connectRowRoles());
   AgentConnectRowVM row;
   row.id = "claude_code";
@@ -24,7 +24,7 @@ QVariantMap shownControl(const ConnectState& state) {
   // QML reads the row by its role names, as the pane's delegate does.
   const QVariantMap published = rows.get(0);
   SettingsPanes panes;
-  return panes.connectRow(published.value("id").toString(), published.value("actor").toMap(),
+  return panes.connectRow(published.value("id").toString(), published.value("actor").value<ActorValue>(),
                           published.value("name").toString(), published.value("note").toString(),
                           published.value("state").toString());
 }
@@ -44,14 +44,16 @@ TEST(ConnectControl, EveryConnectionStateReachesTheRowAsItsOwnControl) {
   };
   QStringList buttonTitles;
   for (const Case& c : cases) {
-    const QVariantMap shown = shownControl(c.state);
+    const ConnectRowValue shown = shownControl(c.state);
     const std::string where = c.title;
-    EXPECT_EQ(shown.value("control").toString(), c.control) << where;
-    EXPECT_EQ(shown.value("controlText").toString(), c.title) << where;
+    EXPECT_EQ(shown.control, c.control) << where;
+    EXPECT_EQ(shown.controlText, c.title) << where;
     // The failure's message belongs to the note, never to the button.
-    EXPECT_FALSE(shown.value("controlText").toString().contains("JSON")) << where;
-    EXPECT_EQ(shown.value("name").toString(), "Claude Code") << where;
-    if (shown.value("control") == "button") buttonTitles << shown.value("controlText").toString();
+    EXPECT_FALSE(shown.controlText.contains("JSON")) << where;
+    EXPECT_EQ(shown.name, "Claude Code") << where;
+    // The row's actor reaches the component whole.
+    EXPECT_EQ(shown.actor, ActorValue(ActorRef{"claude_code", "Claude Code", "CC", "D97757"})) << where;
+    if (shown.control == "button") buttonTitles << shown.controlText;
   }
   // A person tells a first connect, a retry and a repair apart by the title.
   buttonTitles.removeDuplicates();
@@ -60,9 +62,9 @@ TEST(ConnectControl, EveryConnectionStateReachesTheRowAsItsOwnControl) {
 
 TEST(ConnectControl, AStateTheRowDoesNotKnowOffersConnect) {
   SettingsPanes panes;
-  const QVariantMap shown = panes.connectRow("claude_code", {}, "Claude Code", "", "unknown");
-  EXPECT_EQ(shown.value("control").toString(), "button");
-  EXPECT_EQ(shown.value("controlText").toString(), "Connect");
+  const ConnectRowValue shown = panes.connectRow("claude_code", {}, "Claude Code", "", "unknown");
+  EXPECT_EQ(shown.control, "button");
+  EXPECT_EQ(shown.controlText, "Connect");
 }
 
 }  // namespace

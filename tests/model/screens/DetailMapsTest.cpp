@@ -4,6 +4,7 @@
 
 #include "model/bridge/PlanDetailMap.h"
 #include "model/bridge/TaskDetailMap.h"
+#include "model/components/ComponentValues.h"
 
 namespace tarnwick {
 namespace {
@@ -50,10 +51,10 @@ TEST(TaskDetailMap, ADescriptionOfSpacesCountsAndPropertiesComeAlong) {
   EXPECT_TRUE(value.usageBlock.isNull());
   const QVariantList properties = value.properties;
   ASSERT_FALSE(properties.isEmpty());
-  const QVariantMap commit = properties.back().toMap();
-  EXPECT_EQ(commit["label"].toString(), "Commit");
-  EXPECT_EQ(commit["value"].toString(), "0123456");
-  EXPECT_EQ(commit["tooltip"].toString(), "0123456789abcdef");
+  const PropertyRowValue commit = properties.back().value<PropertyRowValue>();
+  EXPECT_EQ(commit.label, "Commit");
+  EXPECT_EQ(commit.value, "0123456");
+  EXPECT_EQ(commit.tooltip, "0123456789abcdef");
   d.descriptionMarkdown = "";
   EXPECT_FALSE(TaskDetailMap::from(d).hasDescription);
 }

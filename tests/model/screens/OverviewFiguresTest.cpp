@@ -153,9 +153,9 @@ TEST(OverviewMap, DisplayTexts) {
   const ExpensiveFigures expensive = figures.expensive;
   EXPECT_TRUE(expensive.showsCost);
   const QVariantList rows = expensive.rows;
-  EXPECT_EQ(rows[0].toMap()["key"].toString(), "TW-45");
-  EXPECT_EQ(rows[0].toMap()["cost"].toString(), "~$3.46");
-  EXPECT_EQ(rows[1].toMap()["cost"].toString(), "\u2014");
+  EXPECT_EQ(rows[0].value<ExpensiveRow>().key, "TW-45");
+  EXPECT_EQ(rows[0].value<ExpensiveRow>().cost, "~$3.46");
+  EXPECT_EQ(rows[1].value<ExpensiveRow>().cost, "\u2014");
   snapshot.expensive[0].usd = 0;
   EXPECT_FALSE(OverviewMap::from(snapshot, {}).expensive.showsCost);
 
@@ -165,10 +165,10 @@ TEST(OverviewMap, DisplayTexts) {
   EXPECT_EQ(milestones[1].value<OverviewMilestone>().count, "0/0");
   EXPECT_DOUBLE_EQ(milestones[1].value<OverviewMilestone>().fraction, 0);
 
-  const QVariantMap zed = figures.whoClosed.rows[0].toMap()["actor"].toMap();
-  EXPECT_EQ(zed["displayName"].toString(), "zed");
-  EXPECT_EQ(zed["initials"].toString(), "ZE");
-  EXPECT_EQ(zed["hueHex"].toString(), "4A505C");
+  const ActorValue zed = figures.whoClosed.rows[0].value<WhoClosedRow>().actor;
+  EXPECT_EQ(zed.displayName, "zed");
+  EXPECT_EQ(zed.initials, "ZE");
+  EXPECT_EQ(zed.hueHex, "4A505C");
 
   const TokensWentFigures went = figures.tokensWent;
   EXPECT_EQ(went.followUp, "incl. follow-up 1.5k");

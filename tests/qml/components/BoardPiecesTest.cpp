@@ -51,10 +51,10 @@ TEST(StatsStrip, CountsAndSummary) {
   EXPECT_EQ(findItem(both, "statsSummaryText")->property("textFormat").toInt(), 0);  // plain
 }
 
-QVariantMap closedOf(std::vector<std::pair<ActorRef, int>> segments) {
+QVariant closedOf(std::vector<std::pair<ActorRef, int>> segments) {
   ClosedThisWeekVM closed;
   for (auto& [actor, count] : segments) closed.segments.push_back({actor, count});
-  return ComponentVariants::closed(closed);
+  return QVariant::fromValue(ComponentVariants::closed(closed));
 }
 
 std::vector<double> segmentWidths(QQuickItem* bar) {
@@ -74,7 +74,7 @@ TEST(ClosedThisWeekBar, SegmentsShareTheWidth) {
   QQuickItem* narrow = scene.create("ClosedThisWeekBar { width: 1 }", {{"closed", closedOf({{kClaude, 1}, {kYou, 1}})}});
   EXPECT_EQ(segmentWidths(narrow), (std::vector<double>{0, 0}));
 
-  for (const QVariantMap& empty : {closedOf({}), closedOf({{kClaude, 0}, {kYou, 0}})}) {
+  for (const QVariant& empty : {closedOf({}), closedOf({{kClaude, 0}, {kYou, 0}})}) {
     QQuickItem* none = scene.create("ClosedThisWeekBar { width: 204 }", {{"closed", empty}});
     EXPECT_TRUE(findItem(none, "closedEmpty")->isVisible());
     EXPECT_EQ(findItem(none, "closedEmpty")->property("text").toString(), "Nothing closed yet");

@@ -7,6 +7,7 @@
 #include <QTest>
 
 #include "ComponentScene.h"
+#include "model/bridge/DetailValues.h"
 #include "model/components/ComponentVariants.h"
 #include "model/screens/TextPieces.h"
 
@@ -16,8 +17,8 @@ namespace {
 const ActorRef kClaude{"claude_code", "Claude Code", "CC", "#D97757"};
 const ActorRef kYou{"human", "You", "YO", "6A717C"};
 
-QVariantMap criterion(bool done, std::optional<ActorRef> by = std::nullopt) {
-  return ComponentVariants::criterion(CriterionVM{"c1", "Login works after a restart", done, by});
+QVariant criterion(bool done, std::optional<ActorRef> by = std::nullopt) {
+  return QVariant::fromValue(ComponentVariants::criterion(CriterionVM{"c1", "Login works after a restart", done, by}));
 }
 
 void clickCenter(ComponentScene& scene, QQuickItem* item) {
@@ -148,7 +149,7 @@ TEST(PromptPreview, DraggedSelectionIsCopiedExactly) {
   EXPECT_GT(empty->height(), findItem(empty, "promptTitle")->height() + 24);
 }
 
-QVariantMap usageMap(const UsageTotals& usage) { return ComponentVariants::usage(usage); }
+QVariant usageMap(const UsageTotals& usage) { return QVariant::fromValue(ComponentVariants::usage(usage)); }
 
 TEST(UsageBlock, HeadlinesRowsAndNotes) {
   ComponentScene scene({480, 480});
@@ -188,8 +189,8 @@ TEST(UsageBlock, HeadlinesRowsAndNotes) {
   EXPECT_FALSE(findItem(withCost, "usageUnpriced")->isVisible());
 }
 
-QVariantMap connectRow(ConnectStep step, const std::string& note = "Claude’s command-line agent") {
-  return ComponentVariants::connectRow("claude_code", kClaude, "Claude Code", note, step);
+QVariant connectRow(ConnectStep step, const std::string& note = "Claude’s command-line agent") {
+  return QVariant::fromValue(ComponentVariants::connectRow("claude_code", kClaude, "Claude Code", note, step));
 }
 
 TEST(AgentConnectRow, ControlPerState) {
@@ -244,9 +245,9 @@ void saveDetailPieces(bool dark, const QString& file) {
   };
   place(scene.create("CriteriaRow { width: 400; tint: \"#D97757\" }", {{"criterion", criterion(true, kClaude)}}), 20, 20);
   place(scene.create("CriteriaRow { width: 400; tint: \"#D97757\" }",
-                     {{"criterion", ComponentVariants::criterion(CriterionVM{
+                     {{"criterion", QVariant::fromValue(ComponentVariants::criterion(CriterionVM{
                                         "c2", "A long criterion that wraps onto a second line so the box stays on top",
-                                        false, std::nullopt})}}),
+                                        false, std::nullopt}))}}),
         20, 60);
   TaskDetailVM detail;
   detail.status = TaskStatus::inProgress;
@@ -275,7 +276,7 @@ void saveDetailPieces(bool dark, const QString& file) {
   usage.models = {"claude-sonnet-4"};
   usage.sessions = 3;
   usage.unpricedTokens = 2500;
-  place(scene.create("UsageBlock { width: 500 }", {{"usage", ComponentVariants::usage(usage)}}), 460, 20);
+  place(scene.create("UsageBlock { width: 500 }", {{"usage", usageMap(usage)}}), 460, 20);
   place(scene.create("AgentConnectRow { width: 500; highlighted: true }", {{"row", connectRow(ConnectStep::idle)}}), 460,
         330);
   place(scene.create("AgentConnectRow { width: 500 }", {{"row", connectRow(ConnectStep::busy)}}), 460, 400);
@@ -299,11 +300,8 @@ TEST(NoteBlock, AHugeNoteComesInPiecesAndShowAllBringsTheRest) {
   ComponentScene scene({700, 600});
   QString body;
   for (int i = 0; body.size() < 1'000'000; ++i) body += QStringLiteral("Line %1 of the agent's long note.\n").arg(i);
-  const QVariantMap note{{"id", "n1"},
-                         {"actor", ComponentVariants::actor(kClaude)},
-                         {"timeText", "2m ago"},
-                         {"body", body}};
-  QQuickItem* block = scene.create("NoteBlock { width: 600 }", {{"note", note}});
+  const DetailNote note{"n1", ActorValue(kClaude), "2m ago", body};
+  QQuickItem* block = scene.create("NoteBlock { width: 600 }", {{"note", QVariant::fromValue(note)}});
   ASSERT_TRUE(block);
   QQuickItem* showAll = findItem(block, "showAllText");
   ASSERT_TRUE(showAll);

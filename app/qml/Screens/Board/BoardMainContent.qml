@@ -10,7 +10,7 @@ Rectangle {
     required property AppModel model
     property TaskMenuActions menuActions: null
 
-    readonly property var header: model.boardHeader
+    readonly property boardHeaderValue header: model.boardHeader
 
     objectName: "boardMainContent"
     color: Tones.bgBoard
@@ -24,12 +24,12 @@ Rectangle {
         StatsStrip {
             id: stats
             width: parent.width
-            openCount: content.header.openCount || 0
-            inProgressCount: content.header.inProgressCount || 0
-            openBugCount: content.header.openBugCount || 0
-            summary: content.header.closedThisWeekSummary || ""
-            tokensSummary: content.header.weekTokensSummary || ""
-            showsSummary: content.header.hasTasks === true
+            openCount: content.header.openCount
+            inProgressCount: content.header.inProgressCount
+            openBugCount: content.header.openBugCount
+            summary: content.header.closedThisWeekSummary
+            tokensSummary: content.header.weekTokensSummary
+            showsSummary: content.header.hasTasks
         }
     }
 
@@ -41,7 +41,8 @@ Rectangle {
         anchors.bottom: parent.bottom
         model: content.model
         menuActions: content.menuActions
-        showGuide: content.header.hasTasks === false
+        // No guide before a board is loaded.
+        showGuide: content.header.valid && !content.header.hasTasks
         onCardTapped: id => content.model.openTask(id)
         onMoveRequested: (id, status, sortOrder) => content.model.moveCard(id, status, sortOrder)
         onSelectMove: direction => {

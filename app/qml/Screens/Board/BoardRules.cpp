@@ -146,10 +146,12 @@ QVariantMap BoardRules::guide(AppModel* model) const {
 }
 
 QVariantMap BoardRules::inspector(AppModel* model) const {
-  if (!model) return {};
+  // The bar takes a typed value, which a missing key cannot give.
+  if (!model) return {{"closed", QVariant::fromValue(ClosedBarValue{})}};
   const bool sinceOnly = model->activitySinceOnly();
-  return {{"closed", model->boardRefresh().loaded() ? ComponentVariants::closed(model->boardRefresh().loaded()->closed)
-                                                    : QVariantMap{}},
+  return {{"closed", QVariant::fromValue(model->boardRefresh().loaded()
+                                             ? ComponentVariants::closed(model->boardRefresh().loaded()->closed)
+                                             : ClosedBarValue{})},
           {"emptyText", sinceOnly && model->activityModel()->count() == 0
                             ? QStringLiteral("Nothing new since you last looked.")
                             : QString()},

@@ -11,12 +11,11 @@ Row {
     required property AppModel model
     required property RootBindings bindings
 
-    // The board header and the toolbar's texts (maps from the model and
+    // The board header (typed) and the toolbar's texts (a map from
     // BoardRules).
-    readonly property var header: model.boardHeader
+    readonly property boardHeaderValue header: model.boardHeader
     readonly property var texts: BoardRules.toolbar("", "", false)
-    // Bindings run in no set order: the maps may not be read yet.
-    readonly property int backlogCount: (header && header.backlogCount) || 0
+    readonly property int backlogCount: header.backlogCount
 
     objectName: "boardToolbarActions"
     spacing: 8

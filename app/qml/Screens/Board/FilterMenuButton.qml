@@ -22,8 +22,7 @@ AbstractButton {
         return filter ? BoardRules.filterMenu(model, availableTags, availableMilestones) : ({});
     }
     readonly property bool active: entries.active
-    // The filter's fields (a map from C++).
-    readonly property var filter: button.model ? button.model.boardFilter : ({})
+    readonly property boardFilterValue filter: button.model.boardFilter
     // The submenus are made when the menu opens and made again, while it is
     // open, only when what they show changes: agents changing the board's
     // tags make and lay out no menu items nobody sees, at every refresh.
@@ -86,11 +85,11 @@ AbstractButton {
             objectName: "blockedOnlyItem"
             text: qsTr("Blocked only")
             checkable: true
-            checked: button.filter.blockedOnly === true
+            checked: button.filter.blockedOnly
             onTriggered: {
                 button.model.setFilterField("blockedOnly", !button.filter.blockedOnly);
                 // The press toggled the item itself: follow the model again.
-                checked = Qt.binding(() => button.filter.blockedOnly === true);
+                checked = Qt.binding(() => button.filter.blockedOnly);
             }
         }
         MenuDivider {}

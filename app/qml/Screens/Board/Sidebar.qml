@@ -208,7 +208,7 @@ Rectangle {
                 model: sidebar.model.agentRows
                 delegate: RowLayout {
                     id: agentRow
-                    required property var actor
+                    required property actor actor
                     required property string statusLine
                     Layout.fillWidth: true
                     Layout.leftMargin: 8

@@ -8,7 +8,7 @@ import Tarnwick
 Rectangle {
     id: block
 
-    required property var note
+    required property detailNote note
 
     implicitHeight: Math.max(avatar.height, column.implicitHeight) + 24
     radius: 10

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Tarnwick
 
@@ -8,7 +9,7 @@ Column {
 
     // The overview's expensive figures (OverviewValues.h).
     property expensiveFigures figures
-    readonly property var rows: figures.rows || []
+    readonly property list<expensiveRow> rows: figures.rows
 
     width: parent ? parent.width : 0
     spacing: 8
@@ -19,12 +20,11 @@ Column {
     }
 
     Repeater {
-        // Each row carries whether costs show, so it reads only its own data.
-        model: Array.from(list.rows || [], entry => Object.assign({ "showsCost": list.figures.showsCost === true }, entry))
+        model: list.rows
 
         Item {
             id: row
-            required property var modelData
+            required property expensiveRow modelData
             objectName: "expensiveRow"
             width: parent ? parent.width : 0
             height: Math.max(key.implicitHeight, title.implicitHeight)
@@ -89,7 +89,7 @@ Column {
                 }
                 StyledText {
                     objectName: "expensiveCost"
-                    visible: row.modelData.showsCost
+                    visible: list.figures.showsCost
                     width: 48
                     textStyle: "small"
                     color: Tones.inkTertiary

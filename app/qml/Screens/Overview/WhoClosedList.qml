@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Tarnwick
 
@@ -5,8 +6,8 @@ import Tarnwick
 Column {
     id: list
 
-    // [{actorId, actor, count, fraction}]
-    property var rows: []
+    // WhoClosedRow values (OverviewValues.h).
+    property list<whoClosedRow> rows
 
     width: parent ? parent.width : 0
     spacing: 8
@@ -36,13 +37,11 @@ Column {
     }
 
     Repeater {
-        // Each row carries the names' column width, so it reads only its
-        // own data.
-        model: Array.from(list.rows || [], entry => Object.assign({ "nameWidth": list.nameWidth }, entry))
+        model: list.rows
 
         Row {
             id: row
-            required property var modelData
+            required property whoClosedRow modelData
             objectName: "whoClosedRow"
             width: parent ? parent.width : 0
             height: 18
@@ -56,7 +55,7 @@ Column {
             StyledText {
                 objectName: "actorName"
                 anchors.verticalCenter: parent.verticalCenter
-                width: row.modelData.nameWidth
+                width: list.nameWidth
                 textStyle: "ui"
                 color: Tones.inkSecondary
                 text: row.modelData.actor.displayName
@@ -65,7 +64,7 @@ Column {
             Item {
                 id: track
                 anchors.verticalCenter: parent.verticalCenter
-                width: Math.max(0, row.width - 18 - row.modelData.nameWidth - count.width - 3 * row.spacing)
+                width: Math.max(0, row.width - 18 - list.nameWidth - count.width - 3 * row.spacing)
                 height: 10
 
                 Rectangle {

@@ -14,8 +14,7 @@ Item {
     required property AppModel model
     // The loaded board's project, read again whenever a board arrives.
     property var source: SheetRules.projectSettingsSource(sheet.model)
-    // The board header map: a JavaScript object, read by key.
-    readonly property var header: sheet.model.boardHeader
+    readonly property boardHeaderValue header: sheet.model.boardHeader
 
     // The project the fields were filled from ("" until then): the only one
     // the name may be written to.
@@ -230,7 +229,7 @@ Item {
     ConfirmDialog {
         id: confirmDelete
         objectName: "deleteProjectDialog"
-        title: SheetRules.deleteProjectTitle(sheet.header.projectName || "")
+        title: SheetRules.deleteProjectTitle(sheet.header.projectName)
         message: "It moves to the Trash with its tasks, where you can restore it. The folder and its files on disk are not touched."
         actionText: "Delete project"
         destructive: true

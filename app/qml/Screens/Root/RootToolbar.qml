@@ -13,8 +13,7 @@ ToolBar {
 
     required property AppModel model
     required property RootBindings bindings
-    // The board header is a map from C++: its fields are read through a var.
-    readonly property var boardHeader: bar.model.boardHeader
+    readonly property boardHeaderValue boardHeader: bar.model.boardHeader
 
     objectName: "rootToolbar"
     implicitHeight: 52
@@ -36,8 +35,8 @@ ToolBar {
             active: !bar.bindings.taskOpen
             piece: Component {
                 ProjectTitleToolbarLabel {
-                    projectName: bar.boardHeader.projectName || ""
-                    projectKey: bar.boardHeader.projectKey || ""
+                    projectName: bar.boardHeader.projectName
+                    projectKey: bar.boardHeader.projectKey
                     branch: bar.model.currentBranch
                     // Up to 16 before the tab control.
                     maximumWidth: tabs.x - 16

@@ -11,7 +11,7 @@ Item {
 
     required property SettingsController panes
     required property string agentId
-    required property var actor
+    required property actor actor
     required property string displayName
     required property bool hidden
     required property bool deletable
