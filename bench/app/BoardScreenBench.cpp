@@ -189,6 +189,7 @@ void BM_DropThroughTheWriterToTheRepaintedWindow(benchmark::State& state) {
   bench::waitFor([] { return false; }, 1000);
 
   Mouse mouse(window);
+  std::vector<double> times;
   bool forth = true;
   for (auto _ : state) {
     QQuickItem* from = forth ? todo : working;
@@ -201,9 +202,16 @@ void BM_DropThroughTheWriterToTheRepaintedWindow(benchmark::State& state) {
     const QPointF end = centreOf(target.front());
 
     // Picked up and carried over the other lane's first card: not timed.
+    // The moves come a frame apart, with the event loop running between
+    // them, as the window system hands them over: the drag reaches the drop
+    // targets it passes through posted events, and moves sent in one burst
+    // left the drag on the dragged card's own target from the third drop on,
+    // a drop onto itself that moves nothing.
     mouse.press(start);
-    for (int i = 1; i <= 12; ++i) mouse.move(start + (end - start) * i / 12.0);
-    QCoreApplication::processEvents();
+    for (int i = 1; i <= 12; ++i) {
+      mouse.move(start + (end - start) * i / 12.0);
+      bench::waitFor([] { return false; }, 16);
+    }
 
     // Let go: timed until a frame has been drawn with the card in its new lane.
     bool arrived = false;
@@ -211,7 +219,9 @@ void BM_DropThroughTheWriterToTheRepaintedWindow(benchmark::State& state) {
     const QMetaObject::Connection drawn = QObject::connect(window, &QQuickWindow::frameSwapped, [&] {
       if (!arrived && laneShows(to, id)) {
         arrived = true;
-        state.SetIterationTime(static_cast<double>(timer.nsecsElapsed()) / 1e9);
+        const double seconds = static_cast<double>(timer.nsecsElapsed()) / 1e9;
+        state.SetIterationTime(seconds);
+        times.push_back(seconds);
       }
     });
     timer.start();
@@ -224,6 +234,12 @@ void BM_DropThroughTheWriterToTheRepaintedWindow(benchmark::State& state) {
     // settle before the next drop.
     bench::waitFor([] { return false; }, 600);
     forth = !forth;
+  }
+  std::sort(times.begin(), times.end());
+  if (!times.empty()) {
+    state.counters["median_ms"] = times[times.size() / 2] * 1000;
+    state.counters["p99_ms"] = times[std::min(times.size() - 1, times.size() * 99 / 100)] * 1000;
+    state.counters["max_ms"] = times.back() * 1000;
   }
   window->hide();
 }
