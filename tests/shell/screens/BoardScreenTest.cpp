@@ -109,7 +109,9 @@ TEST_F(BoardScreenTest, DropsAreStoredAndUndoneThroughTheBoard) {
   ASSERT_TRUE(storedAt(working, TaskStatus::inReview, 1.0));
   const int steps = shell.undoStack()->count();
 
-  // Onto itself: nothing is written.
+  // Onto itself: nothing is written. The card is picked up where it rests,
+  // not where it travels into its new lane.
+  ASSERT_TRUE(waitForStillScene(window()));
   drag(centre(card(working)), centre(card(working)) + QPoint(30, 10));
   ASSERT_TRUE(waitForStillScene(window()));
   EXPECT_EQ(stored(working)->status, TaskStatus::inReview);
