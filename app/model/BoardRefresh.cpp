@@ -19,6 +19,7 @@
 #include "model/Notices.h"
 #include "model/settings/Preferences.h"
 #include "model/Navigation.h"
+#include "model/bridge/TaskDetailMap.h"
 #include "core/Writer.h"
 #include "data/TarnwickDatabase.h"
 #include "model/platform/Platform.h"
@@ -81,6 +82,7 @@ struct BoardRefresh::Result {
   int64_t marker = 0;
   std::optional<std::string> taskID;  // the open task the detail was loaded for
   std::optional<TaskDetailVM> detail;
+  TaskDetailValue detailValue;  // the detail as QML reads it, made beside the load
   std::optional<PlanSelection> planSelection;
   std::optional<PlanDetailVM> planDetail;
 };
@@ -166,6 +168,9 @@ QFuture<void> BoardRefresh::start() {
       } catch (const std::exception&) {
         result->detail.reset();
       }
+      // Made here, not in finish(): a note of megabytes costs its conversion
+      // to UTF-16 on this worker, never on the GUI thread.
+      result->detailValue = TaskDetailMap::from(result->detail);
     }
     if (plan) {
       result->planSelection = plan;
@@ -241,7 +246,7 @@ void BoardRefresh::finish(Result result, int number) {
   // A detail opened or closed while the refresh ran is newer than what it
   // read: the open call's own load fills it.
   if (result.taskID && navigation_.openTaskID() == result.taskID) {
-    navigation_.setOpenDetail(std::move(result.detail));
+    navigation_.setOpenDetail(std::move(result.detail), std::move(result.detailValue));
   }
   if (result.planSelection && navigation_.openPlanSelection() == result.planSelection) {
     navigation_.setOpenPlanDetail(std::move(result.planDetail));

@@ -20,6 +20,13 @@ namespace tarnwick {
 
 namespace {
 
+// A task's page as its load leaves it: the detail, and its QML value made on
+// the same worker thread.
+struct LoadedTaskDetail {
+  std::optional<TaskDetailVM> detail;
+  TaskDetailValue value;
+};
+
 std::optional<PlanDetailVM> loadPlanPage(TarnwickDatabase& database, const PlanSelection& selection,
                                          const ActorRef& you, Timestamp::Date at) {
   try {
@@ -63,17 +70,21 @@ void Navigation::openTask(const std::string& id) {
   if (!database) return;
   resetDetailPrompt();
   openTaskID_ = id;
-  QtConcurrent::run(&context_.pool, [database, id, you = context_.you, at = context_.now()]() -> std::optional<TaskDetailVM> {
+  QtConcurrent::run(&context_.pool, [database, id, you = context_.you, at = context_.now()] {
+    LoadedTaskDetail loaded;
     try {
-      return DetailLoader::load(*database, id, you, at);
+      loaded.detail = DetailLoader::load(*database, id, you, at);
     } catch (const std::exception&) {
-      return std::nullopt;
+      loaded.detail.reset();
     }
-  }).then(this, [this, id](QFuture<std::optional<TaskDetailVM>> loaded) {
+    loaded.value = TaskDetailMap::from(loaded.detail);
+    return loaded;
+  }).then(this, [this, id](QFuture<LoadedTaskDetail> future) {
     // A newer open (or a close) wins over this load.
     if (openTaskID_ != id) return;
     // Taken, not copied: a long description is not copied again on the GUI thread.
-    setOpenDetail(loaded.takeResult());
+    LoadedTaskDetail loaded = future.takeResult();
+    setOpenDetail(std::move(loaded.detail), std::move(loaded.value));
   });
 }
 
@@ -201,6 +212,12 @@ void Navigation::setCreateSheet(std::optional<AppModel::CreateKind> kind) {
 void Navigation::setOpenDetail(std::optional<TaskDetailVM> detail) {
   if (!storeIfChanged(openDetail_, std::move(detail))) return;
   openDetailValue_ = TaskDetailMap::from(openDetail_);
+  emit openDetailChanged();
+}
+
+void Navigation::setOpenDetail(std::optional<TaskDetailVM> detail, TaskDetailValue value) {
+  if (!storeIfChanged(openDetail_, std::move(detail))) return;
+  openDetailValue_ = std::move(value);
   emit openDetailChanged();
 }
 

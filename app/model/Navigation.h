@@ -82,6 +82,9 @@ class Navigation : public QObject {
   void setCreateSheet(std::optional<AppModel::CreateKind> kind);
   const std::optional<TaskDetailVM>& openDetail() const { return openDetail_; }
   void setOpenDetail(std::optional<TaskDetailVM> detail);
+  // With its QML value already made (TaskDetailMap::from) off the GUI thread,
+  // beside the load: a note of megabytes is converted there, not here.
+  void setOpenDetail(std::optional<TaskDetailVM> detail, TaskDetailValue value);
   const std::optional<PlanDetailVM>& openPlanDetail() const { return openPlanDetail_; }
   void setOpenPlanDetail(std::optional<PlanDetailVM> detail);
   bool windowVisible() const { return windowVisible_; }
