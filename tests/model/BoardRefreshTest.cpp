@@ -145,6 +145,29 @@ TEST_F(ModelTest, AnUnchangedOpenTaskIsNotRepublished) {
   EXPECT_EQ(loaded.count(), 1);
 }
 
+// The page's value is made by the refresh's worker beside the load, not on
+// the GUI thread: what reaches QML must still be the note as stored, its
+// multi-byte characters intact, published once.
+TEST_F(ModelTest, ANoteAddedToTheOpenTaskReachesItsPageValueWhole) {
+  const std::string p = project("Tarn", "TW");
+  const std::string id = task(p, "Noted");
+  AppModel& m = makeModel();
+  refreshed();
+  m.openTask(QString::fromStdString(id));
+  ASSERT_TRUE(waitUntil([&] { return m.navigation().openDetail().has_value(); }));
+  EXPECT_TRUE(m.openDetailValue().notes.isEmpty());
+
+  std::string body;
+  for (int line = 0; line < 2000; ++line) body += "Zeile " + std::to_string(line) + ": Grüße, 日本語, 🙂\n";
+  writer->addNote(p, id, body, "claude_code");
+  QSignalSpy detail(&m, &AppModel::openDetailChanged);
+  refreshed();
+  EXPECT_EQ(detail.count(), 1);
+  ASSERT_EQ(m.openDetailValue().notes.size(), 1);
+  EXPECT_TRUE(m.openDetailValue().notes.at(0).value<DetailNote>().body == QString::fromStdString(body));
+  EXPECT_TRUE(m.openDetailValue().title == "Noted");
+}
+
 TEST_F(ModelTest, TheOverviewReloadsWithARefreshOnlyOnItsTab) {
   const std::string p = project("Tarn", "TW");
   task(p, "Count me");
