@@ -15,6 +15,9 @@ inline std::filesystem::path isolateEnvironment(const std::string& name) {
   std::string pattern = (std::filesystem::temp_directory_path() / (name + "-XXXXXX")).string();
   std::filesystem::path root = mkdtemp(pattern.data());
   std::filesystem::create_directories(root / "run");
+  // A runtime folder is the user's alone; Qt warns about any other mode.
+  std::filesystem::permissions(root / "run", std::filesystem::perms::owner_all,
+                               std::filesystem::perm_options::replace);
   setenv("HOME", root.c_str(), 1);
   setenv("TARNWICK_SUPPORT_DIR", (root / "support").c_str(), 1);
   setenv("XDG_RUNTIME_DIR", (root / "run").c_str(), 1);
