@@ -101,7 +101,7 @@ class BoardRefresh : public QObject {
   // there is no board).
   void activityMarkerRead(qint64 id);
   // A card's ring pulse is due: emitted right before ringTriggerChanged, with
-  // the value the card's entry in ringTriggerMap now holds.
+  // the value the card's counter in ringTriggerValue now holds.
   void ringDue(const QString& cardId, int value);
   // The board went, or another project's board is about to be shown: the
   // undo history no longer applies.
