@@ -1,5 +1,6 @@
 // The command table and performing commands on the model.
 #include <QTest>
+#include <SQLiteCpp/Database.h>
 
 #include "model/CommandRegistry.h"
 #include "model/ActionsFixture.h"
@@ -94,8 +95,14 @@ TEST_F(CommandsTest, AsynchronousCommandsReturnBeforeTheirWork) {
   const Task task = addTask(demo.id, "First");
   show(demo.id);
   model().navigation().setSelectedCardID(task.id);
+  // Another connection holds the write lock, so the work cannot be done
+  // while perform runs: if perform waited for it, it would not return.
+  SQLite::Database holder((supportDir() / "tarnwick.sqlite").string(), SQLite::OPEN_READWRITE);
+  holder.setBusyTimeout(5000);
+  holder.exec("BEGIN IMMEDIATE");
   CommandRegistry::perform(CommandID::markDone, model());
   EXPECT_EQ(row(task.id).status, TaskStatus::todo);
+  holder.exec("COMMIT");
   EXPECT_TRUE(waitUntil([&] { return row(task.id).status == TaskStatus::done; }));
 }
 
