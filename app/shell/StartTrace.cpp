@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+
+#include <sys/resource.h>
 #include <memory>
 
 #include <QQuickWindow>
@@ -30,10 +32,13 @@ void mark(const char* step) {
   ::clock_gettime(CLOCK_MONOTONIC, &now);
   timespec used{};
   ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &used);
+  rusage usage{};
+  ::getrusage(RUSAGE_SELF, &usage);
   if (std::FILE* out = std::fopen(file, "a")) {
-    std::fprintf(out, "%s %.3f %.3f\n", step,
+    std::fprintf(out, "%s %.3f %.3f %ld\n", step,
                  static_cast<double>(now.tv_sec) * 1000.0 + static_cast<double>(now.tv_nsec) / 1e6,
-                 static_cast<double>(used.tv_sec) * 1000.0 + static_cast<double>(used.tv_nsec) / 1e6);
+                 static_cast<double>(used.tv_sec) * 1000.0 + static_cast<double>(used.tv_nsec) / 1e6,
+                 usage.ru_minflt);
     std::fclose(out);
   }
 }

@@ -26,7 +26,9 @@ before it spawns the process, so every step is "ms after spawn":
 
 Each mark also carries the CPU time the process had used by then (all its
 threads): a second table gives its medians, the work behind each step,
-which a loaded machine inflates far less than the wall clock.
+which a loaded machine inflates far less than the wall clock. A third gives
+the page faults by then (minor: first touches of new memory and of library
+pages), where a build writes them.
 
 Runs alternate app / minimal window, so both see the same machine; medians
 and the settled ratio are printed, and with --json the raw marks as well.
@@ -100,7 +102,8 @@ def hold_display(display):
 
 
 def read_marks(path):
-    """{step: (ms on the monotonic clock, the process's CPU ms or None)}."""
+    """{step: (ms on the monotonic clock, the process's CPU ms or None,
+    its page faults or None)}."""
     marks = {}
     if os.path.exists(path):
         with open(path) as trace:
@@ -109,7 +112,8 @@ def read_marks(path):
                 if len(fields) < 2:
                     continue  # a line being written
                 cpu = float(fields[2]) if len(fields) > 2 else None
-                marks.setdefault(fields[0], (float(fields[1]), cpu))
+                faults = int(fields[3]) if len(fields) > 3 else None
+                marks.setdefault(fields[0], (float(fields[1]), cpu, faults))
     return marks
 
 
@@ -137,9 +141,21 @@ def run_once(argv, env, trace, stays):
     if "settled" not in marks:
         sys.stderr.write(f"{argv[0]} never settled:\n{errors.decode(errors='replace')}\n")
         return None
-    run = {step: at - spawned for step, (at, _) in marks.items()}
-    run["cpu"] = {step: cpu for step, (_, cpu) in marks.items() if cpu is not None}
+    run = {step: at - spawned for step, (at, _, _) in marks.items()}
+    run["cpu"] = {step: cpu for step, (_, cpu, _) in marks.items() if cpu is not None}
+    run["faults"] = {step: faults for step, (_, _, faults) in marks.items() if faults is not None}
     return run
+
+
+def print_table(runs, names, key, form):
+    """One row per step: the medians of runs' `key` marks, "-" where none."""
+    print(f"{'step':<16}" + "".join(f"{name + ' ' + key:>14}" for name in names))
+    for step in STEPS:
+        cells = []
+        for name in names:
+            values = [run[key][step] for run in runs[name] if step in run.get(key, {})]
+            cells.append(form.format(statistics.median(values)) if values else "-")
+        print(f"{step:<16}" + "".join(f"{cell:>14}" for cell in cells))
 
 
 def main():
@@ -223,13 +239,9 @@ def main():
         # The work behind each step, which a loaded machine does not inflate
         # the way it does the wall clock (waits for a core, for the X server).
         print("\nCPU ms the process used by each step (all threads; after the libraries loaded)")
-        print(f"{'step':<16}" + "".join(f"{name + ' cpu':>12}" for name in names))
-        for step in STEPS:
-            cells = []
-            for name in names:
-                values = [run["cpu"][step] for run in runs[name] if step in run.get("cpu", {})]
-                cells.append(f"{statistics.median(values):.1f}" if values else "-")
-            print(f"{step:<16}" + "".join(f"{cell:>12}" for cell in cells))
+        print_table(runs, names, "cpu", "{:.1f}")
+        print("\nPage faults by each step (minor; all threads)")
+        print_table(runs, names, "faults", "{:.0f}")
         if options.json:
             print(json.dumps(runs))
     finally:
