@@ -32,6 +32,7 @@
 #include "shell/QuitSignals.h"
 #include "shell/RendererChoice.h"
 #include "shell/SingleInstance.h"
+#include "shell/StartHeap.h"
 #include "shell/StartTrace.h"
 #include "shell/StartUp.h"
 #include "shell/TarnwickApp.h"
@@ -53,6 +54,7 @@ int main(int argc, char** argv) {
   if (argc == 2 && std::string_view(argv[1]) == RendererChoice::probeArgument) {
     return RendererChoice::runProbe(argc, argv);
   }
+  StartHeap::prepare();
   // QApplication takes its own options out of argv; the capture arguments
   // are read from the untouched copy.
   std::vector<std::string> arguments(argv, argv + argc);
