@@ -50,6 +50,31 @@ QStringList entryNames(QObject* menu) {
   return out;
 }
 
+// The window's menus make their entries when first opened: opens and
+// closes each, as a person looking through them would.
+// closes each, as a person looking through them would (the Appearance
+// submenu from the open View menu).
+void openEveryMenu(const std::function<QObject*(const QString&)>& find) {
+  auto open = [&](const char* name) {
+    QObject* menu = find(QString::fromUtf8(name));
+    EXPECT_NE(menu, nullptr) << name;
+    if (!menu) return menu;
+    QMetaObject::invokeMethod(menu, "open");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return menu->property("opened").toBool(); })) << name;
+    return menu;
+  };
+  auto close = [](QObject* menu) {
+    if (!menu) return;
+    QMetaObject::invokeMethod(menu, "close");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !menu->property("visible").toBool(); }));
+  };
+  for (const char* name : {"menu:Tarnwick", "menu:File", "menu:Edit", "menu:View", "menu:Help"}) {
+    QObject* menu = open(name);
+    if (QString::fromUtf8(name) == "menu:View") close(open("menu:Appearance"));
+    close(menu);
+  }
+}
+
 QStringList actionTexts(QMenu* menu) {
   QStringList out;
   for (QAction* action : menu->actions()) out << (action->isSeparator() ? QStringLiteral("—") : action->text());
@@ -260,6 +285,7 @@ TEST_F(WindowsTest, DarkAppearanceTurnsBothWindowsDark) {
   openDatabase();
   TarnwickApp& shell = start();
   const QColor light = window()->color();
+  openEveryMenu([this](const QString& name) { return find(name); });
   QObject* dark = find("appearance:dark");
   ASSERT_NE(dark, nullptr);
   QMetaObject::invokeMethod(dark, "triggered");
@@ -314,22 +340,7 @@ TEST_F(WindowsTest, TheFileAndViewMenusOfferEveryCommandOnceWithItsKey) {
   QObject* viewMenu = find("menu:View");
   ASSERT_NE(fileMenu, nullptr);
   ASSERT_NE(viewMenu, nullptr);
-  for (CommandID id : CommandIDs::all()) {
-    const QString name = "command:" + QString::fromUtf8(CommandIDs::raw(id).data());
-    const QList<QObject*> entries = window()->findChildren<QObject*>(name);
-    ASSERT_EQ(entries.size(), 1) << name.toStdString();
-    EXPECT_EQ(entries[0]->property("text").toString(), CommandRegistry::all().at(id).title) << name.toStdString();
-    EXPECT_EQ(entries[0]->property("hint").toString(), CommandRegistry::hint(id)) << name.toStdString();
-  }
-  EXPECT_EQ(find("command:search")->property("hint").toString(), "Ctrl+K");
-  EXPECT_EQ(entryNames(fileMenu), (QStringList{"command:newProject", "command:copyProjectPath"}));
-  EXPECT_EQ(entryNames(viewMenu).mid(2),
-            (QStringList{"command:board", "command:list", "command:plans", "command:bugs", "command:toggleInspector",
-                         "command:backlog", "separator", "command:back", "command:markDone", "command:moveLeft",
-                         "command:moveRight", "separator", "command:newTask", "command:newBug", "command:copyPrompt",
-                         "command:search"}));
-
-  // Opened from the bar, as a person sees them.
+  // Opened from the bar, as a person sees them; each makes its entries then.
   for (QObject* menu : {fileMenu, viewMenu}) {
     const QString title = menu->property("title").toString();
     QQuickItem* barEntry = nullptr;
@@ -346,6 +357,22 @@ TEST_F(WindowsTest, TheFileAndViewMenusOfferEveryCommandOnceWithItsKey) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return !menu->property("visible").toBool(); })) << title.toStdString();
   }
 
+  // Kept once made.
+  for (CommandID id : CommandIDs::all()) {
+    const QString name = "command:" + QString::fromUtf8(CommandIDs::raw(id).data());
+    const QList<QObject*> entries = window()->findChildren<QObject*>(name);
+    ASSERT_EQ(entries.size(), 1) << name.toStdString();
+    EXPECT_EQ(entries[0]->property("text").toString(), CommandRegistry::all().at(id).title) << name.toStdString();
+    EXPECT_EQ(entries[0]->property("hint").toString(), CommandRegistry::hint(id)) << name.toStdString();
+  }
+  EXPECT_EQ(find("command:search")->property("hint").toString(), "Ctrl+K");
+  EXPECT_EQ(entryNames(fileMenu), (QStringList{"command:newProject", "command:copyProjectPath"}));
+  EXPECT_EQ(entryNames(viewMenu).mid(2),
+            (QStringList{"command:board", "command:list", "command:plans", "command:bugs", "command:toggleInspector",
+                         "command:backlog", "separator", "command:back", "command:markDone", "command:moveLeft",
+                         "command:moveRight", "separator", "command:newTask", "command:newBug", "command:copyPrompt",
+                         "command:search"}));
+
   // The keys act through the same table as the entries.
   window()->requestActivate();
   ASSERT_TRUE(QTest::qWaitForWindowActive(window()));
@@ -359,6 +386,42 @@ TEST_F(WindowsTest, TheFileAndViewMenusOfferEveryCommandOnceWithItsKey) {
   ASSERT_NE(search, nullptr);
   QMetaObject::invokeMethod(search, "trigger");
   EXPECT_TRUE(shell.model()->paletteOpen());
+}
+
+// The first frame shows the bar's titles only; the keys its entries carry
+// work before any menu was opened.
+TEST_F(WindowsTest, TheMenusKeysWorkBeforeAnyMenuIsOpened) {
+  openDatabase();
+  project("Alpha", "TW");
+  TarnwickApp& shell = start();
+  refreshed();
+  QObject* fileMenu = find("menu:File");
+  QObject* viewMenu = find("menu:View");
+  ASSERT_NE(fileMenu, nullptr);
+  ASSERT_NE(viewMenu, nullptr);
+  EXPECT_EQ(fileMenu->property("count").toInt(), 0);
+  // The Appearance submenu and the divider under it.
+  EXPECT_EQ(viewMenu->property("count").toInt(), 2);
+
+  window()->requestActivate();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window()));
+  // A command table's key, the application menu's and the Edit menu's.
+  QTest::keyClick(window(), Qt::Key_2, Qt::ControlModifier);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return shell.model()->navigation().currentTab() == BoardTab::list; }));
+  shell.undoStack()->push(new QUndoCommand(QStringLiteral("Nothing")));
+  QTest::keySequence(window(), QKeySequence::Undo);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return shell.undoStack()->canRedo(); }));
+  QTest::keyClick(window(), Qt::Key_Comma, Qt::ControlModifier);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return shell.settingsOpen(); }));
+  shell.setSettingsOpen(false);
+  EXPECT_EQ(fileMenu->property("count").toInt(), 0);
+
+  // Opened, a menu shows every entry at once.
+  QMetaObject::invokeMethod(viewMenu, "open");
+  ASSERT_TRUE(QTest::qWaitFor([&] { return viewMenu->property("opened").toBool(); }));
+  EXPECT_EQ(entryNames(viewMenu).size(), 18);
+  EXPECT_EQ(entryNames(viewMenu).last(), "command:search");
+  QMetaObject::invokeMethod(viewMenu, "close");
 }
 
 TEST_F(WindowsTest, QuitUndoAndRedoAnswerThePlatformsOwnKeys) {
@@ -456,6 +519,7 @@ void MenuKeysTest::everyShownKeyWorks() {
 
   // The keys the menus show, by entry: the command table's entries carry
   // their own name, the application menu's entries their action's.
+  openEveryMenu([this](const QString& name) { return find(name); });
   std::map<QString, QString> shown;
   for (QObject* entry : window()->findChildren<QObject*>()) {
     if (!entry->inherits("QQuickMenuItem")) continue;

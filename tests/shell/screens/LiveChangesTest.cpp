@@ -369,15 +369,16 @@ TEST_F(LiveChangesTest, TabMovesBetweenTheSheetsFields) {
 TEST_F(LiveChangesTest, ReturnInTheRenameDialogRenames) {
   const Library library = seedLibrary(*writer, "Quillmark", "QM");
   startOn(library);
+  // Opened the way the project menu's "Rename…" opens it.
+  QQuickItem* row = visual("projectRow");
+  ASSERT_NE(row, nullptr);
+  QMetaObject::invokeMethod(row, "renameRequested", Q_ARG(QString, QString::fromStdString(library.projectId)),
+                            Q_ARG(QString, QStringLiteral("Quillmark")));
   QObject* dialog = find("renameDialog");
   ASSERT_NE(dialog, nullptr);
   QQuickItem* field = item("renameField");
   ASSERT_NE(field, nullptr);
-  // Opened the way the project menu's "Rename…" opens it.
-  QObject* sidebar = find("sidebar");
-  sidebar->setProperty("renamingId", QString::fromStdString(library.projectId));
-  field->setProperty("text", "Quillmark");
-  QMetaObject::invokeMethod(dialog, "open");
+  EXPECT_EQ(field->property("text").toString(), "Quillmark");
   ASSERT_TRUE(QTest::qWaitFor([&] { return field->hasActiveFocus(); }));
   QTest::keyClick(window(), Qt::Key_End);
   typeText(" two");

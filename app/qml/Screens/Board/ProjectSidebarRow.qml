@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -22,6 +23,8 @@ Rectangle {
     readonly property bool hovering: hover.hovered
     readonly property bool highlighted: isCurrent || hovering
     readonly property bool showsMenuButton: highlighted || selectButton.activeFocus || menuButton.activeFocus
+    // The project menu, made the first time it opens.
+    property BoardMenu menu: null
 
     signal selected(string id)
     signal renameRequested(string id, string name)
@@ -45,7 +48,7 @@ Rectangle {
     }
     TapHandler {
         acceptedButtons: Qt.RightButton
-        onTapped: eventPoint => menu.popup(row, eventPoint.position.x, eventPoint.position.y)
+        onTapped: eventPoint => row.openMenu(row, eventPoint.position.x, eventPoint.position.y)
     }
 
     RowLayout {
@@ -116,10 +119,10 @@ Rectangle {
             Accessible.name: qsTr("Project actions for ") + row.name
             // The help gives way to the menu it opened.
             PlainToolTip {
-                visible: menuButton.hovered && !menu.visible
+                visible: menuButton.hovered && (row.menu === null || !row.menu.visible)
                 text: qsTr("Project actions")
             }
-            onClicked: menu.popup(menuButton, 0, menuButton.height)
+            onClicked: row.openMenu(menuButton, 0, menuButton.height)
             background: null
             contentItem: Text {
                 text: "\u2026"
@@ -131,37 +134,45 @@ Rectangle {
         }
     }
 
-    BoardMenu {
-        id: menu
-        objectName: "projectMenu"
-        BoardMenuItem {
-            objectName: "renameItem"
-            text: qsTr("Rename…")
-            onTriggered: row.renameRequested(row.projectId, row.name)
-        }
-        BoardMenuItem {
-            objectName: "revealItem"
-            text: qsTr("Show in File Manager")
-            enabled: row.repoPath !== ""
-            onTriggered: row.revealRequested(row.repoPath)
-        }
-        BoardMenuItem {
-            objectName: "copyPathItem"
-            text: row.isCurrent && row.copyPathHint !== "" ? qsTr("Copy path") + "  " + row.copyPathHint : qsTr("Copy path")
-            enabled: row.repoPath !== ""
-            onTriggered: row.copyPathRequested(row.repoPath)
-        }
-        BoardMenuItem {
-            objectName: "settingsItem"
-            text: qsTr("Project settings…")
-            onTriggered: row.settingsRequested(row.projectId)
-        }
-        MenuDivider {}
-        BoardMenuItem {
-            objectName: "removeItem"
-            text: qsTr("Remove from Tarnwick…")
-            destructive: true
-            onTriggered: row.removeRequested(row.projectId, row.name)
+    function openMenu(parentItem: Item, x: real, y: real) {
+        if (row.menu === null)
+            row.menu = projectMenu.createObject(row) as BoardMenu;
+        row.menu.popup(parentItem, x, y);
+    }
+
+    Component {
+        id: projectMenu
+        BoardMenu {
+            objectName: "projectMenu"
+            BoardMenuItem {
+                objectName: "renameItem"
+                text: qsTr("Rename…")
+                onTriggered: row.renameRequested(row.projectId, row.name)
+            }
+            BoardMenuItem {
+                objectName: "revealItem"
+                text: qsTr("Show in File Manager")
+                enabled: row.repoPath !== ""
+                onTriggered: row.revealRequested(row.repoPath)
+            }
+            BoardMenuItem {
+                objectName: "copyPathItem"
+                text: row.isCurrent && row.copyPathHint !== "" ? qsTr("Copy path") + "  " + row.copyPathHint : qsTr("Copy path")
+                enabled: row.repoPath !== ""
+                onTriggered: row.copyPathRequested(row.repoPath)
+            }
+            BoardMenuItem {
+                objectName: "settingsItem"
+                text: qsTr("Project settings…")
+                onTriggered: row.settingsRequested(row.projectId)
+            }
+            MenuDivider {}
+            BoardMenuItem {
+                objectName: "removeItem"
+                text: qsTr("Remove from Tarnwick…")
+                destructive: true
+                onTriggered: row.removeRequested(row.projectId, row.name)
+            }
         }
     }
 }

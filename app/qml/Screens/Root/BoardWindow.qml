@@ -121,49 +121,34 @@ Item {
 
     QtObject {
         id: sheets
-        readonly property bool anyOpen: newTaskSheet.visible || trashSheet.visible || projectSettingsSheet.visible
-                                        || boardWindow.model.connectOpen || boardWindow.model.showUsagePrompt
+        readonly property bool anyOpen: boardWindow.model.createSheet >= 0 || boardWindow.model.trashOpen
+                                        || boardWindow.model.projectSettingsOpen || boardWindow.model.connectOpen
+                                        || boardWindow.model.showUsagePrompt
     }
 
-    SheetHost {
-        id: newTaskSheet
-        objectName: "newTaskSheet"
-        open: boardWindow.model.createSheet >= 0
-        onDismissed: boardWindow.model.cancelCreate()
-        // The sheet closes only through its receiver, "Cancel" or Escape (the
-        // same cancel): a click beside it must not throw a draft away.
-        closePolicy: Popup.CloseOnEscape
-        slotName: "newTaskSheetSlot"
-        content: NewTaskSheet {
-            objectName: "newTaskSheetContent"
-            kind: boardWindow.model.createSheet === 1 ? "bug" : "task"
-            onCreateTask: (title, priority, type, description, criteria, status) =>
-                          boardWindow.model.createTask(title, priority, type, description, criteria, status)
-            onCreateBug: (title, severity, details, priority) =>
-                         boardWindow.model.createBugText(title, severity, details, priority)
-            onCancel: boardWindow.model.cancelCreate()
-        }
+    // Each sheet is made the first time it is asked for, then kept: the
+    // board's first frame shows none of them.
+    Loader {
+        objectName: "newTaskSheetLoader"
+        active: boardWindow.model.createSheet >= 0 || status === Loader.Ready
+        Component.onCompleted: setSource(Qt.resolvedUrl("NewTaskSheetHost.qml"), {
+            "model": boardWindow.model
+        })
     }
 
-    SheetHost {
-        id: trashSheet
-        objectName: "trashSheet"
-        open: boardWindow.model.trashOpen
-        onDismissed: boardWindow.model.trashOpen = false
-        slotName: "trashSheetSlot"
-        content: TrashSheet {
-            model: boardWindow.model
-        }
+    Loader {
+        objectName: "trashSheetLoader"
+        active: boardWindow.model.trashOpen || status === Loader.Ready
+        Component.onCompleted: setSource(Qt.resolvedUrl("TrashSheetHost.qml"), {
+            "model": boardWindow.model
+        })
     }
 
-    SheetHost {
-        id: projectSettingsSheet
-        objectName: "projectSettingsSheet"
-        open: boardWindow.model.projectSettingsOpen
-        onDismissed: boardWindow.model.projectSettingsOpen = false
-        slotName: "projectSettingsSheetSlot"
-        content: ProjectSettingsSheet {
-            model: boardWindow.model
-        }
+    Loader {
+        objectName: "projectSettingsSheetLoader"
+        active: boardWindow.model.projectSettingsOpen || status === Loader.Ready
+        Component.onCompleted: setSource(Qt.resolvedUrl("ProjectSettingsSheetHost.qml"), {
+            "model": boardWindow.model
+        })
     }
 }

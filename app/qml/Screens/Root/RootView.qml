@@ -59,25 +59,22 @@ Item {
         })
     }
 
-    SheetHost {
-        objectName: "connectSheet"
-        open: root.model.connectOpen
-        onDismissed: root.model.closeConnect()
-        slotName: "connectSheetSlot"
-        content: ConnectSheet {
-            objectName: "connectSheetContent"
-            rows: root.model.connectRows
-            highlightedID: root.model.connectHighlightID
-            testMessage: root.model.connectTestMessage
-            onConnectAgent: id => root.model.connectAgent(id)
-            onCopyConfig: root.model.copyAgentConfig()
-            onAddRules: target => root.model.addAgentRulesNamed(target)
-            onTest: root.model.testConnection()
-            onDone: root.model.closeConnect()
-        }
+    // The connect sheet and the usage question are made the first time
+    // they are asked for, then kept: most starts ask for neither, and their
+    // files would cost every start's first frame.
+    Loader {
+        objectName: "connectSheetLoader"
+        active: root.model.connectOpen || status === Loader.Ready
+        Component.onCompleted: setSource(Qt.resolvedUrl("ConnectSheetHost.qml"), {
+            "model": root.model
+        })
     }
 
-    UsageAlert {
-        model: root.model
+    Loader {
+        objectName: "usageAlertLoader"
+        active: root.model.showUsagePrompt || status === Loader.Ready
+        Component.onCompleted: setSource(Qt.resolvedUrl("UsageAlert.qml"), {
+            "model": root.model
+        })
     }
 }
