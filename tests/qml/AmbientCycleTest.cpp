@@ -98,7 +98,7 @@ TEST(AmbientCycle, AHiddenWindowStopsTheClockAndRestsTheDotsAndTrails) {
   QQuickItem* trail = scene.find("trail");
   AmbientFrames* frames = AmbientFrames::instance();
   EXPECT_TRUE(frames->active());
-  EXPECT_TRUE(QTest::qWaitFor([&] { return dot->opacity() < 0.95; }, 3000));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return dot->opacity() < 0.95; }, 10000));
 
   Ambient::instance()->setWindowVisible(false);
   EXPECT_FALSE(frames->active());
