@@ -541,11 +541,16 @@ class PowerLossIT : public test::TempEnvTest {
       return std::pair(db.execAndGet("PRAGMA integrity_check").getString(), contentsOf(db));
     });
     EXPECT_EQ(integrity, "ok");
-    auto state = std::find(run.states.begin(), run.states.end(), contents);
-    ASSERT_NE(state, run.states.end()) << "the store holds no state the Writer left: " << contents << "\nlast: "
-                                       << run.states.back() << "\nanswered " << run.answeredAt.size() - 1
-                                       << ", durable " << durable;
-    EXPECT_GE(static_cast<std::size_t>(state - run.states.begin()), durable)
+    // The latest state it matches: a call that changes nothing (a column
+    // already in order, an empty trash) leaves the same state as the call
+    // before it, and the store holding it has both behind it. The first match
+    // would count such a call as lost whenever the WAL's last sync, made by
+    // the checkpointer's thread at a moment of its own, fell right after it.
+    auto state = std::find(run.states.rbegin(), run.states.rend(), contents);
+    ASSERT_NE(state, run.states.rend()) << "the store holds no state the Writer left: " << contents << "\nlast: "
+                                        << run.states.back() << "\nanswered " << run.answeredAt.size() - 1
+                                        << ", durable " << durable;
+    EXPECT_GE(static_cast<std::size_t>(run.states.rend() - state - 1), durable)
         << "calls answered before the last sync are lost";
   }
 

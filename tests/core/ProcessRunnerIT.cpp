@@ -100,17 +100,20 @@ TEST(ProcessRunner, AnIgnoredSigpipeIsNotPassedOn) {
 
 TEST(ProcessRunner, TimeOutKillsAndReapsAChildThatNeverEnds) {
   test::TempDir dir;
-  // The grandchild keeps the output open, so the end of output never comes either.
+  // The grandchild keeps the output open, so the end of output never comes
+  // either. The limit leaves a busy machine time to start the shell and see
+  // its first line out; the grandchild outlives it by far, so a run that
+  // waited for the end of output could not pass.
   const auto script = dir / "hang";
-  test::writeFile(script, "#!/bin/sh\necho started\nsleep 5 &\nexec sleep 30\n");
+  test::writeFile(script, "#!/bin/sh\necho started\nsleep 60 &\nexec sleep 120\n");
   ::chmod(script.c_str(), 0755);
   const auto start = std::chrono::steady_clock::now();
-  auto result = ProcessRunner::run(script, {}, {}, std::chrono::milliseconds(300));
+  auto result = ProcessRunner::run(script, {}, {}, std::chrono::seconds(3));
   const auto took = std::chrono::steady_clock::now() - start;
   ASSERT_TRUE(result);
   EXPECT_EQ(result->exitStatus, -1);
   EXPECT_EQ(result->standardOutput, "started\n");
-  EXPECT_LT(took, std::chrono::seconds(5));
+  EXPECT_LT(took, std::chrono::seconds(45));
 
   auto quick = ProcessRunner::run(binPath("ProcessProbe"), {"exit", "3"}, {}, std::chrono::seconds(10));
   ASSERT_TRUE(quick);

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -35,22 +36,21 @@ class SignalCounter {
                   // tests need and it is atomic.
                   [](std::function<void()> block) { block(); }) {}
 
-  // How many signals `action` posted. A marker signal is posted afterwards,
-  // so at least one arrives; the count is read once arrivals have stopped.
-  int postsDuring(const std::function<void()>& action) {
+  // How many signals `action` posted, when `expected` of them are due. A
+  // marker signal is posted afterwards: datagrams arrive in order, so once
+  // expected + 1 are in, all the action's are in too (a surplus is already
+  // queued and shows in the short wait after). Waiting for the count to stop
+  // moving instead would end early whenever the receiving thread is held off
+  // the processor between two signals.
+  int postsDuring(int expected, const std::function<void()>& action) {
     const int before = received_.load();
     action();
     DatabaseChangeNotifier::postChange();
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    int seen = received_.load();
-    for (;;) {
-      // Let a little time pass with no change so late signals are in too.
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));
-      const int now = received_.load();
-      if (now == seen && now > before) break;
-      if (std::chrono::steady_clock::now() > deadline) break;
-      seen = now;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (received_.load() < before + expected + 1 && std::chrono::steady_clock::now() < deadline) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
     return received_.load() - before - 1;
   }
 

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <thread>
 
 #include <gtest/gtest.h>
@@ -21,14 +22,17 @@ using namespace std::chrono_literals;
 
 class WriterSignalIT : public WriterFixture {
  protected:
-  WriterSignalIT() : observer([this] { ++signals; }, queue.dispatcher()) {}
+  WriterSignalIT() { listen(); }
 
   // The number of signals `call` posted, when `expected` of them are due. A
   // signal posted by the test itself follows the call as a fence: datagrams
   // arrive in order, so once expected + 1 are in, a surplus can only be the
   // call's and shows up within the short wait after.
   int posted(int expected, const std::function<void()>& call) {
-    settle();
+    // A fresh socket: signals of earlier set-up calls go with the old one,
+    // so none can arrive late into this count however long the receiving
+    // thread is held off the processor.
+    listen();
     const int before = signals;
     try {
       call();
@@ -36,23 +40,19 @@ class WriterSignalIT : public WriterFixture {
       // Failed calls are counted like the others: they must post nothing.
     }
     DatabaseChangeNotifier::postChange();
-    queue.runUntil([&] { return signals >= before + expected + 1; }, 10s);
+    queue.runUntil([&] { return signals >= before + expected + 1; }, 20s);
     queue.runFor(100ms);
     return signals - before - 1;
   }
 
-  // Lets in the signals of earlier set-up calls: runs until none arrived for
-  // a while.
-  void settle() {
-    for (int seen = -1; seen != signals;) {
-      seen = signals;
-      queue.runFor(150ms);
-    }
+  void listen() {
+    observer.reset();
+    observer.emplace([this] { ++signals; }, queue.dispatcher());
   }
 
   RunLoop queue;  // the test thread plays the main thread
   int signals = 0;
-  DatabaseChangeObserver observer;
+  std::optional<DatabaseChangeObserver> observer;
 };
 
 TEST_F(WriterSignalIT, ProjectOperations) {

@@ -122,6 +122,8 @@ TEST_F(TarnwickDatabaseTest, ReadsRunBesideEachOtherFromManyThreads) {
   auto database = TarnwickDatabase::open(file());
   std::atomic<int> inside{0};
   std::atomic<int> most{0};
+  const int full = static_cast<int>(ConnectionPool::maximumReaderCount);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
   std::vector<std::thread> threads;
   for (int i = 0; i < 12; ++i) {
     threads.emplace_back([&] {
@@ -130,7 +132,13 @@ TEST_F(TarnwickDatabaseTest, ReadsRunBesideEachOtherFromManyThreads) {
         int seen = most.load();
         while (now > seen && !most.compare_exchange_weak(seen, now)) {
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        // Held until the pool is full, rather than for a fixed moment other
+        // threads may not be given on a busy machine. Reads that could not
+        // run beside each other would wait here in turn, until the common
+        // deadline.
+        while (most.load() < full && std::chrono::steady_clock::now() < deadline) {
+          std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
         settingValue(db, "schema_version");
         --inside;
       });
@@ -146,11 +154,13 @@ TEST_F(TarnwickDatabaseTest, LockWaitOutlastsAShortHoldAndGivesUpAtItsLimit) {
   SQLite::Database other(TarnwickDatabase::makeConfiguration().open(file()));
 
   other.exec("BEGIN IMMEDIATE");
+  // Timed from before the release is started: the test thread may be held
+  // off the processor between the two, and the hold still lasts 60 ms from here.
+  const auto start = std::chrono::steady_clock::now();
   auto release = std::async(std::launch::async, [&] {
     std::this_thread::sleep_for(std::chrono::milliseconds(60));
     other.exec("COMMIT");
   });
-  const auto start = std::chrono::steady_clock::now();
   database->write([](SQLite::Database& db) { putSetting(db, "k", "v"); });
   EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(50));
   release.get();

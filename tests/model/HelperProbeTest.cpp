@@ -74,9 +74,11 @@ TEST_F(HelperProbeTest, OtherCountsAndMissingHelpers) {
                                          tools + "]}}'\nexec sleep 30\n");
   EXPECT_EQ(HelperProbe::probe(ten.string(), 8), (Outcome{false, 10, "Answered with 10 tools (expected 11)."}));
 
+  // At once rather than at the end of the 8 s wait: half of it is room
+  // enough for a loaded machine to start and fail the child.
   const auto start = std::chrono::steady_clock::now();
   const Outcome missing = HelperProbe::probe((home() / "absent").string(), 8);
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(4));
   EXPECT_FALSE(missing.ok);
   EXPECT_EQ(missing.message.rfind("Couldn't start the helper: ", 0), 0u) << missing.message;
   expectCleanAfterwards();

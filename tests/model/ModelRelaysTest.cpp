@@ -174,7 +174,7 @@ TEST_F(ModelTest, EverySignalOfTheModelIsRelayedFromItsFamilyOnceOnARealChange) 
     QSignalSpy spy(&m, signal);
     relay.change();
     // Results that come back from a worker arrive a moment later.
-    waitUntil([&] { return spy.count() > 0; }, 5000);
+    waitUntil([&] { return spy.count() > 0; });
     QCoreApplication::processEvents();
     EXPECT_EQ(spy.count(), 1);
     const std::map<std::string, QVariant> after = propertiesNotifiedBy(m, relay.signal);

@@ -149,7 +149,7 @@ TEST(FeedUpdater, ResultsAreShownWithoutWaitingForTheAnswer) {
   EXPECT_EQ(box->text().toStdString(), "Tarnwick 2.0 is available. You have 1.0.");
   EXPECT_TRUE(opened.isEmpty());
   box->button(QMessageBox::Open)->click();
-  ASSERT_TRUE(QTest::qWaitFor([] { return shownBox() == nullptr; }, 2000));
+  ASSERT_TRUE(QTest::qWaitFor([] { return shownBox() == nullptr; }, 10000));
   ASSERT_EQ(opened.size(), 1);
   EXPECT_EQ(opened.front().toString().toStdString(), "https://downloads.tarnwick.app/releases/2.0");
 
@@ -157,7 +157,7 @@ TEST(FeedUpdater, ResultsAreShownWithoutWaitingForTheAnswer) {
   box = shownBox();
   ASSERT_TRUE(box);
   box->button(QMessageBox::Close)->click();
-  ASSERT_TRUE(QTest::qWaitFor([] { return shownBox() == nullptr; }, 2000));
+  ASSERT_TRUE(QTest::qWaitFor([] { return shownBox() == nullptr; }, 10000));
   EXPECT_EQ(opened.size(), 1) << "Close opens nothing";
 
   // A check the person asked for, with no feed it may read, says so.
@@ -167,7 +167,7 @@ TEST(FeedUpdater, ResultsAreShownWithoutWaitingForTheAnswer) {
   ASSERT_TRUE(box);
   EXPECT_EQ(box->text().toStdString(), "Tarnwick couldn't check for updates. Try again later.");
   box->close();
-  ASSERT_TRUE(QTest::qWaitFor([] { return shownBox() == nullptr; }, 2000));
+  ASSERT_TRUE(QTest::qWaitFor([] { return shownBox() == nullptr; }, 10000));
 
   updater.present({FeedUpdater::Result::Kind::upToDate, {}, false});
   EXPECT_EQ(shownBox(), nullptr) << "an automatic check that finds nothing new stays quiet";

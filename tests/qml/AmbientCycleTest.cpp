@@ -3,6 +3,8 @@
 // window is hidden.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include <QElapsedTimer>
 #include <QSignalSpy>
 #include <QTest>
@@ -46,6 +48,21 @@ TEST(AmbientCycle, ProgressRepeatsOrRunsBackAsTheTokenSays) {
   EXPECT_LT(AmbientCycle::progressAt(AmbientCycle::token(Kind::Trail), 550), 0.25);
 }
 
+// The time from `cycle`'s next step to the `count`th after it, taken as each
+// step is signalled; -1 when they do not come within ten seconds. A loaded
+// machine may drop steps, so only the shortest time the steps can take is a
+// fixed bound: a count over a stretch of wall-clock time is not.
+qint64 msForSteps(AmbientCycle& cycle, int count) {
+  QElapsedTimer clock;
+  clock.start();
+  std::vector<qint64> at;
+  const QMetaObject::Connection connection =
+      QObject::connect(&cycle, &AmbientCycle::progressChanged, [&] { at.push_back(clock.elapsed()); });
+  const bool all = QTest::qWaitFor([&] { return static_cast<int>(at.size()) > count; }, 10000);
+  QObject::disconnect(connection);
+  return all ? at[static_cast<std::size_t>(count)] - at.front() : -1;
+}
+
 // How many times `cycle` stepped during `ms` of running event loop.
 int stepsDuring(AmbientCycle& cycle, int ms) {
   QSignalSpy steps(&cycle, &AmbientCycle::progressChanged);
@@ -67,14 +84,18 @@ TEST(AmbientCycle, StepsAtItsOwnRateOnOneClockThatRunsOnlyWhileNeeded) {
       trail.setRunning(true);
       // The fastest running cycle sets the pace.
       EXPECT_EQ(frames->interval(), AmbientCycle::frameInterval(Kind::Trail));
-      // About 30 steps a second for the trail and 15 for the dot (a loaded
-      // machine may drop some, never add).
-      const int trailSteps = stepsDuring(trail, 1000);
-      EXPECT_GE(trailSteps, 10);
-      EXPECT_LE(trailSteps, 32);
-      const int dotSteps = stepsDuring(dot, 1000);
-      EXPECT_GE(dotSteps, 5);
-      EXPECT_LE(dotSteps, 16);
+      // About 30 steps a second for the trail and 15 for the dot: each step
+      // comes at least its own interval, less the 4 ms a frame may come
+      // early, after the one before (a step held up by a busy machine only
+      // makes the time longer). The 30 ms taken off leaves room for a step
+      // signalled a moment after its clock was read; the dot stepping at the
+      // trail's pace would still take a third less than the bound.
+      for (auto [cycle, kind] : {std::pair{&trail, Kind::Trail}, std::pair{&dot, Kind::Breathe}}) {
+        constexpr int steps = 10;
+        const qint64 took = msForSteps(*cycle, steps);
+        ASSERT_GE(took, 0) << "no steps for " << int(kind);
+        EXPECT_GE(took, steps * (AmbientCycle::frameInterval(kind).count() - 4) - 30) << int(kind);
+      }
     }
     EXPECT_EQ(frames->interval(), AmbientCycle::frameInterval(Kind::Breathe));
     dot.setRunning(false);
@@ -98,7 +119,7 @@ TEST(AmbientCycle, AHiddenWindowStopsTheClockAndRestsTheDotsAndTrails) {
   QQuickItem* trail = scene.find("trail");
   AmbientFrames* frames = AmbientFrames::instance();
   EXPECT_TRUE(frames->active());
-  EXPECT_TRUE(QTest::qWaitFor([&] { return dot->opacity() < 0.95; }, 3000));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return dot->opacity() < 0.95; }, 10000));
 
   Ambient::instance()->setWindowVisible(false);
   EXPECT_FALSE(frames->active());

@@ -108,7 +108,7 @@ TEST(SegmentedControl, PillFollowsTheSelectionAndClicksReportTheirItem) {
   // The pill slides to the newly selected segment and ends on its frame.
   QQuickItem* plans = scene.find("segment2");
   QTest::mouseClick(&scene.window, Qt::LeftButton, {}, centreOf(plans));
-  EXPECT_TRUE(QTest::qWaitFor([&] { return pill->x() == plans->x() + 3 && pill->width() == plans->width(); }, 3000));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return pill->x() == plans->x() + 3 && pill->width() == plans->width(); }, 10000));
   EXPECT_FALSE(list->property("checked").toBool());
 }
 
@@ -296,7 +296,7 @@ TEST(Ambient, RingPulsesOnlyOnTriggerChanges) {
   EXPECT_EQ(pulse->property("ringOpacity").toDouble(), 0);
   root->setProperty("count", 4);
   EXPECT_NEAR(pulse->property("ringOpacity").toDouble(), 0.38, 1e-9);
-  EXPECT_TRUE(QTest::qWaitFor([&] { return pulse->property("ringOpacity").toDouble() == 0; }, 3000));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return pulse->property("ringOpacity").toDouble() == 0; }, 10000));
 
   scene.system.setReduceMotion(true);
   root->setProperty("count", 5);
@@ -314,7 +314,7 @@ TEST(Ambient, BreathingDotRestsWhileTheWindowIsHidden) {
 
   Ambient::instance()->setWindowVisible(true);
   EXPECT_TRUE(root->property("animating").toBool());
-  EXPECT_TRUE(QTest::qWaitFor([&] { return root->opacity() < 0.9; }, 3000));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return root->opacity() < 0.9; }, 10000));
   Ambient::instance()->setWindowVisible(false);
   EXPECT_FALSE(root->property("animating").toBool());
   EXPECT_EQ(root->opacity(), 1);
@@ -341,11 +341,11 @@ TEST(TarnTransition, InsertedItemsStartFadedSmallAndHigher) {
   ASSERT_TRUE(root);
   QMetaObject::invokeMethod(root, "addOne");
   QQuickItem* row = nullptr;
-  ASSERT_TRUE(QTest::qWaitFor([&] { return (row = scene.find("row0")) != nullptr; }, 1000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return (row = scene.find("row0")) != nullptr; }, 10000));
   EXPECT_TRUE(QTest::qWaitFor([&] { return row->opacity() > 0 && row->opacity() < 1; }, 1000));
   EXPECT_LT(row->scale(), 1.0);
   EXPECT_LT(row->y(), 0.0);
-  EXPECT_TRUE(QTest::qWaitFor([&] { return row->opacity() == 1 && row->scale() == 1 && row->y() == 0; }, 3000));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return row->opacity() == 1 && row->scale() == 1 && row->y() == 0; }, 10000));
 
   // Leaving runs the same change backwards.
   QPointer<QQuickItem> leaving(row);

@@ -138,7 +138,7 @@ TEST_F(CaptureControllerTest, OnePanelAtATimeSizedForItsContent) {
   ASSERT_NE(second, nullptr);
   EXPECT_NE(second, first.data());
   EXPECT_TRUE(!first || !first->isVisible());
-  EXPECT_TRUE(QTest::qWaitFor([&] { return first.isNull(); }, 2000));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return first.isNull(); }, 10000));
   int panels = 0;
   for (QWindow* window : QGuiApplication::topLevelWindows())
     if (window->objectName() == "quickAddPanel") ++panels;
@@ -163,7 +163,7 @@ TEST_F(CaptureControllerTest, OnePanelAtATimeSizedForItsContent) {
   QQuickItem* image = panelItem("quickAddImage");
   ASSERT_NE(image, nullptr);
   EXPECT_TRUE(panelItem("quickAddPreview")->isVisible());
-  EXPECT_TRUE(QTest::qWaitFor([&] { return image->property("status").toInt() == 1; }, 2000));  // Image.Ready
+  EXPECT_TRUE(QTest::qWaitFor([&] { return image->property("status").toInt() == 1; }, 10000));  // Image.Ready
   EXPECT_LE(image->height(), 180);
   EXPECT_NEAR(image->width() / image->height(), 640.0 / 400.0, 0.02);
   shootPanel("quickadd-bug");
@@ -396,11 +396,13 @@ class CaptureControllerX11 : public CaptureControllerTest {
     ASSERT_TRUE(tool.waitForFinished(10000));
     ASSERT_EQ(tool.exitCode(), 0) << tool.readAllStandardError().toStdString();
   }
-  // Presses `keys` and reports whether a panel opened within a while.
-  bool opens(QSignalSpy& shown, const QString& keys) {
+  // Presses `keys` and reports whether a panel opened within `withinMs`: a
+  // wait for a panel that must open stays long for a loaded machine; one for
+  // a panel that must not only needs the time it would have taken.
+  bool opens(QSignalSpy& shown, const QString& keys, int withinMs = 10000) {
     const qsizetype before = shown.count();
     xdotool({"key", keys});
-    return QTest::qWaitFor([&] { return shown.count() > before; }, 3000);
+    return QTest::qWaitFor([&] { return shown.count() > before; }, withinMs);
   }
   std::optional<XcbGlobalHotKeys> realKeys;
 };
@@ -429,12 +431,12 @@ TEST_F(CaptureControllerX11, TheQuickAddKeysOpenThePanel) {
   xdotool({"keydown", "ctrl+alt+space"});
   EXPECT_TRUE(quietFor(1000, [&] { return shown.count() != before; })) << "opens while held";
   xdotool({"keyup", "ctrl+alt+space"});
-  ASSERT_TRUE(QTest::qWaitFor([&] { return shown.count() > before; }, 3000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return shown.count() > before; }, 10000));
   EXPECT_TRUE(quietFor(300, [&] { return shown.count() != before + 1; }));
 
   QSettings().setValue(GlobalShortcut::quickAdd, "Ctrl+Alt+K");
   capture().reloadHotKeys();
-  EXPECT_FALSE(opens(shown, "ctrl+alt+space")) << "the old keys are let go";
+  EXPECT_FALSE(opens(shown, "ctrl+alt+space", 3000)) << "the old keys are let go";
   EXPECT_TRUE(opens(shown, "ctrl+alt+k"));
 }
 

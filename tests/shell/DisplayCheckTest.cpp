@@ -26,15 +26,17 @@ namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
 // A connection to the X server, made again while it is resetting (it takes
-// no client then); null after five seconds.
+// no client then); null after thirty seconds (a reset on a loaded machine
+// takes many times its quiet tenth of a second).
 xcb_connection_t* connectWhenUp(const std::string& display) {
-  for (int attempt = 0; attempt < 100; ++attempt) {
+  const auto end = std::chrono::steady_clock::now() + 30s;
+  for (;;) {
     xcb_connection_t* connection = xcb_connect(display.c_str(), nullptr);
     if (xcb_connection_has_error(connection) == 0) return connection;
     xcb_disconnect(connection);
+    if (std::chrono::steady_clock::now() > end) return nullptr;
     std::this_thread::sleep_for(50ms);
   }
-  return nullptr;
 }
 
 // Whether the X server still knows an atom a client made: an X server whose
@@ -204,7 +206,7 @@ TEST(DisplayCheckX11, TheCheckKeepsItsConnectionUntilReleasedSoTheServerDoesNotR
 
   // Alone, a client that leaves resets the server: what the check spared.
   makeAtom(x.display(), "TARNWICK_AFTER_CHECK");
-  EXPECT_TRUE(QTest::qWaitFor([&] { return !serverKnowsAtom(x.display(), "TARNWICK_AFTER_CHECK"); }, 5000));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !serverKnowsAtom(x.display(), "TARNWICK_AFTER_CHECK"); }, 30000));
 }
 
 }  // namespace

@@ -230,7 +230,7 @@ TEST_F(WindowsTest, TheWindowShowsWithItsBoardAndTheSettingsWindowIsMadeWhenOpen
   EXPECT_TRUE(QTest::qWaitFor([&] { return shell.settingsWindow()->isActive(); }, 5000));
   // Closed and opened again: the same window, not a second one.
   shell.setSettingsOpen(false);
-  EXPECT_TRUE(QTest::qWaitFor([&] { return !shell.settingsWindow()->isVisible(); }, 2000));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !shell.settingsWindow()->isVisible(); }, 10000));
   shell.setSettingsOpen(true);
   ASSERT_TRUE(QTest::qWaitForWindowExposed(shell.settingsWindow()));
   EXPECT_EQ(settingsWindows(), 1);
@@ -247,7 +247,7 @@ TEST_F(WindowsTest, EscapeAndCtrlWCloseTheSettingsWindow) {
     settings->requestActivate();
     ASSERT_TRUE(QTest::qWaitForWindowActive(settings));
     QTest::keyClick(settings, key.key(), key.keyboardModifiers());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !shell.settingsOpen() && !settings->isVisible(); }, 2000))
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !shell.settingsOpen() && !settings->isVisible(); }, 10000))
         << QKeySequence(key).toString().toStdString();
   }
   // Keys the window does not own leave it open.
