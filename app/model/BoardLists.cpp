@@ -68,6 +68,7 @@ void BoardLists::publishBoard() {
     auto found = ringTrigger.find(card.id);
     return found == ringTrigger.end() ? 0 : found->second;
   };
+  cardRows_.seed(boardRefresh_.takeMadeRows());
   std::vector<KeyedRow> columnRows;
   for (size_t i = 0; i < columnCards_.size(); ++i) {
     KeyedListModel& cards = *columnCards_[i];

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <system_error>
+#include <utility>
 
 #include <QCoreApplication>
 #include <QDebug>
@@ -85,6 +86,7 @@ struct BoardRefresh::Result {
   TaskDetailValue detailValue;  // the detail as QML reads it, made beside the load
   std::optional<PlanSelection> planSelection;
   std::optional<PlanDetailVM> planDetail;
+  std::vector<CardRowCache::Made> madeRows;  // the cards' rows, for a board shown first
 };
 
 BoardRefresh::BoardRefresh(const ModelContext& context, Navigation& navigation, Notices& notices, QObject* parent)
@@ -130,8 +132,12 @@ QFuture<void> BoardRefresh::start() {
   if (usageFigures_ && usageFiguresGeneration_ == generation) reuse = usageFigures_;
   const bool showTokens = context_.captureConfig ? false : context_.platform.preferences->showTokensOnCards();
   const Timestamp::Date at = context_.now();
+  // With no board shown every card's row is made at the apply: made here,
+  // beside the read, they cost this worker rather than the GUI thread. Later
+  // refreshes convert only the cards that changed, on the GUI thread.
+  const bool makeRows = !loaded_.has_value();
 
-  auto job = [database = context_.database, writer = context_.writer,
+  auto job = [database = context_.database, writer = context_.writer, makeRows,
               selected = navigation_.selectedProjectID(), you = context_.you, at, showTokens,
               reuse = std::move(reuse), markerFor = lastSeenLoadedForProject_,
               taskID = navigation_.openTaskID(), plan = navigation_.openPlanSelection(),
@@ -155,6 +161,12 @@ QFuture<void> BoardRefresh::start() {
       return result;
     }
     if (!result->live.board) return result;
+    if (makeRows) {
+      const LoadedBoard& board = *result->live.board;
+      for (const ColumnVM& column : board.board.columns)
+        for (const TaskCardVM& card : column.cards) result->madeRows.push_back(CardRowCache::made(card));
+      for (const TaskCardVM& card : board.backlogCards) result->madeRows.push_back(CardRowCache::made(card));
+    }
 
     const std::string& project = result->live.board->project.id;
     if (markerFor != project) {
@@ -224,6 +236,7 @@ void BoardRefresh::finish(Result result, int number) {
   }
 
   LoadedBoard board = std::move(*result.live.board);
+  madeRows_ = std::move(result.madeRows);
   const std::string project = board.project.id;
   const std::optional<std::string>& selected = navigation_.selectedProjectID();
   if (selected && *selected != project) emit undoVoided();
@@ -278,6 +291,8 @@ void BoardRefresh::apply(LoadedBoard board) {
 
   for (size_t i = 0; i < rings.size(); ++i) scheduleRing(rings[i], ringStagger * static_cast<int>(i));
 }
+
+std::vector<CardRowCache::Made> BoardRefresh::takeMadeRows() const { return std::exchange(madeRows_, {}); }
 
 void BoardRefresh::scheduleRing(const std::string& cardId, std::chrono::milliseconds delay) {
   const uint64_t key = nextRingKey_++;

@@ -26,6 +26,7 @@
 #include "loading/LoadedBoard.h"
 #include "model/ModelContext.h"
 #include "model/bridge/BoardValues.h"
+#include "model/bridge/CardRowCache.h"
 
 namespace tarnwick {
 
@@ -68,6 +69,9 @@ class BoardRefresh : public QObject {
 
   const std::optional<LoadedBoard>& loaded() const { return loaded_; }
   const std::map<std::string, int>& ringTrigger() const { return ringTrigger_; }
+  // The rows of the loaded cards made beside the read of a board shown first
+  // (none otherwise), handed over once.
+  std::vector<CardRowCache::Made> takeMadeRows() const;
   const std::optional<BoardDiff>& lastDiff() const { return lastDiff_; }
   Motion boardMotion() const { return boardMotion_; }
   int64_t lastDataVersion() const { return lastDataVersion_; }
@@ -130,6 +134,8 @@ class BoardRefresh : public QObject {
   Notices& notices_;
   std::optional<LoadedBoard> loaded_;
   std::map<std::string, int> ringTrigger_;
+  // The loaded cards' rows made beside the read, until the lists take them.
+  mutable std::vector<CardRowCache::Made> madeRows_;
   std::optional<BoardDiff> lastDiff_;
   Motion boardMotion_ = Motion::land;
   std::optional<std::string> lastSeenLoadedForProject_;

@@ -5,6 +5,7 @@
 // compares an unchanged row by one pointer instead of value by value.
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "loading/TaskCardVM.h"
 #include "model/bridge/KeyedListModel.h"
@@ -20,6 +21,18 @@ class CardRowCache {
   // Forgets the cards not asked for since the last call, so the cache holds
   // no more than the cards shown.
   void prune();
+
+  // A card's row made ahead of its first apply (without a ring), on any
+  // thread: a first board's thousand conversions then cost the thread that
+  // read it, not the GUI thread.
+  struct Made {
+    TaskCardVM card;
+    KeyedRow row;
+  };
+  static Made made(const TaskCardVM& card);
+  // Takes rows made ahead for cards it holds no row of; row() hands each back
+  // while its card is equal and has no ring.
+  void seed(std::vector<Made> rows);
 
  private:
   struct Entry {

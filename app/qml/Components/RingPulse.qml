@@ -44,7 +44,13 @@ Item {
 
     Component.onCompleted: shown = true
     onTriggerChanged: {
-        if (!shown || Motion.reduceMotion)
+        if (shown)
+            play()
+    }
+
+    // Flashes once now (not under reduced motion).
+    function play() {
+        if (Motion.reduceMotion)
             return
         run.stop()
         pulse.phase = 0

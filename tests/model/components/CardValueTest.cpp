@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "model/bridge/BoardRows.h"
+#include "model/bridge/CardRowCache.h"
 #include "model/bridge/CardValue.h"
 
 namespace tarnwick {
@@ -95,6 +96,43 @@ TEST(CardValue, ALaneHearsOfAChangedCardThroughItsOneChangedRole) {
 
   lane.apply({BoardRows::cardRow(first, 3), BoardRows::cardRow(second, 0)});
   EXPECT_EQ(changed.count(), 2);
+}
+
+// Rows made ahead (on the thread that read the board) are the rows the cache
+// hands out while their card is the same and has no ring; a changed card or
+// a ring makes its row again, and a row nobody asked for goes at the prune.
+TEST(CardValue, RowsMadeAheadAreHandedOutWhileTheirCardIsTheSame) {
+  TaskCardVM same = doneCard();
+  TaskCardVM changed = doneCard();
+  changed.id = "t-2";
+  TaskCardVM ringing = doneCard();
+  ringing.id = "t-3";
+  TaskCardVM gone = doneCard();
+  gone.id = "t-4";
+  std::vector<CardRowCache::Made> ahead;
+  for (const TaskCardVM& card : {same, changed, ringing, gone}) ahead.push_back(CardRowCache::made(card));
+  const auto valueOf = [](const KeyedRow& row) { return row.values[2].constData(); };
+  const void* sameValue = valueOf(ahead[0].row);
+  const void* changedValue = valueOf(ahead[1].row);
+  const void* ringingValue = valueOf(ahead[2].row);
+
+  CardRowCache cache;
+  cache.seed(std::move(ahead));
+  changed.title = "Retitled";
+  EXPECT_EQ(valueOf(cache.row(same, 0)), sameValue);
+  const KeyedRow retitled = cache.row(changed, 0);
+  EXPECT_NE(valueOf(retitled), changedValue);
+  EXPECT_EQ(retitled.values[2].value<CardValue>().title, "Retitled");
+  const KeyedRow rung = cache.row(ringing, 2);
+  EXPECT_NE(valueOf(rung), ringingValue);
+  EXPECT_EQ(rung.values[1].toInt(), 2);
+
+  cache.prune();
+  std::vector<CardRowCache::Made> again;
+  again.push_back(CardRowCache::made(gone));
+  const void* madeAgain = valueOf(again[0].row);
+  cache.seed(std::move(again));
+  EXPECT_EQ(valueOf(cache.row(gone, 0)), madeAgain) << "the unasked row was pruned and taken afresh";
 }
 
 }  // namespace

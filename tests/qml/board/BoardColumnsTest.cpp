@@ -10,6 +10,7 @@
 #include "TaskMenuActions.h"
 #include "loading/LoadedBoard.h"
 #include "data/Enums.h"
+#include "model/BoardLists.h"
 #include "model/BoardRefresh.h"
 
 namespace tarnwick::test {
@@ -139,6 +140,22 @@ Item {
     source->setProperty("taskId", QString::fromStdString(c.id));
     QMetaObject::invokeMethod(source, "dropAt", Q_ARG(QVariant, into.x()), Q_ARG(QVariant, into.y()));
     EXPECT_EQ(moves.count(), c.moves) << c.id;
+  }
+}
+
+// A card rings at every ring after it was shown (its pulse is made at the
+// first one), never as it appears.
+TEST_F(BoardColumnsTest, ACardPulsesAtEachRingAfterItAppeared) {
+  QQuickItem* card = laneCard(board, QString::fromStdString(first));
+  ASSERT_TRUE(card);
+  scene.components.scene.settle();
+  EXPECT_EQ(findItem(card, "ring"), nullptr) << "no pulse before a ring";
+  for (int value : {1, 2}) {
+    scene.model->boardLists().showRing(QString::fromStdString(first), value);
+    QQuickItem* ring = findItem(card, "ring");
+    ASSERT_TRUE(ring);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return ring->isVisible() && ring->opacity() > 0; }, 2000)) << value;
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !ring->isVisible(); }, 5000)) << value;
   }
 }
 

@@ -254,6 +254,33 @@ TEST_F(BoardScreenTest, ANewActivityAddsOneRowAndKeepsTheOthers) {
   }
 }
 
+// A long feed opened with the board makes the rows in view (and the list's
+// cache around them), not every row it holds: the inspector's view is not as
+// tall as the feed before its layout sizes it.
+TEST_F(BoardScreenTest, TheInspectorMakesOnlyTheRowsInViewAsTheBoardAppears) {
+  openDatabase();
+  const std::string p = project("Norvel", "NV");
+  for (int batch = 0; batch < 2; ++batch) {
+    std::vector<TaskInput> many;
+    for (int i = 0; i < 40; ++i) many.emplace_back("Task " + std::to_string(batch * 40 + i));
+    writer->addTasks(p, many, "human");
+  }
+  AppModel& model = startOnBoard();
+  QQuickItem* inspector = nullptr;
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] { return (inspector = visual("activityInspector")) && countBelow(inspector, "activitySentence") > 0; }));
+  ASSERT_TRUE(waitForStillScene(window()));
+  const int held = model.boardLists().activity()->rowCount();
+  ASSERT_GE(held, 40);
+  // Every row made, shown or kept aside for reuse.
+  std::function<int(QQuickItem*)> made = [&](QQuickItem* root) {
+    int count = 0;
+    for (QQuickItem* child : root->childItems()) count += (child->objectName() == "activitySentence") + made(child);
+    return count;
+  };
+  EXPECT_LT(made(inspector), held * 3 / 4) << "of " << held << " rows";
+}
+
 TEST_F(BoardScreenTest, FilterMenuWritesOneFieldAndShowsWhetherItIsActive) {
   openDatabase();
   const std::string p = project("Norvel", "NV");

@@ -71,6 +71,10 @@ Rectangle {
             id: scroll
             Layout.fillWidth: true
             Layout.fillHeight: true
+            // The layout gives the view its height. Until it does, a view as
+            // tall as the feed would have the feed make every row, not only
+            // the rows in view.
+            implicitHeight: 0
             clip: true
             contentWidth: availableWidth
 

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import Tarnwick
@@ -60,9 +61,14 @@ Row {
                 }
             }
         }
+    }
 
+    // The popover is made the first time it opens: a hidden one would still
+    // make and lay out the backlog's first cards as the board appears.
+    property Popup popup: null
+    Component {
+        id: popupComponent
         Popup {
-            id: popup
             objectName: "backlogPopup"
             // Below the button, its trailing edge kept inside the window.
             y: backlogButton.height + 6
@@ -134,11 +140,13 @@ Row {
     }
     Component.onCompleted: syncPopup()
     // Opening a task takes the board's toolbar away, and the popover with it.
-    Component.onDestruction: if (popup.visible) model.backlogOpen = false
+    Component.onDestruction: if (popup !== null && popup.visible) model.backlogOpen = false
     function syncPopup() {
+        if (model.backlogOpen && popup === null)
+            popup = popupComponent.createObject(backlogButton) as Popup;
         if (model.backlogOpen && !popup.opened)
             popup.open();
-        else if (!model.backlogOpen && popup.visible)
+        else if (!model.backlogOpen && popup !== null && popup.visible)
             popup.close();
     }
 }

@@ -35,13 +35,13 @@ AbstractButton {
             lists = entries.lists;
     }
     onEntriesChanged: {
-        if (menu.visible)
+        if (menu !== null && menu.visible)
             follow();
     }
     // The tag and milestone lists go right after "Blocked only".
     function listsAt() {
         for (let i = 0; i < menu.count; ++i) {
-            if (menu.itemAt(i) === blockedOnly)
+            if (menu.itemAt(i).objectName === "blockedOnlyItem")
                 return i + 1;
         }
         return menu.count;
@@ -57,7 +57,7 @@ AbstractButton {
     }
     Accessible.role: Accessible.ButtonMenu
     Accessible.name: entries.accessibleName
-    onClicked: menu.popup(button, 0, button.height + 4)
+    onClicked: menuMade().popup(button, 0, button.height + 4)
 
     background: Rectangle {
         radius: 8
@@ -75,46 +75,57 @@ AbstractButton {
         }
     }
 
-    BoardMenu {
-        id: menu
-        objectName: "filterMenu"
-        onAboutToShow: button.follow()
+    // The menu is made the first time it opens: a board shows the button
+    // far more often than anyone opens it.
+    property BoardMenu menu: null
+    function menuMade(): BoardMenu {
+        if (menu === null)
+            menu = menuComponent.createObject(button) as BoardMenu;
+        return menu;
+    }
+    Component {
+        id: menuComponent
+        BoardMenu {
+            id: filterMenu
+            objectName: "filterMenu"
+            onAboutToShow: button.follow()
 
-        BoardMenuItem {
-            id: blockedOnly
-            objectName: "blockedOnlyItem"
-            text: qsTr("Blocked only")
-            checkable: true
-            checked: button.filter.blockedOnly
-            onTriggered: {
-                button.model.setFilterField("blockedOnly", !button.filter.blockedOnly);
-                // The press toggled the item itself: follow the model again.
-                checked = Qt.binding(() => button.filter.blockedOnly);
+            BoardMenuItem {
+                objectName: "blockedOnlyItem"
+                text: qsTr("Blocked only")
+                checkable: true
+                checked: button.filter.blockedOnly
+                onTriggered: {
+                    button.model.setFilterField("blockedOnly", !button.filter.blockedOnly);
+                    // The press toggled the item itself: follow the model again.
+                    checked = Qt.binding(() => button.filter.blockedOnly);
+                }
+            }
+            MenuDivider {}
+            BoardMenuItem {
+                objectName: "clearFiltersItem"
+                text: qsTr("Clear filters")
+                enabled: button.active
+                onTriggered: button.model.clearFilter()
+            }
+
+            // The submenus are the menu's own, so they go with it.
+            Instantiator {
+                model: button.pickers
+                delegate: FilterSubmenu {
+                    filterModel: button.model
+                }
+                onObjectAdded: (index, object) => filterMenu.insertMenu(index, object)
+                onObjectRemoved: (index, object) => filterMenu.removeMenu(object)
+            }
+            Instantiator {
+                model: button.lists
+                delegate: FilterSubmenu {
+                    filterModel: button.model
+                }
+                onObjectAdded: (index, object) => filterMenu.insertMenu(button.listsAt() + index, object)
+                onObjectRemoved: (index, object) => filterMenu.removeMenu(object)
             }
         }
-        MenuDivider {}
-        BoardMenuItem {
-            objectName: "clearFiltersItem"
-            text: qsTr("Clear filters")
-            enabled: button.active
-            onTriggered: button.model.clearFilter()
-        }
-    }
-
-    Instantiator {
-        model: button.pickers
-        delegate: FilterSubmenu {
-            filterModel: button.model
-        }
-        onObjectAdded: (index, object) => menu.insertMenu(index, object)
-        onObjectRemoved: (index, object) => menu.removeMenu(object)
-    }
-    Instantiator {
-        model: button.lists
-        delegate: FilterSubmenu {
-            filterModel: button.model
-        }
-        onObjectAdded: (index, object) => menu.insertMenu(button.listsAt() + index, object)
-        onObjectRemoved: (index, object) => menu.removeMenu(object)
     }
 }

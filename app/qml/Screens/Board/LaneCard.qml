@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import Tarnwick
@@ -54,50 +55,62 @@ CardSlot {
             menuArea.closeMenu();
         if (placed && !leaving) {
             glide += shownY - y;
+            if (glider === null)
+                glider = gliderComponent.createObject(slot) as NumberAnimation;
             glider.restart();
         }
         shownY = y;
     }
-    NumberAnimation {
-        id: glider
-        target: slot
-        property: "glide"
-        to: 0
-        duration: slot.board.motion.duration
-        easing: slot.board.motion.easing
-    }
-
-    // Entering: from transparent, 95 % size and 6 px higher (faded in only
-    // under reduced motion), on the drawn card too.
-    ParallelAnimation {
-        id: entering
+    // The card's animations are made when it first moves or enters: a board
+    // appears with many cards that do neither.
+    property NumberAnimation glider: null
+    Component {
+        id: gliderComponent
         NumberAnimation {
-            target: shown
-            property: "opacity"
-            from: 0
-            to: 1
-            duration: slot.board.motion.duration
-            easing: slot.board.motion.easing
-        }
-        NumberAnimation {
-            target: shown
-            property: "scale"
-            from: slot.board.reduced ? 1 : 0.95
-            to: 1
-            duration: slot.board.motion.duration
-            easing: slot.board.motion.easing
-        }
-        NumberAnimation {
-            target: shown
-            property: "lift"
-            from: slot.board.reduced ? 0 : -6
+            target: slot
+            property: "glide"
             to: 0
             duration: slot.board.motion.duration
             easing: slot.board.motion.easing
         }
     }
 
+    // Entering: from transparent, 95 % size and 6 px higher (faded in only
+    // under reduced motion), on the drawn card too.
+    property ParallelAnimation entering: null
+    Component {
+        id: enteringComponent
+        ParallelAnimation {
+            NumberAnimation {
+                target: shown
+                property: "opacity"
+                from: 0
+                to: 1
+                duration: slot.board.motion.duration
+                easing: slot.board.motion.easing
+            }
+            NumberAnimation {
+                target: shown
+                property: "scale"
+                from: slot.board.reduced ? 1 : 0.95
+                to: 1
+                duration: slot.board.motion.duration
+                easing: slot.board.motion.easing
+            }
+            NumberAnimation {
+                target: shown
+                property: "lift"
+                from: slot.board.reduced ? 0 : -6
+                to: 0
+                duration: slot.board.motion.duration
+                easing: slot.board.motion.easing
+            }
+        }
+    }
+
     ListView.onAdd: {
+        if (entering === null)
+            entering = enteringComponent.createObject(slot) as ParallelAnimation;
         entering.restart();
         slot.board.cardArrived(slot);
     }
@@ -121,7 +134,7 @@ CardSlot {
         width: parent.width
         height: parent.height
         visible: !slot.travelling && !slot.travelledAway
-        layer.enabled: entering.running && !slot.board.reduced
+        layer.enabled: slot.entering !== null && slot.entering.running && !slot.board.reduced
 
         TaskCard {
             id: face
@@ -131,6 +144,23 @@ CardSlot {
             opacity: slot.dragging ? 0.4 : 1
         }
 
+        // The ring pulse is made when the card first rings (below).
+    }
+
+    // Most cards never ring while they are shown: the pulse is made at the
+    // card's first ring after it was made, and flashes at each one from then.
+    property RingPulse pulse: null
+    property bool made: false
+    onRingChanged: {
+        if (!made)
+            return;
+        if (pulse === null) {
+            pulse = pulseComponent.createObject(shown) as RingPulse;
+            pulse.play();
+        }
+    }
+    Component {
+        id: pulseComponent
         RingPulse {
             anchors.fill: parent
             hue: Tones.hex(slot.card.actor.hueHex)
@@ -185,33 +215,53 @@ CardSlot {
         }
     }
 
-    Popup {
-        id: peekPopup
-        objectName: "taskPeek"
-        x: slot.width + 6
-        y: 0
-        width: 280
-        padding: 0
-        visible: slot.board.peekId === slot.taskId
-        closePolicy: Popup.CloseOnPressOutside | Popup.CloseOnEscape
-        onClosed: slot.board.peekClosed(slot.taskId)
-        background: Rectangle {
-            radius: 10
-            color: Tones.bgCard
-            border.width: 1
-            border.color: Tones.lineStrong
-        }
-        // The peek is made from the task as it is each time it opens.
-        contentItem: FileLoader {
-            function values(): var {
-                return {
-                    "width": 280,
-                    "peek": BoardRules.peek(slot.board.model, slot.taskId)
-                };
-            }
+    // The peek is made the first time this card is asked for one: a board
+    // of many cards would otherwise make a popup, its background and its
+    // loader for every card as the board appears. Once made it stays, and
+    // shows while the board's peek is this card.
+    readonly property bool peeked: board.peekId === taskId
+    property Popup peek: null
+    function makePeek() {
+        if (peeked && peek === null)
+            peek = peekComponent.createObject(slot) as Popup;
+    }
+    onPeekedChanged: makePeek()
+    // A card made while its task is peeked (a lane scrolled to it) shows it.
+    Component.onCompleted: {
+        made = true;
+        makePeek();
+    }
 
-            wanted: peekPopup.visible
-            file: Qt.resolvedUrl("TaskPeek.qml")
+    Component {
+        id: peekComponent
+        Popup {
+            id: peekPopup
+            objectName: "taskPeek"
+            x: slot.width + 6
+            y: 0
+            width: 280
+            padding: 0
+            visible: slot.peeked
+            closePolicy: Popup.CloseOnPressOutside | Popup.CloseOnEscape
+            onClosed: slot.board.peekClosed(slot.taskId)
+            background: Rectangle {
+                radius: 10
+                color: Tones.bgCard
+                border.width: 1
+                border.color: Tones.lineStrong
+            }
+            // The peek is made from the task as it is each time it opens.
+            contentItem: FileLoader {
+                function values(): var {
+                    return {
+                        "width": 280,
+                        "peek": BoardRules.peek(slot.board.model, slot.taskId)
+                    };
+                }
+
+                wanted: peekPopup.visible
+                file: Qt.resolvedUrl("TaskPeek.qml")
+            }
         }
     }
 }
