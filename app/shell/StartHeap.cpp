@@ -1,5 +1,6 @@
 #include "shell/StartHeap.h"
 
+#include <array>
 #include <cstdint>
 #include <cstdlib>
 
@@ -11,14 +12,14 @@ namespace tarnwick::StartHeap {
 
 namespace {
 
-// glibc serves a block of this size or more with a mapping of its own,
-// until it frees such a mapped block: then its threshold rises to that
-// block's size (32 MB at most) and the heap keeps up to twice that free at
-// its top before it gives memory back.
-constexpr std::size_t raisingBlockBytes = (32u << 20) - (64u << 10);
-// What the heap grows by at once: under the raised threshold, so it comes
-// from the heap, and under the kept top, so freeing it keeps it mapped.
+// What the heap grows by at once.
 constexpr std::size_t startHeapBytes = 30u << 20;
+// The pieces it is grown in: under the C library's threshold for a mapping
+// of their own (128 KB until the app frees a larger block), so each comes
+// from the heap. The threshold is left as it is: large texts keep their own
+// mappings and give them back when freed.
+constexpr std::size_t pieceBytes = 120u << 10;
+constexpr std::size_t pieceCount = startHeapBytes / pieceBytes;
 constexpr std::uintptr_t hugePageBytes = 2u << 20;
 
 // An allocation the compiler may not leave out with its matching free.
@@ -31,19 +32,29 @@ void* kept(std::size_t bytes) {
 }  // namespace
 
 void prepare() {
-  // Raising the thresholds this way, not through mallopt, leaves glibc's own
-  // adjustment of them on for the rest of the run (any mallopt of them turns
-  // it off); a run that frees one large block gets there anyway.
-  std::free(kept(raisingBlockBytes));
-  void* grown = kept(startHeapBytes);
-  const auto first = reinterpret_cast<std::uintptr_t>(grown);
+  static std::array<void*, pieceCount> pieces{};
+  for (void*& piece : pieces) piece = kept(pieceBytes);
+  // A small block above the pieces, never freed: the freed pieces join into
+  // one free block below it rather than into the heap's top, which the C
+  // library would give back to the system at once.
+  void* fence = kept(64);
+  static_cast<void>(fence);
+  const auto first = reinterpret_cast<std::uintptr_t>(pieces.front());
   const auto end = reinterpret_cast<std::uintptr_t>(::sbrk(0));
   // Advice on the range is kept by the kernel's mapping of it; the heap's
   // later growth past it is a mapping of its own, with small pages. Without
   // huge pages (or with them always on) the advice changes nothing.
   const std::uintptr_t start = (first + hugePageBytes - 1) & ~(hugePageBytes - 1);
-  if (grown && end > start) ::madvise(reinterpret_cast<void*>(start), end - start, MADV_HUGEPAGE);
-  std::free(grown);
+  if (pieces.front() && end > start) ::madvise(reinterpret_cast<void*>(start), end - start, MADV_HUGEPAGE);
+  for (void*& piece : pieces) {
+    std::free(piece);
+    piece = nullptr;
+  }
+  // Growing touched a small page at each piece's start, and a 2 MB stretch
+  // with any small page in it is not given a huge one. The C library drops
+  // the pages of the now free block (its own bookkeeping aside), so the
+  // block's first use faults it in 2 MB at a time.
+  ::malloc_trim(0);
 }
 
 }  // namespace tarnwick::StartHeap

@@ -59,9 +59,22 @@ bool heapAdvisedHuge() {
 
 int main() {
   tarnwick::StartHeap::prepare();
-  void* large = std::malloc(1u << 20);
+  const Range grown = heapRange();
+  std::printf("heap-grown %d\n", grown.end - grown.start >= (24u << 20) ? 1 : 0);
+  void* piece = std::malloc(64u << 10);
+  std::printf("piece-in-heap %d\n", inHeap(piece) ? 1 : 0);
+  std::free(piece);
+  // The first large block fits the grown heap's free space; the second
+  // does not, and must not grow the heap for itself.
+  void* first = std::malloc(20u << 20);
+  // Kept from the compiler, which may leave out an unused block.
+  asm volatile("" : : "r"(first) : "memory");
+  void* large = std::malloc(20u << 20);
   std::printf("large-block-in-heap %d\n", inHeap(large) ? 1 : 0);
   std::free(large);
+  std::free(first);
+  const Range after = heapRange();
+  std::printf("heap-kept %d\n", after.end - after.start >= (24u << 20) ? 1 : 0);
   std::printf("heap-advised-huge %d\n", heapAdvisedHuge() ? 1 : 0);
   return 0;
 }

@@ -21,14 +21,20 @@ std::map<std::string, int> probeFacts() {
   return facts;
 }
 
-TEST(StartHeapTest, TheHeapIsGrownOnceAndAdvisedForHugePages) {
+TEST(StartHeapTest, TheHeapIsGrownOnceAdvisedForHugePagesAndLeavesLargeBlocksTheirOwnMappings) {
   const std::map<std::string, int> facts = probeFacts();
-  ASSERT_EQ(facts.size(), 2u) << "start_heap_probe did not run";
-  // A megabyte comes from the heap, not from a fresh mapping of its own
-  // that would be faulted in page by page and unmapped when freed.
-  EXPECT_EQ(facts.at("large-block-in-heap"), 1);
-  // The grown heap stays mapped and advised after the block that grew it
-  // is freed. Kernels without transparent huge pages refuse the advice.
+  ASSERT_EQ(facts.size(), 5u) << "start_heap_probe did not run";
+  // The heap is grown at start and stays grown: its free space is not given
+  // back while blocks are made and freed.
+  EXPECT_EQ(facts.at("heap-grown"), 1);
+  EXPECT_EQ(facts.at("heap-kept"), 1);
+  // A small block comes from the grown heap.
+  EXPECT_EQ(facts.at("piece-in-heap"), 1);
+  // A large block that the grown heap cannot hold still gets a mapping of
+  // its own, given back when freed: the C library's thresholds are left as
+  // they were, so texts of megabytes leave nothing behind in the heap.
+  EXPECT_EQ(facts.at("large-block-in-heap"), 0);
+  // The grown heap stays advised for huge pages. Kernels without transparent huge pages refuse the advice.
   if (std::filesystem::exists("/sys/kernel/mm/transparent_hugepage/enabled")) {
     EXPECT_EQ(facts.at("heap-advised-huge"), 1);
   }
