@@ -128,27 +128,42 @@ Item {
 
     // Each sheet is made the first time it is asked for, then kept: the
     // board's first frame shows none of them.
-    Loader {
+    FileLoader {
         objectName: "newTaskSheetLoader"
-        active: boardWindow.model.createSheet >= 0 || status === Loader.Ready
-        Component.onCompleted: setSource(Qt.resolvedUrl("NewTaskSheetHost.qml"), {
-            "model": boardWindow.model
-        })
+        keep: true
+        wanted: boardWindow.model.createSheet >= 0
+        file: Qt.resolvedUrl("NewTaskSheetHost.qml")
+
+        function values(): var {
+            return {
+                "model": boardWindow.model
+            };
+        }
     }
 
-    Loader {
+    FileLoader {
         objectName: "trashSheetLoader"
-        active: boardWindow.model.trashOpen || status === Loader.Ready
-        Component.onCompleted: setSource(Qt.resolvedUrl("TrashSheetHost.qml"), {
-            "model": boardWindow.model
-        })
+        keep: true
+        wanted: boardWindow.model.trashOpen
+        file: Qt.resolvedUrl("TrashSheetHost.qml")
+
+        function values(): var {
+            return {
+                "model": boardWindow.model
+            };
+        }
     }
 
-    Loader {
+    FileLoader {
         objectName: "projectSettingsSheetLoader"
-        active: boardWindow.model.projectSettingsOpen || status === Loader.Ready
-        Component.onCompleted: setSource(Qt.resolvedUrl("ProjectSettingsSheetHost.qml"), {
-            "model": boardWindow.model
-        })
+        keep: true
+        wanted: boardWindow.model.projectSettingsOpen
+        file: Qt.resolvedUrl("ProjectSettingsSheetHost.qml")
+
+        function values(): var {
+            return {
+                "model": boardWindow.model
+            };
+        }
     }
 }

@@ -62,19 +62,29 @@ Item {
     // The connect sheet and the usage question are made the first time
     // they are asked for, then kept: most starts ask for neither, and their
     // files would cost every start's first frame.
-    Loader {
+    FileLoader {
         objectName: "connectSheetLoader"
-        active: root.model.connectOpen || status === Loader.Ready
-        Component.onCompleted: setSource(Qt.resolvedUrl("ConnectSheetHost.qml"), {
-            "model": root.model
-        })
+        keep: true
+        wanted: root.model.connectOpen
+        file: Qt.resolvedUrl("ConnectSheetHost.qml")
+
+        function values(): var {
+            return {
+                "model": root.model
+            };
+        }
     }
 
-    Loader {
+    FileLoader {
         objectName: "usageAlertLoader"
-        active: root.model.showUsagePrompt || status === Loader.Ready
-        Component.onCompleted: setSource(Qt.resolvedUrl("UsageAlert.qml"), {
-            "model": root.model
-        })
+        keep: true
+        wanted: root.model.showUsagePrompt
+        file: Qt.resolvedUrl("UsageAlert.qml")
+
+        function values(): var {
+            return {
+                "model": root.model
+            };
+        }
     }
 }
