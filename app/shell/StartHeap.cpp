@@ -32,6 +32,13 @@ void* kept(std::size_t bytes) {
 }  // namespace
 
 void prepare() {
+  // Every thread allocates from this one heap. A thread given a heap of its
+  // own grows it a page at a time, each step a change to the process's
+  // mappings that every running thread pays for; the QML engine's loader
+  // thread and the first board's read allocate megabytes while the window
+  // is built. The C library fixes the number of heaps when the first thread
+  // needs one, so this holds for the whole run.
+  ::mallopt(M_ARENA_MAX, 1);
   static std::array<void*, pieceCount> pieces{};
   for (void*& piece : pieces) piece = kept(pieceBytes);
   // A small block above the pieces, never freed: the freed pieces join into

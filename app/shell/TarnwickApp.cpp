@@ -105,15 +105,31 @@ TarnwickApp::~TarnwickApp() {
   engine_.reset();
 }
 
-bool TarnwickApp::load() {
+std::unique_ptr<QQmlApplicationEngine> TarnwickApp::makeEngine() {
+  auto engine = std::make_unique<QQmlApplicationEngine>();
+  OverviewSeries::registerType();
+  // The module lives at qrc:/Tarnwick; its QML files import it from there.
+  engine->addImportPath(QStringLiteral("qrc:/"));
+  return engine;
+}
+
+QList<QUrl> TarnwickApp::firstWindowFiles() {
+  // The window, then what its slots load by file once the board is there.
+  static const char* const files[] = {
+      "Root/MainWindow.qml",     "Root/BoardWindow.qml",           "Board/ActivityInspector.qml",
+      "Board/BoardMainContent.qml", "Board/Sidebar.qml",
+  };
+  QList<QUrl> urls;
+  for (const char* file : files) urls.append(QUrl(QStringLiteral("qrc:/Tarnwick/Screens/") + QLatin1String(file)));
+  return urls;
+}
+
+bool TarnwickApp::load(std::unique_ptr<QQmlApplicationEngine> engine) {
   // The first board is read on the model's own thread while the windows'
   // QML loads, so the first frame can already hold it.
   std::optional<QFuture<void>> firstRefresh;
   if (!model_->captureConfig()) firstRefresh = model_->boardRefresh().refresh();
-  engine_ = std::make_unique<QQmlApplicationEngine>();
-  OverviewSeries::registerType();
-  // The module lives at qrc:/Tarnwick; its QML files import it from there.
-  engine_->addImportPath(QStringLiteral("qrc:/"));
+  engine_ = engine ? std::move(engine) : makeEngine();
   engine_->setInitialProperties({
       {"app", QVariant::fromValue<QObject*>(this)},
       {"model", QVariant::fromValue<QObject*>(model_.get())},
@@ -124,7 +140,7 @@ bool TarnwickApp::load() {
       {"undoStack", QVariant::fromValue<QObject*>(&undoStack_)},
       {"taskMenuActions", QVariant::fromValue<QObject*>(taskMenuActions_)},
   });
-  engine_->load(QUrl(QStringLiteral("qrc:/Tarnwick/Screens/Root/MainWindow.qml")));
+  engine_->load(firstWindowFiles().constFirst());
   StartTrace::mark("main-window-qml");
   const QList<QObject*> roots = engine_->rootObjects();
   if (roots.size() != 1) return false;

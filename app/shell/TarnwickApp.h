@@ -47,9 +47,18 @@ class TarnwickApp : public AppShell {
   TarnwickApp(StartUpResult startUp, Services services, QObject* parent = nullptr);
   ~TarnwickApp() override;
 
-  // Loads the main window and shows it (at start-up once the first board is
-  // read, or after a short wait). False when its QML did not load.
-  bool load();
+  // The windows' QML engine, set up as they need it (import path, types
+  // registered from C++). Start-up makes it before the app, so that the
+  // files of firstWindowFiles() compile while the database opens.
+  static std::unique_ptr<QQmlApplicationEngine> makeEngine();
+  // The files the main window's first frame with a board is built from
+  // (each with the files it uses), in the order the window asks for them.
+  static QList<QUrl> firstWindowFiles();
+
+  // Loads the main window into engine (one from makeEngine(), or a new one
+  // when null) and shows it (at start-up once the first board is read, or
+  // after a short wait). False when its QML did not load.
+  bool load(std::unique_ptr<QQmlApplicationEngine> engine = nullptr);
 
   AppModel* model() const { return model_.get(); }
   // Quick capture: the global hot keys and the quick-add panel.

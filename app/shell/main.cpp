@@ -28,6 +28,7 @@
 #include "model/design/TextStyle.h"
 #include "shell/CaptureCoordinator.h"
 #include "shell/DisplayCheck.h"
+#include "shell/QmlPrefetch.h"
 #include "shell/QuickQuit.h"
 #include "shell/QuitSignals.h"
 #include "shell/RendererChoice.h"
@@ -78,11 +79,15 @@ int main(int argc, char** argv) {
   // Qt holds its own connection to the display now.
   DisplayCheck::releaseHeldConnection();
   QGuiApplication::setDesktopFileName(QStringLiteral("tarnwick"));
+  TextStyles::installEmojiFallback();
+  QGuiApplication::setFont(QFont(QStringLiteral("Inter")));
+  // The main window's QML compiles on the engine's loader thread while the
+  // services start and the database opens.
+  std::unique_ptr<QQmlApplicationEngine> engine = TarnwickApp::makeEngine();
+  QmlPrefetch prefetch(engine.get(), TarnwickApp::firstWindowFiles());
   // Every window carries it (_NET_WM_ICON): task switchers and docks show it
   // even where no desktop entry is installed.
   QGuiApplication::setWindowIcon(SystemTrayHost::applicationIcon());
-  TextStyles::installEmojiFallback();
-  QGuiApplication::setFont(QFont(QStringLiteral("Inter")));
   // Closing the main window quits only when no tray can bring it back; the
   // shell decides that itself.
   QGuiApplication::setQuitOnLastWindowClosed(false);
@@ -166,7 +171,7 @@ int main(int argc, char** argv) {
       app.model()->openTask(taskId);
     });
     StartTrace::mark("model");
-    if (!app.load()) return 1;
+    if (!app.load(std::move(engine))) return 1;
     StartTrace::mark("qml");
     // The window is shown but not yet drawn: its first frame comes from the
     // event loop.

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <string>
+#include <thread>
 
 #include "shell/StartHeap.h"
 
@@ -76,5 +77,12 @@ int main() {
   const Range after = heapRange();
   std::printf("heap-kept %d\n", after.end - after.start >= (24u << 20) ? 1 : 0);
   std::printf("heap-advised-huge %d\n", heapAdvisedHuge() ? 1 : 0);
+  void* fromThread = nullptr;
+  std::thread([&fromThread] {
+    fromThread = std::malloc(1024);
+    asm volatile("" : : "r"(fromThread) : "memory");
+  }).join();
+  std::printf("thread-block-in-heap %d\n", inHeap(fromThread) ? 1 : 0);
+  std::free(fromThread);
   return 0;
 }

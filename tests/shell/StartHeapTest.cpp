@@ -21,9 +21,9 @@ std::map<std::string, int> probeFacts() {
   return facts;
 }
 
-TEST(StartHeapTest, TheHeapIsGrownOnceAdvisedForHugePagesAndLeavesLargeBlocksTheirOwnMappings) {
+TEST(StartHeapTest, TheHeapIsGrownOnceSharedByThreadsAndLeavesLargeBlocksTheirOwnMappings) {
   const std::map<std::string, int> facts = probeFacts();
-  ASSERT_EQ(facts.size(), 5u) << "start_heap_probe did not run";
+  ASSERT_EQ(facts.size(), 6u) << "start_heap_probe did not run";
   // The heap is grown at start and stays grown: its free space is not given
   // back while blocks are made and freed.
   EXPECT_EQ(facts.at("heap-grown"), 1);
@@ -34,6 +34,9 @@ TEST(StartHeapTest, TheHeapIsGrownOnceAdvisedForHugePagesAndLeavesLargeBlocksThe
   // its own, given back when freed: the C library's thresholds are left as
   // they were, so texts of megabytes leave nothing behind in the heap.
   EXPECT_EQ(facts.at("large-block-in-heap"), 0);
+  // Another thread's block comes from the same heap, not from a heap of the
+  // thread's own.
+  EXPECT_EQ(facts.at("thread-block-in-heap"), 1);
   // The grown heap stays advised for huge pages. Kernels without transparent huge pages refuse the advice.
   if (std::filesystem::exists("/sys/kernel/mm/transparent_hugepage/enabled")) {
     EXPECT_EQ(facts.at("heap-advised-huge"), 1);

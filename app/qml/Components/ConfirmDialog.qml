@@ -1,5 +1,6 @@
 import QtQuick
-import QtQuick.Controls
+import QtQuick.Controls.Basic
+import QtQuick.Templates as T
 import Tarnwick
 
 // A small modal question or notice over the window: a title that is always
@@ -20,7 +21,7 @@ Popup {
 
     signal confirmed
 
-    parent: Overlay.overlay
+    parent: T.Overlay.overlay
     anchors.centerIn: parent
     modal: true
     focus: true
@@ -31,7 +32,7 @@ Popup {
                     parent ? parent.width - 48 : 340)
     closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
 
-    Overlay.modal: Rectangle {
+    T.Overlay.modal: Rectangle {
         color: Qt.rgba(0, 0, 0, 0.15)
     }
 

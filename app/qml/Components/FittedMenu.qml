@@ -1,5 +1,5 @@
 import QtQuick
-import QtQuick.Controls
+import QtQuick.Controls.Basic
 
 // A menu as wide as its widest entry. The Basic style's menu keeps its
 // background's width and cuts longer entries ("Undo Change priority of …"

@@ -1,5 +1,5 @@
 import QtQuick
-import QtQuick.Controls
+import QtQuick.Controls.Basic
 import Tarnwick
 
 // Put in a sheet or dialog: when it closes, the control the keys were on

@@ -1,6 +1,7 @@
 pragma ComponentBehavior: Bound
 import QtQuick
-import QtQuick.Controls
+import QtQuick.Controls.Basic
+import QtQuick.Templates as T
 import Tarnwick
 
 // The project's parked tasks: a header, then the cards (or "Nothing in the
@@ -114,7 +115,7 @@ Rectangle {
     // Above the popover and the board alike while a card travels out.
     CardDragProxy {
         id: proxy
-        parent: popover.Overlay.overlay
+        parent: popover.T.Overlay.overlay
         z: 1000
     }
 }

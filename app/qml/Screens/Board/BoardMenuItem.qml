@@ -1,5 +1,5 @@
 import QtQuick
-import QtQuick.Controls
+import QtQuick.Controls.Basic
 import Tarnwick
 
 // One entry of a BoardMenu (the Basic style's entries are 40 high), in the

@@ -1,6 +1,7 @@
 pragma ComponentBehavior: Bound
 import QtQuick
-import QtQuick.Controls
+import QtQuick.Controls.Basic
+import QtQuick.Templates as T
 import QtQuick.Layouts
 import Tarnwick
 
@@ -322,7 +323,7 @@ Rectangle {
         Dialog {
             id: renameDialog
             objectName: "renameDialog"
-            parent: Overlay.overlay
+            parent: T.Overlay.overlay
             anchors.centerIn: parent
             modal: true
             width: 380
@@ -333,7 +334,7 @@ Rectangle {
             palette.base: Tones.bgWindow
             palette.mid: Tones.lineStrong
             palette.dark: Tones.lineStrong
-            Overlay.modal: Rectangle {
+            T.Overlay.modal: Rectangle {
                 color: Qt.rgba(0, 0, 0, 0.15)
             }
             background: Item {
@@ -414,7 +415,7 @@ Rectangle {
         Dialog {
             id: removeDialog
             objectName: "removeDialog"
-            parent: Overlay.overlay
+            parent: T.Overlay.overlay
             anchors.centerIn: parent
             modal: true
             width: 380
@@ -425,7 +426,7 @@ Rectangle {
             palette.base: Tones.bgWindow
             palette.mid: Tones.lineStrong
             palette.dark: Tones.lineStrong
-            Overlay.modal: Rectangle {
+            T.Overlay.modal: Rectangle {
                 color: Qt.rgba(0, 0, 0, 0.15)
             }
             background: Item {

@@ -1,5 +1,5 @@
 import QtQuick
-import QtQuick.Controls
+import QtQuick.Controls.Basic
 import Tarnwick
 
 // The inspector while a task is open: its properties, its token total and

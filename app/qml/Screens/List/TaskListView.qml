@@ -1,5 +1,5 @@
 import QtQuick
-import QtQuick.Controls
+import QtQuick.Controls.Basic
 import Tarnwick
 
 // The cards as rows grouped by status (todo, in progress, in review, done,

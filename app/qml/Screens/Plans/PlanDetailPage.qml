@@ -1,5 +1,5 @@
 import QtQuick
-import QtQuick.Controls as Controls
+import QtQuick.Controls.Basic as Controls
 import Tarnwick
 
 // One plan or milestone: its progress, its body, every task in it and the

@@ -1,7 +1,8 @@
 pragma ComponentBehavior: Bound
 
 import QtQuick
-import QtQuick.Controls
+import QtQuick.Controls.Basic
+import QtQuick.Templates as T
 import QtQuick.Layouts
 import Tarnwick
 
@@ -106,7 +107,7 @@ Item {
     // sheet's failed write is read while the sheet still holds the input.
     BannerStrip {
         id: banners
-        parent: Overlay.overlay
+        parent: T.Overlay.overlay
         z: 1000
         y: toolbar.height
         width: boardWindow.width

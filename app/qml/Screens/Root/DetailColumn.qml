@@ -1,5 +1,5 @@
 import QtQuick
-import QtQuick.Controls
+import QtQuick.Controls.Basic
 import Tarnwick
 
 // The detail column: the open task, or the screen of the current tab (the

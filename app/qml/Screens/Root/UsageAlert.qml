@@ -1,5 +1,6 @@
 import QtQuick
-import QtQuick.Controls
+import QtQuick.Controls.Basic
+import QtQuick.Templates as T
 import Tarnwick
 
 // The first-run question about token usage, shown while the model asks it.
@@ -14,7 +15,7 @@ Popup {
     visible: model.showUsagePrompt
     modal: true
     focus: true
-    anchors.centerIn: Overlay.overlay
+    anchors.centerIn: T.Overlay.overlay
     width: 380
     padding: 20
     closePolicy: Popup.CloseOnEscape
@@ -24,7 +25,7 @@ Popup {
             alert.model.answerUsagePrompt(false)
     }
 
-    Overlay.modal: Rectangle {
+    T.Overlay.modal: Rectangle {
         color: Qt.rgba(0, 0, 0, 0.2)
     }
 

@@ -1,5 +1,6 @@
 import QtQuick
-import QtQuick.Controls
+import QtQuick.Controls.Basic
+import QtQuick.Templates as T
 import Tarnwick
 
 // Data: import a checklist, export the project and the board, and show the
@@ -75,7 +76,7 @@ SettingsForm {
         property string checklist
 
         objectName: "importAlert"
-        parent: Overlay.overlay
+        parent: T.Overlay.overlay
         anchors.centerIn: parent
         width: 380
         modal: true
