@@ -1,7 +1,6 @@
 pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Basic
-import QtQuick.Templates as T
 import QtQuick.Layouts
 import Tarnwick
 
@@ -308,183 +307,17 @@ Rectangle {
 
     function askRename(id: string, name: string) {
         if (sidebar.renameDialog === null)
-            sidebar.renameDialog = renameDialogComponent.createObject(sidebar);
+            sidebar.renameDialog = sidebar.makeDialog("ProjectRenameDialog.qml");
         sidebar.renameDialog.ask(id, name);
+    }
+
+    function makeDialog(file: string): var {
+        return Qt.createComponent(Qt.resolvedUrl(file)).createObject(sidebar, { "sidebar": sidebar });
     }
 
     function askRemove(id: string, name: string) {
         if (sidebar.removeDialog === null)
-            sidebar.removeDialog = removeDialogComponent.createObject(sidebar);
+            sidebar.removeDialog = sidebar.makeDialog("ProjectRemoveDialog.qml");
         sidebar.removeDialog.ask(id, name);
-    }
-
-    Component {
-        id: renameDialogComponent
-        Dialog {
-            id: renameDialog
-            objectName: "renameDialog"
-            parent: T.Overlay.overlay
-            anchors.centerIn: parent
-            modal: true
-            width: 380
-            font: Type.ui
-            padding: 20
-            topPadding: 8
-            palette.text: Tones.inkPrimary
-            palette.base: Tones.bgWindow
-            palette.mid: Tones.lineStrong
-            palette.dark: Tones.lineStrong
-            T.Overlay.modal: Rectangle {
-                color: Qt.rgba(0, 0, 0, 0.15)
-            }
-            background: Item {
-                ShadowLayers {
-                    anchors.fill: parent
-                    radius: 12
-                    token: Shadow.sheet
-                }
-                Rectangle {
-                    anchors.fill: parent
-                    radius: 12
-                    color: Tones.bgWindow
-                    border.width: 1
-                    border.color: Tones.lineStrong
-                }
-            }
-            header: StyledText {
-                leftPadding: 20
-                rightPadding: 20
-                topPadding: 20
-                textStyle: "cardTitle"
-                text: renameDialog.title
-                wrapMode: Text.Wrap
-            }
-            title: qsTr("Rename project")
-            TextField {
-                id: renameField
-                objectName: "renameField"
-                width: renameDialog.availableWidth
-                placeholderText: qsTr("Name")
-                // Return renames, as the Rename button does; the dialog closes
-                // once the name is taken.
-                onAccepted: sidebar.model.startRenameProject(sidebar.renamingId, renameField.text)
-            }
-            footer: Item {
-                implicitHeight: 60
-                Row {
-                    anchors.right: parent.right
-                    anchors.rightMargin: 20
-                    anchors.top: parent.top
-                    spacing: 8
-                    SecondaryButton {
-                        title: qsTr("Cancel")
-                        onClicked: renameDialog.reject()
-                    }
-                    PrimaryButton {
-                        objectName: "renameConfirm"
-                        title: qsTr("Rename")
-                        onClicked: sidebar.model.startRenameProject(sidebar.renamingId, renameField.text)
-                    }
-                }
-            }
-            function ask(id: string, name: string) {
-                renameField.text = name;
-                // A long name opens at its start, where it is told apart.
-                renameField.cursorPosition = 0;
-                sidebar.renamingId = id;
-                renameDialog.open();
-            }
-
-            onOpened: renameField.forceActiveFocus()
-            onClosed: sidebar.renamingId = ""
-
-            // A refused name keeps the dialog open with what was typed; the
-            // banner tells why.
-            Connections {
-                target: sidebar.model
-                function onProjectRenameResult(projectId, message) {
-                    if (projectId === sidebar.renamingId && message === "")
-                        renameDialog.close();
-                }
-            }
-        }
-    }
-
-    Component {
-        id: removeDialogComponent
-        Dialog {
-            id: removeDialog
-            objectName: "removeDialog"
-            parent: T.Overlay.overlay
-            anchors.centerIn: parent
-            modal: true
-            width: 380
-            font: Type.ui
-            padding: 20
-            topPadding: 8
-            palette.text: Tones.inkPrimary
-            palette.base: Tones.bgWindow
-            palette.mid: Tones.lineStrong
-            palette.dark: Tones.lineStrong
-            T.Overlay.modal: Rectangle {
-                color: Qt.rgba(0, 0, 0, 0.15)
-            }
-            background: Item {
-                ShadowLayers {
-                    anchors.fill: parent
-                    radius: 12
-                    token: Shadow.sheet
-                }
-                Rectangle {
-                    anchors.fill: parent
-                    radius: 12
-                    color: Tones.bgWindow
-                    border.width: 1
-                    border.color: Tones.lineStrong
-                }
-            }
-            header: StyledText {
-                leftPadding: 20
-                rightPadding: 20
-                topPadding: 20
-                textStyle: "cardTitle"
-                text: removeDialog.title
-                wrapMode: Text.Wrap
-            }
-            title: qsTr("Remove ") + sidebar.removingName + qsTr(" from Tarnwick?")
-            StyledText {
-                width: removeDialog.availableWidth
-                wrapMode: Text.Wrap
-                textStyle: "ui"
-                color: Tones.inkSecondary
-                text: qsTr("Tarnwick stops tracking it. The project and its tasks move to the Trash, where you can restore them. The folder and its files on disk are not touched.")
-            }
-            footer: Item {
-                implicitHeight: 60
-                Row {
-                    anchors.right: parent.right
-                    anchors.rightMargin: 20
-                    anchors.top: parent.top
-                    spacing: 8
-                    SecondaryButton {
-                        title: qsTr("Cancel")
-                        onClicked: removeDialog.reject()
-                    }
-                    DestructiveButton {
-                        objectName: "removeConfirm"
-                        title: qsTr("Remove")
-                        onClicked: removeDialog.accept()
-                    }
-                }
-            }
-            function ask(id: string, name: string) {
-                sidebar.removingId = id;
-                sidebar.removingName = name;
-                removeDialog.open();
-            }
-
-            onAccepted: sidebar.model.startRemoveProject(sidebar.removingId)
-            onClosed: sidebar.removingId = ""
-        }
     }
 }

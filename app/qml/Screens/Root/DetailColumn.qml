@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls.Basic
 import Tarnwick
 
 // The detail column: the open task, or the screen of the current tab (the
@@ -30,15 +29,14 @@ Item {
         })
     }
 
-    Item {
+    // Made only while the overview waits for its figures, from its own
+    // file: the spinner's type is read only then.
+    Loader {
         objectName: "overviewSpinner"
         anchors.fill: parent
-        visible: column.route === "overviewSpinner"
-
-        BusyIndicator {
-            anchors.centerIn: parent
-            running: parent.visible
-        }
+        active: column.route === "overviewSpinner"
+        visible: active
+        source: Qt.resolvedUrl("OverviewSpinner.qml")
     }
 
     Loader {

@@ -8,7 +8,6 @@ Rectangle {
 
     required property AppModel model
     required property RootBindings bindings
-    readonly property PropertiesPanel panel: propertiesPanel.item as PropertiesPanel
 
     color: Tones.bgWindow
 
@@ -33,8 +32,11 @@ Rectangle {
 
         function onOpenDetailChanged() {
             const detail = inspector.model.openDetail;
-            if (detail.valid && inspector.panel)
-                inspector.panel.detail = detail;
+            // Untyped: naming the panel's type here would read its file
+            // whenever the column is made, with no task open.
+            const panel = propertiesPanel.item;
+            if (detail.valid && panel)
+                panel.detail = detail;
         }
     }
 

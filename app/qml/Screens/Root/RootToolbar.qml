@@ -48,12 +48,9 @@ ToolBar {
             anchors.left: parent.left
             anchors.verticalCenter: parent.verticalCenter
             active: bar.bindings.taskOpen
-            piece: Component {
-                DetailBreadcrumb {
-                    key: bar.model.openDetail.key
-                    projectName: bar.model.openDetail.projectName
-                    onBack: bar.model.closeTask()
-                }
+            file: Qt.resolvedUrl("TaskBreadcrumbPiece.qml")
+            function values(): var {
+                return { "model": bar.model };
             }
         }
 
@@ -89,16 +86,9 @@ ToolBar {
                 objectName: "detailActionsSlot"
                 anchors.verticalCenter: parent.verticalCenter
                 active: bar.bindings.taskOpen
-                piece: Component {
-                    DetailActions {
-                        isDone: bar.model.openDetail.status === "done"
-                        copied: bar.model.detailPromptCopied
-                        onMarkDone: bar.model.startMarkOpenDone()
-                        onReopen: bar.model.startReopenOpenTask()
-                        onArchive: bar.model.startArchiveOpenTask()
-                        onRemove: bar.model.startDeleteOpenTask()
-                        onCopy: bar.model.copyOpenPrompt()
-                    }
+                file: Qt.resolvedUrl("TaskActionsPiece.qml")
+                function values(): var {
+                    return { "model": bar.model };
                 }
             }
             Item {
