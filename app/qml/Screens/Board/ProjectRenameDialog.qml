@@ -91,7 +91,7 @@ Dialog {
     // A refused name keeps the dialog open with what was typed; the
     // banner tells why.
     Connections {
-        target: renameDialog.sidebar.model
+        target: renameDialog.sidebar ? renameDialog.sidebar.model : null
         function onProjectRenameResult(projectId, message) {
             if (projectId === renameDialog.sidebar.renamingId && message === "")
                 renameDialog.close();
