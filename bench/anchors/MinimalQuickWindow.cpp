@@ -46,7 +46,7 @@ int main(int argc, char** argv) {
   engine.loadData(R"(
 import QtQuick
 Window {
-  width: 1100; height: 700; visible: true; title: "Minimal"
+  width: 1360; height: 860; visible: true; title: "Minimal"
   Rectangle { anchors.fill: parent; color: "#f4f4f2"
     Text { anchors.centerIn: parent; text: "A minimal window" } }
 })");
