@@ -81,13 +81,6 @@ int main(int argc, char** argv) {
   QGuiApplication::setDesktopFileName(QStringLiteral("tarnwick"));
   TextStyles::installEmojiFallback();
   QGuiApplication::setFont(QFont(QStringLiteral("Inter")));
-  // The main window's QML compiles on the engine's loader thread while the
-  // services start and the database opens.
-  std::unique_ptr<QQmlApplicationEngine> engine = TarnwickApp::makeEngine();
-  QmlPrefetch prefetch(engine.get(), TarnwickApp::firstWindowFiles());
-  // Every window carries it (_NET_WM_ICON): task switchers and docks show it
-  // even where no desktop entry is installed.
-  QGuiApplication::setWindowIcon(SystemTrayHost::applicationIcon());
   // Closing the main window quits only when no tray can bring it back; the
   // shell decides that itself.
   QGuiApplication::setQuitOnLastWindowClosed(false);
@@ -114,6 +107,15 @@ int main(int argc, char** argv) {
     case SingleInstance::Outcome::replaced:
       break;
   }
+
+  // The main window's QML compiles on the engine's loader thread while the
+  // services start and the database opens (a launch that hands off to a
+  // running app compiles none).
+  std::unique_ptr<QQmlApplicationEngine> engine = TarnwickApp::makeEngine();
+  QmlPrefetch prefetch(engine.get(), TarnwickApp::firstWindowFiles());
+  // Every window carries it (_NET_WM_ICON): task switchers and docks show it
+  // even where no desktop entry is installed.
+  QGuiApplication::setWindowIcon(SystemTrayHost::applicationIcon());
 
   DesktopApplicationState applicationState;
   SystemClock clock;
