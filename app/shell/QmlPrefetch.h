@@ -2,7 +2,7 @@
 // Compiles QML files on the engine's loader thread ahead of their use. The
 // engine keeps each compiled file by its address, so a window or Loader that
 // asks for one later finds it ready, or waits only for what is left of it.
-// Start-up asks for the main window's files before it opens the database, so
+// Start-up asks for the main window's files before it makes the model, so
 // that reading the modules' plugins and compiling the window's types runs
 // beside that work instead of after it.
 #include <QList>

@@ -49,7 +49,7 @@ class TarnwickApp : public AppShell {
 
   // The windows' QML engine, set up as they need it (import path, types
   // registered from C++). Start-up makes it before the app, so that the
-  // files of firstWindowFiles() compile while the database opens.
+  // files of firstWindowFiles() compile while the model is made.
   static std::unique_ptr<QQmlApplicationEngine> makeEngine();
   // The files the main window's first frame with a board is built from
   // (each with the files it uses), in the order the window asks for them.

@@ -79,6 +79,9 @@ int main(int argc, char** argv) {
   // Qt holds its own connection to the display now.
   DisplayCheck::releaseHeldConnection();
   QGuiApplication::setDesktopFileName(QStringLiteral("tarnwick"));
+  // Every window carries it (_NET_WM_ICON): task switchers and docks show it
+  // even where no desktop entry is installed.
+  QGuiApplication::setWindowIcon(SystemTrayHost::applicationIcon());
   TextStyles::installEmojiFallback();
   QGuiApplication::setFont(QFont(QStringLiteral("Inter")));
   // Closing the main window quits only when no tray can bring it back; the
@@ -108,15 +111,6 @@ int main(int argc, char** argv) {
       break;
   }
 
-  // The main window's QML compiles on the engine's loader thread while the
-  // services start and the database opens (a launch that hands off to a
-  // running app compiles none).
-  std::unique_ptr<QQmlApplicationEngine> engine = TarnwickApp::makeEngine();
-  QmlPrefetch prefetch(engine.get(), TarnwickApp::firstWindowFiles());
-  // Every window carries it (_NET_WM_ICON): task switchers and docks show it
-  // even where no desktop entry is installed.
-  QGuiApplication::setWindowIcon(SystemTrayHost::applicationIcon());
-
   DesktopApplicationState applicationState;
   SystemClock clock;
   PortalAppearance appearance;
@@ -138,6 +132,13 @@ int main(int argc, char** argv) {
   // probe has had the start-up so far to answer.
   renderer.apply();
   StartTrace::mark("database");
+
+  // The main window's QML compiles on the engine's loader thread while the
+  // model and the shell's objects are made. Started any earlier, its reading
+  // of the modules' plugins slows the services and the database's opening
+  // more than it gains.
+  std::unique_ptr<QQmlApplicationEngine> engine = TarnwickApp::makeEngine();
+  QmlPrefetch prefetch(engine.get(), TarnwickApp::firstWindowFiles());
 
   TarnwickApp::Services services;
   services.platform.clock = &clock;
